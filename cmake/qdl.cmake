@@ -1,0 +1,16 @@
+# qdl_library(<name> [DEPS <targets>...] [SYSTEM <libs>...])
+# Builds a static library from every .cpp of the current folder. A folder
+# without sources yet gives an interface library so that dependents link.
+function(qdl_library name)
+  cmake_parse_arguments(Q "" "" "DEPS;SYSTEM" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${Q_DEPS} ${Q_SYSTEM})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${Q_DEPS} ${Q_SYSTEM})
+  endif()
+endfunction()

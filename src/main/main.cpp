@@ -1,0 +1,5 @@
+// Process entry: hands the command line to the application core.
+int main(int, char**)
+{
+    return 0;
+}

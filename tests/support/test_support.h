@@ -1,0 +1,62 @@
+// Helpers shared by the test programs: capturing what a call prints,
+// running in a fresh temporary working folder, and running the real
+// quandrel binary on a script or standard input.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qdltest {
+
+struct Captured {
+    std::string out;
+    std::string err;
+};
+
+// Runs fn with file descriptors 1 and 2 redirected to temporary files and
+// returns what was written to each (C stdio and C++ streams are flushed).
+Captured Capture(const std::function<void()>& fn);
+
+// A fresh folder under /tmp that becomes the working directory for the
+// object's lifetime; the previous directory is restored and the folder
+// removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    // Writes a file (creating parent folders) relative to the folder.
+    void Write(const std::string& rel, const std::string& content) const;
+    void Write(const std::string& rel, const std::vector<unsigned char>& content) const;
+    std::string Read(const std::string& rel) const;
+    std::vector<unsigned char> ReadBytes(const std::string& rel) const;
+    bool Exists(const std::string& rel) const;
+    // Copies the built runtime folder (qdl, packages, gamedata, ...) here.
+    void CopyRuntime() const;
+private:
+    std::string path_;
+    std::string old_;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the quandrel binary with args in folder cwd, feeding input on its
+// standard input; SDL_AUDIODRIVER=dummy and, unless keepDisplay, no DISPLAY.
+RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& input,
+                      const std::string& cwd, bool keepDisplay = false, int timeoutSeconds = 60);
+
+// The runtime folder the build prepared and the quandrel binary.
+std::string RuntimeDir();
+std::string BinaryPath();
+
+// Index of needle in hay at or after from, or npos; for checking order of lines.
+size_t FindFrom(const std::string& hay, const std::string& needle, size_t from = 0);
+
+} // namespace qdltest
