@@ -1,0 +1,112 @@
+// ZFile: the in-memory file stream every file format of the system goes
+// through. A file is read whole into one ZMEM buffer by Open and written
+// whole by Save; typed reads, text lines, printf-style output, raw writes
+// and byte sums all work on that buffer with a single position.
+//
+// Byte orders: 1 = little-endian (the default), any other value =
+// big-endian. Typed reads take an order; -1 (the default) means "the
+// stream's own order". Writes copy bytes as they stand in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class ZFile {
+public:
+    ZFile();
+    virtual ~ZFile();
+    ZFile(const ZFile&) = delete;
+    ZFile& operator=(const ZFile&) = delete;
+
+    // Files. Paths go through the platform path normalisation; only
+    // regular files open, and files of 100,000,000 bytes or more are refused.
+    bool Open(const char* path, bool report = true);
+    bool Save(const char* path);
+    bool AppendFile(const char* path);
+    bool IsOpen() const { return opened_; }
+    // Replaces the buffer by a zeroed one of n bytes; returns n, or 0.
+    uint32_t Allocate(uint32_t n);
+    uint8_t* Data() const { return buffer_; }
+    uint32_t Size() const { return size_; }
+
+    // Position.
+    void Rewind() { position_ = 0; }
+    void Seek(uint32_t pos) { position_ = pos; }
+    void Skip(int32_t n);
+    void SkipBack(int32_t n);
+    uint32_t Tell() const { return position_; }
+    uint32_t Remaining() const { return position_ < size_ ? size_ - position_ : 0; }
+    bool AtEnd() const { return position_ >= size_; }
+
+    // Reading. Read copies up to n bytes and moves the position by n.
+    // ReadU16/ReadU32 over a short tail store the value as if the missing
+    // bytes were zero and return false; with nothing left they leave the
+    // destination alone and return false.
+    bool Read(void* destination, uint32_t n);
+    bool ReadU8(uint8_t* destination);
+    bool ReadU16(uint16_t* destination, int order = -1);
+    bool ReadU32(uint32_t* destination, int order = -1);
+    // One text line without CR and LF, NUL-terminated, at most max-1
+    // characters (a longer line comes back in pieces). False at the end.
+    bool ReadLine(char* buffer, int max);
+    // A NUL-terminated string with its terminator (at most max bytes are
+    // consumed); the buffer is always terminated.
+    bool ReadString(char* buffer, int max);
+    void SetByteOrder(int order) { byteOrder_ = order; }
+
+    // Writing; each grows the buffer as needed.
+    bool Write(const void* source, uint32_t n);
+    bool Fill(uint8_t byte, uint32_t n);
+    // Ends writing: the first call that finds the position below the size
+    // makes the size the written length; every call rewinds.
+    bool Finish();
+    // Room for n more bytes at the position (plus one spare byte).
+    bool Grow(uint32_t n);
+
+    // Sums and comparison.
+    uint32_t Checksum(uint32_t from, uint32_t to);
+    uint32_t ChecksumAll();
+    static bool Compare(ZFile* a, ZFile* b);
+
+    // Path parts of the last Open/Save path (null when unset).
+    void SetPath(const char* path);
+    const char* GetName() const { return name_; }
+    const char* GetExtension() const { return extension_; }
+    // "name.extension" in a per-thread buffer overwritten by the next call.
+    const char* GetFileName() const;
+    const char* GetDirectory();
+    void SetExtension(const char* text);
+
+private:
+    void ReleaseBuffer();
+    void ReleasePath();
+    bool ReadOrdered(uint8_t* bytes, uint32_t n, int order);
+
+    int byteOrder_ = 1;
+    uint8_t* buffer_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t position_ = 0;
+    uint32_t finishedLength_ = 0;
+    bool opened_ = false;
+    char* directory_ = nullptr;
+    char* name_ = nullptr;
+    char* extension_ = nullptr;
+};
+
+// Formats like printf (to any length) and appends the text at the stream's
+// position with every LF written as CR LF (an existing CR LF becomes CR CR LF).
+bool ZFilePrintf(ZFile* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The same without the line-end conversion.
+bool ZFilePrintfRaw(ZFile* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// True when the path names a regular file that can be opened for reading.
+bool ZFileExists(const char* path);
+
+// Text after the last '.' of a path (empty when none), in a per-thread buffer.
+const char* GetPathExtension(const char* path);
+
+// Read trace into "trace\zfile.log" (off unless ZFileTraceEnable(true)).
+void ZFileTraceEnable(bool on);
+bool ZFileTraceOpen();
+void ZFileTraceRead(const ZFile* stream, const void* data, uint32_t n);
+void ZFileTraceClose();
