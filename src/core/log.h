@@ -1,0 +1,46 @@
+// Logging: plain lines to standard output, coloured lines, warnings and
+// errors to standard error, trace lines behind a switch and lines for the
+// log file only. Every printing call can also copy its text into
+// "logfile.txt" in the current directory once file logging is switched on.
+// Callers write their own tags and line ends; only LogWarning and LogError
+// add "WARNING:" / "ERROR:" and a line end. Any thread may call any function.
+#pragma once
+
+#include <cstdarg>
+
+#define QDL_PRINTF(fmtIndex, firstArg) __attribute__((format(printf, fmtIndex, firstArg)))
+
+// Console colour: foreground | background << 4 for all later console output.
+void LogSetColor(int ignored, int foreground, int background);
+void LogResetColor();
+
+void LogToFile(bool on);
+void LogSetTrace(bool on);
+void LogSetWarnings(bool on);
+
+void LogPrint(const char* fmt, ...) QDL_PRINTF(1, 2);
+void LogColor(int ignored, int foreground, int background, const char* fmt, ...) QDL_PRINTF(4, 5);
+void LogPrefixed(const char* tag, int ignored, int foreground, int background, const char* fmt, ...)
+    QDL_PRINTF(5, 6);
+void LogTrace(const char* fmt, ...) QDL_PRINTF(1, 2);
+void LogWarning(const char* fmt, ...) QDL_PRINTF(1, 2);
+void LogError(const char* fmt, ...) QDL_PRINTF(1, 2);
+void LogFileOnly(const char* fmt, ...) QDL_PRINTF(1, 2);
+
+void LogFlush();
+void LogPrintV(const char* fmt, va_list args) QDL_PRINTF(1, 0);
+void LogCurrentDir();
+
+void LogColorNull(int ignored, int foreground, int background, const char* fmt, ...) QDL_PRINTF(4, 5);
+void LogPrefixedNull(const char* tag, int ignored, int foreground, int background, const char* fmt, ...)
+    QDL_PRINTF(5, 6);
+
+// Flushes standard output, standard error and the log file (used before the
+// process leaves with threads still running).
+void LogFlushAll();
+
+// An empty logger type of this module; nothing creates one.
+class Logger {
+public:
+    virtual ~Logger();
+};

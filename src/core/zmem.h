@@ -1,0 +1,49 @@
+// ZMEM: the system's own heap layer with process-wide statistics, an
+// optional ring that records live blocks, and the pointer test that callers
+// apply to pointers before use. Log lines carry the tag "ZMEM: ".
+//
+// Each block carries a 16-byte hidden header in front of the caller's
+// pointer: a magic word, and the signed 32-bit byte count in the 4 bytes just
+// before the pointer. Blocks are 16-byte aligned and zero-filled.
+#pragma once
+
+#include <cstdint>
+
+// count x size zeroed bytes, or null (at or over the ceiling, 0 or negative
+// count or size, or the heap has nothing).
+void* ZRequestMem(int count, int size);
+// Gives a block back; null and rejected pointers count as a free of 0 bytes;
+// a block that is not live (released twice, damaged) is refused and left alone.
+void ZReleaseMem(void* p);
+// A new block holding the first min(old, n) bytes; the old block is released.
+// Null when p fails the pointer test, n is 0 or the request fails (the old
+// block then stays).
+void* ZResizeMem(void* p, unsigned int n);
+// ZMEM copy of a NUL-terminated text.
+char* ZStrDup(const char* text);
+
+// -1 restores the default ceiling (0x4000000); a value above the default
+// becomes the ceiling; anything else leaves it. Returns true.
+bool ZSetMaxAlloc(int bytes);
+int ZGetMaxAlloc();
+
+void ZPrintStats();
+bool ZCheckpoint();
+bool ZCheckpointDiff();
+void ZTraceMem(bool on);
+int64_t ZCurrentAlloc();
+
+bool ZTrackStart(bool on);
+bool ZTrackReport();
+bool ZTrackFreeAll();
+
+// Plain heap free of a pointer that passes the pointer test (not for ZMEM blocks).
+void ZFreeRaw(void* p);
+
+// False for null (silently), low pages, the usual debug fill patterns and
+// addresses at or above 0x0000800000000000; each rejected non-null value is
+// reported as an error line with its reason.
+bool ZIsValidPointer(const void* p);
+
+// The byte count of a live block (its size field), or -1 when p is not one.
+int ZBlockSize(const void* p);

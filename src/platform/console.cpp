@@ -1,0 +1,75 @@
+#include "platform/console.h"
+
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> g_color{0x07};
+// -1 unknown, 0 no, 1 yes; tested once per stream.
+std::atomic<int> g_outTty{-1};
+std::atomic<int> g_errTty{-1};
+
+bool IsTty(std::atomic<int>& cache, int fd) {
+    int v = cache.load();
+    if (v < 0) {
+        v = isatty(fd) ? 1 : 0;
+        cache.store(v);
+    }
+    return v == 1;
+}
+
+// Console palette index (bit 1 blue, 2 green, 4 red, 8 bright) to ANSI
+// colour order (1 red, 2 green, 4 blue).
+int AnsiColor(int c) {
+    int r = (c & 4) ? 1 : 0;
+    int g = (c & 2) ? 2 : 0;
+    int b = (c & 1) ? 4 : 0;
+    return r | g | b;
+}
+
+} // namespace
+
+std::string ConsoleAnsiSequence(int attribute) {
+    attribute &= 0xFF;
+    if (attribute == 0x07) return "\x1b[0m";
+    int fg = attribute & 0x0F;
+    int bg = (attribute >> 4) & 0x0F;
+    std::string s = "\x1b[0;";
+    s += std::to_string((fg & 8) ? 90 + AnsiColor(fg) : 30 + AnsiColor(fg));
+    s += ';';
+    s += std::to_string((bg & 8) ? 100 + AnsiColor(bg) : 40 + AnsiColor(bg));
+    s += 'm';
+    return s;
+}
+
+bool ConsoleIsTerminal(FILE* stream) {
+    if (stream == stdout) return IsTty(g_outTty, STDOUT_FILENO);
+    if (stream == stderr) return IsTty(g_errTty, STDERR_FILENO);
+    return stream && isatty(fileno(stream));
+}
+
+void ConsoleRecheckTerminals() {
+    g_outTty.store(-1);
+    g_errTty.store(-1);
+}
+
+void ConsoleSetColor(int attribute) {
+    attribute &= 0xFF;
+    g_color.store(attribute);
+    bool out = ConsoleIsTerminal(stdout);
+    bool err = ConsoleIsTerminal(stderr);
+    if (!out && !err) return;
+    std::string seq = ConsoleAnsiSequence(attribute);
+    fflush(stdout);
+    if (out) {
+        fputs(seq.c_str(), stdout);
+        fflush(stdout);
+    }
+    if (err) {
+        fputs(seq.c_str(), stderr);
+        fflush(stderr);
+    }
+}
+
+int ConsoleCurrentColor() { return g_color.load(); }

@@ -1,0 +1,215 @@
+#include "platform/file_system.h"
+
+#include "platform/native_path.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+
+namespace {
+
+bool StatOf(const char* path, struct stat* st) {
+    if (!path || !*path) return false;
+    return stat(NativePath(path).c_str(), st) == 0;
+}
+
+} // namespace
+
+bool PlatformPathExists(const char* path) {
+    struct stat st;
+    return StatOf(path, &st);
+}
+
+bool PlatformIsDirectory(const char* path) {
+    struct stat st;
+    return StatOf(path, &st) && S_ISDIR(st.st_mode);
+}
+
+bool PlatformIsRegularFile(const char* path) {
+    struct stat st;
+    return StatOf(path, &st) && S_ISREG(st.st_mode);
+}
+
+bool PlatformMakeDirs(const char* path) {
+    if (!path || !*path) return false;
+    std::string s = NativeSeparators(path);
+    // Create each prefix in turn; every prefix goes through NativePath so an
+    // existing folder of another case is reused.
+    std::string built;
+    size_t pos = 0;
+    if (s[0] == '/') {
+        built = "/";
+        pos = 1;
+    }
+    while (pos < s.size()) {
+        size_t slash = s.find('/', pos);
+        if (slash == std::string::npos) slash = s.size();
+        std::string comp = s.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (comp.empty()) continue;
+        if (!built.empty() && built.back() != '/') built += '/';
+        built += comp;
+        std::string native = NativePath(built);
+        struct stat st;
+        if (stat(native.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+            built = native;
+            continue;
+        }
+        if (mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        built = native;
+    }
+    return PlatformIsDirectory(s.c_str());
+}
+
+bool PlatformRemoveDir(const char* path) {
+    if (!path || !*path) return false;
+    return rmdir(NativePath(path).c_str()) == 0;
+}
+
+bool PlatformRemoveFile(const char* path) {
+    if (!path || !*path) return false;
+    std::string p = NativePath(path);
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return unlink(p.c_str()) == 0;
+}
+
+bool PlatformCopyFile(const char* from, const char* to) {
+    if (!from || !*from || !to || !*to) return false;
+    std::string src = NativePath(from);
+    std::string dst = NativePath(to);
+    struct stat st;
+    if (stat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(in, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        ssize_t done = 0;
+        while (done < n) {
+            ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    close(in);
+    if (close(out) != 0) ok = false;
+    if (!ok) unlink(dst.c_str());
+    return ok;
+}
+
+bool PlatformRename(const char* from, const char* to) {
+    if (!from || !*from || !to || !*to) return false;
+    std::string src = NativePath(from);
+    std::string dst = NativePath(to);
+    if (rename(src.c_str(), dst.c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+    // Another file system: copy, then remove the source. Folders are not
+    // carried across.
+    if (!PlatformCopyFile(src.c_str(), dst.c_str())) return false;
+    if (unlink(src.c_str()) != 0) {
+        unlink(dst.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PlatformMove(const char* from, const char* to) {
+    if (!from || !*from || !to || !*to) return false;
+    if (!PlatformPathExists(from)) return false;
+    // rename() replaces an existing file target already; the copy path of
+    // PlatformRename truncates it.
+    return PlatformRename(from, to);
+}
+
+bool PlatformGetCurrentDir(std::string* out) {
+    if (!out) return false;
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf)) {
+        out->clear();
+        return false;
+    }
+    *out = buf;
+    return true;
+}
+
+bool PlatformSetCurrentDir(const char* path) {
+    if (!path || !*path) return false;
+    return chdir(NativePath(path).c_str()) == 0;
+}
+
+bool PlatformListDir(const char* dir, std::vector<std::string>* names) {
+    if (!names) return false;
+    names->clear();
+    std::string d = (dir && *dir) ? NativePath(dir) : std::string(".");
+    DIR* h = opendir(d.c_str());
+    if (!h) return false;
+    while (dirent* e = readdir(h)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        names->push_back(e->d_name);
+    }
+    closedir(h);
+    return true;
+}
+
+bool PlatformWildcardMatch(const char* pattern, const char* name) {
+    if (!pattern || !name) return false;
+    if (strcmp(pattern, "*.*") == 0 || strcmp(pattern, "*") == 0) return true;
+    // Iterative match with one backtrack point for the last '*'.
+    const char* p = pattern;
+    const char* n = name;
+    const char* star = nullptr;
+    const char* mark = nullptr;
+    while (*n) {
+        if (*p == '*') {
+            star = p++;
+            mark = n;
+        } else if (*p == '?' ||
+                   (*p && tolower(static_cast<unsigned char>(*p)) == tolower(static_cast<unsigned char>(*n)))) {
+            ++p;
+            ++n;
+        } else if (star) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*') ++p;
+    return *p == 0;
+}
+
+int PlatformRunCommand(const char* commandLine) {
+    if (!commandLine || !*commandLine) return -1;
+    fflush(nullptr);
+    int rc = system(commandLine);
+    if (rc == -1) return -1;
+    if (WIFEXITED(rc)) return WEXITSTATUS(rc);
+    return -1;
+}
