@@ -80,7 +80,7 @@ public:
 private:
     void ReleaseBuffer();
     void ReleasePath();
-    bool ReadOrdered(uint8_t* bytes, uint32_t n, int order);
+    int ReadOrdered(uint8_t* bytes, uint32_t n);
 
     int byteOrder_ = 1;
     uint8_t* buffer_ = nullptr;
