@@ -6,18 +6,6 @@
 namespace {
 
 std::atomic<int> g_color{0x07};
-// -1 unknown, 0 no, 1 yes; tested once per stream.
-std::atomic<int> g_outTty{-1};
-std::atomic<int> g_errTty{-1};
-
-bool IsTty(std::atomic<int>& cache, int fd) {
-    int v = cache.load();
-    if (v < 0) {
-        v = isatty(fd) ? 1 : 0;
-        cache.store(v);
-    }
-    return v == 1;
-}
 
 // Console palette index (bit 1 blue, 2 green, 4 red, 8 bright) to ANSI
 // colour order (1 red, 2 green, 4 blue).
@@ -43,16 +31,8 @@ std::string ConsoleAnsiSequence(int attribute) {
     return s;
 }
 
-bool ConsoleIsTerminal(FILE* stream) {
-    if (stream == stdout) return IsTty(g_outTty, STDOUT_FILENO);
-    if (stream == stderr) return IsTty(g_errTty, STDERR_FILENO);
-    return stream && isatty(fileno(stream));
-}
-
-void ConsoleRecheckTerminals() {
-    g_outTty.store(-1);
-    g_errTty.store(-1);
-}
+// Asked on every colour change: descriptors may be redirected at any time.
+bool ConsoleIsTerminal(FILE* stream) { return stream && isatty(fileno(stream)); }
 
 void ConsoleSetColor(int attribute) {
     attribute &= 0xFF;

@@ -20,6 +20,3 @@ std::string ConsoleAnsiSequence(int attribute);
 
 // True when the stream is attached to a terminal.
 bool ConsoleIsTerminal(FILE* stream);
-
-// Forgets the terminal test results (tests that redirect descriptors use it).
-void ConsoleRecheckTerminals();

@@ -8,15 +8,17 @@
 
 namespace {
 
+// The first file is the one named in log lines; the others are the names
+// other releases of the same library carry.
 struct NameRow {
     const char* name;
-    const char* file;
+    const char* files[3];
 };
 
 const NameRow kNames[] = {
-    {"SDL", "libSDL-1.2.so.0"},
-    {"lua5.1", "liblua5.1.so.0"},
-    {"glut32", "libglut.so.3"},
+    {"SDL", {"libSDL-1.2.so.0", nullptr, nullptr}},
+    {"lua5.1", {"liblua5.1.so.0", "liblua5.1.so", nullptr}},
+    {"glut32", {"libglut.so.3", "libglut.so.3.12", "libglut.so"}},
 };
 
 struct Probe {
@@ -33,7 +35,7 @@ thread_local std::string t_fileName;
 const char* PlatformLibraryFileName(const char* name) {
     if (!name) name = "";
     for (const NameRow& row : kNames)
-        if (strcmp(row.name, name) == 0) return row.file;
+        if (strcmp(row.name, name) == 0) return row.files[0];
     t_fileName = std::string("lib") + name + ".so";
     return t_fileName.c_str();
 }
@@ -63,6 +65,11 @@ bool PlatformLoadLibrary(const char* name) {
     }
     if (probe) return probe();
     // The handle is deliberately not kept: the library stays loaded.
-    void* handle = dlopen(PlatformLibraryFileName(name), RTLD_NOW | RTLD_GLOBAL);
-    return handle != nullptr;
+    for (const NameRow& row : kNames) {
+        if (strcmp(row.name, name) != 0) continue;
+        for (const char* file : row.files)
+            if (file && dlopen(file, RTLD_NOW | RTLD_GLOBAL)) return true;
+        return false;
+    }
+    return dlopen(PlatformLibraryFileName(name), RTLD_NOW | RTLD_GLOBAL) != nullptr;
 }
