@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <atomic>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +41,13 @@ void ConsoleSetColor(int attribute) {
     bool out = ConsoleIsTerminal(stdout);
     bool err = ConsoleIsTerminal(stderr);
     if (!out && !err) return;
+    if (out && err) {
+        // Both streams on the same terminal: one sequence is enough.
+        struct stat so, se;
+        if (fstat(fileno(stdout), &so) == 0 && fstat(fileno(stderr), &se) == 0 && so.st_rdev == se.st_rdev &&
+            so.st_ino == se.st_ino)
+            err = false;
+    }
     std::string seq = ConsoleAnsiSequence(attribute);
     fflush(stdout);
     if (out) {

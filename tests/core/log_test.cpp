@@ -1,0 +1,297 @@
+#include "core/log.h"
+
+#include "platform/console.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <poll.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using qdltest::Capture;
+
+// The log file is opened at most once per process, so every case that
+// looks at "logfile.txt" runs in a child process of its own, in the
+// current (temporary) folder. Its console output goes to child.out/child.err.
+int RunInChild(const std::function<void()>& fn) {
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open("child.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open("child.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        fn();
+        LogFlushAll();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs fn with stdout and stderr on a raw pseudo-terminal; returns what
+// the terminal received.
+std::string OnTerminal(const std::function<void()>& fn) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "<no pty>";
+    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    termios tio;
+    tcgetattr(slave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+    fflush(stdout);
+    fflush(stderr);
+    int savedOut = dup(1), savedErr = dup(2);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    fn();
+    fflush(stdout);
+    fflush(stderr);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    std::string got;
+    char buf[4096];
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, 100) > 0) {
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    close(slave);
+    close(master);
+    return got;
+}
+
+struct PrintCase {
+    const char* what;
+    std::function<void()> call;
+    const char* out;
+    const char* err;
+};
+
+TEST(Log, EachCallWritesItsPiecesToItsStream) {
+    const PrintCase cases[] = {
+        {"print", [] { LogPrint("a %d %s", 5, "b"); }, "a 5 b", ""},
+        {"color", [] { LogColor(1, 10, 0, "green\n"); }, "green\n", ""},
+        {"prefixed", [] { LogPrefixed("TAG", 1, 3, 0, "text %d\n", 7); }, "TAG>text 7\n", ""},
+        {"trace", [] { LogTrace("tr %s", "x"); }, "tr x", ""},
+        {"warning", [] { LogWarning("x"); }, "", "WARNING:x\n"},
+        {"warning with line end", [] { LogWarning("x\n"); }, "", "WARNING:x\n\n"},
+        {"error", [] { LogError("bad %d", 3); }, "", "ERROR:bad 3\n"},
+        {"file only", [] { LogFileOnly("never on the console"); }, "", ""},
+        {"color null", [] { LogColorNull(1, 10, 0, "%s", "x"); }, "", ""},
+        {"prefixed null", [] { LogPrefixedNull("T", 1, 10, 0, "%s", "x"); }, "", ""},
+        {"long text", [] { LogPrint("%s", std::string(5000, 'q').c_str()); }, nullptr, ""},
+    };
+    for (const PrintCase& c : cases) {
+        auto got = Capture(c.call);
+        if (c.out)
+            EXPECT_EQ(got.out, c.out) << c.what;
+        else
+            EXPECT_EQ(got.out, std::string(5000, 'q')) << c.what;
+        EXPECT_EQ(got.err, c.err) << c.what;
+    }
+    LogResetColor();
+}
+
+TEST(Log, SwitchesSilenceTheirCalls) {
+    LogSetTrace(false);
+    auto trace = Capture([] { LogTrace("hidden"); });
+    LogSetTrace(true);
+    EXPECT_EQ(trace.out + trace.err, "");
+
+    LogSetWarnings(false);
+    auto quiet = Capture([] {
+        LogWarning("w");
+        LogError("e");
+        LogPrint("shown");
+    });
+    LogSetWarnings(true);
+    EXPECT_EQ(quiet.out, "shown");
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST(Log, ColourStaysSetAfterLogColorAndIsResetByWarnings) {
+    Capture([] { LogColor(1, 10, 0, "x"); });
+    EXPECT_EQ(ConsoleCurrentColor(), 0x0A);
+    Capture([] { LogSetColor(1, 3, 5); });
+    EXPECT_EQ(ConsoleCurrentColor(), 0x53);
+    Capture([] { LogWarning("w"); });
+    EXPECT_EQ(ConsoleCurrentColor(), 0x07);
+    Capture([] { LogColor(1, 14, 4, "x"); LogError("e"); });
+    EXPECT_EQ(ConsoleCurrentColor(), 0x07);
+}
+
+TEST(Log, TerminalGetsColoursPipesDoNot) {
+    std::string term = OnTerminal([] {
+        LogColor(1, 10, 0, "green");
+        LogWarning("x");
+    });
+    // stdout and stderr are the same terminal here: each sequence comes once.
+    EXPECT_EQ(term, "\x1b[0;92;40m"
+                    "green"
+                    "\x1b[0;93;43m"
+                    "WARNING:x\n"
+                    "\x1b[0m");
+    auto piped = Capture([] {
+        LogColor(1, 10, 0, "green");
+        LogWarning("x");
+    });
+    EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(piped.err.find('\x1b'), std::string::npos);
+    LogResetColor();
+}
+
+TEST(LogFile, NotCreatedWhileFileLoggingIsOff) {
+    qdltest::TempDir dir;
+    RunInChild([] {
+        for (int i = 0; i < 100; ++i) LogPrint("line %d\n", i);
+        LogWarning("w");
+        LogFileOnly("f");
+    });
+    EXPECT_FALSE(dir.Exists("logfile.txt"));
+    EXPECT_EQ(dir.Read("child.err"), "WARNING:w\n");
+}
+
+TEST(LogFile, CreatedByFirstLineTruncatedOnceThenAppended) {
+    qdltest::TempDir dir;
+    dir.Write("logfile.txt", "old contents\n");
+    int rc = RunInChild([&] {
+        LogToFile(true);
+        // Switching on does not touch the file yet.
+        FILE* f = fopen("logfile.txt", "r");
+        char buf[32] = {};
+        if (f) {
+            (void)!fgets(buf, sizeof buf, f);
+            fclose(f);
+        }
+        if (std::string(buf) != "old contents\n") _exit(2);
+        LogPrint("a\n");
+        LogToFile(false);
+        LogPrint("not in file\n");
+        LogToFile(true);
+        LogPrint("b\n");
+        LogColor(1, 12, 0, "c\n");
+        LogPrefixed("TAG", 1, 2, 0, "d\n");
+        LogWarning("e");
+        LogError("f\n");
+        LogFileOnly("only in file %d\n", 1);
+        LogSetTrace(false);
+        LogTrace("no trace\n");
+        LogSetTrace(true);
+        LogTrace("trace\n");
+    });
+    EXPECT_EQ(rc, 0) << "switching file logging on touched the file";
+    EXPECT_EQ(dir.Read("logfile.txt"),
+              "a\nb\nc\nTAG>d\nWARNING:e\nERROR:f\n\nonly in file 1\ntrace\n");
+    EXPECT_EQ(dir.Read("child.out"), "a\nnot in file\nb\nc\nTAG>d\ntrace\n");
+    EXPECT_EQ(dir.Read("child.err"), "WARNING:e\nERROR:f\n\n");
+}
+
+TEST(LogFile, SilencedCallsDoNotCreateTheFile) {
+    qdltest::TempDir dir;
+    RunInChild([] {
+        LogToFile(true);
+        LogSetTrace(false);
+        LogTrace("x\n");
+        LogSetWarnings(false);
+        LogError("x");
+        LogFileOnly("x");
+        LogColorNull(1, 2, 3, "x");
+    });
+    EXPECT_FALSE(dir.Exists("logfile.txt"));
+}
+
+TEST(LogFile, UncreatableFileIsTriedAgainByTheNextLine) {
+    qdltest::TempDir dir;
+    mkdir("logfile.txt", 0755);  // a folder in the way
+    RunInChild([] {
+        LogToFile(true);
+        LogPrint("first\n");
+        rmdir("logfile.txt");
+        LogPrint("second\n");
+    });
+    EXPECT_EQ(dir.Read("child.out"), "first\nsecond\n");
+    EXPECT_EQ(dir.Read("logfile.txt"), "second\n");
+}
+
+TEST(LogFile, NeverHoldsEscapeCodesEvenOnATerminal) {
+    qdltest::TempDir dir;
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master);
+        unlockpt(master);
+        int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        LogToFile(true);
+        LogColor(1, 10, 0, "green\n");
+        LogWarning("warn");
+        LogResetColor();
+        LogFlushAll();
+        _exit(isatty(1) ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir.Read("logfile.txt"), "green\nWARNING:warn\n");
+}
+
+TEST(LogFile, EightThreadsNeverTearLines) {
+    qdltest::TempDir dir;
+    constexpr int kThreads = 8;
+    constexpr int kLines = 400;
+    RunInChild([] {
+        LogToFile(true);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([t] {
+                for (int i = 0; i < kLines; ++i) {
+                    if (i % 2)
+                        LogPrint("T%d L%d %s\n", t, i, "payload-payload-payload-payload");
+                    else
+                        LogColor(1, t + 1, 0, "T%d L%d %s\n", t, i, "payload-payload-payload-payload");
+                }
+            });
+        }
+        for (auto& th : threads) th.join();
+    });
+    for (const char* name : {"logfile.txt", "child.out"}) {
+        std::istringstream in(dir.Read(name));
+        std::string line;
+        std::map<int, int> perThread;
+        int bad = 0;
+        while (std::getline(in, line)) {
+            int t = -1, i = -1;
+            char payload[64] = {};
+            if (sscanf(line.c_str(), "T%d L%d %63s", &t, &i, payload) != 3 ||
+                std::string(payload) != "payload-payload-payload-payload" || t < 0 || t >= kThreads)
+                ++bad;
+            else
+                ++perThread[t];
+        }
+        EXPECT_EQ(bad, 0) << name;
+        for (int t = 0; t < kThreads; ++t) EXPECT_EQ(perThread[t], kLines) << name << " thread " << t;
+    }
+}
+
+} // namespace
