@@ -1,0 +1,192 @@
+// DUNGEON.DAT of Dungeon Master and Chaos Strikes Back: reader (either byte
+// order) and little-endian writer.
+#include "dungeon/dm1_dungeon.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/log.h"
+#include "core/zfile.h"
+#include "dungeon/dungeon_blocks.h"
+
+using namespace dungeon_blocks;
+
+DM1Dungeon::DM1Dungeon() {
+    kind = 1;
+    std::memset(&header, 0, sizeof header);
+    std::memset(mapHeaders, 0, sizeof mapHeaders);
+    for (int m = 0; m < kMaxMaps; ++m) {
+        DungeonMap& map = maps[m];
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y) {
+                map.tiles[x][y] = 0;
+                map.firstThings[x][y] = kThingEnd;
+            }
+        std::memset(map.creatureTypes, 0, sizeof map.creatureTypes);
+        std::memset(map.wallOrnaments, 0, sizeof map.wallOrnaments);
+        std::memset(map.floorOrnaments, 0, sizeof map.floorOrnaments);
+        std::memset(map.doorOrnaments, 0, sizeof map.doorOrnaments);
+    }
+    FreeArrays();
+    checksum = 0;
+    const int* sizes = Dungeon_GetRecordSizeTable();
+    for (int c = 0; c < kThingCategories; ++c) AllocDatabase(c, sizes[c]);
+}
+
+DM1Dungeon::~DM1Dungeon() {
+    for (int c = 0; c < kThingCategories; ++c) FreeDatabase(c);
+    FreeArrays();
+}
+
+bool DM1Dungeon::Read(ZFile* stream, bool embedded) {
+    littleEndian = 1;
+    if (!stream) return false;
+    if (!embedded) stream->Rewind();
+
+    uint8_t raw[kDungeonHeaderBytes] = {};
+    if (!stream->Read(raw, kDungeonHeaderBytes)) return false;
+    bool big = HeaderLooksBigEndian(raw);
+    DungeonHeader h;
+    DecodeHeader(raw, big, &h);
+    int oversized = OversizedDatabase(h);
+    if (oversized >= 0) {
+        // A database holds at most 1022 records: the file is damaged.
+        LogError("Database %d holds %d things (at most %u): can't read file\n", oversized,
+                 h.thingCounts[oversized], kDatabaseCapacity);
+        return false;
+    }
+    if (big) littleEndian = 0;
+    header = h;
+
+    // One release of the game carries this start position; it means map 10.
+    if (header.mapCount == 11 && header.startPosition == ((12u << 12) | 10u)) header.startPosition = 0xA000;
+
+    for (int m = 0; m < header.mapCount; ++m) {
+        uint8_t mh[kMapHeaderBytes] = {};
+        ReadBytes(stream, mh, kMapHeaderBytes);
+        DecodeMapHeader(mh, big, &mapHeaders[m]);
+    }
+
+    unsigned columns = ColumnCount(mapHeaders, header.mapCount);
+    if (!AllocColumnIndex(columns)) return false;
+    ReadWordArray(stream, columnIndex, columns, big);
+
+    if (!AllocObjectList(header.objectListSize)) return false;
+    ReadWordArray(stream, objectList, header.objectListSize, big);
+
+    // Texts are words like every other block: a big-endian file's text comes
+    // to the model in little-endian order.
+    if (!AllocTextData(header.textDataSize)) return false;
+    ReadWordArray(stream, textData, header.textDataSize, big);
+
+    const int* sizes = Dungeon_GetRecordSizeTable();
+    for (int c = 0; c < kThingCategories; ++c) {
+        ThingDatabase& db = databases[c];
+        if (!db.records || db.recordSize != sizes[c] || db.capacity < kDatabaseCapacity) {
+            if (!AllocDatabaseFilled(c, sizes[c])) return false;
+        }
+        unsigned count = header.thingCounts[c];
+        db.used = count;
+        uint32_t bytes = uint32_t(count) * uint32_t(sizes[c]);
+        ReadBytes(stream, db.records, bytes);
+        if (big) SwapRecordsFromBigEndian(c, db.records, count, sizes[c]);
+    }
+
+    ReadMaps(stream, this, mapHeaders);
+
+    unsigned consumed = 0;
+    bool ok = AssignFirstThings(this, &consumed);
+    spareObjectEntries = objectListLength - consumed;
+    if (!ok) return false;
+
+    uint16_t sum = 0;
+    if (stream->ReadU16(&sum, 1)) checksum = sum;
+
+    if (stream->AtEnd()) return true;
+    LogPrint("File: %d bytes remaining?\n", int(stream->Remaining()));
+    return false;
+}
+
+bool DM1Dungeon::Write(ZFile* stream, bool embedded) {
+    if (!stream) return false;
+    if (!embedded) stream->Rewind();
+
+    const int* sizes = Dungeon_GetRecordSizeTable();
+    for (int c = 0; c < kThingCategories; ++c) {
+        const ThingDatabase& db = databases[c];
+        if (db.used > kDatabaseCapacity) {
+            LogError("Database %d holds %u things (at most %u): can't write file\n", c, db.used,
+                     kDatabaseCapacity);
+            return false;
+        }
+        if (db.records && db.used > 0 && db.recordSize != sizes[c]) {
+            LogError("Database %d holds %d-byte records; the file needs %d\n", c, db.recordSize, sizes[c]);
+            return false;
+        }
+        header.thingCounts[c] = uint16_t(db.used);
+    }
+
+    // Map data offsets and size, from what is written below.
+    uint32_t total = 0;
+    for (int m = 0; m < header.mapCount; ++m) {
+        if (total > 0xFFFF) break;
+        mapHeaders[m].SetDataOffset(uint16_t(total));
+        total += MapDataBytes(mapHeaders[m]);
+    }
+    if (total > 0xFFFF) {
+        LogError("Map data of %u bytes does not fit the file\n", total);
+        return false;
+    }
+    header.mapDataSize = uint16_t(total);
+
+    // Object list: the first things of the tiles in tile order, then the
+    // spare entries the file carried after them.
+    unsigned prefix = CollectFirstThings(this, mapHeaders, nullptr, 0);
+    unsigned spare = spareObjectEntries <= objectListLength ? spareObjectEntries : objectListLength;
+    if (prefix + spare > 0xFFFF) {
+        LogError("Object list of %u entries does not fit the file\n", prefix + spare);
+        return false;
+    }
+    std::vector<uint16_t> list(prefix + spare);
+    CollectFirstThings(this, mapHeaders, list.data(), prefix);
+    for (unsigned i = 0; i < spare; ++i) list[prefix + i] = objectList[objectListLength - spare + i];
+    if (!AllocObjectList(unsigned(list.size()))) return false;
+    if (!list.empty()) std::memcpy(objectList, list.data(), list.size() * sizeof(uint16_t));
+    header.objectListSize = uint16_t(list.size());
+
+    if (header.textDataSize > 0 && (!textData || textDataLength < header.textDataSize)) return false;
+
+    if (!WriteHeader(stream, header)) return false;
+    for (int m = 0; m < header.mapCount; ++m)
+        if (!WriteMapHeader(stream, mapHeaders[m])) return false;
+
+    if (!RebuildColumnIndex(this, mapHeaders)) return false;
+    if (!WriteWords(stream, columnIndex, columnIndexLength)) return false;
+    if (!WriteWords(stream, objectList, objectListLength)) return false;
+    if (!WriteWords(stream, textData, header.textDataSize)) return false;
+
+    for (int c = 0; c < kThingCategories; ++c) {
+        const ThingDatabase& db = databases[c];
+        if (!db.records) return false;
+        uint32_t bytes = db.used * uint32_t(db.recordSize);
+        if (bytes > 0 && !stream->Write(db.records, bytes)) return false;
+    }
+
+    if (!WriteMaps(stream, this, mapHeaders)) return false;
+
+    if (!embedded) {
+        checksum = uint16_t(stream->ChecksumAll() & 0xFFFF);
+        uint8_t sum[2] = {uint8_t(checksum & 0xFF), uint8_t(checksum >> 8)};
+        if (!stream->Write(sum, 2)) return false;
+        stream->Finish();
+    }
+    return true;
+}
+
+bool DM1Dungeon::SaveFile(const char* path, bool embedded) {
+    ZFile* stream = new ZFile();
+    bool ok = Write(stream, embedded);
+    stream->Save(path);
+    delete stream;
+    return ok;
+}

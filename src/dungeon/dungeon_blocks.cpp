@@ -1,0 +1,220 @@
+// Block readers and writers shared by the DM1/CSB and DM2 dungeon files.
+#include "dungeon/dungeon_blocks.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/zfile.h"
+
+namespace dungeon_blocks {
+
+bool ReadBytes(ZFile* stream, void* destination, uint32_t n) {
+    if (n == 0) return true;
+    return stream->Read(destination, n);
+}
+
+uint16_t Get16(const uint8_t* p, bool bigEndian) {
+    return bigEndian ? uint16_t((p[0] << 8) | p[1]) : uint16_t(p[0] | (p[1] << 8));
+}
+
+void Swap16InPlace(uint8_t* p) {
+    uint8_t t = p[0];
+    p[0] = p[1];
+    p[1] = t;
+}
+
+void DecodeHeader(const uint8_t* raw, bool big, DungeonHeader* h) {
+    h->randomSeed = Get16(raw + 0, big);
+    h->mapDataSize = Get16(raw + 2, big);
+    h->mapCount = raw[4];
+    h->filler = raw[5];
+    h->textDataSize = Get16(raw + 6, big);
+    h->startPosition = Get16(raw + 8, big);
+    h->objectListSize = Get16(raw + 10, big);
+    for (int c = 0; c < kThingCategories; ++c) h->thingCounts[c] = Get16(raw + 12 + 2 * c, big);
+}
+
+bool HeaderLooksBigEndian(const uint8_t* raw) {
+    for (int c = 0; c < kThingCategories; ++c)
+        if (Get16(raw + 12 + 2 * c, false) > kDatabaseCapacity) return true;
+    return false;
+}
+
+int OversizedDatabase(const DungeonHeader& h) {
+    for (int c = 0; c < kThingCategories; ++c)
+        if (h.thingCounts[c] > kDatabaseCapacity) return c;
+    return -1;
+}
+
+void DecodeMapHeader(const uint8_t* raw, bool big, MapHeader* out) {
+    std::memcpy(out->bytes, raw, kMapHeaderBytes);
+    if (!big) return;
+    // Words at 0, 8, 10, 12 and 14; bytes 2 to 7 are kept as stored.
+    static const int words[] = {0, 8, 10, 12, 14};
+    for (int o : words) Swap16InPlace(out->bytes + o);
+}
+
+unsigned ColumnCount(const MapHeader* headers, int mapCount) {
+    unsigned n = 0;
+    for (int m = 0; m < mapCount; ++m) n += unsigned(headers[m].Width());
+    return n;
+}
+
+unsigned MapDataBytes(const MapHeader& h) {
+    return unsigned(h.Width() * h.Height()) + unsigned(h.CreatureTypeCount()) +
+           unsigned(h.WallOrnamentCount()) + unsigned(h.FloorOrnamentCount()) + unsigned(h.DoorOrnamentCount());
+}
+
+bool ReadWordArray(ZFile* stream, uint16_t* words, unsigned count, bool big) {
+    if (count == 0) return true;
+    std::vector<uint8_t> raw(size_t(count) * 2, 0);
+    bool ok = ReadBytes(stream, raw.data(), uint32_t(raw.size()));
+    for (unsigned i = 0; i < count; ++i) words[i] = Get16(raw.data() + 2 * i, big);
+    return ok;
+}
+
+void SwapRecordsFromBigEndian(int category, uint8_t* records, unsigned count, int recordSize) {
+    bool bytesAt4 = category == 4 || category == 14;
+    for (unsigned r = 0; r < count; ++r) {
+        uint8_t* rec = records + size_t(r) * size_t(recordSize);
+        for (int o = 0; o + 1 < recordSize; o += 2) {
+            if (bytesAt4 && o == 4) continue;
+            Swap16InPlace(rec + o);
+        }
+    }
+}
+
+void ReadMaps(ZFile* stream, Dungeon* d, const MapHeader* sizes) {
+    int mapCount = d->header.mapCount;
+    std::vector<uint8_t> column(32);
+    for (int m = 0; m < mapCount; ++m) {
+        DungeonMap& map = d->maps[m];
+        const MapHeader& h = sizes[m];
+        int w = h.Width(), ht = h.Height();
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y)
+                if (x >= w || y >= ht) map.tiles[x][y] = 0;
+        std::vector<uint8_t> tiles(size_t(w * ht), 0);
+        ReadBytes(stream, tiles.data(), uint32_t(tiles.size()));
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < ht; ++y) map.tiles[x][y] = tiles[size_t(x * ht + y)];
+        ReadBytes(stream, map.creatureTypes, uint32_t(h.CreatureTypeCount()));
+        ReadBytes(stream, map.wallOrnaments, uint32_t(h.WallOrnamentCount()));
+        ReadBytes(stream, map.floorOrnaments, uint32_t(h.FloorOrnamentCount()));
+        ReadBytes(stream, map.doorOrnaments, uint32_t(h.DoorOrnamentCount()));
+    }
+}
+
+bool AssignFirstThings(Dungeon* d, unsigned* consumed) {
+    unsigned k = 0;
+    bool ok = true;
+    int mapCount = d->header.mapCount;
+    for (int m = 0; m < mapCount; ++m) {
+        DungeonMap& map = d->maps[m];
+        for (int x = 0; x < 32; ++x) {
+            for (int y = 0; y < 32; ++y) {
+                map.firstThings[x][y] = kThingEnd;
+                if (!TileHasThings(map.tiles[x][y])) continue;
+                if (k >= d->objectListLength) {
+                    ok = false;
+                    continue;
+                }
+                map.firstThings[x][y] = d->objectList[k++];
+            }
+        }
+    }
+    if (consumed) *consumed = k;
+    return ok;
+}
+
+unsigned CollectFirstThings(Dungeon* d, const MapHeader* sizes, uint16_t* out, unsigned capacity) {
+    unsigned n = 0;
+    int mapCount = d->header.mapCount;
+    for (int m = 0; m < mapCount; ++m) {
+        const DungeonMap& map = d->maps[m];
+        int w = sizes[m].Width(), ht = sizes[m].Height();
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < ht; ++y)
+                if (TileHasThings(map.tiles[x][y])) {
+                    if (out && n < capacity) out[n] = map.firstThings[x][y];
+                    ++n;
+                }
+    }
+    return n;
+}
+
+bool RebuildColumnIndex(Dungeon* d, const MapHeader* sizes) {
+    int mapCount = d->header.mapCount;
+    if (!d->AllocColumnIndex(ColumnCount(sizes, mapCount))) return false;
+    unsigned i = 0;
+    uint16_t running = 0;
+    for (int m = 0; m < mapCount; ++m) {
+        const DungeonMap& map = d->maps[m];
+        int w = sizes[m].Width(), ht = sizes[m].Height();
+        for (int x = 0; x < w; ++x) {
+            d->columnIndex[i++] = running;
+            for (int y = 0; y < ht; ++y)
+                if (TileHasThings(map.tiles[x][y])) ++running;
+        }
+    }
+    return true;
+}
+
+namespace {
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(uint8_t(v & 0xFF));
+    out.push_back(uint8_t(v >> 8));
+}
+bool WriteBuffer(ZFile* stream, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return true;
+    return stream->Write(bytes.data(), uint32_t(bytes.size()));
+}
+}  // namespace
+
+bool WriteHeader(ZFile* stream, const DungeonHeader& h) {
+    std::vector<uint8_t> out;
+    out.reserve(kDungeonHeaderBytes);
+    Put16(out, h.randomSeed);
+    Put16(out, h.mapDataSize);
+    out.push_back(h.mapCount);
+    out.push_back(h.filler);
+    Put16(out, h.textDataSize);
+    Put16(out, h.startPosition);
+    Put16(out, h.objectListSize);
+    for (int c = 0; c < kThingCategories; ++c) Put16(out, h.thingCounts[c]);
+    return WriteBuffer(stream, out);
+}
+
+bool WriteMapHeader(ZFile* stream, const MapHeader& h) {
+    // The model keeps map headers in the little-endian file form.
+    std::vector<uint8_t> out(h.bytes, h.bytes + kMapHeaderBytes);
+    return WriteBuffer(stream, out);
+}
+
+bool WriteWords(ZFile* stream, const uint16_t* words, unsigned count) {
+    std::vector<uint8_t> out;
+    out.reserve(size_t(count) * 2);
+    for (unsigned i = 0; i < count; ++i) Put16(out, words[i]);
+    return WriteBuffer(stream, out);
+}
+
+bool WriteMaps(ZFile* stream, Dungeon* d, const MapHeader* sizes) {
+    int mapCount = d->header.mapCount;
+    for (int m = 0; m < mapCount; ++m) {
+        const DungeonMap& map = d->maps[m];
+        const MapHeader& h = sizes[m];
+        int w = h.Width(), ht = h.Height();
+        std::vector<uint8_t> out;
+        out.reserve(size_t(w * ht) + 60);
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < ht; ++y) out.push_back(map.tiles[x][y]);
+        out.insert(out.end(), map.creatureTypes, map.creatureTypes + h.CreatureTypeCount());
+        out.insert(out.end(), map.wallOrnaments, map.wallOrnaments + h.WallOrnamentCount());
+        out.insert(out.end(), map.floorOrnaments, map.floorOrnaments + h.FloorOrnamentCount());
+        out.insert(out.end(), map.doorOrnaments, map.doorOrnaments + h.DoorOrnamentCount());
+        if (!WriteBuffer(stream, out)) return false;
+    }
+    return true;
+}
+
+}  // namespace dungeon_blocks

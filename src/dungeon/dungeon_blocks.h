@@ -1,0 +1,77 @@
+// The blocks that the DM1/CSB and DM2 dungeon files share: the 44-byte
+// header, map headers, column index, object list, text, the sixteen record
+// databases and the per-map tiles and lists. Each block is read as bytes and
+// decoded field by field in the file's byte order, and written field by
+// field little-endian. Readers of both formats and the saved games use them.
+#pragma once
+
+#include <cstdint>
+
+#include "dungeon/dungeon.h"
+
+class ZFile;
+
+namespace dungeon_blocks {
+
+// Reads n bytes of a block (a short stream copies what it has and logs its
+// own line); n == 0 reads nothing. The result is that of the stream read.
+bool ReadBytes(ZFile* stream, void* destination, uint32_t n);
+
+uint16_t Get16(const uint8_t* p, bool bigEndian);
+void Swap16InPlace(uint8_t* p);
+
+// Decodes the 44 header bytes in the given byte order (the map count and
+// filler bytes are single bytes in either order).
+void DecodeHeader(const uint8_t* raw, bool bigEndian, DungeonHeader* header);
+// The 16 thing counts of the raw header read as little-endian words: a file
+// is big-endian when any of them is above the capacity of a database.
+bool HeaderLooksBigEndian(const uint8_t* raw);
+// Index of the first database whose count is above the capacity, or -1.
+int OversizedDatabase(const DungeonHeader& header);
+
+// Decodes one map header; a big-endian file has its words (offsets 0, 8,
+// 10, 12 and 14) swapped, bytes 2 to 7 are single bytes.
+void DecodeMapHeader(const uint8_t* raw, bool bigEndian, MapHeader* out);
+
+// Sum over the first mapCount maps of their widths (the column index length).
+unsigned ColumnCount(const MapHeader* headers, int mapCount);
+
+// Bytes of one map's data block: its tiles and its four lists, with the
+// counts of that map header.
+unsigned MapDataBytes(const MapHeader& header);
+
+// Reads count words into a new block (swapping a big-endian file).
+bool ReadWordArray(ZFile* stream, uint16_t* words, unsigned count, bool bigEndian);
+
+// Swaps the 16-bit words of records read from a big-endian file; the
+// single-byte fields (a creature group's type and cells, a missile's kinetic
+// energy and attack, bytes 4 and 5 of categories 4 and 14) stay as they are.
+void SwapRecordsFromBigEndian(int category, uint8_t* records, unsigned count, int recordSize);
+
+// Reads the tiles (column by column) and four lists of the first mapCount
+// maps. Tiles of the 32 x 32 area outside a map's size become 0, so a map
+// holds only what its file gave it.
+void ReadMaps(ZFile* stream, Dungeon* d, const MapHeader* sizes);
+
+// Gives each tile with bit 4 the next object list entry, in tile order
+// (maps in order, x outer, y inner, over the 32 x 32 area); every other
+// tile gets ThingEnd. False when the object list runs out. *consumed is the
+// number of entries taken.
+bool AssignFirstThings(Dungeon* d, unsigned* consumed);
+
+// The first things of the tiles with bit 4 within each map's size, in tile
+// order: the object list entries a reader of the written file will take.
+// Writes at most capacity entries to out (out may be null) and returns how
+// many there are.
+unsigned CollectFirstThings(Dungeon* d, const MapHeader* sizes, uint16_t* out, unsigned capacity);
+
+// Rebuilds columnIndex: per map and column, the number of tiles with bit 4
+// in all earlier columns. False when the block cannot be had.
+bool RebuildColumnIndex(Dungeon* d, const MapHeader* sizes);
+
+bool WriteHeader(ZFile* stream, const DungeonHeader& header);
+bool WriteMapHeader(ZFile* stream, const MapHeader& header);
+bool WriteWords(ZFile* stream, const uint16_t* words, unsigned count);
+bool WriteMaps(ZFile* stream, Dungeon* d, const MapHeader* sizes);
+
+}  // namespace dungeon_blocks
