@@ -1,0 +1,128 @@
+// Opening a dungeon file by game id, and the current dungeon.
+#include "dungeon/open_dungeon.h"
+
+#include <atomic>
+#include <mutex>
+#include <new>
+
+#include "core/zfile.h"
+#include "core/zmem.h"
+#include "dungeon/dm1_dungeon.h"
+#include "dungeon/dm2_dungeon.h"
+#include "dungeon/dungeon.h"
+
+namespace {
+
+Dungeon* MakeDM1() { return new (std::nothrow) DM1Dungeon(); }
+Dungeon* MakeDM2() { return new (std::nothrow) DM2Dungeon(); }
+
+// Game ids whose reader another library provides, with the installed factory.
+struct ReaderSlot {
+    uint32_t gameId;
+    DungeonFactory factory;
+};
+std::mutex gReaderLock;
+ReaderSlot gRegistered[] = {{20, nullptr}, {31, nullptr}, {34, nullptr}, {91, nullptr}};
+
+DungeonFactory ReaderOf(uint32_t gameId) {
+    switch (gameId) {
+    case 10:
+    case 11:
+        return MakeDM1;
+    case 13:
+        return MakeDM2;
+    default:
+        break;
+    }
+    std::lock_guard<std::mutex> lock(gReaderLock);
+    for (const ReaderSlot& slot : gRegistered)
+        if (slot.gameId == gameId) return slot.factory;
+    return nullptr;
+}
+
+std::atomic<Dungeon*> gCurrent{nullptr};
+std::atomic<DungeonWindowHook> gWindowHook{nullptr};
+
+void TellWindow(Dungeon* dungeon) {
+    DungeonWindowHook hook = gWindowHook.load();
+    if (hook != nullptr) hook(dungeon);
+}
+
+// Reads path into dungeon (a saved game's dungeon after its 42-byte header)
+// and makes it current; the result of the open and the read is not needed:
+// a file that cannot be read leaves the empty dungeon current.
+Dungeon* LoadAsCurrent(Dungeon* dungeon, const char* path, bool savedGame) {
+    if (dungeon == nullptr) return nullptr;
+    ZFile* stream = new (std::nothrow) ZFile();
+    if (stream != nullptr) {
+        stream->Open(path, true);
+        if (savedGame) {
+            stream->Skip(42);
+            dungeon->Read(stream, true);
+        } else {
+            dungeon->Read(stream, false);
+        }
+        delete stream;
+    }
+    gCurrent.store(dungeon);
+    TellWindow(dungeon);
+    return dungeon;
+}
+
+} // namespace
+
+bool RegisterDungeonReader(uint32_t gameId, DungeonFactory factory) {
+    std::lock_guard<std::mutex> lock(gReaderLock);
+    for (ReaderSlot& slot : gRegistered) {
+        if (slot.gameId == gameId) {
+            slot.factory = factory;
+            return true;
+        }
+    }
+    return false;
+}
+
+Dungeon* OpenDungeon(const char* path, uint32_t gameId) {
+    ZFile* stream = new (std::nothrow) ZFile();
+    if (stream == nullptr) return nullptr;
+    if (!stream->Open(path, true)) {
+        delete stream;
+        return nullptr;
+    }
+    Dungeon* dungeon = nullptr;
+    if (DungeonFactory factory = ReaderOf(gameId)) dungeon = factory();
+    if (dungeon != nullptr) dungeon->Read(stream, false);
+    delete stream;
+    return dungeon;
+}
+
+void SetDungeonWindowHook(DungeonWindowHook hook) { gWindowHook.store(hook); }
+
+Dungeon* CurrentDungeon() { return gCurrent.load(); }
+
+Dungeon* NewDungeon() {
+    Dungeon* dungeon = MakeDM1();
+    if (dungeon == nullptr) return nullptr;
+    gCurrent.store(dungeon);
+    TellWindow(dungeon);
+    return dungeon;
+}
+
+Dungeon* LoadDungeonDM1(const char* path) { return LoadAsCurrent(MakeDM1(), path, false); }
+
+Dungeon* LoadDungeonDM2(const char* path, bool savedGame) {
+    return LoadAsCurrent(MakeDM2(), path, savedGame);
+}
+
+bool SetCurrentDungeon(Dungeon* dungeon) {
+    if (!ZIsValidPointer(dungeon)) return false;
+    gCurrent.store(dungeon);
+    return true;
+}
+
+bool CloseDungeon() {
+    TellWindow(nullptr);
+    Dungeon* dungeon = gCurrent.exchange(nullptr);
+    delete dungeon;
+    return true;
+}
