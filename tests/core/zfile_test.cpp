@@ -411,4 +411,28 @@ TEST(ZFileFiles, RefusedOpens) {
     EXPECT_EQ(f.Size(), 0u);
 }
 
+TEST(ZFileTrace, DumpsEveryReadWhenSwitchedOn) {
+    qdltest::TempDir dir;
+    dir.Write("trace/keep.txt", "");
+    dir.Write("data/maps.bin", std::vector<unsigned char>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0xAB});
+    EXPECT_FALSE(ZFileTraceOpen());  // off unless switched on
+    ZFileTraceEnable(true);
+    ASSERT_TRUE(ZFileTraceOpen());
+    ZFile f;
+    ASSERT_TRUE(f.Open("data/maps.bin", true));
+    uint8_t buf[17];
+    f.Read(buf, 17);
+    f.ReadU8(buf);
+    ZFileTraceClose();
+    ZFileTraceEnable(false);
+    std::string log = dir.Read("trace/zfile.log");
+    EXPECT_EQ(log.find("[maps]:Reading 0017 octets:\n"
+                       "[maps]:00000000: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \n"
+                       "[maps]:00000010: 10 \n"
+                       "[maps]:Reading 0001 octet: AB\n"),
+              0u)
+        << log;
+    EXPECT_NE(log.find("\n\nTotal bytes read: "), std::string::npos);
+}
+
 } // namespace
