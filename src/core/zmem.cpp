@@ -123,7 +123,8 @@ bool ZIsValidPointer(const void* p) {
         reason = "low pages";
     else if (v < 0x100000)
         reason = "HVK test low pages";
-    else if (v >= 0x3F800000u)
+    else if ((v >= 0x3F800000u && v <= 0xFFFFFFFFu) || (static_cast<uint64_t>(v) >> 32) == (v & 0xFFFFFFFFu))
+        // Only a 32-bit value or a repeated 32-bit half can be a fill pattern.
         reason = PatternReason(v);
     if (!reason && v >= kUpperBound) reason = "protected area + system space";
     if (!reason) return true;
