@@ -1,0 +1,224 @@
+// The script commands that need nothing beyond the runner itself: child
+// scripts, goto, the version and user lines, breakpoints, the mode words,
+// the no-op words and the small binary files of "file create" /
+// "file append" / "file end".
+#include <cstdio>
+#include <cstring>
+
+#include "app/app_info.h"
+#include "app/script_runner.h"
+#include "core/app_version.h"
+#include "core/log.h"
+#include "core/sys_init.h"
+#include "core/zfile.h"
+#include "core/zmem.h"
+
+// ---- Command table -------------------------------------------------------
+
+bool ScriptRunner::CmdRunScript(ScriptCommand* command)
+{
+    if (!ZIsValidPointer(command)) return false;
+    ZFile* file = new ZFile();
+    file->Open(command->value, true);
+    ScriptRunner* child = new ScriptRunner();
+    child->SetLevel(command->level + 1);
+    child->SetFlag(RUNNER_QUANDREL_MODE, true);
+    child->RunStream(file);
+    delete child;
+    delete file;
+    return true;
+}
+
+bool ScriptRunner::CmdGoto(ScriptCommand* command)
+{
+    if (!ZIsValidPointer(command)) return false;
+    ReleaseGotoLabel();
+    gotoLabel = ZStrDup(command->word2);
+    return true;
+}
+
+bool ScriptRunner::CmdVersion(ScriptCommand*)
+{
+    AppVersionInfo info;
+    App_GetVersionInfo(&info);
+    LogColor(1, 15, 0, "%s", App_Prompt());
+    LogColor(1, 7, 0, "Quandrel ");
+    LogColor(1, 11, 0, "%d.%02d.%s (Build %04d)", info.kernelMajor, info.kernelMinor,
+             info.buildTag, info.buildNumber);
+    LogColor(1, 7, 0, " on ");
+    LogColor(1, 10, 0, "%s\n", SysOsVersionText());
+    return true;
+}
+
+bool ScriptRunner::CmdUser(ScriptCommand*)
+{
+    LogColor(1, 15, 0, "%s", App_Prompt());
+    LogColor(1, 7, 0, "You are ");
+    LogColor(1, 14, 0, "%s\n", App_UserName());
+    return true;
+}
+
+bool ScriptRunner::CmdBreakpoint(ScriptCommand*)
+{
+    LogColor(1, 15, 2, "Script: Breakpoint intercepted\n");
+    return true;
+}
+
+// The chain item of the same words does the conversion.
+bool ScriptRunner::CmdConvertDungeon(ScriptCommand*)
+{
+    return true;
+}
+
+// "add item" with a kind other than teleporter, clothe and misc.
+bool ScriptRunner::CmdAddItem(ScriptCommand*)
+{
+    return true;
+}
+
+bool ScriptRunner::CmdRemoveItem(ScriptCommand*)
+{
+    return false;
+}
+
+bool ScriptRunner::CmdNone(ScriptCommand*)
+{
+    return false;
+}
+
+// ---- Mode words ----------------------------------------------------------
+
+bool ScriptRunner::UseSkullExe(ScriptRunState& run)
+{
+    run.imageMode = true;
+    run.archiveMode = false;
+    run.quandrelMode = false;
+    if (run.Word(3)[0] != '\0') LoadProgramImage(run);
+    return true;
+}
+
+bool ScriptRunner::UseDng2(ScriptRunState& run)
+{
+    run.dng2Mode = true;
+    run.imageMode = false;
+    run.archiveMode = false;
+    run.quandrelMode = false;
+    if (run.Word(3)[0] != '\0') ReadDng2File(run);
+    return true;
+}
+
+bool ScriptRunner::UseGdat2(ScriptRunState& run)
+{
+    run.archiveMode = true;
+    if (std::strcmp(run.Word(3), "pc9821") == 0) format = 9;
+    return true;
+}
+
+bool ScriptRunner::UseImg9(ScriptRunState&)
+{
+    img9 = true;
+    return true;
+}
+
+bool ScriptRunner::UseAnm2(ScriptRunState& run)
+{
+    run.anm2Mode = true;
+    return true;
+}
+
+bool ScriptRunner::UseEob(ScriptRunState& run)
+{
+    run.eobMode = true;
+    return true;
+}
+
+bool ScriptRunner::UseQuandrel(ScriptRunState& run)
+{
+    run.quandrelMode = true;
+    run.archiveMode = false;
+    run.imageMode = false;
+    OpenQuandrelWindow(run);
+    return true;
+}
+
+bool ScriptRunner::EndSkullExe(ScriptRunState& run)
+{
+    run.imageMode = false;
+    if (run.Word(3)[0] != '\0' && ZIsValidPointer(programImage)) SaveProgramImage(run);
+    return true;
+}
+
+bool ScriptRunner::EndDng2(ScriptRunState& run)
+{
+    run.dng2Mode = false;
+    if (run.Word(3)[0] != '\0' && ZIsValidPointer(dungeon)) WriteDng2File(run);
+    return true;
+}
+
+bool ScriptRunner::EndAnm2(ScriptRunState& run)
+{
+    run.anm2Mode = false;
+    return true;
+}
+
+bool ScriptRunner::EndEob(ScriptRunState& run)
+{
+    if (run.eobMode && ZIsValidPointer(pack)) WritePack(run);
+    run.eobMode = false;
+    return true;
+}
+
+bool ScriptRunner::EndQuandrel(ScriptRunState& run)
+{
+    run.quandrelMode = false;
+    return true;
+}
+
+// ---- Words that do nothing -----------------------------------------------
+
+bool ScriptRunner::SetVariable(ScriptRunState&)
+{
+    return true;
+}
+
+bool ScriptRunner::SetMap(ScriptRunState&)
+{
+    return true;
+}
+
+// ---- Small binary files --------------------------------------------------
+
+bool ScriptRunner::FileCreate(ScriptRunState& run)
+{
+    delete run.fileStream;
+    run.fileStream = new ZFile();
+    return true;
+}
+
+bool ScriptRunner::FileAppend(ScriptRunState& run)
+{
+    if (!run.fileStream) return false;
+    const uint32_t v = static_cast<uint32_t>(ParseNumber(run.Word(4))) & 0xFFFFu;
+    const uint8_t bytes[2] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)};
+    return run.fileStream->Write(bytes, 2);
+}
+
+bool ScriptRunner::FileEnd(ScriptRunState& run)
+{
+    if (!run.fileStream) return false;
+    char name[256];
+    std::snprintf(name, sizeof(name), "%s", run.Word(3));
+    Unquote(name, false);
+    char path[1024];
+    bool saved = false;
+    if (ScriptFilePath(path, sizeof(path), name, "bin")) {
+        run.fileStream->Finish();
+        saved = run.fileStream->Save(path);
+        if (!saved) LogError("Can't save file %s\n", path);
+    } else {
+        LogError("Can't save file %s\n", name);
+    }
+    delete run.fileStream;
+    run.fileStream = nullptr;
+    return saved;
+}
