@@ -126,6 +126,14 @@ TEST(Log, SwitchesSilenceTheirCalls) {
     EXPECT_EQ(quiet.err, "");
 }
 
+TEST(Log, CurrentDirLineKeepsItsColour) {
+    qdltest::TempDir dir;
+    auto got = Capture([] { LogCurrentDir(); });
+    EXPECT_EQ(got.out, "Current dir is " + dir.Path() + "\n");
+    EXPECT_EQ(ConsoleCurrentColor(), 0x2E);
+    LogResetColor();
+}
+
 TEST(Log, ColourStaysSetAfterLogColorAndIsResetByWarnings) {
     Capture([] { LogColor(1, 10, 0, "x"); });
     EXPECT_EQ(ConsoleCurrentColor(), 0x0A);
