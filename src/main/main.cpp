@@ -1,5 +1,7 @@
 // Process entry: hands the command line to the application core.
-int main(int, char**)
+#include "app/app_entry.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return App_Main(argc, argv);
 }

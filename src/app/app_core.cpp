@@ -1,0 +1,174 @@
+// Start sequence and run-mode dispatch.
+#include "app/app_core.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/app_info.h"
+#include "app/run_mode_entries.h"
+#include "core/log.h"
+#include "core/sys_init.h"
+#include "core/sys_services.h"
+#include "core/zmem.h"
+
+namespace {
+
+void PrintHeader(const AppVersionInfo& info)
+{
+    LogColor(1, 14, 0, "Application Core %d (%s) Kernel %d.%02d.%s\n", info.coreNumber,
+             info.releaseName, info.kernelMajor, info.kernelMinor, info.buildTag);
+    LogColor(1, 14, 0, "Build %d.%02d.%04d - %s\n", info.kernelMajor, info.kernelMinor,
+             info.buildNumber, info.buildDate);
+    LogColor(1, 11, 0, "Operating System : ");
+    LogColor(1, 10, 0, "%s\n", SysOsVersionText());
+    LogResetColor();
+}
+
+void PrintLibraries()
+{
+    LogColor(1, 15, 0, "\nLibraries check:\n");
+    for (int i = 0; i < APP_LIB_COUNT; ++i) {
+        LogColor(1, 11, 0, "%s\t", App_LibraryName(i));
+        LogColor(1, App_HasLibrary(i) ? 10 : 12, 0, "%s\n", App_LibraryVersionText(i));
+    }
+    LogResetColor();
+}
+
+void PrintFeatures(int rows)
+{
+    static const int kLevelColour[4] = {12, 9, 14, 10};
+    LogColor(1, 15, 0, "\nFeatures check:\n");
+    for (int i = 0; i < rows && i < APP_FEATURE_COUNT; ++i) {
+        LogColor(1, 11, 0, "%-32.32s\t", App_FeatureName(i));
+        int level = App_GetFeatureLevel(i);
+        int colour = level >= 0 && level <= 3 ? kLevelColour[level] : 12;
+        LogColor(1, colour, 0, "%s\n", App_SupportLevelName(level));
+    }
+    LogResetColor();
+}
+
+// One row of the run-mode table: the mode tag, the feature that gates it
+// (-1: none) and the refusal text.
+struct ModeRow {
+    const char* mode;
+    int gate;
+    const char* refusal;
+};
+
+const ModeRow kModes[] = {
+    {"dm1x", -1, nullptr},
+    {"dm2x", -1, nullptr},
+    {"eobx", -1, nullptr},
+    {"lolx", -1, nullptr},
+    {"qdle", APP_FEATURE_MAP_EDITOR, "Quandrel is unable to start QDL Editor.\n"},
+    {"anm2", APP_FEATURE_MAP_EDITOR, "Quandrel is unable to start DM2 Animator.\n"},
+    {"vrkg", APP_FEATURE_GAME_ENGINE, "Quandrel is unable to start Vekran.\n"},
+    {"mrdl", APP_FEATURE_MDL_MODE, "Quandrel is unable to start Morvath Duel.\n"},
+    {"cnsl", APP_FEATURE_CONSOLE, "Quandrel is unable to start Console.\n"},
+};
+
+void RunMode(AppArgs* args, const char* mode)
+{
+    if (std::strcmp(mode, "dm1x") == 0 || std::strcmp(mode, "dm2x") == 0) {
+        AppMode_DataExtractor(args);
+    } else if (std::strcmp(mode, "eobx") == 0) {
+        LogPrint("%sRunning EOB Extractor ...\n", App_Prompt());
+        AppMode_EobExtractor(args, 0);
+    } else if (std::strcmp(mode, "lolx") == 0) {
+        LogPrint("%sRunning EOB+LOL Extractor ...\n", App_Prompt());
+        AppMode_EobExtractor(args, 2);
+    } else if (std::strcmp(mode, "vrkg") == 0) {
+        AppMode_Engine(args, false);
+    } else if (std::strcmp(mode, "mrdl") == 0) {
+        AppMode_Engine(args, true);
+    } else {
+        App_StartSession(args);
+    }
+}
+
+bool Dispatch(AppArgs* args)
+{
+    bool matched = false;
+    for (const ModeRow& row : kModes) {
+        if (std::strcmp(args->mode, row.mode) != 0)
+            continue;
+        matched = true;
+        if (row.gate >= 0 && App_GetFeatureLevel(row.gate) <= APP_LEVEL_DISABLED) {
+            LogColor(1, 14, 4, "%s", row.refusal);
+            continue;
+        }
+        RunMode(args, row.mode);
+    }
+    return matched;
+}
+
+} // namespace
+
+int App_FeatureRowCount(int kernelMinor)
+{
+    if (kernelMinor >= 97)
+        return 19;
+    switch (kernelMinor) {
+    case 96: return 18;
+    case 95: return 17;
+    case 94: return 16;
+    case 93: return 13;
+    case 92: return 9;
+    case 91: return 7;
+    default: return 5;
+    }
+}
+
+bool App_StartSession(AppArgs* args)
+{
+    SysInit();
+    AppMode_RunApplication(args);
+    return true;
+}
+
+bool RunApplicationCore(AppArgs* args)
+{
+    LogToFile(false);
+    App_InitInfo();
+
+    AppVersionInfo info;
+    App_GetVersionInfo(&info);
+    int runMajor = info.kernelMajor;
+    int runMinor = info.kernelMinor;
+
+    AppArgs fallback;
+    if (args == nullptr)
+        args = &fallback;
+
+    if (args->mode == nullptr) {
+        args->versionMajor = info.kernelMajor;
+        args->versionMinor = info.kernelMinor;
+        App_ParseCommandLine(args);
+        runMajor = std::min(info.kernelMajor, args->versionMajor);
+        runMinor = std::min(info.kernelMinor, args->versionMinor);
+    }
+    if (args->debug)
+        App_SetDebug();
+
+    PrintHeader(info);
+    App_SetDefaultFeatureLevels(runMajor, runMinor);
+    PrintLibraries();
+    PrintFeatures(App_FeatureRowCount(info.kernelMinor));
+
+    LogPrint("\nRunning QDL as version ");
+    LogColor(1, 15, 0, "%d.%d.%s.\n", runMajor, runMinor, info.buildTag);
+    LogResetColor();
+
+    if (args->mode == nullptr)
+        App_SetArgString(&args->mode, "cnsl");
+
+    if (args->mode == nullptr || !ZIsValidPointer(args->mode)) {
+        LogColor(1, 14, 4, "%sWrong parameters. Can't run the application.\n", App_Prompt());
+    } else if (!Dispatch(args)) {
+        LogPrint("The demanded mode is not existing.\n");
+    }
+
+    LogResetColor();
+    App_ReleaseArgStrings(args);
+    return true;
+}

@@ -1,0 +1,17 @@
+// The application core: every start road (the process entry, the Java
+// entry) hands it an AppArgs. It probes the optional libraries, reads the
+// command line, prints the start report, gates the run mode on the feature
+// levels, runs it and releases the option strings.
+#pragma once
+
+#include "app/app_args.h"
+
+// The whole start sequence; true.
+bool RunApplicationCore(AppArgs* args);
+
+// System start-up, then the application run; the modes "cnsl", "qdle" and
+// "anm2" come here. True.
+bool App_StartSession(AppArgs* args);
+
+// Feature rows the report lists for a built-in kernel minor version.
+int App_FeatureRowCount(int kernelMinor);

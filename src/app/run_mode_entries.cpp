@@ -1,0 +1,38 @@
+// Run-mode entries. The subsystems behind these modes are not part of this
+// build yet: each entry says so and returns to the application core.
+#include "app/run_mode_entries.h"
+
+#include "app/app_info.h"
+#include "core/log.h"
+
+namespace {
+
+bool NotAvailable(const AppArgs* args)
+{
+    const char* mode = args != nullptr && args->mode != nullptr ? args->mode : "cnsl";
+    LogColor(1, 14, 4, "%sThe run mode %s is not available in this build.\n", App_Prompt(), mode);
+    LogResetColor();
+    return false;
+}
+
+} // namespace
+
+bool AppMode_RunApplication(AppArgs* args)
+{
+    return NotAvailable(args);
+}
+
+bool AppMode_DataExtractor(AppArgs* args)
+{
+    return NotAvailable(args);
+}
+
+bool AppMode_EobExtractor(AppArgs* args, int)
+{
+    return NotAvailable(args);
+}
+
+bool AppMode_Engine(AppArgs* args, bool)
+{
+    return NotAvailable(args);
+}
