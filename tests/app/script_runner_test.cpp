@@ -440,7 +440,9 @@ TEST(ScriptRunnerScripts, SmallBinaryFiles)
         RunOutcome r = RunFile("f/w.script");
         EXPECT_EQ(r.unknown, 0) << c.name;
         ASSERT_EQ(dir.Exists(c.file), c.exists) << c.name;
-        if (c.exists) EXPECT_EQ(dir.ReadBytes(c.file), c.bytes) << c.name;
+        if (c.exists) {
+            EXPECT_EQ(dir.ReadBytes(c.file), c.bytes) << c.name;
+        }
     }
 }
 
