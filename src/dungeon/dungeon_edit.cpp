@@ -502,8 +502,9 @@ bool Dungeon::MoveDatabase(int source, int target) {
     dst.capacity = kDatabaseCapacity;
     dst.used = src.used;
 
-    // 2. Links between the moved records.
-    unsigned n = header.thingCounts[source];
+    // 2. Links between the moved records, over the records in use (the
+    // header's count may be stale in a dungeon still being built).
+    unsigned n = src.used;
     if (n > dst.capacity) n = dst.capacity;
     for (unsigned i = 0; i < n; ++i) {
         uint8_t* r = dst.records + size_t(i) * size_t(recordSize);

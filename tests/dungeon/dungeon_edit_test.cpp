@@ -436,11 +436,12 @@ TEST(DungeonMaps, ListsHoldAtMostFifteen) {
 namespace {
 
 // Map 0 of 6 x 6: tile (1,1) creature -> missile 0 -> missile 1; tile (4,5)
-// missile 2 alone. Missiles are database 14 (8-byte records).
+// missile 2 alone; missiles 3 -> 4 on no tile. Missiles are database 14
+// (8-byte records).
 struct MissileFixture {
     std::unique_ptr<Dungeon> d = DungeonWithRecords();
-    ThingId creature, m0, m1, m2;
-    MissileFixture(int kind, bool dm2Sizes) {
+    ThingId creature, m0, m1, m2, m3, m4;
+    MissileFixture(int kind, bool dm2Sizes, bool countsInHeader = true) {
         d->kind = kind;
         d->header.mapCount = 1;
         MapHeader& h = dm2Sizes ? d->dm2MapHeaders[0] : d->mapHeaders[0];
@@ -457,12 +458,16 @@ struct MissileFixture {
         SetLink(*d, m1, kThingEnd);
         d->SetFirstThing(0, 4, 5, m2);
         SetLink(*d, m2, kThingEnd);
+        m3 = d->AllocRecord(14);
+        m4 = d->AllocRecord(14);
+        SetLink(*d, m3, m4);
+        SetLink(*d, m4, kThingEnd);
         d->GetRecord(14, 2)[5] = 0x5A;
         d->AllocObjectList(3);
         d->objectList[0] = creature;
         d->objectList[1] = m2;
         d->objectList[2] = kThingEnd;
-        d->UpdateHeaderCounts();
+        if (countsInHeader) d->UpdateHeaderCounts();
     }
 };
 
@@ -472,7 +477,7 @@ TEST(DungeonMove, OnlyIntoTheSpareDatabases) {
     for (int target : {14, 10, 0, 15, 16, -1}) {
         MissileFixture f(1, false);
         EXPECT_FALSE(f.d->MoveDatabase(14, target)) << target;
-        EXPECT_EQ(f.d->databases[14].used, 3u);
+        EXPECT_EQ(f.d->databases[14].used, 5u);
         EXPECT_EQ(f.d->maps[0].firstThings[4][5], f.m2);
     }
     MissileFixture f(1, false);
@@ -486,23 +491,27 @@ TEST(DungeonMove, RetagsEveryReferenceByTheDungeonsOwnMapHeaders) {
     struct Case {
         int kind;
         bool dm2Sizes;  // which header array holds the map size
-    } cases[] = {{1, false}, {3, true}};
+        bool countsInHeader;
+    } cases[] = {{1, false, true}, {3, true, true}, {1, false, false}};
     for (const Case& c : cases) {
-        MissileFixture f(c.kind, c.dm2Sizes);
+        SCOPED_TRACE(c.kind * 10 + c.countsInHeader);
+        MissileFixture f(c.kind, c.dm2Sizes, c.countsInHeader);
         bool ok = false;
         auto out = qdltest::Capture([&] { ok = f.d->MoveDatabase(14, 11); });
         ASSERT_TRUE(ok);
         EXPECT_NE(out.out.find("Items modified : 2\n"), std::string::npos) << out.out;
         Dungeon& d = *f.d;
         EXPECT_EQ(d.databases[11].recordSize, 8);
-        EXPECT_EQ(d.databases[11].used, 3u);
+        EXPECT_EQ(d.databases[11].used, 5u);
         EXPECT_EQ(d.databases[11].capacity, 1022u);
         EXPECT_EQ(d.GetRecord(11, 2)[5], 0x5A);
-        EXPECT_EQ(d.header.thingCounts[11], 3);
+        EXPECT_EQ(d.header.thingCounts[11], 5);
         EXPECT_EQ(d.header.thingCounts[14], 0);
         EXPECT_EQ(ChainOf(d, 0, 1, 1),
                   (std::vector<ThingId>{f.creature, ThingWithCategory(f.m0, 11), ThingWithCategory(f.m1, 11)}));
         EXPECT_EQ(ChainOf(d, 0, 4, 5), std::vector<ThingId>{ThingWithCategory(f.m2, 11)});
+        EXPECT_EQ(ReadLE16(d.GetRecord(11, ThingIndex(f.m3))), ThingWithCategory(f.m4, 11))
+            << "links of records on no tile";
         EXPECT_EQ(d.objectList[0], f.creature);
         EXPECT_EQ(d.objectList[1], ThingWithCategory(f.m2, 11));
         EXPECT_EQ(d.objectList[2], kThingEnd);
