@@ -166,6 +166,8 @@ bool GFormatBMP::Save(ZFile* stream, const GImage* image) {
     PutU16(header + 26, 1);
     PutU16(header + 28, 24);
     PutU32(header + 34, dataSize);
+    // Room for the whole file at once (the stream keeps what it holds).
+    if (!stream->Grow(static_cast<uint32_t>(sizeof header) + dataSize)) return false;
     if (!stream->Write(header, sizeof header)) return false;
 
     std::vector<uint8_t> row(rowBytes, 0);
