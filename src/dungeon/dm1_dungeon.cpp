@@ -97,10 +97,12 @@ bool DM1Dungeon::Read(ZFile* stream, bool embedded) {
     unsigned consumed = 0;
     bool ok = AssignFirstThings(this, &consumed);
     spareObjectEntries = objectListLength - consumed;
-    if (!ok) return false;
 
+    // The checksum is taken even from a file whose object list ran out, so
+    // that a saved game around it still ends where it should.
     uint16_t sum = 0;
     if (stream->ReadU16(&sum, 1)) checksum = sum;
+    if (!ok) return false;
 
     if (stream->AtEnd()) return true;
     LogPrint("File: %d bytes remaining?\n", int(stream->Remaining()));
