@@ -1,7 +1,8 @@
 // Fuzz target: script lines from outside. Splits each line with the
 // interpreter's formats into buffers of exactly their sizes (so any write
 // past a word buffer is caught), and runs the number and quote functions
-// on every word.
+// on every word. Scripts without the words that touch files ("file",
+// "run") also go through a whole runner.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/script_runner.h"
+#include "core/zfile.h"
 
 namespace {
 
@@ -51,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Split(line, "%s %s %s\n", {32, 32, 128});
         Split(line, "%s", {1});
         start = end + 1;
+    }
+    if (text.find("file") == std::string::npos && text.find("run") == std::string::npos) {
+        ZFile script;
+        if (size > 0) script.Write(data, static_cast<uint32_t>(size));
+        script.Finish();
+        ScriptRunner runner;
+        runner.SetQuiet(true);
+        runner.RunStream(&script);
     }
     return 0;
 }
