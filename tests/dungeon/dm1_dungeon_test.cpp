@@ -111,6 +111,7 @@ TEST(DM1DungeonFile, LittleEndianFixtureWritesBackByteIdentical) {
     bool ok = false;
     auto d = ReadBytesInto(file, &ok);
     ASSERT_TRUE(ok);
+    ASSERT_EQ("", CheckLayout(file, false));
     Bytes written = WriteOut(*d, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(written == file) << FirstDifference(written, file);
@@ -334,6 +335,7 @@ TEST(DM1DungeonFile, BuiltFromNothingLocatesEveryMap) {
     Bytes file = WriteOut(d, &ok);
     ASSERT_TRUE(ok);
 
+    EXPECT_EQ("", CheckLayout(file, false));
     // Walk the file by its own header and map headers.
     const int maps = file[4];
     ASSERT_EQ(3, maps);
@@ -376,6 +378,7 @@ TEST(DM1DungeonFile, EditedDungeonRoundTrips) {
 
     Bytes first = WriteOut(*d, &ok);
     ASSERT_TRUE(ok);
+    EXPECT_EQ("", CheckLayout(first, false));
     bool read = false;
     auto back = ReadBytesInto(first, &read);
     ASSERT_TRUE(read);

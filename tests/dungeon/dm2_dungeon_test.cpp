@@ -104,6 +104,7 @@ TEST(DM2DungeonFile, EditedDungeonRoundTrips) {
     ASSERT_NE(kThingEnd, d->AddCreature(2, 2, 0, 0x44, kThingEnd, 1, 1, 9, 0, 0, 0));
     Bytes first = WriteDm2(*d, &ok);
     ASSERT_TRUE(ok);
+    EXPECT_EQ("", CheckLayout(first, true));
     bool read = false;
     auto back = ReadDm2(first, &read);
     ASSERT_TRUE(read);
@@ -119,6 +120,7 @@ TEST(DM2DungeonFile, BuiltFromNothingHasConsistentHeaders) {
     bool ok = false;
     Bytes file = WriteDm2(*d, &ok);
     ASSERT_TRUE(ok);
+    EXPECT_EQ("", CheckLayout(file, true));
     // A 32 x 32 map without lists takes 1024 bytes of map data.
     EXPECT_EQ(1024, GetLE16(file, kDungeonHeaderBytes + 16));
     EXPECT_EQ(1024 + 12 + 1, GetLE16(file, 2));
@@ -139,6 +141,7 @@ TEST(DM2DungeonFile, ClearedMapStaysReadable) {
     d->ClearMap(0, true);
     Bytes file = WriteDm2(*d, &ok);
     ASSERT_TRUE(ok);
+    EXPECT_EQ("", CheckLayout(file, true));
     bool read = false;
     auto back = ReadDm2(file, &read);
     ASSERT_TRUE(read);

@@ -1,0 +1,9 @@
+// qdl_assetgen: writes the generated files of the runtime folder (pictures,
+// sounds, demo dungeons) with the project's own writers. Each topic has one
+// function, run by main() in the runtime folder given on the command line.
+#pragma once
+
+// Demo dungeons under gamedata/: a DM1 dungeon at gamedata/dm1/pc/pcdm_master.dat
+// and a DM2 dungeon at gamedata/dm2sk/pc/pcsk_skullkeep.dat. False when one
+// cannot be written.
+bool GenerateDemoDungeons(const char* runtimeDir);

@@ -1,0 +1,239 @@
+// Demo dungeons of the runtime folder, built through the dungeon model and
+// written by the project's own dungeon writers: a two-level DM1 dungeon
+// (gamedata/dm1/pc/pcdm_master.dat, the file "open map dm1" loads) and a
+// one-level DM2 dungeon (gamedata/dm2sk/pc/pcsk_skullkeep.dat).
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "assetgen.h"
+#include "dungeon/dm1_dungeon.h"
+#include "dungeon/dm2_dungeon.h"
+#include "dungeon/dungeon.h"
+
+namespace {
+
+// Map plans, one text row per y: '#' wall, '.' floor, 'D' door, '>' stairs
+// down, '<' stairs up, 'O' pit, 'T' teleporter, 'F' trick wall.
+const char* const kEntryLevel[] = {
+    "################",
+    "#..#...........#",
+    "#..D...####....#",
+    "#..#...#..#....#",
+    "####...#..#....#",
+    "#......#..F....#",
+    "#.######..######",
+    "#.#........#...#",
+    "#.#..####..D...#",
+    "#.#..#..#..#...#",
+    "#....#.>#..#####",
+    "######..#O.....#",
+    "#....#..####.#.#",
+    "#.T..D.......#.#",
+    "#....#########.#",
+    "################",
+};
+
+const char* const kLowerLevel[] = {
+    "############",
+    "#....#.....#",
+    "#....#.<...#",
+    "#..........#",
+    "#....#.....#",
+    "###D####.###",
+    "#......#...#",
+    "#.T....D...#",
+    "#......#...#",
+    "############",
+};
+
+const char* const kSkullkeepLevel[] = {
+    "##########",
+    "#........#",
+    "#.##D##..#",
+    "#.#...#..#",
+    "#.#...#..#",
+    "#.#####..#",
+    "#........#",
+    "##########",
+};
+
+int SquareOf(char c) {
+    switch (c) {
+    case '.': return kSquareFloor;
+    case 'O': return kSquarePit;
+    case '<':
+    case '>': return kSquareStairs;
+    case 'D': return kSquareDoor;
+    case 'T': return kSquareTeleporter;
+    case 'F': return kSquareTrickWall;
+    default: return kSquareWall;
+    }
+}
+
+template <size_t H>
+bool DrawMap(Dungeon* d, int map, const char* const (&rows)[H], int level, int xOffset, int yOffset,
+             int graphicsSet) {
+    const int width = int(std::string(rows[0]).size());
+    const int height = int(H);
+    if (!d->SetMapHeader(map, width, height, level, xOffset, yOffset, kSquareWall, graphicsSet)) return false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            char c = rows[y][x];
+            int attributes = 0;
+            if (c == '>') attributes = 0x4;  // stairs going down
+            if (c == 'D') attributes = 0x0;  // closed door
+            if (!d->SetTileByte(map, x, y, (SquareOf(c) << 5) | attributes)) return false;
+        }
+    return true;
+}
+
+// A record of a category the model has no creator for, filled word by word
+// and linked onto a tile at a position.
+ThingId Place(Dungeon* d, int category, int map, int x, int y, int position, uint16_t w2, uint16_t w4 = 0,
+              uint16_t w6 = 0) {
+    ThingId id = d->AllocRecord(category);
+    if (IsNullThing(id)) return kThingEnd;
+    uint8_t* r = d->GetRecord(category, ThingIndex(id));
+    if (!r) return kThingEnd;
+    int size = d->databases[category].recordSize;
+    WriteLE16(r + 0, kThingEnd);
+    if (size >= 4) WriteLE16(r + 2, w2);
+    if (size >= 6) WriteLE16(r + 4, w4);
+    if (size >= 8) WriteLE16(r + 6, w6);
+    id = ThingWithPosition(id, position);
+    if (!d->LinkThing(map, x, y, id)) return kThingEnd;
+    return id;
+}
+
+ThingId PlaceWeapon(Dungeon* d, int map, int x, int y, int position, int type) {
+    return Place(d, 5, map, x, y, position, uint16_t(type & 0x7F));
+}
+
+// Packs a text in the games' 5-bit code: letters 0-25, blank 26, full stop
+// 27, line break 28, end 31; three codes to a word.
+void PackText(const char* text, uint16_t* out, unsigned* count, unsigned capacity) {
+    unsigned codes[256];
+    unsigned n = 0;
+    for (const char* p = text; *p && n < 250; ++p) {
+        char c = *p;
+        if (c >= 'A' && c <= 'Z') codes[n++] = unsigned(c - 'A');
+        else if (c == ' ') codes[n++] = 26;
+        else if (c == '.') codes[n++] = 27;
+        else if (c == '\n') codes[n++] = 28;
+    }
+    codes[n++] = 31;
+    while (n % 3) codes[n++] = 31;
+    for (unsigned i = 0; i < n && *count < capacity; i += 3)
+        out[(*count)++] = uint16_t((codes[i] << 10) | (codes[i + 1] << 5) | codes[i + 2]);
+}
+
+bool BuildDm1(DM1Dungeon* d) {
+    d->header.randomSeed = 0x0D1A;
+    // Start on the entry level at (1, 1), facing south.
+    d->header.startPosition = uint16_t(1 | (1 << 5) | (2 << 10) | (0 << 12));
+    if (!DrawMap(d, 0, kEntryLevel, 0, 0, 0, 0)) return false;
+    // The lower level lies under the entry level, 8 rows further south:
+    // the stairs at (7, 10) above meet the stairs at (7, 2) below, and the
+    // pit at (9, 11) drops onto the floor at (9, 3).
+    if (!DrawMap(d, 1, kLowerLevel, 1, 0, 8, 0)) return false;
+
+    // Map lists: ornaments and door looks.
+    d->AddWallOrnament(0, 1);
+    d->AddWallOrnament(0, 9);
+    d->AddWallOrnament(1, 4);
+    d->maps[0].floorOrnaments[0] = 3;
+    d->mapHeaders[0].bytes[11] = 1;
+    d->maps[0].doorOrnaments[0] = 2;
+    d->mapHeaders[0].bytes[12] = uint8_t((d->mapHeaders[0].bytes[12] & 0xF0) | 1);
+    d->mapHeaders[0].bytes[15] = 0x10;  // door types 0 and 1
+    d->mapHeaders[1].bytes[15] = 0x01;
+    d->mapHeaders[1].bytes[13] = 0x20;  // experience level 2
+
+    // Doors: a wooden door with a button, a portcullis, a door below.
+    if (IsNullThing(d->AddDoor(3, 2, 0, 1, 0, 1, 1, 0))) return false;
+    if (IsNullThing(d->AddDoor(11, 8, 0, 0, 1, 0, 0, 1))) return false;
+    if (IsNullThing(d->AddDoor(5, 13, 0, 0, 0, 1, 0, 0))) return false;
+    if (IsNullThing(d->AddDoor(3, 5, 1, 0, 1, 0, 1, 0))) return false;
+    if (IsNullThing(d->AddDoor(7, 7, 1, 1, 0, 0, 0, 0))) return false;
+
+    // Teleporters: entry level (2, 13) to the lower level's east room, and
+    // the lower level (2, 7) back to the start.
+    if (IsNullThing(d->AddTeleporter(2, 13, 0, 9, 7, 1))) return false;
+    if (IsNullThing(d->AddTeleporter(2, 7, 1, 1, 1, 0))) return false;
+    d->SetTeleporterOpen(0, 2, 13, true);
+    d->SetTeleporterHaze(0, 2, 13, true);
+    d->SetTeleporterOpen(1, 2, 7, true);
+
+    // A wall button beside the first door (wall tile (3, 1), its west face)
+    // that toggles the door at (3, 2).
+    if (IsNullThing(Place(d, 3, 0, 3, 1, 3, uint16_t(1 | (0 << 7)), uint16_t((2 << 3) | (1 << 6) | (1 << 12)),
+                          uint16_t((0 << 4) | (3 << 6) | (2 << 11)))))
+        return false;
+    // A wall text beside the start, on wall tile (0, 1) facing east.
+    unsigned words = 0;
+    uint16_t text[64];
+    PackText("WELCOME TO QUANDREL.\nMIND THE PIT.", text, &words, 64);
+    if (!d->AllocTextData(words)) return false;
+    for (unsigned i = 0; i < words; ++i) d->textData[i] = text[i];
+    d->header.textDataSize = uint16_t(words);
+    if (IsNullThing(Place(d, 2, 0, 0, 1, 1, 0x0001))) return false;
+
+    // Creatures: rats in the east hall, a mummy pair below, a screamer.
+    if (IsNullThing(d->AddCreature(12, 2, 0, 4, kThingEnd, 0x0F, 2, 30, 28, 0, 0))) return false;
+    ThingId key = d->AllocRecord(10);
+    if (IsNullThing(key)) return false;
+    uint8_t* keyRecord = d->GetRecord(10, ThingIndex(key));
+    WriteLE16(keyRecord + 0, kThingEnd);
+    WriteLE16(keyRecord + 2, uint16_t(9 | (1 << 7)));  // a key, kept
+    if (IsNullThing(d->AddCreature(9, 2, 1, 10, key, 0x05, 2, 60, 60, 0, 0))) return false;
+    if (IsNullThing(d->AddCreature(14, 13, 0, 6, kThingEnd, 0x00, 1, 40, 0, 0, 0))) return false;
+
+    // Items: a torch and a dagger near the start, armour in the west room,
+    // a potion and a misc pile below.
+    if (IsNullThing(PlaceWeapon(d, 0, 2, 2, 0, 2))) return false;
+    if (IsNullThing(PlaceWeapon(d, 0, 2, 2, 3, 8))) return false;
+    if (IsNullThing(d->AddClothing(1, 5, 0, 19, 0, 0, 0))) return false;
+    if (IsNullThing(d->AddMisc(9, 3, 0, 4, 0, 0))) return false;  // bread
+    if (IsNullThing(Place(d, 8, 1, 1, 1, 2, uint16_t(6 << 8)))) return false;
+    if (IsNullThing(d->AddMisc(10, 1, 1, 5, 0, 1))) return false;
+    return true;
+}
+
+bool BuildDm2(DM2Dungeon* d) {
+    d->header.randomSeed = 0x0D2A;
+    d->header.startPosition = uint16_t(1 | (1 << 5) | (1 << 10));
+    if (!DrawMap(d, 0, kSkullkeepLevel, 0, 0, 0, 2)) return false;
+    d->AddWallOrnament(0, 2);
+    if (IsNullThing(d->AddDoor(4, 2, 0, 1, 0, 1, 0, 0))) return false;
+    if (IsNullThing(d->AddCreature(4, 4, 0, 8, kThingEnd, 0x03, 2, 50, 50, 0, 0))) return false;
+    if (IsNullThing(d->AddMisc(8, 6, 0, 1, 0, 0))) return false;
+    if (IsNullThing(PlaceWeapon(d, 0, 1, 6, 1, 3))) return false;
+    return true;
+}
+
+std::string Join(const char* dir, const char* rel) {
+    std::string path = dir ? dir : ".";
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + rel;
+}
+
+}  // namespace
+
+bool GenerateDemoDungeons(const char* runtimeDir) {
+    bool ok = true;
+    auto dm1 = std::unique_ptr<DM1Dungeon>(new (std::nothrow) DM1Dungeon());
+    if (!dm1 || !BuildDm1(dm1.get()) ||
+        !dm1->SaveFile(Join(runtimeDir, "gamedata/dm1/pc/pcdm_master.dat").c_str(), false)) {
+        std::fprintf(stderr, "qdl_assetgen: DM1 demo dungeon not written\n");
+        ok = false;
+    }
+    auto dm2 = std::unique_ptr<DM2Dungeon>(new (std::nothrow) DM2Dungeon());
+    if (!dm2 || !BuildDm2(dm2.get()) ||
+        !dm2->SaveFile(Join(runtimeDir, "gamedata/dm2sk/pc/pcsk_skullkeep.dat").c_str(), false)) {
+        std::fprintf(stderr, "qdl_assetgen: DM2 demo dungeon not written\n");
+        ok = false;
+    }
+    return ok;
+}
