@@ -309,7 +309,11 @@ TEST(DM1DungeonFile, DungeonWithoutMapsWrites) {
     EXPECT_EQ(ByteSum16(out, 0, kDungeonHeaderBytes), GetLE16(out, kDungeonHeaderBytes));
 
     d.header.textDataSize = 4;  // a text size with no text
-    Bytes none = WriteOut(d, &ok);
+    WriteOut(d, &ok);
+    EXPECT_FALSE(ok);
+    d.header.textDataSize = 0;
+    d.FreeDatabase(9);  // a database without records
+    WriteOut(d, &ok);
     EXPECT_FALSE(ok);
 }
 
