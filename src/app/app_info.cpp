@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "editor/server_audio.h"
 #include "editor/server_gfx_probe.h"
 
 namespace {
@@ -56,9 +57,7 @@ bool App_InitInfo()
     std::snprintf(g_userName, sizeof(g_userName), "%s", "Anonymous");
     for (int i = 0; i < APP_FEATURE_COUNT - 1; ++i)
         g_featureLevels[i] = 0;
-    // FMOD is answered by the audio service's probe; until it is part of the
-    // build the row reads absent.
-    App_SetLibraryVersion(APP_LIB_FMOD, 0.0f);
+    App_SetLibraryVersion(APP_LIB_FMOD, ServerAudio_ProbeFmod());
     App_SetLibraryVersion(APP_LIB_SDL, ServerGFX_ProbeSDL());
     App_SetLibraryVersion(APP_LIB_OPENGL, ServerGFX_ProbeOpenGL(g_openGLText));
     App_SetLibraryVersion(APP_LIB_LUA, App_ProbeLua(g_luaText));

@@ -36,6 +36,7 @@ protected:
     }
     static void SetLibraries(bool sdl, bool gl)
     {
+        App_SetLibraryVersion(APP_LIB_FMOD, 0.0f);
         App_SetLibraryVersion(APP_LIB_SDL, sdl ? 1.2f : 0.0f);
         App_SetLibraryVersion(APP_LIB_OPENGL, gl ? 2.1f : 0.0f);
     }

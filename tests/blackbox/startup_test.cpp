@@ -46,7 +46,7 @@ TEST(Startup, UnknownModeGivesTheWholeReportAndGoodbye)
         "Application Core 11 (", ") Kernel 0.99.lambda\n",
         "Build 0.99.0030 - Sun Oct 28 10:00:53 2018\n",
         "Operating System : Linux",
-        "\nLibraries check:\n", "FMOD\t****\n", "OpenAL\t****\n", "OpenGL\t****\n", "SDL\t1.20\n",
+        "\nLibraries check:\n", "FMOD\t1.00\n", "OpenAL\t****\n", "OpenGL\t****\n", "SDL\t1.20\n",
     };
     // The Lua runtime is one of the project's installed packages.
     if (FileExists("/usr/lib/x86_64-linux-gnu/liblua5.1.so.0"))
