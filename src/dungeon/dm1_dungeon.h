@@ -19,6 +19,12 @@ public:
     bool SaveFile(const char* path, bool embedded) override;
     bool Write(ZFile* stream, bool embedded);
 
+    // Text outputs (dm1_dungeon_dump.cpp): the header dump, and the dungeon
+    // script export that ExportScript runs.
+    bool Dump(ZFile* stream) override;
+    bool ExportScript(ZFile* stream) override;
+    bool ExportDungeonScript(ZFile* stream);
+
     // Object list entries the last Read found beyond the tiles' first things
     // (spare entries the games keep); the writer puts them back after the
     // first things it rebuilds.

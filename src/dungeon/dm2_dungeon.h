@@ -19,4 +19,8 @@ public:
     bool Read(ZFile* stream, bool embedded) override;
     bool SaveFile(const char* path, bool embedded) override;
     bool Write(ZFile* stream, bool embedded);
+
+    // Short text dump of the header, databases, map sizes and weapon usage
+    // (dm2_dungeon_dump.cpp).
+    bool DumpToFile(const char* path) override;
 };
