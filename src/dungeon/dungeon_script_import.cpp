@@ -3,6 +3,7 @@
 #include "dungeon/dungeon_script_import.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,8 +28,19 @@ struct Tokens {
     const char* Get(int i) const { return i < count ? text[i] : ""; }
     bool Is(int i, const char* word) const { return i < count && std::strcmp(text[i], word) == 0; }
     // The value after the key at i; 0 when the key is the last token.
-    int ValueAfter(int i) const { return i + 1 < count ? std::atoi(text[i + 1]) : 0; }
+    int ValueAfter(int i) const;
 };
+
+// A decimal value as atoi reads it (leading blanks, a sign, digits; 0 when
+// there are none), held to the int range instead of overflowing.
+int DecimalValue(const char* text) {
+    long long v = std::strtoll(text, nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int Tokens::ValueAfter(int i) const { return i + 1 < count ? DecimalValue(text[i + 1]) : 0; }
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; }
 
@@ -79,7 +91,7 @@ void SetStartingPoint(ImportState& s, const Tokens& t) {
 }
 
 void ChangeMap(ImportState& s, const Tokens& t) {
-    const int map = std::atoi(t.Get(2));
+    const int map = DecimalValue(t.Get(2));
     if (map < 0 || map > 254) return;
     s.map = map;
     DungeonHeader& h = s.dungeon->header;
@@ -153,7 +165,7 @@ void AddItem(ImportState& s, const Tokens& t) {
 // most its nibble count can say) is left as it is.
 void AddListEntry(ImportState& s, const Tokens& t) {
     const char* valueText = t.Get(3);
-    const int value = valueText[0] == '#' ? std::atoi(valueText + 1) : 0;
+    const int value = valueText[0] == '#' ? DecimalValue(valueText + 1) : 0;
     Dungeon* d = s.dungeon;
     DungeonMap& map = d->maps[s.map];
     MapHeader& mh = d->mapHeaders[s.map];

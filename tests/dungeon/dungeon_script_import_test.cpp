@@ -209,8 +209,11 @@ TEST_F(ScriptImport, WordsSplitAtBlanksCommasAndSemicolons) {
 }
 
 TEST_F(ScriptImport, OutOfRangeLinesAreSkipped) {
-    Import("CHANGE MAP 255\nCHANGE MAP -1\n");
+    Import("CHANGE MAP 255\nCHANGE MAP -1\nCHANGE MAP 4294967298\nCHANGE MAP -99999999999999999999\n");
     EXPECT_EQ(0, d->header.mapCount);
+    Import("TILE FLOOR X 4294967296 Y 0\nTILE FLOOR X 1 Y -4294967295\n");
+    EXPECT_EQ(kSquareWall, Type(0, 0, 0));
+    EXPECT_EQ(kSquareWall, Type(0, 1, 1));
     // Outside 0-255 the tile is skipped, but the square has moved, and an
     // ITEM there adds nothing.
     Import("TILE FLOOR X 300 Y 1\nITEM WEAPON\n");
