@@ -20,6 +20,13 @@ public:
     bool SaveFile(const char* path, bool embedded) override;
     bool Write(ZFile* stream, bool embedded);
 
+    // Fill this freshly constructed dungeon from a loaded one of another game
+    // (dm1_to_dm2.cpp, eob_lol_to_dm2.cpp). False in all cases; nothing
+    // happens when the source is not valid.
+    bool ConvertFromDM1(Dungeon* source);
+    bool ConvertFromEOB(Dungeon* source);
+    bool ConvertFromLoL(Dungeon* source);
+
     // Short text dump of the header, databases, map sizes and weapon usage
     // (dm2_dungeon_dump.cpp).
     bool DumpToFile(const char* path) override;

@@ -279,6 +279,12 @@ public:
     // Moves database source into the spare database target (11, 12 or 13).
     bool MoveDatabase(int source, int target);
 
+    // Dungeon Master II form of the actuators on one tile (dm1_to_dm2.cpp):
+    // the floor actuators of a floor tile, the wall actuators of a wall tile
+    // (false for a tile that is not a wall).
+    void ConvertFloorActuators(int map, int x, int y);
+    bool ConvertWallActuators(int map, int x, int y, bool* ornamentsNeeded);
+
     // ---- fields
     int kind;
     uint8_t littleEndian;
