@@ -7,3 +7,8 @@
 // and a DM2 dungeon at gamedata/dm2sk/pc/pcsk_skullkeep.dat. False when one
 // cannot be written.
 bool GenerateDemoDungeons(const char* runtimeDir);
+
+// Editor pictures: qdl/images/spot.bmp and qdl/images/arrow.bmp for the map
+// view, and the tileset strips packages/<game>/<set>.tileset.bmp. False when
+// one cannot be written.
+bool GenerateEditorPictures(const char* runtimeDir);

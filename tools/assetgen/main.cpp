@@ -15,5 +15,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qdl_assetgen: demo dungeons failed\n");
         ok = false;
     }
+    if (!GenerateEditorPictures(dir)) {
+        std::fprintf(stderr, "qdl_assetgen: editor pictures failed\n");
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

@@ -1,0 +1,165 @@
+// Project tilesets and the map and world images.
+#include "dungeon/map_images.h"
+
+#include <string>
+
+#include "core/gimage.h"
+#include "core/log.h"
+#include "core/zfile.h"
+#include "core/zmem.h"
+#include "dungeon/dungeon.h"
+#include "editor/dungeon_map_view.h"
+
+namespace {
+
+constexpr int kTilesPerSet = 16;
+constexpr int kTileSide = 16;
+
+// Tileset slots of the world image: the Dungeon Master II graphics sets.
+const char* const kWorldTilesets[] = {
+    "packages/skullkeep/void.tileset.bmp",    "packages/skullkeep/thicket.tileset.bmp",
+    "packages/skullkeep/cave.tileset.bmp",    "packages/skullkeep/stone.tileset.bmp",
+    "packages/skullkeep/stone.roof.tileset.bmp", "packages/skullkeep/thicket.fog.tileset.bmp",
+};
+
+// Encodes the picture as a BMP and writes it to "<name>.bmp".
+bool SavePicture(GImage* picture, const char* name) {
+    ZFile stream;
+    // One block for the whole file: a 48 MiB picture written row by row into
+    // a stream that grows in small steps would copy it over and over.
+    const uint64_t rowBytes = (uint64_t(picture->GetWidth()) * 3 + 3) / 4 * 4;
+    const uint64_t fileBytes = 54 + rowBytes * picture->GetHeight();
+    if (fileBytes < 0x7FFFFFFFu) stream.Grow(static_cast<uint32_t>(fileBytes));
+    if (!picture->Save(&stream, GImage::FormatBMP)) return false;
+    stream.Finish();
+    const std::string path = std::string(name) + ".bmp";
+    return stream.Save(path.c_str());
+}
+
+void LogFailed() { LogColor(0, 12, 8, "failed\n"); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ Project
+
+Project::Project() : dungeon(nullptr), tilesetCount(0), tilesets(nullptr) {}
+
+Project::~Project() { ReleaseSlots(); }
+
+bool Project::SetDungeon(Dungeon* d) {
+    dungeon = d;
+    return ZIsValidPointer(d);
+}
+
+void Project::ReleaseSlot(int n) {
+    GImage** set = tilesets[n];
+    if (!set) return;
+    for (int i = 0; i < kTilesPerSet; i++) delete set[i];
+    ZReleaseMem(set);
+    tilesets[n] = nullptr;
+}
+
+void Project::ReleaseSlots() {
+    if (tilesets) {
+        for (int n = 0; n < tilesetCount; n++) ReleaseSlot(n);
+        ZReleaseMem(tilesets);
+    }
+    tilesets = nullptr;
+    tilesetCount = 0;
+}
+
+bool Project::SetTilesetCount(int n) {
+    ReleaseSlots();
+    if (n <= 0) return true;
+    tilesets = static_cast<GImage***>(ZRequestMem(n, static_cast<int>(sizeof(GImage**))));
+    if (!tilesets) return false;
+    tilesetCount = n;
+    return true;
+}
+
+bool Project::LoadTileset(ZFile* stream, int n) {
+    if (n < 0 || n >= tilesetCount || !tilesets) return false;
+    GImage** set = static_cast<GImage**>(ZRequestMem(kTilesPerSet, static_cast<int>(sizeof(GImage*))));
+    if (!set) return false;
+    ReleaseSlot(n);
+    tilesets[n] = set;
+    GImage strip;
+    if (ZIsValidPointer(stream)) strip.Load(stream, GImage::FormatBMP);
+    const bool loaded = strip.IsValid() && strip.GetPixels();
+    for (int i = 0; i < kTilesPerSet; i++) {
+        // Cutting from a strip that did not load would give white tiles, so
+        // such a slot holds empty pictures and the renderer keeps its own.
+        const uint32_t x0 = uint32_t(kTileSide * i);
+        set[i] = loaded ? new GImage(&strip, x0, 0, x0 + kTileSide, kTileSide) : new GImage();
+    }
+    return true;
+}
+
+GImage** Project::GetTileset(int n) {
+    if (n < 0 || n >= tilesetCount || !ZIsValidPointer(tilesets)) return nullptr;
+    return tilesets[n];
+}
+
+// ------------------------------------------------------------------- images
+
+bool DungeonImage_Map(int map, Dungeon* dungeon, const char* name) {
+    LogColor(0, 11, 8, "Generating image for map %02d ... ", map);
+    if (!ZIsValidPointer(dungeon) || map < 0 || map >= kMaxMaps || !name) {
+        LogFailed();
+        return false;
+    }
+    MapDrawOptions options;
+    MapDrawOptions_Init(&options);
+    options.mapIndex = map;
+    GImage picture;
+    picture.Create(uint32_t(512 * options.scale), uint32_t(512 * options.scale));
+    DrawDungeonMap(&picture, dungeon, options);
+    if (!SavePicture(&picture, name)) {
+        LogFailed();
+        return false;
+    }
+    LogColor(0, 10, 8, "done\n");
+    return true;
+}
+
+bool DungeonImage_World(int altitude, Dungeon* dungeon, const char* name) {
+    LogColor(0, 11, 8, "Generating image for world map %02d ... ", altitude);
+    if (!ZIsValidPointer(dungeon) || !name) {
+        LogFailed();
+        return false;
+    }
+    MapDrawOptions options;
+    MapDrawOptions_Init(&options);
+    options.worldMode = 1;
+    options.keepTarget = 1;
+    options.useMapSize = 1;
+    options.scale = 1.0f;
+    options.verbose = 0;
+    options.packageName = "master";
+    options.tilesetName = "stone";
+
+    ZSetMaxAlloc(static_cast<int>(67108864.0 * options.scale * options.scale));
+    GImage picture;
+    picture.Create(uint32_t(4096 * options.scale), uint32_t(4096 * options.scale));
+    picture.Fill(0);  // black where no map is drawn
+
+    for (int m = 0; m < dungeon->MapCount(); m++) {
+        if (dungeon->mapHeaders[m].Level() != altitude) continue;
+        Project project;
+        project.SetTilesetCount(kTilesPerSet);
+        for (int slot = 0; slot < int(sizeof kWorldTilesets / sizeof kWorldTilesets[0]); slot++) {
+            ZFile file;
+            file.Open(kWorldTilesets[slot], true);
+            project.LoadTileset(&file, slot);
+        }
+        options.mapIndex = m;
+        options.tileOverride = project.GetTileset(dungeon->dm2MapHeaders[m].GraphicsSet());
+        DrawDungeonMap(&picture, dungeon, options);
+    }
+    if (!SavePicture(&picture, name)) {
+        LogFailed();
+        return false;
+    }
+    LogColor(0, 10, 8, "done\n");
+    return true;
+}
