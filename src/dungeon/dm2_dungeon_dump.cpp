@@ -1,5 +1,6 @@
 // DM2Dungeon::DumpToFile: the short text dump of a Dungeon Master II
-// dungeon (header, database fill, map sizes, weapon usage).
+// dungeon (header, database fill, map sizes, weapon usage). False when the
+// file cannot be saved.
 #include <cmath>
 #include <cstring>
 
@@ -71,7 +72,7 @@ bool DM2Dungeon::DumpToFile(const char* path) {
     // 6.
     delete report;
     out->Finish();
-    out->Save(path);
+    const bool saved = out->Save(path);
     delete out;
-    return true;
+    return saved;
 }

@@ -364,9 +364,9 @@ bool DungeonDump_Write(Dungeon* dungeon, const char* path) {
     if (kind == 3)
         for (int a = 0; a < 16; ++a) DungeonDump_WorldLayout(a, dungeon, out);
 
-    // 11.
+    // 11. A report that could not be saved is a failure, not a success.
     out->Finish();
-    out->Save(path);
+    const bool saved = out->Save(path);
     delete out;
-    return true;
+    return saved;
 }

@@ -9,8 +9,8 @@ class Dungeon;
 class ZFile;
 
 // Writes the report to path; false when the dungeon pointer is not valid
-// (the file then holds the title lines and the "Invalid dungeon" text) or
-// when the stream cannot be made.
+// (the file then holds the title lines and the "Invalid dungeon" text), when
+// the stream cannot be made or when the file cannot be saved.
 bool DungeonDump_Write(Dungeon* dungeon, const char* path);
 
 // Sections; each is false when the stream or the dungeon is not valid.

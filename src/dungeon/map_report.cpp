@@ -130,8 +130,9 @@ bool MapReport::Write() {
             ZFilePrintf(out, "%03d(%02X): %04d %s\n", j, j, maps[i].subtypeCounts[5][j], kWeaponNames[j]);
     }
     out->Finish();
-    out->Save("output/pcdm_master.rep");
+    const bool saved = out->Save("output/pcdm_master.rep");
     delete out;
+    if (!saved) return false;
     LogColor(0, 13, 0, "RQT>Report done.\n");
     return true;
 }

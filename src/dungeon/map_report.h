@@ -38,8 +38,9 @@ public:
     // valid pointer. Computing again clears the square-type counts and the
     // totals only, so the thing counts add to the earlier ones.
     bool Compute();
-    // Writes "output/pcdm_master.rep"; false (and nothing written) without a
-    // valid dungeon.
+    // Writes "output/pcdm_master.rep" and logs "RQT>Report done."; false
+    // (and nothing written) without a valid dungeon, false without the log
+    // line when the file cannot be saved.
     bool Write();
 
     Dungeon* dungeon;

@@ -45,4 +45,13 @@ TEST(Dm2DungeonDump, DatabaseBarsStayWithinSixteenCharacters) {
     }
 }
 
+TEST(Dm2DungeonDump, UnsavableFileIsAFailure) {
+    qdltest::TempDir dir;
+    dir.Write("blocker", "a file where a folder should be");
+    auto d = std::make_unique<DM2Dungeon>();
+    bool ok = true;
+    qdltest::Capture([&] { ok = d->DumpToFile("blocker/dm2.dump"); });
+    EXPECT_FALSE(ok);
+}
+
 }  // namespace

@@ -228,6 +228,15 @@ TEST_F(DungeonReport, InvalidDungeonStillWritesTheTitle) {
     EXPECT_EQ(title + "Invalid dungeon (0x00000010)", Report(reinterpret_cast<Dungeon*>(0x10), false));
 }
 
+// A report whose file cannot be written is not reported as written.
+TEST_F(DungeonReport, UnsavableFileIsAFailure) {
+    dir_.Write("blocker", "a file where a folder should be");
+    auto d = std::make_unique<DM1Dungeon>();
+    bool ok = true;
+    qdltest::Capture([&] { ok = DungeonDump_Write(d.get(), "blocker/debug_test.dump"); });
+    EXPECT_FALSE(ok);
+}
+
 TEST_F(DungeonReport, SectionsRefuseInvalidDungeonsAndStreams) {
     auto d = std::make_unique<DM1Dungeon>();
     ZFile out;

@@ -151,6 +151,18 @@ TEST(MapReportFile, InvalidDungeonWritesNothing) {
     EXPECT_FALSE(dir.Exists("output/pcdm_master.rep"));
 }
 
+TEST(MapReportFile, UnsavableFileIsAFailureWithoutTheDoneLine) {
+    qdltest::TempDir dir;
+    dir.Write("output", "a file where the folder should be");
+    auto d = std::make_unique<DM1Dungeon>();
+    auto r = std::make_unique<MapReport>(d.get());
+    ASSERT_TRUE(r->Compute());
+    bool ok = true;
+    qdltest::Captured c = qdltest::Capture([&] { ok = r->Write(); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(std::string::npos, c.out.find("Report done"));
+}
+
 // ------------------------------------------------------------ DistanceMap
 
 // A map from rows of text: 'W' wall, '~' extern, '.' floor, 'o' pit,
