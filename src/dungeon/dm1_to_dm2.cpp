@@ -240,8 +240,10 @@ bool Dungeon::ConvertWallActuators(int map, int x, int y, bool* ornamentsNeeded)
             int graphics = (w4 >> 12) & 0x0F;
             int ornament = graphics != 0 ? maps[map].wallOrnaments[graphics - 1] : 0;
             int targetX = (w6 >> 6) & 0x1F, targetY = (w6 >> 11) & 0x1F;
-            if (map == 1)
+            if (map == 1) {
                 LogColor(1, 14, 4, "Actuator @(%d,%d,%d) Targets (%d,%d)\n", map, x, y, targetX, targetY);
+                LogResetColor();
+            }
             if ((ornament == 38 || ornament == 46) && (w4 & 0x0800) && targetX == x && targetY == y) {
                 stack->MarkRemoved(i, p);
                 removedHere[removedCount++] = i;
@@ -351,12 +353,14 @@ void CheckChain(Dungeon* d, const ChainCheck& where) {
         if (count > kGiveUpAfter) {
             LogColor(1, 0, 11, "This is certainly an error. Debug that prog!\n");
             LogRef(id);
+            LogResetColor();
             LogError("STOP\n");
             break;
         }
         if (count > kReportFrom) {
             LogColor(1, 0, 11, "Stack [%d,%d,%d] having > 256 items! (%d) ?\n", where.map, where.x, where.y, count);
             LogRef(id);
+            LogResetColor();
         }
         id = d->GetNextThing(id);
     }
