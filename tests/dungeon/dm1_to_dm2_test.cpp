@@ -459,3 +459,36 @@ TEST_F(DM1ToDM2Model, SecondPassReportsOverlongAndLoopingChains) {
     EXPECT_NE(std::string::npos, log.out.find("REF = [5 / 299 (0)]!"));
     EXPECT_LT(log.out.find("Stack [0,3,3]"), log.out.find("End of 2nd Pass for Creatures"));
 }
+
+TEST(DM1ToDM2, DemoDungeonConvertsWithTheRuntimeTables) {
+    qdltest::TempDir dir;
+    dir.CopyRuntime();
+    ASSERT_TRUE(dir.Exists("gamedata/dm1/pc/pcdm_master.dat"));
+    qdltest::Captured loading = qdltest::Capture([] { StdTables_Load(); });
+    EXPECT_EQ(std::string::npos, loading.err.find("Can't open file"));
+    auto dm1 = std::make_unique<DM1Dungeon>();
+    {
+        ZFile in;
+        ASSERT_TRUE(in.Open("gamedata/dm1/pc/pcdm_master.dat"));
+        ASSERT_TRUE(dm1->Read(&in, false));
+    }
+    auto dm2 = std::make_unique<DM2Dungeon>();
+    qdltest::Captured log = qdltest::Capture([&] { dm2->ConvertFromDM1(dm1.get()); });
+    EXPECT_EQ("", log.err);
+    ZFile out;
+    ASSERT_TRUE(dm2->Write(&out, false));
+    Bytes file = StreamBytes(out, out.Size());
+    EXPECT_EQ("", CheckLayout(file, true));
+    auto back = std::make_unique<DM2Dungeon>();
+    ZFile in;
+    LoadStream(in, file);
+    ASSERT_TRUE(back->Read(&in, false));
+    EXPECT_EQ(dm1->header.mapCount, back->header.mapCount);
+    for (int c = 0; c < kThingCategories; ++c)
+        if (c != 2) {
+            EXPECT_EQ(dm1->databases[c].used, back->databases[c].used) << c;
+        }
+    for (unsigned i = 0; i < back->databases[0].used; ++i)
+        EXPECT_EQ(0x01C0, ReadLE16(back->GetRecord(0, i) + 2) & 0x01C0) << "door " << i;
+    for (int m = 0; m < back->header.mapCount; ++m) EXPECT_EQ(0x30, back->dm2MapHeaders[m].bytes[14]);
+}
