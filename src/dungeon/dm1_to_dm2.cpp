@@ -153,10 +153,11 @@ int ItemBase(const char* category) {
 // A DM2 text thing with the given word at 2; ThingEnd when the text
 // database is full or has no records.
 ThingId NewText(Dungeon* d, uint16_t word2) {
+    if (!d->databases[2].records || d->databases[2].recordSize < 4) return kThingEnd;
     ThingId id = d->AllocRecord(2);
     if (IsNullThing(id)) return kThingEnd;
     uint8_t* r = d->GetRecord(2, ThingIndex(id));
-    if (!r || d->databases[2].recordSize < 4) return kThingEnd;
+    if (!r) return kThingEnd;
     SetWord(r, 2, word2);
     return id;
 }
