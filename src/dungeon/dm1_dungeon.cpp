@@ -109,24 +109,16 @@ bool DM1Dungeon::Read(ZFile* stream, bool embedded) {
     return false;
 }
 
+namespace {
+int Dm1RecordSize(Dungeon*, int category) { return Dungeon_GetRecordSizeTable()[category]; }
+}  // namespace
+
 bool DM1Dungeon::Write(ZFile* stream, bool embedded) {
     if (!stream) return false;
     if (!embedded) stream->Rewind();
 
-    const int* sizes = Dungeon_GetRecordSizeTable();
-    for (int c = 0; c < kThingCategories; ++c) {
-        const ThingDatabase& db = databases[c];
-        if (db.used > kDatabaseCapacity) {
-            LogError("Database %d holds %u things (at most %u): can't write file\n", c, db.used,
-                     kDatabaseCapacity);
-            return false;
-        }
-        if (db.records && db.used > 0 && db.recordSize != sizes[c]) {
-            LogError("Database %d holds %d-byte records; the file needs %d\n", c, db.recordSize, sizes[c]);
-            return false;
-        }
-        header.thingCounts[c] = uint16_t(db.used);
-    }
+    if (!CheckDatabasesForWrite(this, Dm1RecordSize)) return false;
+    for (int c = 0; c < kThingCategories; ++c) header.thingCounts[c] = uint16_t(databases[c].used);
 
     // Map data offsets and size, from what is written below.
     uint32_t total = 0;
@@ -156,39 +148,7 @@ bool DM1Dungeon::Write(ZFile* stream, bool embedded) {
     if (!list.empty()) std::memcpy(objectList, list.data(), list.size() * sizeof(uint16_t));
     header.objectListSize = uint16_t(list.size());
 
-    if (header.textDataSize > 0 && (!textData || textDataLength < header.textDataSize)) return false;
-
-    if (!WriteHeader(stream, header)) return false;
-    for (int m = 0; m < header.mapCount; ++m)
-        if (!WriteMapHeader(stream, mapHeaders[m])) return false;
-
-    if (!RebuildColumnIndex(this, mapHeaders)) return false;
-    if (!WriteWords(stream, columnIndex, columnIndexLength)) return false;
-    if (!WriteWords(stream, objectList, objectListLength)) return false;
-    if (!WriteWords(stream, textData, header.textDataSize)) return false;
-
-    for (int c = 0; c < kThingCategories; ++c) {
-        const ThingDatabase& db = databases[c];
-        if (!db.records) return false;
-        uint32_t bytes = db.used * uint32_t(db.recordSize);
-        if (bytes > 0 && !stream->Write(db.records, bytes)) return false;
-    }
-
-    if (!WriteMaps(stream, this, mapHeaders)) return false;
-
-    if (!embedded) {
-        checksum = uint16_t(stream->ChecksumAll() & 0xFFFF);
-        uint8_t sum[2] = {uint8_t(checksum & 0xFF), uint8_t(checksum >> 8)};
-        if (!stream->Write(sum, 2)) return false;
-        stream->Finish();
-    }
-    return true;
+    return WriteDungeonBody(stream, this, mapHeaders, embedded);
 }
 
-bool DM1Dungeon::SaveFile(const char* path, bool embedded) {
-    ZFile* stream = new ZFile();
-    bool ok = Write(stream, embedded);
-    stream->Save(path);
-    delete stream;
-    return ok;
-}
+bool DM1Dungeon::SaveFile(const char* path, bool embedded) { return SaveDungeonFile(this, path, embedded); }

@@ -120,25 +120,19 @@ bool DM2Dungeon::Read(ZFile* stream, bool embedded) {
     return false;
 }
 
+namespace {
+// Databases 11 to 13 take the wide record size once any of them is in use.
+int Dm2RecordSize(Dungeon* d, int category) {
+    bool wide = d->databases[11].used + d->databases[12].used + d->databases[13].used > 0;
+    return (wide && category >= 11 && category <= 13) ? kWideRecordSize : Dungeon_GetRecordSizeTable()[category];
+}
+}  // namespace
+
 bool DM2Dungeon::Write(ZFile* stream, bool embedded) {
     if (!stream) return false;
     if (!embedded) stream->Rewind();
 
-    const int* sizes = Dungeon_GetRecordSizeTable();
-    bool wide = databases[11].used + databases[12].used + databases[13].used > 0;
-    for (int c = 0; c < kThingCategories; ++c) {
-        const ThingDatabase& db = databases[c];
-        if (db.used > kDatabaseCapacity) {
-            LogError("Database %d holds %u things (at most %u): can't write file\n", c, db.used,
-                     kDatabaseCapacity);
-            return false;
-        }
-        int need = (wide && c >= 11 && c <= 13) ? kWideRecordSize : sizes[c];
-        if (db.records && db.used > 0 && db.recordSize != need) {
-            LogError("Database %d holds %d-byte records; the file needs %d\n", c, db.recordSize, need);
-            return false;
-        }
-    }
+    if (!CheckDatabasesForWrite(this, Dm2RecordSize)) return false;
 
     // The fields that size a map's data (width, height, list counts) are
     // taken from mapHeaders, which sizes the tiles and lists written below,
@@ -167,39 +161,7 @@ bool DM2Dungeon::Write(ZFile* stream, bool embedded) {
     header.objectListSize = uint16_t(count);
 
     for (int c = 0; c < kThingCategories; ++c) header.thingCounts[c] = uint16_t(databases[c].used);
-    if (header.textDataSize > 0 && (!textData || textDataLength < header.textDataSize)) return false;
-
-    if (!WriteHeader(stream, header)) return false;
-    for (int m = 0; m < header.mapCount; ++m)
-        if (!WriteMapHeader(stream, dm2MapHeaders[m])) return false;
-
-    if (!RebuildColumnIndex(this, mapHeaders)) return false;
-    if (!WriteWords(stream, columnIndex, columnIndexLength)) return false;
-    if (!WriteWords(stream, objectList, objectListLength)) return false;
-    if (!WriteWords(stream, textData, header.textDataSize)) return false;
-
-    for (int c = 0; c < kThingCategories; ++c) {
-        const ThingDatabase& db = databases[c];
-        if (!db.records) return false;
-        uint32_t bytes = db.used * uint32_t(db.recordSize);
-        if (bytes > 0 && !stream->Write(db.records, bytes)) return false;
-    }
-
-    if (!WriteMaps(stream, this, mapHeaders)) return false;
-
-    if (!embedded) {
-        checksum = uint16_t(stream->ChecksumAll() & 0xFFFF);
-        uint8_t sum[2] = {uint8_t(checksum & 0xFF), uint8_t(checksum >> 8)};
-        if (!stream->Write(sum, 2)) return false;
-        stream->Finish();
-    }
-    return true;
+    return WriteDungeonBody(stream, this, dm2MapHeaders, embedded);
 }
 
-bool DM2Dungeon::SaveFile(const char* path, bool embedded) {
-    ZFile* stream = new ZFile();
-    bool ok = Write(stream, embedded);
-    stream->Save(path);
-    delete stream;
-    return ok;
-}
+bool DM2Dungeon::SaveFile(const char* path, bool embedded) { return SaveDungeonFile(this, path, embedded); }

@@ -1,6 +1,8 @@
 // Block readers and writers shared by the DM1/CSB and DM2 dungeon files.
 #include "dungeon/dungeon_blocks.h"
 
+#include "core/log.h"
+
 #include <cstring>
 #include <vector>
 
@@ -213,6 +215,54 @@ bool WriteMaps(ZFile* stream, Dungeon* d, const MapHeader* sizes) {
         out.insert(out.end(), map.floorOrnaments, map.floorOrnaments + h.FloorOrnamentCount());
         out.insert(out.end(), map.doorOrnaments, map.doorOrnaments + h.DoorOrnamentCount());
         if (!WriteBuffer(stream, out)) return false;
+    }
+    return true;
+}
+
+bool CheckDatabasesForWrite(Dungeon* d, int (*recordSize)(Dungeon* d, int category)) {
+    for (int c = 0; c < kThingCategories; ++c) {
+        const ThingDatabase& db = d->databases[c];
+        if (db.used > kDatabaseCapacity) {
+            LogError("Database %d holds %u things (at most %u): can't write file\n", c, db.used,
+                     kDatabaseCapacity);
+            return false;
+        }
+        int need = recordSize(d, c);
+        if (db.records && db.used > 0 && db.recordSize != need) {
+            LogError("Database %d holds %d-byte records; the file needs %d\n", c, db.recordSize, need);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteDungeonBody(ZFile* stream, Dungeon* d, const MapHeader* writtenMapHeaders, bool embedded) {
+    DungeonHeader& header = d->header;
+    if (header.textDataSize > 0 && (!d->textData || d->textDataLength < header.textDataSize)) return false;
+
+    if (!WriteHeader(stream, header)) return false;
+    for (int m = 0; m < header.mapCount; ++m)
+        if (!WriteMapHeader(stream, writtenMapHeaders[m])) return false;
+
+    if (!RebuildColumnIndex(d, d->mapHeaders)) return false;
+    if (!WriteWords(stream, d->columnIndex, d->columnIndexLength)) return false;
+    if (!WriteWords(stream, d->objectList, d->objectListLength)) return false;
+    if (!WriteWords(stream, d->textData, header.textDataSize)) return false;
+
+    for (int c = 0; c < kThingCategories; ++c) {
+        const ThingDatabase& db = d->databases[c];
+        if (!db.records) return false;
+        uint32_t bytes = db.used * uint32_t(db.recordSize);
+        if (bytes > 0 && !stream->Write(db.records, bytes)) return false;
+    }
+
+    if (!WriteMaps(stream, d, d->mapHeaders)) return false;
+
+    if (!embedded) {
+        d->checksum = uint16_t(stream->ChecksumAll() & 0xFFFF);
+        uint8_t sum[2] = {uint8_t(d->checksum & 0xFF), uint8_t(d->checksum >> 8)};
+        if (!stream->Write(sum, 2)) return false;
+        stream->Finish();
     }
     return true;
 }

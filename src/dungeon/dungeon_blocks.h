@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/zfile.h"
 #include "dungeon/dungeon.h"
 
 class ZFile;
@@ -73,5 +74,27 @@ bool WriteHeader(ZFile* stream, const DungeonHeader& header);
 bool WriteMapHeader(ZFile* stream, const MapHeader& header);
 bool WriteWords(ZFile* stream, const uint16_t* words, unsigned count);
 bool WriteMaps(ZFile* stream, Dungeon* d, const MapHeader* sizes);
+
+// Refuses to write a database holding more than the file can index or whose
+// records are not of the size recordSize(category) gives.
+bool CheckDatabasesForWrite(Dungeon* d, int (*recordSize)(Dungeon* d, int category));
+
+// Everything of the file after the header counts are settled: the header,
+// the written map headers, column index, object list, texts, databases,
+// tiles and (unless embedded) the checksum. Map sizes come from
+// d->mapHeaders.
+bool WriteDungeonBody(ZFile* stream, Dungeon* d, const MapHeader* writtenMapHeaders, bool embedded);
+
+// Writes the dungeon into a new stream and saves it to path; true only when
+// both the writing and the saving worked. The stream is saved even when
+// writing stopped early, so that what was written can be looked at.
+template <class FileDungeon>
+bool SaveDungeonFile(FileDungeon* d, const char* path, bool embedded) {
+    ZFile* stream = new ZFile();
+    bool written = d->Write(stream, embedded);
+    bool saved = stream->Save(path);
+    delete stream;
+    return written && saved;
+}
 
 }  // namespace dungeon_blocks
