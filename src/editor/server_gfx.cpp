@@ -51,6 +51,10 @@ std::mutex g_lifeMutex;
 std::condition_variable g_lifeSignal;
 bool g_loopActive = false;
 std::thread::id g_loopThread;
+// Every loop has a number; Stop waits for the end of the loop it stopped,
+// not for one that another thread started after it.
+uint64_t g_loopNumber = 0;
+uint64_t g_endedLoop = 0;
 
 const uint8_t kColorBars[kGfxColorBars][3] = {
     {192, 192, 144}, {32, 192, 255}, {96, 96, 96},  {128, 128, 128}, {255, 32, 32}, {255, 255, 255},
@@ -193,6 +197,7 @@ void ServerGFX_RunLoop(void*)
 {
     std::unique_lock<std::mutex> life(g_lifeMutex);
     g_loopThread = std::this_thread::get_id();
+    const uint64_t number = g_loopNumber;
     while (g_running.load()) {
         g_lifeSignal.wait_for(life, std::chrono::milliseconds(g_periodMs.load()),
                               [] { return !g_running.load(); });
@@ -206,6 +211,7 @@ void ServerGFX_RunLoop(void*)
     }
     g_loopActive = false;
     g_loopThread = std::thread::id();
+    g_endedLoop = number;
     g_lifeSignal.notify_all();
 }
 
@@ -225,12 +231,14 @@ bool ServerGFX_Start()
     g_lifeSignal.wait(life, [] { return !g_loopActive; });
     g_running.store(true);
     g_loopActive = true;
+    ++g_loopNumber;
     life.unlock();
     ThreadStarter starter;
     if (!starter.StartNamed(&ServerGFX_RunLoop, nullptr, "ServerGFX_RunLoop")) {
         life.lock();
         g_running.store(false);
         g_loopActive = false;
+        g_endedLoop = g_loopNumber;
         g_lifeSignal.notify_all();
         return false;
     }
@@ -244,8 +252,10 @@ bool ServerGFX_Stop()
     g_running.store(false);
     g_lifeSignal.notify_all();
     // The drawing thread itself cannot wait for its own end.
-    if (g_loopActive && g_loopThread != std::this_thread::get_id())
-        g_lifeSignal.wait(life, [] { return !g_loopActive; });
+    if (g_loopActive && g_loopThread != std::this_thread::get_id()) {
+        const uint64_t stopped = g_loopNumber;
+        g_lifeSignal.wait(life, [stopped] { return g_endedLoop >= stopped; });
+    }
     life.unlock();
     LogColor(1, 14, 0, "GFX Service stopped.\n");
     return true;
@@ -322,6 +332,12 @@ int ServerGFX_GetWidth()
 int ServerGFX_GetHeight()
 {
     return g_height.load();
+}
+
+bool ServerGFX_HasFont()
+{
+    GfxSdlLock lock;
+    return g_font != nullptr;
 }
 
 GSurface* ServerGFX_ColorBar(int index)

@@ -59,6 +59,8 @@ void ServerGFX_RunLoop(void* unused);
 SDL_Surface* ServerGFX_GetSurface();
 int ServerGFX_GetWidth();
 int ServerGFX_GetHeight();
+// Whether the UI font opened.
+bool ServerGFX_HasFont();
 // Colour bar 0..15 (8 x 1); null before init or for another index.
 GSurface* ServerGFX_ColorBar(int index);
 // The cursor cell pair handed to the cursor sprite; nothing changes it.
