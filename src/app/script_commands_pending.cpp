@@ -8,18 +8,10 @@
 // ---- Command table rows --------------------------------------------------
 
 bool ScriptRunner::CmdStartEngine(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdTranscodeAct(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdModifyHeader(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdSelectMap(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdSetTile(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdAddTeleporter(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdAddClothing(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdAddMisc(ScriptCommand*) { return false; }
 bool ScriptRunner::CmdExtractPack(ScriptCommand*) { return false; }
 bool ScriptRunner::CmdCreatePack(ScriptCommand*) { return false; }
 bool ScriptRunner::CmdAddFile(ScriptCommand*) { return false; }
 bool ScriptRunner::CmdExecute(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdDumpDungeon(ScriptCommand*) { return false; }
 bool ScriptRunner::CmdQuickExtract(ScriptCommand*) { return false; }
 
 // ---- Chain items ---------------------------------------------------------
@@ -34,10 +26,6 @@ bool ScriptRunner::AddFrame(ScriptRunState&) { return false; }
 bool ScriptRunner::AddAnimation(ScriptRunState&) { return false; }
 bool ScriptRunner::ModifyAi(ScriptRunState&) { return false; }
 bool ScriptRunner::ExportCsv(ScriptRunState&) { return false; }
-bool ScriptRunner::CreateDng2(ScriptRunState&) { return false; }
-bool ScriptRunner::LoadDng2(ScriptRunState&) { return false; }
-bool ScriptRunner::SaveDng2(ScriptRunState&) { return false; }
-bool ScriptRunner::ModifyMap(ScriptRunState&) { return false; }
 bool ScriptRunner::AddEntry(ScriptRunState&) { return false; }
 bool ScriptRunner::FastbuildGdat2(ScriptRunState&) { return false; }
 bool ScriptRunner::CreateGdat2(ScriptRunState&) { return false; }
@@ -53,14 +41,11 @@ bool ScriptRunner::UnmergeGdat2(ScriptRunState&) { return false; }
 bool ScriptRunner::FlushGdat2(ScriptRunState&) { return false; }
 bool ScriptRunner::SetFormat(ScriptRunState&) { return false; }
 bool ScriptRunner::ExportGdat2(ScriptRunState&) { return false; }
-bool ScriptRunner::ConvertDungeon(ScriptRunState&) { return false; }
 
 // ---- Object work of the mode words and the end of a run -------------------
 
 bool ScriptRunner::LoadProgramImage(ScriptRunState&) { return false; }
-bool ScriptRunner::ReadDng2File(ScriptRunState&) { return false; }
 bool ScriptRunner::OpenQuandrelWindow(ScriptRunState&) { return false; }
 bool ScriptRunner::SaveProgramImage(ScriptRunState&) { return false; }
-bool ScriptRunner::WriteDng2File(ScriptRunState&) { return false; }
 bool ScriptRunner::WritePack(ScriptRunState&) { return false; }
 bool ScriptRunner::DumpCreatureTables(ScriptRunState&) { return false; }

@@ -497,6 +497,7 @@ bool ScriptRunner::Run()
     run->entryValue = nullptr;
     delete run->fileStream;
     run->fileStream = nullptr;
+    ReleaseRunDungeons(*run);
     if (run->endRun) return run->endResult;
 
     if (ZIsValidPointer(archive) && ZIsValidPointer(programImage)) DumpCreatureTables(*run);

@@ -89,6 +89,7 @@ struct ScriptRunState {
 
     Dungeon* runDungeon = nullptr;
     char runDungeonPath[256] = {};
+    Dungeon* useDungeon = nullptr;   // read by "use dng2"; the run owns it
     GDAT* mergeArchive = nullptr;
     char mergePath[256] = {};
     ZFile* fileStream = nullptr;   // "file create" / "file append" / "file end"
@@ -241,6 +242,9 @@ public:
     bool WritePack(ScriptRunState& run);          // "end eob" with eob mode on
     // End of a run whose archive and program image are both valid.
     bool DumpCreatureTables(ScriptRunState& run);
+    // End of every run: the dungeons the run made are deleted, and the
+    // runner's dungeon is cleared when it was one of them.
+    void ReleaseRunDungeons(ScriptRunState& run);
 
     // Fields.
     GDAT* archive = nullptr;
