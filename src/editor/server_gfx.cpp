@@ -152,6 +152,8 @@ bool ServerGFX_Init(int width, int height, int bpp, bool fullscreen)
 
     // Xlib must know about threads before SDL opens the display.
     XDisplay_InitThreads();
+    if (width <= 0 || height <= 0)
+        return VideoModeFailed(width, height, bpp, "invalid window size");
     if (!DisplayReachable())
         return VideoModeFailed(width, height, bpp, "No X display");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

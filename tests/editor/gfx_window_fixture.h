@@ -20,6 +20,14 @@ namespace gfxtest {
 constexpr int kWidth = 640;
 constexpr int kHeight = 640;
 
+// 1 when sizes of zero or less were refused before the window opened, 0
+// when one was taken, -1 when another test opened the window first.
+inline int& BadSizesRefused()
+{
+    static int refused = -1;
+    return refused;
+}
+
 // The window surface, made on first call; null when it cannot be made.
 inline SDL_Surface* Window()
 {
@@ -27,6 +35,14 @@ inline SDL_Surface* Window()
     if (!tried) {
         tried = true;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!ServerGFX_IsInitialised()) {
+            bool taken = false;
+            qdltest::Capture([&] {
+                taken = ServerGFX_Init(0, kHeight, 16, false) || ServerGFX_Init(kWidth, -1, 16, false) ||
+                        ServerGFX_IsInitialised();
+            });
+            BadSizesRefused() = taken ? 0 : 1;
+        }
         char old[4096];
         bool haveOld = getcwd(old, sizeof old) != nullptr;
         if (chdir(qdltest::RuntimeDir().c_str()) == 0) {

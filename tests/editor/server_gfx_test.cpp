@@ -183,6 +183,13 @@ TEST_F(GfxTest, ASecondInitKeepsTheFirstWindow)
     EXPECT_EQ(before->format->BytesPerPixel, 2);
 }
 
+TEST_F(GfxTest, SizesOfZeroOrLessAreRefusedBeforeAWindowOpens)
+{
+    if (gfxtest::BadSizesRefused() < 0)
+        GTEST_SKIP() << "another test opened the window";
+    EXPECT_EQ(gfxtest::BadSizesRefused(), 1);
+}
+
 TEST_F(GfxTest, ColourBarsHoldTheirColours)
 {
     struct Bar {
