@@ -314,7 +314,11 @@ bool ScriptRunner::WriteDng2File(ScriptRunState& run)
 bool ScriptRunner::CmdSelectMap(ScriptCommand* command)
 {
     if (!ZIsValidPointer(command)) return false;
-    const int n = std::atoi(command->args[0]);
+    // As atoi, with a number beyond the int range held at its end.
+    long v = std::strtol(command->args[0], nullptr, 10);
+    if (v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    const int n = static_cast<int>(v);
     if (n != -1) selectedMap = n;
     return true;
 }

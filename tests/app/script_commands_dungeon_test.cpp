@@ -279,7 +279,7 @@ TEST(ScriptDungeonTable, SelectMapWords)
         int selected;
     };
     const Case cases[] = {{"select map 1", 1}, {"select map -1", 7}, {"select map abc", 0}, {"select map", 0},
-                          {"select map 12x", 12}};
+                          {"select map 12x", 12}, {"select map 99999999999999999999", 2147483647}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         int selected = -2;
