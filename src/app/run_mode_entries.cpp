@@ -1,8 +1,10 @@
-// Run-mode entries. The subsystems behind these modes are not part of this
-// build yet: each entry says so and returns to the application core.
+// Run-mode entries. The application run serves "cnsl", "qdle" and "anm2";
+// the subsystems behind the other modes are not part of this build yet:
+// each of their entries says so and returns to the application core.
 #include "app/run_mode_entries.h"
 
 #include "app/app_info.h"
+#include "app/app_run.h"
 #include "core/log.h"
 
 namespace {
@@ -19,7 +21,7 @@ bool NotAvailable(const AppArgs* args)
 
 bool AppMode_RunApplication(AppArgs* args)
 {
-    return NotAvailable(args);
+    return RunApplication(args);
 }
 
 bool AppMode_DataExtractor(AppArgs* args)

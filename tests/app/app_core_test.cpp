@@ -155,10 +155,12 @@ TEST_F(AppCoreTest, AllowedModesReachTheirEntries)
 {
     struct Case { std::vector<std::string> words; const char* before; const char* entry; };
     const Case cases[] = {
-        {{}, nullptr, "The run mode cnsl is not available in this build.\n"},
-        {{"-m", "cnsl"}, nullptr, "The run mode cnsl is not available in this build.\n"},
-        {{"-m", "qdle"}, nullptr, "The run mode qdle is not available in this build.\n"},
-        {{"-m", "anm2"}, nullptr, "The run mode anm2 is not available in this build.\n"},
+        // The interactive modes reach the application run ("-soff": no UI
+        // loop, so the run shuts down at once).
+        {{"-soff"}, nullptr, "Cleaning up ... \n"},
+        {{"-soff", "-m", "cnsl"}, nullptr, "Cleaning up ... \n"},
+        {{"-soff", "-m", "qdle"}, nullptr, "Cleaning up ... \n"},
+        {{"-soff", "-m", "anm2"}, nullptr, "Cleaning up ... \n"},
         {{"-m", "vrkg"}, nullptr, "The run mode vrkg is not available in this build.\n"},
         {{"-m", "dm1x"}, nullptr, "The run mode dm1x is not available in this build.\n"},
         {{"-m", "dm2x"}, nullptr, "The run mode dm2x is not available in this build.\n"},
@@ -167,7 +169,7 @@ TEST_F(AppCoreTest, AllowedModesReachTheirEntries)
         {{"-m", "lolx"}, "VRK:>Running EOB+LOL Extractor ...\n",
          "The run mode lolx is not available in this build.\n"},
         // "-m" last: parsing stops, the mode stays none and the console runs.
-        {{"-soff", "-m"}, nullptr, "The run mode cnsl is not available in this build.\n"},
+        {{"-soff", "-m"}, nullptr, "Cleaning up ... \n"},
     };
     for (const Case& c : cases) {
         std::string out = Run(c.words);

@@ -1,0 +1,170 @@
+// The application run of the interactive modes and the console service.
+#include "app/app_run.h"
+
+#include <cstring>
+
+#include "app/app_info.h"
+#include "app/console_reader.h"
+#include "app/script_runner.h"
+#include "core/log.h"
+#include "core/sys_services.h"
+#include "core/zfile.h"
+#include "core/zmem.h"
+#include "editor/current_screen.h"
+#include "editor/gui.h"
+#include "editor/server_audio.h"
+#include "editor/server_gfx.h"
+#include "editor/server_ui.h"
+
+namespace {
+
+QDLConsole* g_console = nullptr;
+std::atomic<AnimatorProjectLoader> g_animatorLoader{nullptr};
+
+bool SameMode(const char* mode, const char* tag)
+{
+    return mode != nullptr && std::strcmp(mode, tag) == 0;
+}
+
+void RunStartupScript(const char* path)
+{
+    ZFile* file = new ZFile();
+    file->Open(path, true);
+    ScriptRunner* runner = new ScriptRunner();
+    runner->SetFlag(RUNNER_QUANDREL_MODE, true);
+    runner->RunStream(file);
+    delete runner;
+    delete file;
+}
+
+} // namespace
+
+// ---- Console service --------------------------------------------------------
+
+QDLConsole::QDLConsole() = default;
+
+QDLConsole::~QDLConsole()
+{
+    // The thread reads this object until it leaves its loop.
+    Stop();
+    for (int waited = 0; threadActive.load() && waited < 4 * periodMs + 1000; waited += 5)
+        SysSleep(5);
+}
+
+bool QDLConsole::Start()
+{
+    if (running.exchange(true))
+        return true;   // already running: no second thread
+    threadActive.store(true);
+    delete StartNamedThread(&QDLConsole_RunLoop, this, "QDLConsole_RunLoop");
+    return true;
+}
+
+void QDLConsole::Stop()
+{
+    running.store(false);
+}
+
+void QDLConsole_RunLoop(void* object)
+{
+    QDLConsole* console = static_cast<QDLConsole*>(object);
+    if (!ZIsValidPointer(console))
+        return;
+    // The run flag was set by Start, so a Stop that comes before this
+    // thread begins is not lost.
+    while (console->running.load())
+        SysSleep(console->periodMs);
+    console->threadActive.store(false);
+}
+
+bool App_CreateConsoleService()
+{
+    delete g_console;
+    g_console = new QDLConsole();
+    SetCurrentScreen(nullptr);
+    return true;
+}
+
+bool App_StartConsoleService()
+{
+    if (g_console == nullptr)
+        return false;
+    return g_console->Start();
+}
+
+bool App_StopConsoleService()
+{
+    if (g_console == nullptr)
+        return false;
+    g_console->Stop();
+    return true;
+}
+
+QDLConsole* App_ConsoleService()
+{
+    return g_console;
+}
+
+// ---- Animator project -------------------------------------------------------
+
+void App_SetAnimatorProjectLoader(AnimatorProjectLoader loader)
+{
+    g_animatorLoader.store(loader);
+}
+
+// ---- Application run ----------------------------------------------------------
+
+bool RunApplication(AppArgs* args)
+{
+    AppArgs defaults;
+    if (args == nullptr)
+        args = &defaults;
+    const char* mode = args->mode != nullptr ? args->mode : "cnsl";
+
+    App_InitInfo();
+    CurrentScreen_InstallDungeonHooks();
+    App_CreateConsoleService();
+    App_StartConsoleService();
+
+    bool editorMode = SameMode(mode, "qdle") || SameMode(mode, "anm2");
+    if (editorMode) {
+        SetEditorScreen(nullptr);
+        Screen* screen = Screen_Create();
+        SetEditorScreen(screen);
+        SetCurrentScreen(screen);
+    }
+    if (editorMode)
+        ServerGFX_Init(1152, 832, 16, false);
+
+    ServerAudio_Init();
+    ServerUI_Init();
+    ServerGFX_SetScreen(CurrentScreen());
+    ServerUI_SetScreen(CurrentScreen());
+    ServerGFX_Start();
+    ServerAudio_Start();
+
+    if (SameMode(mode, "anm2") && ZIsValidPointer(args->inputFile)) {
+        AnimatorProjectLoader loader = g_animatorLoader.load();
+        if (loader != nullptr)
+            loader(args->inputFile);
+    }
+
+    if (ZIsValidPointer(args->scriptFile))
+        RunStartupScript(args->scriptFile);
+
+    if (!args->skipUiLoop && (ServerGFX_IsRunning() || SameMode(mode, "cnsl"))) {
+        ConsoleReader_Install();
+        ServerUI_Run();
+    }
+
+    LogResetColor();
+    LogColor(1, 15, 0, "%s", App_Prompt());
+    LogColor(1, 7, 0, "Cleaning up ... \n");
+    App_StopConsoleService();
+    ServerUI_Stop();
+    ServerGFX_Stop();
+    ServerAudio_Stop();
+    LogColor(1, 10, 0, "done.\n");
+    LogResetColor();
+    return true;
+}
