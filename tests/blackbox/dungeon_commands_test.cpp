@@ -145,7 +145,9 @@ TEST(DungeonCommands, OutOfRangeEditsChangeNothing)
     EXPECT_EQ(10u, warnings) << r.err;
 }
 
-// The report names of the dungeon report's golden file.
+// The report names of the dungeon report's golden file: the rows of the
+// report tests' tables (tests/dungeon/fixtures/report_tables.h), written
+// as files because the binary reads them from its working folder.
 void WriteReportTables(const TempDir& dir)
 {
     const std::string header = "#ID;DM;SK;STD-DM;STD-SK;STANDARD\n";
