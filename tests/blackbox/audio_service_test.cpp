@@ -57,4 +57,36 @@ TEST(AudioServiceBinary, FmodRowFollowsTheDevice) {
     }
 }
 
+// The console run starts the audio service after the UI service and stops it
+// last; without a device the start is refused and the run goes on.
+TEST(AudioServiceBinary, ConsoleRunStartsAndStopsTheService) {
+    {
+        TempDir dir;
+        DriverRun r = RunWithDriver(dir, "dummy", "-m cnsl -soff", "");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        size_t at = 0;
+        for (const char* piece : {"Starting new thread for function (ServerAudio_RunLoop)",
+                                  "Audio Service started.\n", "Cleaning up ... \n",
+                                  "Audio Service stopped.\n", "done.\n"}) {
+            const size_t next = r.out.find(piece, at);
+            ASSERT_NE(next, std::string::npos) << "missing or out of order: " << piece << "\n" << r.out;
+            at = next;
+        }
+        EXPECT_EQ(r.out.find("Audio Service can't start"), std::string::npos) << r.out;
+    }
+    {
+        TempDir dir;
+        DriverRun r = RunWithDriver(dir, "no-such-driver", "-m cnsl -soff", "");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        size_t at = 0;
+        for (const char* piece : {"\nFMOD\t****\n", "Audio system not enabled: Audio Service can't start.\n",
+                                  "Cleaning up ... \n", "Audio Service stopped.\n", "done.\n"}) {
+            const size_t next = r.out.find(piece, at);
+            ASSERT_NE(next, std::string::npos) << "missing or out of order: " << piece << "\n" << r.out;
+            at = next;
+        }
+        EXPECT_EQ(r.out.find("(ServerAudio_RunLoop)"), std::string::npos) << r.out;
+    }
+}
+
 } // namespace
