@@ -1,8 +1,8 @@
 // Fuzz target: script lines from outside. Splits each line with the
 // interpreter's formats into buffers of exactly their sizes (so any write
 // past a word buffer is caught), and runs the number and quote functions
-// on every word. Scripts without the words that touch files ("file",
-// "run") also go through a whole runner.
+// on every word. Scripts without the words that write or read files, open
+// windows or run other scripts also go through a whole runner.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Split(line, "%s", {1});
         start = end + 1;
     }
-    if (text.find("file") == std::string::npos && text.find("run") == std::string::npos) {
+    static const char* const kTouchesFiles[] = {"file", "run", "save", "end", "dump", "convert",
+                                                "transcode", "export", "load", "use", "open", "quickload"};
+    bool touches = false;
+    for (const char* word : kTouchesFiles)
+        touches = touches || text.find(word) != std::string::npos;
+    if (!touches) {
         ZFile script;
         if (size > 0) script.Write(data, static_cast<uint32_t>(size));
         script.Finish();
