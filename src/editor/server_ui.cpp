@@ -29,7 +29,7 @@ std::atomic<Screen*> g_screen{nullptr};
 std::atomic<VRKEngine*> g_engine{nullptr};
 std::atomic<UiKeyForwarder> g_keyForwarder{nullptr};
 std::atomic<UiCharLoop> g_charLoop{nullptr};
-GSurface* g_guiSurfaces[kUiGuiSurfaces] = {};
+std::atomic<GSurface*> g_guiSurfaces[kUiGuiSurfaces] = {};
 std::atomic<bool> g_guiReady{false};
 std::atomic<UiEventSource*> g_source{nullptr};
 
@@ -167,8 +167,8 @@ UiEventSource* Source()
 void GuiInitThread(void*)
 {
     LogTrace("SRVUI: Loading GUI.\n");
-    for (GSurface*& surface : g_guiSurfaces)
-        surface = nullptr;
+    for (std::atomic<GSurface*>& surface : g_guiSurfaces)
+        surface.store(nullptr);
     LogTrace("SRVUI: GUI Init.\n");
     g_guiReady.store(true);
 }
@@ -422,7 +422,7 @@ GSurface* ServerUI_GuiSurface(int index)
 {
     if (!g_guiReady.load() || index < 0)
         return nullptr;
-    return g_guiSurfaces[index > 6 ? 7 : index];
+    return g_guiSurfaces[index > 6 ? 7 : index].load();
 }
 
 bool ServerUI_GuiReady()
