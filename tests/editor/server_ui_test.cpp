@@ -208,6 +208,23 @@ TEST_F(ServerUiTest, KeyAdvancesOneStatePerEventAndLettersEchoOnce)
     EXPECT_EQ(echo, "a");
 }
 
+TEST_F(ServerUiTest, QuickTapCountsAtItsOwnEvents)
+{
+    // SDL's key state already shows a quick tap as up when its key-down
+    // event is taken; the event itself decides for its key.
+    Element* e = Add(0, 0, 100, 100);
+    Push(Key(true, 'a'), 5, 5);
+    Push(Key(false, 'a'), 5, 5);
+    Push(Key(true, SDLK_ESCAPE), 5, 5);
+    Push(Motion(), 5, 5);
+    Run();
+    std::vector<Call> calls = CallsOf(e);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].keyA, UI_KEY_PRESSED);
+    EXPECT_EQ(calls[1].keyA, UI_KEY_RELEASED);
+    EXPECT_EQ(source_.steps.size(), 1u) << "the tapped ESC ended the loop";
+}
+
 TEST_F(ServerUiTest, HitTestIncludesBothEdges)
 {
     struct Case { int mx, my; bool hit; };

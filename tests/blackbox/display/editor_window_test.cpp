@@ -151,3 +151,31 @@ TEST(EditorWindow, OpensAt1152x832AndEndsOnEscape)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditorWindow, StartupScriptThenShutdownWithoutTheLoop)
+{
+    // With -soff the window opens, the start-up script runs, and the run
+    // ends without waiting for ESC or a console line.
+    TempDir dir;
+    dir.CopyRuntime();
+    dir.Write("s.script", "user\r\n");
+    Program program;
+    program.Start(dir.Path(), {"-m", "qdle", "-soff", "-sin", "s.script"});
+    ASSERT_GT(program.pid, 0);
+    int code = program.Wait(30);
+    std::string out = ReadFile(program.outFile);
+    EXPECT_EQ(code, 0) << out;
+    size_t at = 0;
+    for (const char* piece : {"GFX Service started.\n", "VRK:>You are Anonymous\n",
+                              "VRK:>Cleaning up ... \n", "GFX Service stopped.\n", "done.\n",
+                              "Goodbye!\n"}) {
+        size_t next = FindFrom(out, piece, at);
+        ASSERT_NE(next, std::string::npos) << "missing or out of order: " << piece << "\n" << out;
+        at = next;
+    }
+    EXPECT_EQ(out.find("UI Service started."), std::string::npos) << out;
+}
+
+} // namespace
