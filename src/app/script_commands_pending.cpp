@@ -16,8 +16,6 @@ bool ScriptRunner::CmdQuickExtract(ScriptCommand*) { return false; }
 
 // ---- Chain items ---------------------------------------------------------
 
-bool ScriptRunner::OpenMap(ScriptRunState&) { return false; }
-bool ScriptRunner::QuickloadDungeon(ScriptRunState&) { return false; }
 bool ScriptRunner::CreateAnm2(ScriptRunState&) { return false; }
 bool ScriptRunner::SaveAnm2(ScriptRunState&) { return false; }
 bool ScriptRunner::TemplateAnm2(ScriptRunState&) { return false; }
@@ -45,7 +43,6 @@ bool ScriptRunner::ExportGdat2(ScriptRunState&) { return false; }
 // ---- Object work of the mode words and the end of a run -------------------
 
 bool ScriptRunner::LoadProgramImage(ScriptRunState&) { return false; }
-bool ScriptRunner::OpenQuandrelWindow(ScriptRunState&) { return false; }
 bool ScriptRunner::SaveProgramImage(ScriptRunState&) { return false; }
 bool ScriptRunner::WritePack(ScriptRunState&) { return false; }
 bool ScriptRunner::DumpCreatureTables(ScriptRunState&) { return false; }

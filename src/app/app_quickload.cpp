@@ -1,0 +1,126 @@
+// The quick load of a dungeon into the map editor.
+#include "app/app_quickload.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "core/zfile.h"
+#include "core/zmem.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/map_images.h"
+#include "dungeon/open_dungeon.h"
+#include "editor/current_screen.h"
+#include "editor/editor_input.h"
+#include "editor/editor_view.h"
+#include "editor/gui.h"
+#include "editor/server_gfx.h"
+#include "editor/server_ui.h"
+
+namespace {
+
+const QuickLoadTilesets kDefaultSets = {"master", 1, {"stone"}};
+
+struct GameSets {
+    uint32_t gameId;
+    QuickLoadTilesets sets;
+};
+
+const GameSets kGameSets[] = {
+    {13, {"skullkeep", 16, {"void", "thicket", "cave", "stone", "stone.roof", "thicket.fog"}}},
+    {31, {"beholder", 5, {"brick", "blue", "green", "drow", "xanatha"}}},
+    {34,
+     {"lore", 12,
+      {"keep", "forest1", "cave1", "manor", "swamp", "urbish", "mine1", "tower1", "yvel1",
+       "catwalk", "ruin", "cimmeria"}}},
+    {100, {"grimrock", 3, {"prison", "dungeon", "temple"}}},
+};
+
+std::atomic<Element*> g_lastElement{nullptr};
+
+void LoadTilesetFile(Project* project, const char* folder, const char* name, int slot)
+{
+    char path[128];
+    std::snprintf(path, sizeof(path), "packages/%s/%s.tileset.bmp", folder, name);
+    ZFile* file = new ZFile();
+    file->Open(path, true);
+    project->LoadTileset(file, slot);
+    delete file;
+}
+
+void LoadTilesets(Project* project, uint32_t gameId)
+{
+    project->SetTilesetCount(kDefaultSets.slots);
+    LoadTilesetFile(project, kDefaultSets.folder, kDefaultSets.names[0], 0);
+    const QuickLoadTilesets* sets = QuickLoad_TilesetsOf(gameId);
+    if (sets == &kDefaultSets)
+        return;
+    project->SetTilesetCount(sets->slots);
+    for (int slot = 0; slot < sets->slots && sets->names[slot] != nullptr; ++slot)
+        LoadTilesetFile(project, sets->folder, sets->names[slot], slot);
+}
+
+// Earlier editor views on the Screen would draw their cursor panels over
+// the new one and paint into a dungeon no longer shown.
+void RetireEarlierEditors(Screen* screen)
+{
+    for (int i = 0; i < kScreenSlots; ++i) {
+        Element* element = screen->GetSlot(i);
+        if (!ZIsValidPointer(element) || !ZIsValidPointer(element->renderer))
+            continue;
+        if (element->renderer->drawCallback == &DrawEditorView) {
+            element->SetHidden(true);
+            element->inputCallback.store(nullptr);
+        }
+    }
+}
+
+} // namespace
+
+const QuickLoadTilesets* QuickLoad_TilesetsOf(uint32_t gameId)
+{
+    for (const GameSets& row : kGameSets)
+        if (row.gameId == gameId)
+            return &row.sets;
+    return &kDefaultSets;
+}
+
+Element* App_LastQuickLoadElement()
+{
+    return g_lastElement.load();
+}
+
+bool App_QuickLoadDungeon(const char* path, uint32_t gameId)
+{
+    Project* project = new Project();
+    Dungeon* dungeon = OpenDungeon(path, gameId);
+    project->SetDungeon(dungeon);
+
+    Element* element = Element_Create(&DrawEditorView, &EditorInput);
+    element->Move(kQuickLoadX, kQuickLoadY);
+    element->Resize(kQuickLoadSize, kQuickLoadSize);
+    element->SetVariablePtr("DUNGEON", dungeon);
+    element->SetVariable("MAP", 0);
+    element->SetVariablePtr("PROJECT", project);
+    element->SetVariable("CURSORX", 0);
+    element->SetVariable("CURSORY", 0);
+    LoadTilesets(project, gameId);
+
+    Screen* screen = EditorScreen();
+    if (!ZIsValidPointer(screen)) {
+        screen = Screen_Create();
+        SetEditorScreen(screen);
+        SetCurrentScreen(screen);
+    }
+    RetireEarlierEditors(screen);
+    screen->AddElement(element);
+    g_lastElement.store(element);
+
+    if (!ServerGFX_IsRunning()) {
+        // The window belongs to the UI loop's thread when one runs.
+        ServerUI_InitVideo(1152, 832, 16, false);
+        ServerGFX_SetScreen(CurrentScreen());
+        ServerGFX_Start();
+    }
+    ServerGFX_Redraw();
+    return true;
+}

@@ -1,0 +1,34 @@
+// Quick load: opens a dungeon file by game id into a new map editor
+// Element on the editor Screen, with the tileset pictures of the game,
+// and opens the editor window when none is there yet. The script command
+// "quickload dungeon" (and so "open map") comes here.
+#pragma once
+
+#include <cstdint>
+
+class Element;
+
+// Element position and size of the editor view.
+constexpr int kQuickLoadX = 4;
+constexpr int kQuickLoadY = 4;
+constexpr int kQuickLoadSize = 600;
+
+// The tilesets of a game id: the folder under "packages" and the set names
+// by slot (slots past the names stay empty). Every game id without a row
+// of its own gets one slot, master: stone.
+struct QuickLoadTilesets {
+    const char* folder;
+    int slots;
+    const char* names[16];
+};
+const QuickLoadTilesets* QuickLoad_TilesetsOf(uint32_t gameId);
+
+// Opens the dungeon (a failed open gives an editor showing "NO MAP"), sets
+// the Element's variables DUNGEON, MAP 0, PROJECT, CURSORX 0 and CURSORY 0
+// and loads the tilesets before the Element joins the Screen, so that the
+// graphics thread never sees it half made. An earlier editor Element of
+// the Screen is hidden and no longer takes input. True.
+bool App_QuickLoadDungeon(const char* path, uint32_t gameId);
+
+// The Element the last quick load made (null before the first).
+Element* App_LastQuickLoadElement();

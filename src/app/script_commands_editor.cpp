@@ -1,0 +1,70 @@
+// Script commands of the map editor: "open map" with a game word, the
+// window of "use quandrel" and "quickload dungeon".
+#include <cstdio>
+#include <cstring>
+
+#include "app/app_quickload.h"
+#include "app/script_runner.h"
+#include "core/app_version.h"
+#include "core/log.h"
+#include "core/zfile.h"
+#include "editor/server_ui.h"
+
+namespace {
+
+struct OpenMapRow {
+    const char* game;
+    const char* line;
+};
+
+const OpenMapRow kOpenMapRows[] = {
+    {"dm1", "quickload dungeon gamedata/dm1/pc/pcdm_master.dat dm\n"},
+    {"csb", "quickload dungeon gamedata/dm1/pc/pcdm_chaos.dat dm\n"},
+    {"dm2", "quickload dungeon gamedata/dm2sk/pc/pcsk_skullkeep.dat sk\n"},
+    {"eob1", "quickload dungeon gamedata/eob1/am/level1.maz eob\n"},
+    {"eob2", "quickload dungeon gamedata/eob2ldm/am/level1.maz eob\n"},
+    {"lol", "quickload dungeon gamedata/lol1toc/pc/level1.cmz.maz lol\n"},
+};
+
+} // namespace
+
+bool ScriptRunner::OpenMap(ScriptRunState& run)
+{
+    ZFile* script = new ZFile();
+    ZFilePrintf(script, "use quandrel\n");
+    const char* game = run.value != nullptr ? run.value : "";
+    for (const OpenMapRow& row : kOpenMapRows) {
+        if (std::strcmp(game, row.game) == 0) {
+            ZFilePrintf(script, "%s", row.line);
+            break;
+        }
+    }
+    ZFilePrintf(script, "end quandrel\n");
+    script->Finish();
+
+    ScriptRunner* runner = new ScriptRunner();
+    runner->SetFlag(RUNNER_QUANDREL_MODE, true);
+    runner->RunStream(script);
+    delete runner;
+    delete script;
+    return true;
+}
+
+bool ScriptRunner::OpenQuandrelWindow(ScriptRunState&)
+{
+    // Only the first window of the process takes its size; the mode is set
+    // on the UI loop's thread, which receives the window's events.
+    return ServerUI_InitVideo(600, 400, 16, false);
+}
+
+bool ScriptRunner::QuickloadDungeon(ScriptRunState& run)
+{
+    if (!run.quandrelMode)
+        return false;
+    char path[64];
+    std::snprintf(path, sizeof(path), "%s", run.value != nullptr ? run.value : "");
+    const int gameId = GameTypeFromName(run.Word(4));
+    LogColor(1, 11, 0, "Quick loading %s as dungeon.\n", path);
+    LogResetColor();
+    return App_QuickLoadDungeon(path, static_cast<uint32_t>(gameId));
+}

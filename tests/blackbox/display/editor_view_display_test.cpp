@@ -1,0 +1,297 @@
+// The map editor of the real quandrel binary under xvfb-run: started as
+// "quandrel -m qdle -sin open.script" on the demo dungeon, driven with
+// xdotool and checked by reading the window's pixels.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "support/test_support.h"
+#include "x11_pixels.h"
+
+namespace {
+
+using x11pixels::Picture;
+using x11pixels::Rgb;
+
+// Where the editor Element and its map picture sit in the window.
+constexpr int kElementX = 4;
+constexpr int kElementY = 4;
+constexpr int kMapX = kElementX + 48;
+constexpr int kMapY = kElementY + 60;
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        out += buffer;
+    pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string text;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+        text.append(buffer, n);
+    fclose(f);
+    return text;
+}
+
+// The binary with a standard input kept open (a user's terminal) and its
+// output in a file.
+class Program {
+public:
+    ~Program()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (input_ >= 0)
+            close(input_);
+    }
+    bool Start(const std::string& cwd, const std::vector<std::string>& args)
+    {
+        out_ = cwd + "/program.out";
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(cwd.c_str()) != 0)
+                _exit(126);
+            dup2(fds[0], 0);
+            close(fds[1]);
+            int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::string bin = qdltest::BinaryPath();
+            std::vector<std::string> copy = args;
+            std::vector<char*> argv{bin.data()};
+            for (auto& a : copy)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(bin.c_str(), argv.data());
+            _exit(127);
+        }
+        close(fds[0]);
+        input_ = fds[1];
+        return pid_ > 0;
+    }
+    // Exit code, or -1 after the given seconds (the program is killed).
+    int Wait(int seconds)
+    {
+        for (int i = 0; i < seconds * 20; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(50000);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return -1;
+    }
+    std::string Output() const { return ReadFile(out_); }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    std::string out_;
+};
+
+int Brightness(Rgb c)
+{
+    return c.r + c.g + c.b;
+}
+
+bool Near(Rgb a, Rgb b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Text(Rgb c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// A pixel of a tile of the map picture, away from the thing spots at the
+// tile's corners.
+Rgb TilePixel(const Picture& p, int tx, int ty)
+{
+    return p.At(kMapX + 16 * tx + 8, kMapY + 16 * ty + 8);
+}
+
+class EditorDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xdotool is not installed";
+        dir_.CopyRuntime();
+        dir_.Write("open.script", "open map dm1\n");
+        ASSERT_TRUE(program_.Start(dir_.Path(), {"-m", "qdle", "-sin", "open.script"}));
+        window_ = Shell("timeout 30 xdotool search --sync --name '^Quandrel v0\\.99\\.lambda$' | head -n 1");
+        ASSERT_FALSE(window_.empty()) << program_.Output();
+        // The first redraws follow the quick load within a few 10 ms passes;
+        // wait until the map picture shows.
+        for (int i = 0; i < 100; ++i) {
+            Picture p = Grab();
+            if (p.ok && Brightness(TilePixel(p, 1, 1)) > 0)
+                break;
+            usleep(100000);
+        }
+    }
+    void TearDown() override
+    {
+        if (!window_.empty()) {
+            Shell("xdotool mousemove --window " + window_ + " 1000 700; sleep 0.2; xdotool key Escape");
+            int code = program_.Wait(20);
+            EXPECT_EQ(code, 0) << program_.Output();
+        }
+    }
+
+    Picture Grab() const
+    {
+        return x11pixels::Grab(std::strtoul(window_.c_str(), nullptr, 10));
+    }
+    // Runs xdotool with the window's mouse position, then lets a few
+    // redraws pass.
+    void Do(const std::string& actions) const
+    {
+        Shell("xdotool " + actions);
+        usleep(400000);
+    }
+    std::string MoveTo(int windowX, int windowY) const
+    {
+        return "mousemove --window " + window_ + " " + std::to_string(windowX) + " " +
+               std::to_string(windowY);
+    }
+    std::string MoveToTile(int tx, int ty) const
+    {
+        return MoveTo(kMapX + 16 * tx + 8, kMapY + 16 * ty + 8);
+    }
+    void SaveForLooking(const Picture& p, const char* name) const
+    {
+        // Kept outside the test's folder, which is removed at the end.
+        p.SavePpm(std::string("/tmp/quandrel_editor_display_") + name + ".ppm");
+    }
+
+    qdltest::TempDir dir_;
+    Program program_;
+    std::string window_;
+};
+
+TEST_F(EditorDisplay, ShowsTheMapWithCursorSpriteAndHighlightedCursorTile)
+{
+    // Mouse outside the editor Element: the cursor stays on tile (0, 0).
+    Do(MoveTo(1000, 700));
+    Picture before = Grab();
+    ASSERT_TRUE(before.ok) << before.problem;
+
+    // The cursor sprite of the redraw sits at the window's top-left corner
+    // in (64, 255, 64) as the 16-bit window packs it: green well above red
+    // and blue.
+    Rgb sprite = before.At(2, 2);
+    EXPECT_GT(sprite.g, 150) << Text(sprite);
+    EXPECT_LT(sprite.r, 100) << Text(sprite);
+    EXPECT_LT(sprite.b, 100) << Text(sprite);
+
+    // Floor tiles (1, 1) and (2, 1) of the entry level look the same while
+    // neither is under the cursor.
+    Rgb floorA = TilePixel(before, 2, 1);
+    Rgb floorB = TilePixel(before, 1, 2);
+    EXPECT_TRUE(Near(floorA, floorB, 8)) << Text(floorA) << " " << Text(floorB);
+
+    // The mouse on tile (2, 1) makes it the cursor tile, brightened with
+    // most of the gain in green.
+    Do(MoveToTile(2, 1));
+    Picture after = Grab();
+    ASSERT_TRUE(after.ok) << after.problem;
+    Rgb lit = TilePixel(after, 2, 1);
+    if (lit.g - floorA.g < 64)
+        SaveForLooking(after, "highlight");
+    EXPECT_GE(lit.g - floorA.g, 64) << Text(floorA) << " -> " << Text(lit);
+    EXPECT_GE(lit.g - floorA.g, lit.r - floorA.r);
+    // The tile it left returns to its own colour.
+    EXPECT_TRUE(Near(TilePixel(after, 1, 2), floorB, 8));
+}
+
+TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
+{
+    // The cursor tile stays lit after the mouse leaves the Element, so the
+    // mouse rests on the corner wall (15, 15) between the steps.
+    const std::string park = MoveToTile(15, 15);
+    Do(park);
+    Picture before = Grab();
+    ASSERT_TRUE(before.ok) << before.problem;
+    const Rgb wall = TilePixel(before, 7, 3);     // '#' of the entry level
+    const Rgb floor = TilePixel(before, 5, 3);    // '.' of the entry level
+    ASSERT_FALSE(Near(wall, floor, 8)) << Text(wall) << " " << Text(floor);
+
+    // A right click on the floor tile (5, 3) paints a wall.
+    Do(MoveToTile(5, 3) + " click 3");
+    Do(park);
+    Picture painted = Grab();
+    ASSERT_TRUE(painted.ok);
+    if (!Near(TilePixel(painted, 5, 3), wall, 8))
+        SaveForLooking(painted, "wall");
+    EXPECT_TRUE(Near(TilePixel(painted, 5, 3), wall, 8))
+        << Text(TilePixel(painted, 5, 3)) << " wall " << Text(wall);
+
+    // A click on the side panel, outside the map picture, paints nothing.
+    Do(MoveTo(kElementX + 700, kElementY + 300) + " click 3");
+    Do(park);
+    Picture panelClick = Grab();
+    for (int ty = 0; ty < 16; ++ty)
+        for (int tx = 0; tx < 16; ++tx)
+            if (tx != 15 || ty != 15)   // the parking tile was lit before
+            ASSERT_TRUE(Near(TilePixel(panelClick, tx, ty), TilePixel(painted, tx, ty), 8))
+                << "tile " << tx << "," << ty;
+
+    // Key 1 chooses marker 1; a left click on floor tile (13, 2) then tints
+    // it and its floor neighbours, and leaves the wall to its right alone.
+    const Rgb floorTile = TilePixel(before, 13, 2);
+    const Rgb wallRight = TilePixel(before, 15, 2);
+    Do(MoveToTile(12, 5) + " keydown 1");
+    Do("keyup 1");
+    Do(MoveToTile(13, 2) + " click 1");
+    Do(park);
+    Picture marked = Grab();
+    ASSERT_TRUE(marked.ok);
+    SaveForLooking(marked, "marked");
+    const Rgb tinted = TilePixel(marked, 13, 2);
+    if (Near(tinted, floorTile, 8))
+        SaveForLooking(marked, "marker");
+    EXPECT_FALSE(Near(tinted, floorTile, 8)) << Text(floorTile) << " -> " << Text(tinted);
+    EXPECT_FALSE(Near(TilePixel(marked, 13, 1), TilePixel(before, 13, 1), 8));
+    EXPECT_FALSE(Near(TilePixel(marked, 12, 2), TilePixel(before, 12, 2), 8));
+    EXPECT_TRUE(Near(TilePixel(marked, 15, 2), wallRight, 8));
+    // Once a marker is chosen the left button paints markers, not floor:
+    // the wall painted before stays a wall.
+    EXPECT_TRUE(Near(TilePixel(marked, 5, 3), wall, 8));
+}
+
+} // namespace
