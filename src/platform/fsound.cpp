@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <vector>
 
+// Samples live in a fixed table, one entry per index, so a handle is always
+// the address of its entry: a handle kept after a free or a close is seen to
+// be dead without touching freed memory.
 struct FSOUND_SAMPLE {
+    bool live = false;
     int index = -1;
     int rate = 0;
     int channels = 1;
@@ -39,7 +42,7 @@ int g_output = FSOUND_OUTPUT_SDL;
 int g_mixRate = 0;
 int g_maxChannels = 0;
 Channel g_channels[FSOUND_MAX_CHANNELS];
-std::unique_ptr<FSOUND_SAMPLE> g_samples[FSOUND_MAX_SAMPLES];
+FSOUND_SAMPLE g_samples[FSOUND_MAX_SAMPLES];
 std::atomic<FSOUND_SampleDecoder> g_decoder{nullptr};
 
 // Init, close and probe run one at a time; the device is never opened or
@@ -47,9 +50,12 @@ std::atomic<FSOUND_SampleDecoder> g_decoder{nullptr};
 std::mutex g_lifecycle;
 
 bool IsLive(const FSOUND_SAMPLE* sample) {
-    if (sample == nullptr) return false;
-    const int i = sample->index;
-    return i >= 0 && i < FSOUND_MAX_SAMPLES && g_samples[i].get() == sample;
+    // Only an address inside the table, on an entry boundary, is looked at.
+    const uintptr_t p = reinterpret_cast<uintptr_t>(sample);
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(&g_samples[0]);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(&g_samples[0] + FSOUND_MAX_SAMPLES);
+    if (p < begin || p >= end || (p - begin) % sizeof(FSOUND_SAMPLE) != 0) return false;
+    return sample->live;
 }
 
 bool ChannelOk(int channel) { return channel >= 0 && channel < g_maxChannels; }
@@ -58,11 +64,12 @@ int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Stops every channel playing the sample, then frees it.
 void FreeAt(int index) {
-    FSOUND_SAMPLE* s = g_samples[index].get();
-    if (!s) return;
+    FSOUND_SAMPLE* s = &g_samples[index];
     for (Channel& c : g_channels)
         if (c.sample == s) c.sample = nullptr;
-    g_samples[index].reset();
+    s->live = false;
+    s->frames = 0;
+    std::vector<int16_t>().swap(s->data);
 }
 
 int16_t Saturate(int64_t v) {
@@ -222,7 +229,7 @@ void FSOUND_Close() {
         g_startedSubsystem = false;
     }
     std::lock_guard<std::mutex> hold(g_lock);
-    for (int i = 0; i < FSOUND_MAX_SAMPLES; ++i) g_samples[i].reset();
+    for (int i = 0; i < FSOUND_MAX_SAMPLES; ++i) FreeAt(i);
     for (Channel& c : g_channels) c = Channel();
     g_deviceOpen = false;
     g_initialised = false;
@@ -278,31 +285,32 @@ FSOUND_SAMPLE* FSOUND_Sample_LoadPCM(int index, const void* bytes, uint32_t byte
     if (frames == 0) return nullptr;
 
     // Converted outside the lock: a long sound must not stall the mixer.
-    std::unique_ptr<FSOUND_SAMPLE> s(new FSOUND_SAMPLE());
-    s->rate = rate;
-    s->channels = channels;
-    s->frames = frames;
-    s->data.resize(static_cast<size_t>(frames) * channels);
+    std::vector<int16_t> data(static_cast<size_t>(frames) * channels);
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    const size_t values = s->data.size();
+    const size_t values = data.size();
     if (bits == 8) {
-        for (size_t k = 0; k < values; ++k) s->data[k] = static_cast<int16_t>((p[k] - 128) * 256);
+        for (size_t k = 0; k < values; ++k) data[k] = static_cast<int16_t>((p[k] - 128) * 256);
     } else {
         for (size_t k = 0; k < values; ++k)
-            s->data[k] = static_cast<int16_t>(static_cast<uint16_t>(p[2 * k] | p[2 * k + 1] << 8));
+            data[k] = static_cast<int16_t>(static_cast<uint16_t>(p[2 * k] | p[2 * k + 1] << 8));
     }
 
     std::lock_guard<std::mutex> hold(g_lock);
     if (!g_initialised) return nullptr;
     if (index == FSOUND_FREE) {
         for (int i = 0; i < FSOUND_MAX_SAMPLES && index == FSOUND_FREE; ++i)
-            if (!g_samples[i]) index = i;
+            if (!g_samples[i].live) index = i;
         if (index == FSOUND_FREE) return nullptr;
     }
     FreeAt(index);
+    FSOUND_SAMPLE* s = &g_samples[index];
     s->index = index;
-    g_samples[index] = std::move(s);
-    return g_samples[index].get();
+    s->rate = rate;
+    s->channels = channels;
+    s->frames = frames;
+    s->data.swap(data);
+    s->live = true;
+    return s;
 }
 
 bool FSOUND_Sample_Free(FSOUND_SAMPLE* sample) {

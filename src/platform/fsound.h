@@ -69,9 +69,9 @@ void FSOUND_SetSampleDecoder(FSOUND_SampleDecoder decoder);
 FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* nameOrData, unsigned mode, int offset,
                                   int length);
 
-// Copies PCM bytes into a new sample at index (0 to 8191, or FSOUND_FREE for
-// the first free one), replacing and freeing the sample there (channels
-// playing it stop). 8-bit samples are unsigned, 16-bit ones signed
+// Copies PCM bytes into the sample at index (0 to 8191, or FSOUND_FREE for
+// the first free one), replacing the sample there (channels playing it
+// stop). A handle names its index: after a reload it plays the new sound. 8-bit samples are unsigned, 16-bit ones signed
 // little-endian; stereo frames are interleaved left, right; a partial last
 // frame is dropped. Null when the layer is not initialised, or for a bad
 // index, bits other than 8 or 16, channels other than 1 or 2, a rate outside

@@ -279,12 +279,17 @@ TEST_F(SoundLayer, DeadHandlesAreRefused) {
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(FSOUND_IsPlaying(0));
     EXPECT_EQ(Pull(1)[0], 0);
-    if (first != second) {
-        EXPECT_EQ(FSOUND_PlaySound(0, first), -1);
-        EXPECT_EQ(FSOUND_Sample_GetIndex(first), -1);
-    }
     ASSERT_EQ(FSOUND_PlaySound(1, second), 1);
     EXPECT_EQ(Pull(1)[0], 700);
+    // The handle names the index, so the first one now plays the new sound.
+    ASSERT_EQ(FSOUND_PlaySound(1, first), 1);
+    EXPECT_EQ(Pull(1)[0], 700);
+
+    // Addresses that are no handle at all are refused without being read.
+    int notASample = 0;
+    EXPECT_EQ(FSOUND_PlaySound(0, reinterpret_cast<FSOUND_SAMPLE*>(&notASample)), -1);
+    EXPECT_EQ(FSOUND_PlaySound(0, reinterpret_cast<FSOUND_SAMPLE*>(reinterpret_cast<char*>(second) + 1)), -1);
+    EXPECT_EQ(FSOUND_Sample_GetIndex(reinterpret_cast<FSOUND_SAMPLE*>(&notASample)), -1);
 
     // FSOUND_FREE takes the first index not in use.
     FSOUND_SAMPLE* free0 = Mono16(FSOUND_FREE, Constant(1, 4));
