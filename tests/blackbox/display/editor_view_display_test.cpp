@@ -281,7 +281,6 @@ TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
     Do(park);
     Picture marked = Grab();
     ASSERT_TRUE(marked.ok);
-    SaveForLooking(marked, "marked");
     const Rgb tinted = TilePixel(marked, 13, 2);
     if (Near(tinted, floorTile, 8))
         SaveForLooking(marked, "marker");

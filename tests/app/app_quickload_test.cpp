@@ -1,0 +1,122 @@
+// The quick load of a dungeon into the map editor, without a window: the
+// Element it adds, its variables, the tilesets of each game and the
+// retiring of an earlier editor Element.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/app_quickload.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/map_images.h"
+#include "editor/current_screen.h"
+#include "editor/editor_input.h"
+#include "editor/editor_view.h"
+#include "editor/gui.h"
+#include "support/test_support.h"
+
+namespace {
+
+class QuickLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("DISPLAY");
+        dir_.CopyRuntime();
+        screen_ = Screen_Create();
+        SetEditorScreen(screen_);
+        SetCurrentScreen(screen_);
+    }
+    Element* Load(const char* path, uint32_t game)
+    {
+        qdltest::Capture([&] { App_QuickLoadDungeon(path, game); });
+        return App_LastQuickLoadElement();
+    }
+    qdltest::TempDir dir_;
+    Screen* screen_ = nullptr;   // stays alive: the services may hold it
+};
+
+TEST_F(QuickLoad, AddsAnEditorElementWithItsVariables)
+{
+    Element* e = Load("gamedata/dm1/pc/pcdm_master.dat", 10);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(screen_->GetSlot(0), e);
+    EXPECT_EQ(e->x.load(), 4);
+    EXPECT_EQ(e->y.load(), 4);
+    EXPECT_EQ(e->w.load(), 600);
+    EXPECT_EQ(e->h.load(), 600);
+    EXPECT_EQ(e->renderer->drawCallback, &DrawEditorView);
+    EXPECT_EQ(e->inputCallback.load(), &EditorInput);
+    Dungeon* d = reinterpret_cast<Dungeon*>(e->GetVariable("DUNGEON"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->kind, 1);
+    EXPECT_GT(d->MapCount(), 1);
+    EXPECT_EQ(e->GetVariable("MAP"), 0);
+    EXPECT_EQ(e->GetVariable("CURSORX"), 0);
+    EXPECT_EQ(e->GetVariable("CURSORY"), 0);
+    Project* p = reinterpret_cast<Project*>(e->GetVariable("PROJECT"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->dungeon, d);
+    EXPECT_EQ(p->tilesetCount, 1);
+    EXPECT_NE(p->GetTileset(0), nullptr);   // packages/master/stone.tileset.bmp
+}
+
+TEST_F(QuickLoad, TilesetSlotsByGame)
+{
+    struct Case {
+        uint32_t game;
+        int slots;
+        std::vector<int> loaded;
+    };
+    const Case cases[] = {
+        {10, 1, {0}},
+        {20, 1, {0}},
+        {13, 16, {0, 1, 2, 3, 4, 5}},
+        {31, 5, {0, 1, 2, 3, 4}},
+        {34, 12, {0, 5, 11}},
+        {100, 3, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        Element* e = Load("no/such/file.dat", c.game);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetVariable("DUNGEON"), 0) << c.game;
+        Project* p = reinterpret_cast<Project*>(e->GetVariable("PROJECT"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->tilesetCount, c.slots) << c.game;
+        for (int slot : c.loaded)
+            EXPECT_NE(p->GetTileset(slot), nullptr) << c.game << " slot " << slot;
+        if (c.slots == 16)
+            EXPECT_EQ(p->GetTileset(6), nullptr);
+    }
+    EXPECT_STREQ(QuickLoad_TilesetsOf(34)->names[11], "cimmeria");
+    EXPECT_STREQ(QuickLoad_TilesetsOf(7)->folder, "master");
+}
+
+TEST_F(QuickLoad, ASecondLoadRetiresTheFirstEditor)
+{
+    Element* first = Load("gamedata/dm1/pc/pcdm_master.dat", 10);
+    Element* second = Load("gamedata/dm2sk/pc/pcsk_skullkeep.dat", 13);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(screen_->GetSlot(0), first);
+    EXPECT_EQ(screen_->GetSlot(1), second);
+    EXPECT_TRUE(first->hidden.load());
+    EXPECT_EQ(first->inputCallback.load(), nullptr);
+    EXPECT_FALSE(second->hidden.load());
+    EXPECT_EQ(second->inputCallback.load(), &EditorInput);
+    Dungeon* d = reinterpret_cast<Dungeon*>(second->GetVariable("DUNGEON"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->kind, 3);
+}
+
+TEST_F(QuickLoad, WithoutAnEditorScreenOneIsMadeCurrent)
+{
+    SetEditorScreen(nullptr);
+    SetCurrentScreen(nullptr);
+    Element* e = Load("gamedata/dm1/pc/pcdm_master.dat", 10);
+    Screen* made = EditorScreen();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(CurrentScreen(), made);
+    EXPECT_EQ(made->GetSlot(0), e);
+}
+
+} // namespace
