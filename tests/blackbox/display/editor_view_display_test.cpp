@@ -294,3 +294,28 @@ TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
 }
 
 } // namespace
+
+namespace {
+
+// The console road under a display: the window opens with the map drawn,
+// the dump and the map report are written, and the session ends.
+TEST(EditorConsoleDisplay, OpenMapThenDumpAtTheConsole)
+{
+    qdltest::TempDir dir;
+    dir.CopyRuntime();
+    auto r = qdltest::RunQuandrel({}, "open map dm1\ndump dungeon gamedata/dm1/pc/pcdm_master.dat dm\nquit\n",
+                                  dir.Path(), true);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    size_t at = 0;
+    for (const char* piece : {"Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon.\n",
+                              "GFX Service started.\n", "... done.", "Cleaning up ... ", "done.\n"}) {
+        size_t next = qdltest::FindFrom(r.out, piece, at);
+        ASSERT_NE(next, std::string::npos) << "missing or out of order: " << piece << "\n" << r.out;
+        at = next + 1;
+    }
+    EXPECT_EQ(r.err.find("GFX Service can't start."), std::string::npos);
+    EXPECT_TRUE(dir.Exists("output/debug_pcdm_master.dump"));
+    EXPECT_TRUE(dir.Exists("output/pcdm_master.rep"));
+}
+
+} // namespace
