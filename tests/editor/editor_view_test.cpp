@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include "core/gimage.h"
+#include "core/zfile.h"
+#include "dungeon/fixtures/bmp24.h"
+#include "dungeon/map_images.h"
 #include "editor/dungeon_map_view.h"
 #include "editor/editor_view.h"
 #include "editor/gui.h"
@@ -255,6 +258,75 @@ TEST_F(EditorView, MapNumberOutsideTheModelShowsTheTitleOnly)
         Recorder rec;
         DrawEditorView(&view.element);
         EXPECT_EQ(rec.calls.size(), 2u) << map;
+    }
+}
+
+TEST_F(EditorView, SideBytesLineOnlyWithExtendedMaps)
+{
+    auto d = MakeDungeon(1, 1);
+    ViewElement view(d.get(), 0, 2, 3);
+    {
+        Recorder rec;
+        DrawEditorView(&view.element);
+        for (const Call& c : rec.calls)
+            EXPECT_NE(c.what.substr(0, 2), "F:") << c.what;
+    }
+    ASSERT_TRUE(d->AllocExtendedMaps(1));
+    for (int side = 0; side < 4; ++side)
+        d->SetSideGfx(0, 2, 3, side, 0x1A + side * 0x11);
+    Recorder rec;
+    DrawEditorView(&view.element);
+    const Call* sides = rec.FindText("F: 1A 2B 3C 4D");
+    ASSERT_NE(sides, nullptr);
+    EXPECT_EQ(sides->x1, 610);
+    EXPECT_EQ(sides->y1, 120);
+    EXPECT_EQ(sides->g, 255);
+}
+
+// A tileset strip of 16 tiles of one colour, as the project reads it.
+void LoadPlainTileset(Project* project, int slot, bmpfix::Rgb colour)
+{
+    const std::vector<uint8_t> bytes = bmpfix::Build(256, 16, [colour](int, int) { return colour; });
+    ZFile file;
+    ASSERT_TRUE(file.Write(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    file.Rewind();
+    ASSERT_TRUE(project->LoadTileset(&file, slot));
+}
+
+TEST_F(EditorView, ProjectTilesetByKindAndGraphicsSet)
+{
+    Project project;
+    project.SetTilesetCount(3);
+    LoadPlainTileset(&project, 0, {200, 0, 0});
+    LoadPlainTileset(&project, 2, {0, 0, 200});
+    struct Case {
+        int kind;
+        int graphicsSet;   // high nibble of byte 14 of the DM2 map header
+        bmpfix::Rgb expected;
+        bool fromTileset;
+    };
+    const Case cases[] = {
+        {1, 2, {200, 0, 0}, true},   // Dungeon Master: set 0 whatever the header says
+        {2, 0, {200, 0, 0}, true},
+        {3, 2, {0, 0, 200}, true},   // Dungeon Master II: the map's set
+        {7, 2, {0, 0, 200}, true},
+        {3, 1, {0, 0, 0}, false},    // a slot never loaded: built-in pictures
+        {0, 0, {0, 0, 0}, false},    // other kinds: built-in pictures
+    };
+    for (const Case& c : cases) {
+        auto d = MakeDungeon(c.kind, 1);
+        d->dm2MapHeaders[0].bytes[14] = static_cast<uint8_t>(c.graphicsSet << 4);
+        ViewElement view(d.get(), 0, -1, -1);
+        view.element.SetVariablePtr("PROJECT", &project);
+        DrawEditorView(&view.element);
+        GImage* picture = EditorView_MapPicture();
+        ASSERT_NE(picture, nullptr);
+        const bmpfix::Rgb got{picture->GetRed(5 * 16 + 8, 5 * 16 + 8), picture->GetGreen(5 * 16 + 8, 5 * 16 + 8),
+                              picture->GetBlue(5 * 16 + 8, 5 * 16 + 8)};
+        if (c.fromTileset)
+            EXPECT_EQ(bmpfix::Text(got), bmpfix::Text(c.expected)) << "kind " << c.kind;
+        else
+            EXPECT_NE(bmpfix::Text(got), "(200, 0, 0)") << "kind " << c.kind;
     }
 }
 

@@ -114,6 +114,11 @@ public:
         return -1;
     }
     std::string Output() const { return ReadFile(out_); }
+    void Type(const std::string& text) const
+    {
+        if (write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            ADD_FAILURE() << "cannot write to the program";
+    }
 
 private:
     pid_t pid_ = -1;
@@ -291,6 +296,37 @@ TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
     // Once a marker is chosen the left button paints markers, not floor:
     // the wall painted before stays a wall.
     EXPECT_TRUE(Near(TilePixel(marked, 5, 3), wall, 8));
+}
+
+// At the console, "open map dm1" opens the 600 x 400 window of "use
+// quandrel" (the quick load keeps that size) with the map drawn in it.
+TEST(EditorConsoleWindow, OpenMapOpensThe600x400WindowWithTheMap)
+{
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xdotool is not installed";
+    qdltest::TempDir dir;
+    dir.CopyRuntime();
+    Program program;
+    ASSERT_TRUE(program.Start(dir.Path(), {}));
+    program.Type("open map dm1\n");
+    const std::string window =
+        Shell("timeout 30 xdotool search --sync --name '^Quandrel v0\\.99\\.lambda$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << program.Output();
+    EXPECT_NE(Shell("xdotool getwindowgeometry " + window).find("Geometry: 600x400"), std::string::npos);
+    Picture p;
+    for (int i = 0; i < 100; ++i) {
+        p = x11pixels::Grab(std::strtoul(window.c_str(), nullptr, 10));
+        if (p.ok && Brightness(TilePixel(p, 1, 1)) > 0)
+            break;
+        usleep(100000);
+    }
+    ASSERT_TRUE(p.ok) << p.problem;
+    EXPECT_EQ(p.width, 600);
+    EXPECT_GT(Brightness(TilePixel(p, 1, 1)), 0);
+    program.Type("quit\n");
+    EXPECT_EQ(program.Wait(20), 0) << program.Output();
+    EXPECT_NE(program.Output().find("Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon."),
+              std::string::npos);
 }
 
 } // namespace
