@@ -290,6 +290,10 @@ bool DrawEditorView(Element* element)
 {
     if (!ZIsValidPointer(element))
         return true;
+    // The redraw already holds the SDL lock; taking it first here too keeps
+    // one lock order (SDL, then editor) for every caller. The input takes
+    // the editor lock alone.
+    GfxSdlLock sdl;
     std::lock_guard<std::mutex> hold(EditorView_Lock());
 
     Dungeon* dungeon = reinterpret_cast<Dungeon*>(element->GetVariable("DUNGEON"));

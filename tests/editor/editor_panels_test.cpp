@@ -3,6 +3,7 @@
 // picture files built in the test from the BMP layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 
@@ -190,6 +191,14 @@ TEST(EditorScreens, FileDirectoryListsTheDatFilesWithoutChangingTheWorkingDirect
             second = &c;
     ASSERT_NE(second, nullptr);   // entry 1 in (192, 192, 255)
     EXPECT_EQ(second->what.substr(0, 4), "01: ");
+    const Call* first = nullptr;
+    for (const Call& c : rec.calls)
+        if (c.text && c.y1 == 40 && c.r == 255)
+            first = &c;
+    ASSERT_NE(first, nullptr);
+    std::vector<std::string> names{first->what.substr(4), second->what.substr(4)};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha.dat", "beta.DAT"}));
     EXPECT_EQ(rec.calls.front().filled, true);
     EXPECT_EQ(rec.calls.front().x2, 600);
 }
