@@ -104,6 +104,19 @@ void TempDir::CopyRuntime() const
 std::string RuntimeDir() { return QDL_RUNTIME_DIR; }
 std::string BinaryPath() { return QDL_BINARY; }
 
+void ExecQuandrel(const std::vector<std::string>& args)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string bin = BinaryPath();
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv{bin.data()};
+    for (auto& a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+}
+
 RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& input,
                       const std::string& cwd, bool keepDisplay, int timeoutSeconds)
 {
@@ -124,19 +137,10 @@ RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& i
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!keepDisplay)
             unsetenv("DISPLAY");
         alarm(timeoutSeconds);
-        std::vector<char*> argv;
-        std::string bin = BinaryPath();
-        argv.push_back(bin.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        ExecQuandrel(args);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -157,6 +161,18 @@ size_t FindFrom(const std::string& hay, const std::string& needle, size_t from)
     if (from == std::string::npos)
         return std::string::npos;
     return hay.find(needle, from);
+}
+
+::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& pieces)
+{
+    size_t at = 0;
+    for (const std::string& piece : pieces) {
+        size_t next = text.find(piece, at);
+        if (next == std::string::npos)
+            return ::testing::AssertionFailure() << "missing or out of order: [" << piece << "]\n" << text;
+        at = next + 1;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace qdltest

@@ -3,6 +3,8 @@
 // quandrel binary on a script or standard input.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,11 +54,20 @@ struct RunResult {
 RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& input,
                       const std::string& cwd, bool keepDisplay = false, int timeoutSeconds = 60);
 
+// For a forked child: runs the quandrel binary with args, with
+// SDL_AUDIODRIVER=dummy; exits with 127 when it cannot be run.
+[[noreturn]] void ExecQuandrel(const std::vector<std::string>& args);
+
 // The runtime folder the build prepared and the quandrel binary.
 std::string RuntimeDir();
 std::string BinaryPath();
 
 // Index of needle in hay at or after from, or npos; for checking order of lines.
 size_t FindFrom(const std::string& hay, const std::string& needle, size_t from = 0);
+
+// Success when each piece stands in text after the start of the piece
+// before it; else a failure that names the first piece missing or out of
+// order and shows the text.
+::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& pieces);
 
 } // namespace qdltest

@@ -3,128 +3,25 @@
 // xdotool and checked by reading the window's pixels.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+
+#include <cstdlib>
+#include <string>
 
 #include "support/test_support.h"
-#include "x11_pixels.h"
+#include "support/x_display_support.h"
 
 namespace {
 
-using x11pixels::Picture;
-using x11pixels::Rgb;
+using qdltest::Picture;
+using qdltest::Rgb;
+using qdltest::Shell;
 
 // Where the editor Element and its map picture sit in the window.
 constexpr int kElementX = 4;
 constexpr int kElementY = 4;
 constexpr int kMapX = kElementX + 48;
 constexpr int kMapY = kElementY + 60;
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[256];
-    while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        out += buffer;
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-        text.append(buffer, n);
-    fclose(f);
-    return text;
-}
-
-// The binary with a standard input kept open (a user's terminal) and its
-// output in a file.
-class Program {
-public:
-    ~Program()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (input_ >= 0)
-            close(input_);
-    }
-    bool Start(const std::string& cwd, const std::vector<std::string>& args)
-    {
-        out_ = cwd + "/program.out";
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(cwd.c_str()) != 0)
-                _exit(126);
-            dup2(fds[0], 0);
-            close(fds[1]);
-            int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(out, 2);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            std::string bin = qdltest::BinaryPath();
-            std::vector<std::string> copy = args;
-            std::vector<char*> argv{bin.data()};
-            for (auto& a : copy)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(bin.c_str(), argv.data());
-            _exit(127);
-        }
-        close(fds[0]);
-        input_ = fds[1];
-        return pid_ > 0;
-    }
-    // Exit code, or -1 after the given seconds (the program is killed).
-    int Wait(int seconds)
-    {
-        for (int i = 0; i < seconds * 20; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            usleep(50000);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        return -1;
-    }
-    std::string Output() const { return ReadFile(out_); }
-    void Type(const std::string& text) const
-    {
-        if (write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            ADD_FAILURE() << "cannot write to the program";
-    }
-
-private:
-    pid_t pid_ = -1;
-    int input_ = -1;
-    std::string out_;
-};
 
 int Brightness(Rgb c)
 {
@@ -149,39 +46,36 @@ Rgb TilePixel(const Picture& p, int tx, int ty)
     return p.At(kMapX + 16 * tx + 8, kMapY + 16 * ty + 8);
 }
 
+bool MapShows(const Picture& p)
+{
+    return Brightness(TilePixel(p, 1, 1)) > 0;
+}
+
 class EditorDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        if (!qdltest::HaveXdotool())
             GTEST_SKIP() << "xdotool is not installed";
         dir_.CopyRuntime();
         dir_.Write("open.script", "open map dm1\n");
         ASSERT_TRUE(program_.Start(dir_.Path(), {"-m", "qdle", "-sin", "open.script"}));
-        window_ = Shell("timeout 30 xdotool search --sync --name '^Quandrel v0\\.99\\.lambda$' | head -n 1");
+        window_ = qdltest::WaitForWindow(qdltest::kEditorCaption, 30);
         ASSERT_FALSE(window_.empty()) << program_.Output();
         // The first redraws follow the quick load within a few 10 ms passes;
         // wait until the map picture shows.
-        for (int i = 0; i < 100; ++i) {
-            Picture p = Grab();
-            if (p.ok && Brightness(TilePixel(p, 1, 1)) > 0)
-                break;
-            usleep(100000);
-        }
+        qdltest::GrabWhen(window_, MapShows);
     }
     void TearDown() override
     {
         if (!window_.empty()) {
-            Shell("xdotool mousemove --window " + window_ + " 1000 700; sleep 0.2; xdotool key Escape");
+            qdltest::TapKeyInWindow(window_, 1000, 700, "Escape");
             int code = program_.Wait(20);
             EXPECT_EQ(code, 0) << program_.Output();
         }
     }
 
-    Picture Grab() const
-    {
-        return x11pixels::Grab(std::strtoul(window_.c_str(), nullptr, 10));
-    }
+    Picture Grab() const { return qdltest::Grab(window_); }
     // Runs xdotool with the window's mouse position, then lets a few
     // redraws pass.
     void Do(const std::string& actions) const
@@ -205,7 +99,7 @@ protected:
     }
 
     qdltest::TempDir dir_;
-    Program program_;
+    qdltest::BackgroundQuandrel program_;
     std::string window_;
 };
 
@@ -272,9 +166,10 @@ TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
     Picture panelClick = Grab();
     for (int ty = 0; ty < 16; ++ty)
         for (int tx = 0; tx < 16; ++tx)
-            if (tx != 15 || ty != 15)   // the parking tile was lit before
-            ASSERT_TRUE(Near(TilePixel(panelClick, tx, ty), TilePixel(painted, tx, ty), 8))
-                << "tile " << tx << "," << ty;
+            if (tx != 15 || ty != 15) {   // the parking tile was lit before
+                ASSERT_TRUE(Near(TilePixel(panelClick, tx, ty), TilePixel(painted, tx, ty), 8))
+                    << "tile " << tx << "," << ty;
+            }
 
     // Key 1 chooses marker 1; a left click on floor tile (13, 2) then tints
     // it and its floor neighbours, and leaves the wall to its right alone.
@@ -302,24 +197,17 @@ TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
 // quandrel" (the quick load keeps that size) with the map drawn in it.
 TEST(EditorConsoleWindow, OpenMapOpensThe600x400WindowWithTheMap)
 {
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    if (!qdltest::HaveXdotool())
         GTEST_SKIP() << "xdotool is not installed";
     qdltest::TempDir dir;
     dir.CopyRuntime();
-    Program program;
+    qdltest::BackgroundQuandrel program;
     ASSERT_TRUE(program.Start(dir.Path(), {}));
     program.Type("open map dm1\n");
-    const std::string window =
-        Shell("timeout 30 xdotool search --sync --name '^Quandrel v0\\.99\\.lambda$' | head -n 1");
+    const std::string window = qdltest::WaitForWindow(qdltest::kEditorCaption, 30);
     ASSERT_FALSE(window.empty()) << program.Output();
-    EXPECT_NE(Shell("xdotool getwindowgeometry " + window).find("Geometry: 600x400"), std::string::npos);
-    Picture p;
-    for (int i = 0; i < 100; ++i) {
-        p = x11pixels::Grab(std::strtoul(window.c_str(), nullptr, 10));
-        if (p.ok && Brightness(TilePixel(p, 1, 1)) > 0)
-            break;
-        usleep(100000);
-    }
+    EXPECT_EQ(qdltest::Geometry(window), "600x400");
+    Picture p = qdltest::GrabWhen(window, MapShows);
     ASSERT_TRUE(p.ok) << p.problem;
     EXPECT_EQ(p.width, 600);
     EXPECT_GT(Brightness(TilePixel(p, 1, 1)), 0);
@@ -342,13 +230,8 @@ TEST(EditorConsoleDisplay, OpenMapThenDumpAtTheConsole)
     auto r = qdltest::RunQuandrel({}, "open map dm1\ndump dungeon gamedata/dm1/pc/pcdm_master.dat dm\nquit\n",
                                   dir.Path(), true);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    size_t at = 0;
-    for (const char* piece : {"Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon.\n",
-                              "GFX Service started.\n", "... done.", "Cleaning up ... ", "done.\n"}) {
-        size_t next = qdltest::FindFrom(r.out, piece, at);
-        ASSERT_NE(next, std::string::npos) << "missing or out of order: " << piece << "\n" << r.out;
-        at = next + 1;
-    }
+    EXPECT_TRUE(qdltest::InOrder(r.out, {"Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon.\n",
+                                         "GFX Service started.\n", "... done.", "Cleaning up ... ", "done.\n"}));
     EXPECT_EQ(r.err.find("GFX Service can't start."), std::string::npos);
     EXPECT_TRUE(dir.Exists("output/debug_pcdm_master.dump"));
     EXPECT_TRUE(dir.Exists("output/pcdm_master.rep"));
