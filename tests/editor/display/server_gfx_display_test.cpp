@@ -25,7 +25,16 @@ unsigned long TheWindow()
         unsetenv("SDL_VIDEODRIVER");
         bool ok = false;
         qdltest::Capture([&] { ok = ServerGFX_Init(320, 240, 16, false); });
-        return ok ? xreader::FindWindowByName(kCaption) : 0ul;
+        if (!ok)
+            return 0ul;
+        // The X server names the window a moment after SDL returns; on a
+        // busy machine that moment can be long.
+        for (int tries = 0; tries < 100; ++tries) {
+            if (unsigned long w = xreader::FindWindowByName(kCaption))
+                return w;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0ul;
     }();
     return window;
 }
