@@ -8,13 +8,13 @@
 
 #include "core/csv_table.h"
 #include "core/zfile.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1000000) return 0;
     for (bool header : {true, false}) {
         ZFile in;
-        if (size > 0) in.Write(data, static_cast<uint32_t>(size));
-        in.Finish();
+        fuzz::FillInput(in, data, size);
         CsvTable table;
         table.Parse(&in, header);
         const int rows = table.RowCount();

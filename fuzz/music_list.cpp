@@ -4,21 +4,16 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/log.h"
 #include "core/zfile.h"
 #include "dungeon/music_list_reader.h"
+#include "fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    LogSetWarnings(false);
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::QuietWarnings(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 100000) return 0;
     ZFile list;
-    if (size > 0) list.Write(data, static_cast<uint32_t>(size));
-    list.Finish();
-    list.Rewind();
+    fuzz::FillInput(list, data, size);
     MusicListReader reader;
     bool ok = reader.Load(&list);
     if (!ok && (reader.size != 0 || reader.data)) std::abort();

@@ -9,11 +9,7 @@
 
 #include "core/gimage.h"
 #include "core/zfile.h"
-
-static void Fill(ZFile& f, const uint8_t* data, size_t size) {
-    if (size > 0) f.Write(data, static_cast<uint32_t>(size));
-    f.Finish();
-}
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4000000) return 0;
@@ -26,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int format : {GImage::FormatDetect, GImage::FormatBMP, GImage::FormatPNG}) {
         ZFile in;
-        Fill(in, data, size);
+        fuzz::FillInput(in, data, size);
         GImage img;
         if (!img.Load(&in, format)) {
             if (img.IsValid()) std::abort();  // a failed load must leave no picture

@@ -7,6 +7,7 @@
 
 #include "core/zfile.h"
 #include "dungeon/saved_game.h"
+#include "fuzz_support.h"
 
 namespace {
 template <class Save>
@@ -23,8 +24,7 @@ void RoundTrip(ZFile& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 1000000) return 0;
     ZFile in;
-    in.Write(data + 1, static_cast<uint32_t>(size - 1));
-    in.Finish();
+    fuzz::FillInput(in, data + 1, size - 1);
     if (data[0] & 1) RoundTrip<SaveGameDM2>(in);
     else RoundTrip<SaveGameDM1>(in);
     return 0;

@@ -7,6 +7,7 @@
 
 #include "core/wave_sound.h"
 #include "core/zfile.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4000000) return 0;
@@ -18,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (1u << 20))
             return 0;
     ZFile in;
-    if (size > 0) in.Write(data, static_cast<uint32_t>(size));
-    in.Finish();
+    fuzz::FillInput(in, data, size);
     WaveSound sound;
     if (!sound.ReadWav(&in)) {
         if (sound.loaded || sound.samples) std::abort();
