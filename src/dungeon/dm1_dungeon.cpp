@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/log.h"
 #include "core/zfile.h"
 #include "dungeon/dungeon_blocks.h"
 
@@ -13,48 +12,19 @@ using namespace dungeon_blocks;
 
 DM1Dungeon::DM1Dungeon() {
     kind = 1;
-    std::memset(&header, 0, sizeof header);
-    std::memset(mapHeaders, 0, sizeof mapHeaders);
-    for (int m = 0; m < kMaxMaps; ++m) {
-        DungeonMap& map = maps[m];
-        for (int x = 0; x < 32; ++x)
-            for (int y = 0; y < 32; ++y) {
-                map.tiles[x][y] = 0;
-                map.firstThings[x][y] = kThingEnd;
-            }
-        std::memset(map.creatureTypes, 0, sizeof map.creatureTypes);
-        std::memset(map.wallOrnaments, 0, sizeof map.wallOrnaments);
-        std::memset(map.floorOrnaments, 0, sizeof map.floorOrnaments);
-        std::memset(map.doorOrnaments, 0, sizeof map.doorOrnaments);
-    }
-    FreeArrays();
-    checksum = 0;
-    const int* sizes = Dungeon_GetRecordSizeTable();
-    for (int c = 0; c < kThingCategories; ++c) AllocDatabase(c, sizes[c]);
+    ClearForFile(this);
 }
 
-DM1Dungeon::~DM1Dungeon() {
-    for (int c = 0; c < kThingCategories; ++c) FreeDatabase(c);
-    FreeArrays();
-}
+DM1Dungeon::~DM1Dungeon() { ReleaseFileBlocks(this); }
 
 bool DM1Dungeon::Read(ZFile* stream, bool embedded) {
     littleEndian = 1;
     if (!stream) return false;
     if (!embedded) stream->Rewind();
 
-    uint8_t raw[kDungeonHeaderBytes] = {};
-    if (!stream->Read(raw, kDungeonHeaderBytes)) return false;
-    bool big = HeaderLooksBigEndian(raw);
     DungeonHeader h;
-    DecodeHeader(raw, big, &h);
-    int oversized = OversizedDatabase(h);
-    if (oversized >= 0) {
-        // A database holds at most 1022 records: the file is damaged.
-        LogError("Database %d holds %d things (at most %u): can't read file\n", oversized,
-                 h.thingCounts[oversized], kDatabaseCapacity);
-        return false;
-    }
+    bool big = false;
+    if (!ReadHeaderBlock(stream, true, &h, &big)) return false;
     if (big) littleEndian = 0;
     header = h;
 
@@ -67,31 +37,8 @@ bool DM1Dungeon::Read(ZFile* stream, bool embedded) {
         DecodeMapHeader(mh, big, &mapHeaders[m]);
     }
 
-    unsigned columns = ColumnCount(mapHeaders, header.mapCount);
-    if (!AllocColumnIndex(columns)) return false;
-    ReadWordArray(stream, columnIndex, columns, big);
-
-    if (!AllocObjectList(header.objectListSize)) return false;
-    ReadWordArray(stream, objectList, header.objectListSize, big);
-
-    // Texts are words like every other block: a big-endian file's text comes
-    // to the model in little-endian order.
-    if (!AllocTextData(header.textDataSize)) return false;
-    ReadWordArray(stream, textData, header.textDataSize, big);
-
-    const int* sizes = Dungeon_GetRecordSizeTable();
-    for (int c = 0; c < kThingCategories; ++c) {
-        ThingDatabase& db = databases[c];
-        if (!db.records || db.recordSize != sizes[c] || db.capacity < kDatabaseCapacity) {
-            if (!AllocDatabaseFilled(c, sizes[c])) return false;
-        }
-        unsigned count = header.thingCounts[c];
-        db.used = count;
-        uint32_t bytes = uint32_t(count) * uint32_t(sizes[c]);
-        ReadBytes(stream, db.records, bytes);
-        if (big) SwapRecordsFromBigEndian(c, db.records, count, sizes[c]);
-    }
-
+    if (!ReadIndexBlocks(stream, this, big)) return false;
+    if (!ReadDatabases(stream, this, Dungeon_GetRecordSizeTable(), big)) return false;
     ReadMaps(stream, this, mapHeaders);
 
     unsigned consumed = 0;
@@ -100,13 +47,9 @@ bool DM1Dungeon::Read(ZFile* stream, bool embedded) {
 
     // The checksum is taken even from a file whose object list ran out, so
     // that a saved game around it still ends where it should.
-    uint16_t sum = 0;
-    if (stream->ReadU16(&sum, 1)) checksum = sum;
+    ReadChecksum(stream, this);
     if (!ok) return false;
-
-    if (stream->AtEnd()) return true;
-    LogPrint("File: %d bytes remaining?\n", int(stream->Remaining()));
-    return false;
+    return AtFileEnd(stream);
 }
 
 namespace {
@@ -118,29 +61,16 @@ bool DM1Dungeon::Write(ZFile* stream, bool embedded) {
     if (!embedded) stream->Rewind();
 
     if (!CheckDatabasesForWrite(this, Dm1RecordSize)) return false;
-    for (int c = 0; c < kThingCategories; ++c) header.thingCounts[c] = uint16_t(databases[c].used);
+    CountThings(this);
 
     // Map data offsets and size, from what is written below.
-    uint32_t total = 0;
-    for (int m = 0; m < header.mapCount; ++m) {
-        if (total > 0xFFFF) break;
-        mapHeaders[m].SetDataOffset(uint16_t(total));
-        total += MapDataBytes(mapHeaders[m]);
-    }
-    if (total > 0xFFFF) {
-        LogError("Map data of %u bytes does not fit the file\n", total);
-        return false;
-    }
-    header.mapDataSize = uint16_t(total);
+    if (!LayOutMapData(this, mapHeaders)) return false;
 
     // Object list: the first things of the tiles in tile order, then the
     // spare entries the file carried after them.
     unsigned prefix = CollectFirstThings(this, mapHeaders, nullptr, 0);
     unsigned spare = spareObjectEntries <= objectListLength ? spareObjectEntries : objectListLength;
-    if (prefix + spare > 0xFFFF) {
-        LogError("Object list of %u entries does not fit the file\n", prefix + spare);
-        return false;
-    }
+    if (!ObjectListFits(prefix + spare)) return false;
     std::vector<uint16_t> list(prefix + spare);
     CollectFirstThings(this, mapHeaders, list.data(), prefix);
     for (unsigned i = 0; i < spare; ++i) list[prefix + i] = objectList[objectListLength - spare + i];

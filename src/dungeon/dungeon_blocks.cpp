@@ -162,6 +162,112 @@ bool RebuildColumnIndex(Dungeon* d, const MapHeader* sizes) {
     return true;
 }
 
+void ClearForFile(Dungeon* d) {
+    std::memset(&d->header, 0, sizeof d->header);
+    std::memset(d->mapHeaders, 0, sizeof d->mapHeaders);
+    for (int m = 0; m < kMaxMaps; ++m) {
+        DungeonMap& map = d->maps[m];
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y) {
+                map.tiles[x][y] = 0;
+                map.firstThings[x][y] = kThingEnd;
+            }
+        std::memset(map.creatureTypes, 0, sizeof map.creatureTypes);
+        std::memset(map.wallOrnaments, 0, sizeof map.wallOrnaments);
+        std::memset(map.floorOrnaments, 0, sizeof map.floorOrnaments);
+        std::memset(map.doorOrnaments, 0, sizeof map.doorOrnaments);
+    }
+    d->FreeArrays();
+    d->checksum = 0;
+    const int* sizes = Dungeon_GetRecordSizeTable();
+    for (int c = 0; c < kThingCategories; ++c) d->AllocDatabase(c, sizes[c]);
+}
+
+void ReleaseFileBlocks(Dungeon* d) {
+    for (int c = 0; c < kThingCategories; ++c) d->FreeDatabase(c);
+    d->FreeArrays();
+}
+
+bool ReadHeaderBlock(ZFile* stream, bool allowBigEndian, DungeonHeader* header, bool* bigEndian) {
+    uint8_t raw[kDungeonHeaderBytes] = {};
+    if (!stream->Read(raw, kDungeonHeaderBytes)) return false;
+    bool big = allowBigEndian && HeaderLooksBigEndian(raw);
+    DecodeHeader(raw, big, header);
+    int oversized = OversizedDatabase(*header);
+    if (oversized >= 0) {
+        // A database holds at most 1022 records: the file is damaged.
+        LogError("Database %d holds %d things (at most %u): can't read file\n", oversized,
+                 header->thingCounts[oversized], kDatabaseCapacity);
+        return false;
+    }
+    *bigEndian = big;
+    return true;
+}
+
+bool ReadIndexBlocks(ZFile* stream, Dungeon* d, bool big) {
+    unsigned columns = ColumnCount(d->mapHeaders, d->header.mapCount);
+    if (!d->AllocColumnIndex(columns)) return false;
+    ReadWordArray(stream, d->columnIndex, columns, big);
+    if (!d->AllocObjectList(d->header.objectListSize)) return false;
+    ReadWordArray(stream, d->objectList, d->header.objectListSize, big);
+    // Texts are words like every other block: a big-endian file's text comes
+    // to the model in little-endian order.
+    if (!d->AllocTextData(d->header.textDataSize)) return false;
+    ReadWordArray(stream, d->textData, d->header.textDataSize, big);
+    return true;
+}
+
+bool ReadDatabases(ZFile* stream, Dungeon* d, const int* recordSizes, bool big) {
+    for (int c = 0; c < kThingCategories; ++c) {
+        int size = recordSizes[c];
+        ThingDatabase& db = d->databases[c];
+        if (!db.records || db.recordSize != size || db.capacity < kDatabaseCapacity) {
+            if (!d->AllocDatabaseFilled(c, size)) return false;
+        }
+        unsigned count = d->header.thingCounts[c];
+        db.used = count;
+        ReadBytes(stream, db.records, uint32_t(count) * uint32_t(size));
+        if (big) SwapRecordsFromBigEndian(c, db.records, count, size);
+    }
+    return true;
+}
+
+void ReadChecksum(ZFile* stream, Dungeon* d) {
+    uint16_t sum = 0;
+    if (stream->ReadU16(&sum, 1)) d->checksum = sum;
+}
+
+bool AtFileEnd(ZFile* stream) {
+    if (stream->AtEnd()) return true;
+    LogPrint("File: %d bytes remaining?\n", int(stream->Remaining()));
+    return false;
+}
+
+bool LayOutMapData(Dungeon* d, MapHeader* written) {
+    uint32_t total = 0;
+    for (int m = 0; m < d->header.mapCount; ++m) {
+        if (total > 0xFFFF) break;
+        written[m].SetDataOffset(uint16_t(total));
+        total += MapDataBytes(d->mapHeaders[m]);
+    }
+    if (total > 0xFFFF) {
+        LogError("Map data of %u bytes does not fit the file\n", total);
+        return false;
+    }
+    d->header.mapDataSize = uint16_t(total);
+    return true;
+}
+
+bool ObjectListFits(unsigned count) {
+    if (count <= 0xFFFF) return true;
+    LogError("Object list of %u entries does not fit the file\n", count);
+    return false;
+}
+
+void CountThings(Dungeon* d) {
+    for (int c = 0; c < kThingCategories; ++c) d->header.thingCounts[c] = uint16_t(d->databases[c].used);
+}
+
 namespace {
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v & 0xFF));

@@ -70,6 +70,44 @@ unsigned CollectFirstThings(Dungeon* d, const MapHeader* sizes, uint16_t* out, u
 // in all earlier columns. False when the block cannot be had.
 bool RebuildColumnIndex(Dungeon* d, const MapHeader* sizes);
 
+// Empties a dungeon for a file's reader: header, map headers, tiles (0),
+// first things (ThingEnd) and map lists cleared, no column index, object
+// list or text, checksum 0, and an empty database of the table's record
+// size in each category.
+void ClearForFile(Dungeon* d);
+// Releases the databases and the column index, object list and text.
+void ReleaseFileBlocks(Dungeon* d);
+
+// Reads the 44 header bytes into *header, in big-endian order when
+// allowBigEndian and the thing counts say so (*bigEndian tells which).
+// False when the stream is short or a database count is above the
+// capacity (a damaged file; logged).
+bool ReadHeaderBlock(ZFile* stream, bool allowBigEndian, DungeonHeader* header, bool* bigEndian);
+
+// Reads the column index (its length from d->mapHeaders), object list and
+// text, each into a new block of the size d->header gives. False only when
+// a block cannot be had.
+bool ReadIndexBlocks(ZFile* stream, Dungeon* d, bool bigEndian);
+
+// Reads the sixteen databases, d->header.thingCounts[c] records of
+// recordSizes[c] bytes each (a block of another size or capacity is
+// replaced). False only when a block cannot be had.
+bool ReadDatabases(ZFile* stream, Dungeon* d, const int* recordSizes, bool bigEndian);
+
+// Takes the two checksum bytes into d->checksum when the stream has them.
+void ReadChecksum(ZFile* stream, Dungeon* d);
+// True at the end of the stream; else logs how much remains.
+bool AtFileEnd(ZFile* stream);
+
+// Sets the data offsets of the written map headers and d->header.mapDataSize
+// from the sizes of d->mapHeaders (which size what WriteMaps writes). False
+// (logged) when the map data does not fit the file.
+bool LayOutMapData(Dungeon* d, MapHeader* writtenMapHeaders);
+// False (logged) when an object list of count entries does not fit the file.
+bool ObjectListFits(unsigned count);
+// The header's thing counts from the databases.
+void CountThings(Dungeon* d);
+
 bool WriteHeader(ZFile* stream, const DungeonHeader& header);
 bool WriteMapHeader(ZFile* stream, const MapHeader& header);
 bool WriteWords(ZFile* stream, const uint16_t* words, unsigned count);
