@@ -87,6 +87,19 @@ unsigned UsedTotal(const Dungeon& d)
     return n;
 }
 
+// An add item line the table refuses: on the two-map dungeon it adds no
+// record, changes no tile and warns with the given start.
+void ExpectRefusedAddItem(const char* line, const char* warning)
+{
+    SCOPED_TRACE(line);
+    auto d = TwoMaps();
+    std::vector<uint8_t> before = TileBytes(*d);
+    Ran r = RunOn(d.get(), {line});
+    EXPECT_EQ(0u, UsedTotal(*d));
+    EXPECT_TRUE(TileBytes(*d) == before);
+    EXPECT_NE(std::string::npos, r.err.find(warning)) << r.err;
+}
+
 std::vector<uint8_t> Bytes(const TempDir& dir, const std::string& rel)
 {
     return dir.ReadBytes(rel);
@@ -186,15 +199,7 @@ TEST(ScriptDungeonTable, TeleporterOutOfRangeAddsNothing)
         "add item teleporter @(0,1,1) $(256,0,0)",
         "add item teleporter @(0,1,1) $(-1,0,0)",
     };
-    for (const char* line : lines) {
-        SCOPED_TRACE(line);
-        auto d = TwoMaps();
-        std::vector<uint8_t> before = TileBytes(*d);
-        Ran r = RunOn(d.get(), {line});
-        EXPECT_EQ(0u, UsedTotal(*d));
-        EXPECT_TRUE(TileBytes(*d) == before);
-        EXPECT_NE(std::string::npos, r.err.find("WARNING:add item teleporter")) << r.err;
-    }
+    for (const char* line : lines) ExpectRefusedAddItem(line, "WARNING:add item teleporter");
     // Without a source there is nothing to add, and nothing to warn about.
     auto d = TwoMaps();
     Ran r = RunOn(d.get(), {"add item teleporter $(0,1,1) open"});
@@ -256,15 +261,7 @@ TEST(ScriptDungeonTable, ItemsOutOfRangeAddNothing)
         "add item clothe @(0,32,1) id=1", "add item clothe @(5,1,1) id=1", "add item misc @(0,-1,1) id=1",
         "add item clothe @(0,1,1) id=128", "add item misc @(0,1,1) id=-2",
     };
-    for (const char* line : lines) {
-        SCOPED_TRACE(line);
-        auto d = TwoMaps();
-        std::vector<uint8_t> before = TileBytes(*d);
-        Ran r = RunOn(d.get(), {line});
-        EXPECT_EQ(0u, UsedTotal(*d));
-        EXPECT_TRUE(TileBytes(*d) == before);
-        EXPECT_NE(std::string::npos, r.err.find("WARNING:add item")) << r.err;
-    }
+    for (const char* line : lines) ExpectRefusedAddItem(line, "WARNING:add item");
     auto d = TwoMaps();
     RunOn(d.get(), {"add item clothe id=4", "add item misc 0 1 1 id=4"});   // no position
     EXPECT_EQ(0u, UsedTotal(*d));
