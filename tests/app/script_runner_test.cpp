@@ -16,14 +16,9 @@
 namespace {
 
 using qdltest::Capture;
+using qdltest::CountOf;
 using qdltest::TempDir;
 
-size_t Count(const std::string& hay, const std::string& needle)
-{
-    size_t n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
-    return n;
-}
 
 struct RunOutcome {
     bool result = false;
@@ -68,6 +63,26 @@ RunOutcome RunLines(const std::vector<std::string>& lines)
     r.out = cap.out;
     r.err = cap.err;
     return r;
+}
+
+// A script and the number of breakpoints its run reaches.
+struct BreakpointCase {
+    const char* name;
+    const char* script;
+    size_t breakpoints;
+};
+
+// Runs each script from a file of the working folder: the run succeeds,
+// meets no unknown line and reaches the case's breakpoints.
+void ExpectBreakpoints(const TempDir& dir, const std::vector<BreakpointCase>& cases)
+{
+    for (const BreakpointCase& c : cases) {
+        dir.Write("case.script", c.script);
+        RunOutcome r = RunFile("case.script");
+        EXPECT_TRUE(r.result) << c.name;
+        EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), c.breakpoints) << c.name << "\n" << r.out;
+        EXPECT_EQ(r.unknown, 0) << c.name;
+    }
 }
 
 std::vector<unsigned char> Bytes(std::initializer_list<int> list)
@@ -220,7 +235,7 @@ TEST(ScriptRunnerScripts, GotoFileAndChild)
     EXPECT_NE(r.out.find("Running L2 script s\\child.script ...\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Ending L2 script s\\child.script ...\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("never"), std::string::npos) << r.out;
-    EXPECT_EQ(Count(r.out, "Script: Breakpoint intercepted\n"), 1u);
+    EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted\n"), 1u);
     size_t end = qdltest::FindFrom(r.out, "Ending L2");
     EXPECT_NE(qdltest::FindFrom(r.out, "Script: Breakpoint intercepted", end), std::string::npos)
         << "the breakpoint comes after the child";
@@ -233,9 +248,9 @@ TEST(ScriptRunnerScripts, SelfRunningScriptStopsAtLevel64)
     dir.Write("self.script", "run script self.script\n");
     RunOutcome r = RunFile("self.script");
     EXPECT_TRUE(r.result);
-    EXPECT_EQ(Count(r.out, "Running L"), 64u);
-    EXPECT_EQ(Count(r.out, "Won't run nested script over 64 levels.\n"), 1u);
-    EXPECT_EQ(Count(r.out, "Ending L"), 63u);
+    EXPECT_EQ(CountOf(r.out, "Running L"), 64u);
+    EXPECT_EQ(CountOf(r.out, "Won't run nested script over 64 levels.\n"), 1u);
+    EXPECT_EQ(CountOf(r.out, "Ending L"), 63u);
     EXPECT_NE(r.out.find("Running L64 script self.script ...\n"), std::string::npos);
     EXPECT_EQ(r.out.find("Ending L64"), std::string::npos);
 }
@@ -246,7 +261,7 @@ TEST(ScriptRunnerScripts, LevelLimit)
     dir.Write("b.script", "breakpoint\n");
     RunOutcome at63 = RunFile("b.script", 63);
     EXPECT_TRUE(at63.result);
-    EXPECT_EQ(Count(at63.out, "Script: Breakpoint intercepted"), 1u);
+    EXPECT_EQ(CountOf(at63.out, "Script: Breakpoint intercepted"), 1u);
     EXPECT_NE(at63.out.find("Ending L63 script b.script ...\n"), std::string::npos);
 
     RunOutcome at64 = RunFile("b.script", 64);
@@ -272,7 +287,7 @@ TEST(ScriptRunnerScripts, OverlongLinesAndWords)
                                  "\n");
     RunOutcome r = RunFile("long.script");
     EXPECT_TRUE(r.result);
-    EXPECT_EQ(Count(r.out, "Script: Breakpoint intercepted"), 3u);
+    EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), 3u);
     // The value word keeps 127 characters of the 300.
     EXPECT_NE(r.err.find("Can't open file " + std::string(127, 'w') + "\n"), std::string::npos)
         << r.err;
@@ -282,12 +297,7 @@ TEST(ScriptRunnerScripts, OverlongLinesAndWords)
 TEST(ScriptRunnerScripts, GotoAndLabels)
 {
     TempDir dir;
-    struct Case {
-        const char* name;
-        const char* script;
-        size_t breakpoints;
-    };
-    const Case cases[] = {
+    ExpectBreakpoints(dir, {
         {"label line itself is skipped, the next runs", "goto end\nbreakpoint\n_end breakpoint\nbreakpoint\n", 1},
         {"no matching label skips the rest", "goto nowhere\nbreakpoint\nbreakpoint\n", 0},
         {"labels compare case-sensitively", "goto End\n_end\nbreakpoint\n_End\nbreakpoint\n", 1},
@@ -298,14 +308,7 @@ TEST(ScriptRunnerScripts, GotoAndLabels)
         {"a one-word line drops the earlier second word", "breakpoint x\ngoto\nbreakpoint\n_\nbreakpoint\n", 2},
         {"two hyphens at the start make a comment", "--breakpoint\n-- breakpoint\nbreakpoint\n", 1},
         {"a label line without a goto does nothing", "_free\nbreakpoint\n", 1},
-    };
-    for (const Case& c : cases) {
-        dir.Write("g.script", c.script);
-        RunOutcome r = RunFile("g.script");
-        EXPECT_TRUE(r.result) << c.name;
-        EXPECT_EQ(Count(r.out, "Script: Breakpoint intercepted"), c.breakpoints) << c.name;
-        EXPECT_EQ(r.unknown, 0) << c.name;
-    }
+    });
 }
 
 TEST(ScriptRunnerScripts, RunsReleaseWhatTheyTake)
@@ -386,12 +389,7 @@ TEST(ScriptRunnerScripts, ValueWordFollowsTheMode)
 {
     TempDir dir;
     dir.Write("child.script", "breakpoint\n");
-    struct Case {
-        const char* name;
-        const char* script;
-        size_t breakpoints;
-    };
-    const Case cases[] = {
+    ExpectBreakpoints(dir, {
         {"plain mode: word 3", "run script child.script\n", 1},
         {"archive mode: the entry value, empty on other lines", "use gdat2\nrun script child.script\n", 0},
         {"archive mode ends with end gdat2", "use gdat2\nend gdat2\nrun script child.script\n", 1},
@@ -400,12 +398,7 @@ TEST(ScriptRunnerScripts, ValueWordFollowsTheMode)
         {"image mode ends with end skull_exe", "use skull_exe\nend skull_exe\nrun script child.script\n", 1},
         {"use quandrel ends image mode", "use skull_exe\nuse quandrel\nrun script child.script\n", 1},
         {"use skull_exe ends archive mode", "use gdat2\nuse skull_exe\nrun script a b child.script\n", 1},
-    };
-    for (const Case& c : cases) {
-        dir.Write("m.script", c.script);
-        RunOutcome r = RunFile("m.script");
-        EXPECT_EQ(Count(r.out, "Script: Breakpoint intercepted"), c.breakpoints) << c.name << "\n" << r.out;
-    }
+    });
 }
 
 TEST(ScriptRunnerScripts, SmallBinaryFiles)
@@ -470,7 +463,7 @@ TEST(ScriptRunnerScripts, MissingScriptFileRunsEmpty)
     EXPECT_NE(r.err.find("Can't open file missing.script"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("Running L2 script"), std::string::npos);
     EXPECT_NE(r.out.find("Ending L2 script"), std::string::npos);
-    EXPECT_EQ(Count(r.out, "Script: Breakpoint intercepted"), 1u);
+    EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), 1u);
 }
 
 // ---- Runner object -------------------------------------------------------
@@ -494,7 +487,7 @@ TEST(ScriptRunnerObject, RequirementsAndFlags)
     EXPECT_EQ(runner.flags, RUNNER_QUANDREL_MODE);
     cap = Capture([&] { result = runner.Run(); });
     EXPECT_TRUE(result);
-    EXPECT_EQ(Count(cap.out, "Breakpoint"), 1u);
+    EXPECT_EQ(CountOf(cap.out, "Breakpoint"), 1u);
 
     for (uint32_t need : {RUNNER_NEEDS_IMAGE, RUNNER_NEEDS_DUNGEON}) {
         ScriptRunner r2;
@@ -539,7 +532,7 @@ TEST(ScriptRunnerObject, ChildInheritsAndDumps)
     EXPECT_EQ(child.flags, RUNNER_QUANDREL_MODE);
     EXPECT_TRUE(child.img9);
     EXPECT_NE(cap.out.find("Running L6 script"), std::string::npos);
-    EXPECT_EQ(Count(cap.out, "Breakpoint"), 1u);
+    EXPECT_EQ(CountOf(cap.out, "Breakpoint"), 1u);
 
     EXPECT_TRUE(parent.DumpChildScript(&record));
     EXPECT_EQ(dir.Read("output/dump_last.script"), "breakpoint\r\n");

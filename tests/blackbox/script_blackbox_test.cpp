@@ -11,14 +11,8 @@
 namespace {
 
 using qdltest::RunQuandrel;
+using qdltest::CountOf;
 using qdltest::TempDir;
-
-size_t Count(const std::string& hay, const std::string& needle)
-{
-    size_t n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
-    return n;
-}
 
 qdltest::RunResult RunScript(const TempDir& dir, const std::string& script)
 {
@@ -52,17 +46,10 @@ TEST(ScriptBlackBox, GotoFileAndChild)
     EXPECT_FALSE(dir.Exists("never.bin"));
     EXPECT_FALSE(dir.Exists("s/never.bin"));
     EXPECT_EQ(r.out.find("never.script"), std::string::npos) << r.out;
-    size_t main = r.out.find("Running L1 script s\\main.script ...");
-    size_t child = qdltest::FindFrom(r.out, "Running L2 script child.script ...", main);
-    size_t childEnd = qdltest::FindFrom(r.out, "Ending L2 script child.script ...", child);
-    size_t last = qdltest::FindFrom(r.out, "Script: Breakpoint intercepted", childEnd);
-    size_t mainEnd = qdltest::FindFrom(r.out, "Ending L1 script s\\main.script ...", last);
-    EXPECT_NE(main, std::string::npos) << r.out;
-    EXPECT_NE(child, std::string::npos) << r.out;
-    EXPECT_NE(childEnd, std::string::npos) << r.out;
-    EXPECT_NE(last, std::string::npos) << r.out;
-    EXPECT_NE(mainEnd, std::string::npos) << r.out;
-    EXPECT_EQ(Count(r.out, "Script: Breakpoint intercepted"), 2u);
+    EXPECT_TRUE(qdltest::InOrder(r.out, {"Running L1 script s\\main.script ...", "Running L2 script child.script ...",
+                                         "Ending L2 script child.script ...", "Script: Breakpoint intercepted",
+                                         "Ending L1 script s\\main.script ..."}));
+    EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), 2u);
 }
 
 TEST(ScriptBlackBox, SelfRunningScript)
@@ -72,9 +59,9 @@ TEST(ScriptBlackBox, SelfRunningScript)
     auto r = RunScript(dir, "self.script");
     SKIP_WITHOUT_CONSOLE(r);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Count(r.out, "Running L"), 64u);
-    EXPECT_EQ(Count(r.out, "Won't run nested script over 64 levels.\n"), 1u);
-    EXPECT_EQ(Count(r.out, "Ending L"), 63u);
+    EXPECT_EQ(CountOf(r.out, "Running L"), 64u);
+    EXPECT_EQ(CountOf(r.out, "Won't run nested script over 64 levels.\n"), 1u);
+    EXPECT_EQ(CountOf(r.out, "Ending L"), 63u);
 }
 
 TEST(ScriptBlackBox, VersionAndUser)
@@ -100,7 +87,7 @@ TEST(ScriptBlackBox, OverlongInput)
     auto r = RunScript(dir, "long.script");
     SKIP_WITHOUT_CONSOLE(r);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Count(r.out, "Script: Breakpoint intercepted"), 3u) << r.out;
+    EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), 3u) << r.out;
     EXPECT_NE(r.out.find("Ending L1 script long.script ..."), std::string::npos);
     // The name keeps 255 characters of the word, one too many for a file
     // name with its extension: the save fails and says so.

@@ -163,6 +163,14 @@ size_t FindFrom(const std::string& hay, const std::string& needle, size_t from)
     return hay.find(needle, from);
 }
 
+size_t CountOf(const std::string& hay, const std::string& needle)
+{
+    size_t n = 0;
+    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
 ::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& pieces)
 {
     size_t at = 0;

@@ -65,6 +65,9 @@ std::string BinaryPath();
 // Index of needle in hay at or after from, or npos; for checking order of lines.
 size_t FindFrom(const std::string& hay, const std::string& needle, size_t from = 0);
 
+// How many times needle stands in hay (overlapping places count).
+size_t CountOf(const std::string& hay, const std::string& needle);
+
 // Success when each piece stands in text after the start of the piece
 // before it; else a failure that names the first piece missing or out of
 // order and shows the text.
