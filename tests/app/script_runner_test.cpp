@@ -325,6 +325,7 @@ TEST(ScriptRunnerScripts, RunsReleaseWhatTheyTake)
 
 TEST(ScriptRunnerScripts, UnknownLinesAndMatches)
 {
+    TempDir dir;   // the convert line writes its target file
     struct Case {
         const char* name;
         std::vector<std::string> lines;
