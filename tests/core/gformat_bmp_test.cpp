@@ -16,18 +16,8 @@ using media::Bytes;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-Rgb At(const GImage& img, uint32_t x, uint32_t y) {
-    return {img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)};
-}
+using media::At;
+using media::Rgb;
 
 bool LoadBytes(GImage& img, const Bytes& bytes, int format = 2) {
     ZFile f;

@@ -15,18 +15,8 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-Rgb At(const GImage& img, uint32_t x, uint32_t y) {
-    return {img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)};
-}
+using media::At;
+using media::Rgb;
 
 // A picture whose every pixel is distinct: (x, y, x * 16 + y).
 void MakeGradient(GImage& img, uint32_t w, uint32_t h) {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/gimage.h"
 #include "core/zfile.h"
 
 namespace media {
@@ -135,6 +137,20 @@ inline void Fill(ZFile& f, const Bytes& b) {
 
 inline Bytes Contents(const ZFile& f) {
     return f.Data() ? Bytes(f.Data(), f.Data() + f.Size()) : Bytes();
+}
+
+// A pixel's colour as the picture tests compare and print it.
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+inline Rgb At(const GImage& img, uint32_t x, uint32_t y) {
+    return {img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)};
 }
 
 }  // namespace media
