@@ -7,25 +7,27 @@
 
 #include <mutex>
 
+#include "editor/x_display.h"
+
 namespace {
 
 std::once_flag g_once;
 bool g_ready = false;
 
+// Asked on the process's held connection, so that no connection closes
+// between this check and freeglut's own open of the display.
 bool DisplayHasGlx()
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XDisplay_Held();
     if (display == nullptr)
         return false;
     int errorBase = 0, eventBase = 0;
-    bool glx = glXQueryExtension(display, &errorBase, &eventBase) != 0;
-    XCloseDisplay(display);
-    return glx;
+    return glXQueryExtension(display, &errorBase, &eventBase) != 0;
 }
 
 void InitOnce()
 {
-    XInitThreads();
+    XDisplay_InitThreads();
     if (!DisplayHasGlx())
         return;
     static char name[] = "quandrel";
