@@ -420,7 +420,8 @@ public:
     void ReadKeys(uint8_t* keys, int count) override { std::memset(keys, 0, count); }
     void ReadMouse(int* x, int* y) override { *x = *y = -10000; }
     void Wake() override { ++wakes; }
-    std::thread::id loopThread;
+    // Written by the loop's thread at every wait while the test reads it.
+    std::atomic<std::thread::id> loopThread;
     std::atomic<int> wakes{0};
 };
 
@@ -450,7 +451,7 @@ TEST_F(ServerUiTest, CallsFromOtherThreadsRunOnTheLoopThread)
     g_ranOn = std::thread::id();
     ServerUI_CallOnLoopThread(&RecordThread, nullptr);
     EXPECT_NE(g_ranOn, std::this_thread::get_id());
-    EXPECT_EQ(g_ranOn, idle.loopThread);
+    EXPECT_EQ(g_ranOn, idle.loopThread.load());
     EXPECT_GE(idle.wakes.load(), 1);
 
     ServerUI_Stop();
