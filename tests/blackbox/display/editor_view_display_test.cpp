@@ -127,7 +127,10 @@ TEST_F(EditorDisplay, ShowsTheMapWithCursorSpriteAndHighlightedCursorTile)
     // The mouse on tile (2, 1) makes it the cursor tile, brightened with
     // most of the gain in green.
     Do(MoveToTile(2, 1));
-    Picture after = Grab();
+    // On a busy machine the redraw can come late: wait for the change.
+    Picture after = qdltest::GrabWhen(window_, [&](const Picture& p) {
+        return TilePixel(p, 2, 1).g - floorA.g >= 64;
+    }, 50);
     ASSERT_TRUE(after.ok) << after.problem;
     Rgb lit = TilePixel(after, 2, 1);
     if (lit.g - floorA.g < 64)
@@ -153,7 +156,9 @@ TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
     // A right click on the floor tile (5, 3) paints a wall.
     Do(MoveToTile(5, 3) + " click 3");
     Do(park);
-    Picture painted = Grab();
+    Picture painted = qdltest::GrabWhen(window_, [&](const Picture& p) {
+        return Near(TilePixel(p, 5, 3), wall, 8);
+    }, 50);
     ASSERT_TRUE(painted.ok);
     if (!Near(TilePixel(painted, 5, 3), wall, 8))
         SaveForLooking(painted, "wall");
@@ -179,7 +184,9 @@ TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
     Do("keyup 1");
     Do(MoveToTile(13, 2) + " click 1");
     Do(park);
-    Picture marked = Grab();
+    Picture marked = qdltest::GrabWhen(window_, [&](const Picture& p) {
+        return !Near(TilePixel(p, 13, 2), floorTile, 8);
+    }, 50);
     ASSERT_TRUE(marked.ok);
     const Rgb tinted = TilePixel(marked, 13, 2);
     if (Near(tinted, floorTile, 8))
