@@ -19,11 +19,6 @@ qdltest::RunResult RunScript(const TempDir& dir, const std::string& script)
     return RunQuandrel({"-sin", script, "-soff"}, "", dir.Path());
 }
 
-// Builds whose console run mode is not wired yet say so and run no script.
-#define SKIP_WITHOUT_CONSOLE(r)                                            \
-    if ((r).out.find("is not available in this build") != std::string::npos) \
-    GTEST_SKIP() << "the console run mode is not part of this build"
-
 TEST(ScriptBlackBox, GotoFileAndChild)
 {
     TempDir dir;
@@ -40,7 +35,6 @@ TEST(ScriptBlackBox, GotoFileAndChild)
               "run script child.script\n"
               "breakpoint\n");
     auto r = RunScript(dir, "s/main.script");
-    SKIP_WITHOUT_CONSOLE(r);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(dir.ReadBytes("s/data.bin"), (std::vector<unsigned char>{0x34, 0x12, 0xFE, 0xFF}));
     EXPECT_FALSE(dir.Exists("never.bin"));
@@ -57,7 +51,6 @@ TEST(ScriptBlackBox, SelfRunningScript)
     TempDir dir;
     dir.Write("self.script", "run script self.script\n");
     auto r = RunScript(dir, "self.script");
-    SKIP_WITHOUT_CONSOLE(r);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(CountOf(r.out, "Running L"), 64u);
     EXPECT_EQ(CountOf(r.out, "Won't run nested script over 64 levels.\n"), 1u);
@@ -69,7 +62,6 @@ TEST(ScriptBlackBox, VersionAndUser)
     TempDir dir;
     dir.Write("v.script", "version\nuser\n");
     auto r = RunScript(dir, "v.script");
-    SKIP_WITHOUT_CONSOLE(r);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("VRK:>Quandrel 0.99.lambda (Build 0030) on "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("VRK:>You are Anonymous\n"), std::string::npos) << r.out;
@@ -85,7 +77,6 @@ TEST(ScriptBlackBox, OverlongInput)
     dir.Write("long.script", longLine + "\n" + word + " " + word + " " + word + "\n" + twenty + "\n" +
                                  "file create\nfile append u16 " + word + "\nfile end " + word + "\n");
     auto r = RunScript(dir, "long.script");
-    SKIP_WITHOUT_CONSOLE(r);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), 3u) << r.out;
     EXPECT_NE(r.out.find("Ending L1 script long.script ..."), std::string::npos);

@@ -1,5 +1,5 @@
 // Demo dungeons of the runtime folder, built through the dungeon model and
-// written by the project's own dungeon writers: a two-level DM1 dungeon
+// written by the project's own dungeon writers: a three-level DM1 dungeon
 // (gamedata/dm1/pc/pcdm_master.dat, the file "open map dm1" loads) and a
 // one-level DM2 dungeon (gamedata/dm2sk/pc/pcsk_skullkeep.dat).
 #include <cstdio>
@@ -37,7 +37,7 @@ const char* const kEntryLevel[] = {
 
 const char* const kLowerLevel[] = {
     "############",
-    "#....#.....#",
+    "#....#....>#",
     "#....#.<...#",
     "#..........#",
     "#....#.....#",
@@ -46,6 +46,16 @@ const char* const kLowerLevel[] = {
     "#.T....D...#",
     "#......#...#",
     "############",
+};
+
+const char* const kDeepLevel[] = {
+    "##########",
+    "#....#...#",
+    "#....D...#",
+    "#....#.<.#",
+    "##.###...#",
+    "#........#",
+    "##########",
 };
 
 const char* const kSkullkeepLevel[] = {
@@ -82,8 +92,8 @@ bool DrawMap(Dungeon* d, int map, const char* const (&rows)[H], int level, int x
         for (int x = 0; x < width; ++x) {
             char c = rows[y][x];
             int attributes = 0;
-            if (c == '>') attributes = 0x4;  // stairs going down
-            if (c == 'D') attributes = 0x0;  // closed door
+            if (c == '<') attributes = 0x4;  // stairs going up (bit 2)
+            if (c == 'D') attributes = 0x4;  // a closed door (bit 2)
             if (!d->SetTileByte(map, x, y, (SquareOf(c) << 5) | attributes)) return false;
         }
     return true;
@@ -138,6 +148,9 @@ bool BuildDm1(DM1Dungeon* d) {
     // the stairs at (7, 10) above meet the stairs at (7, 2) below, and the
     // pit at (9, 11) drops onto the floor at (9, 3).
     if (!DrawMap(d, 1, kLowerLevel, 1, 0, 8, 0)) return false;
+    // The deep level: the stairs at (10, 1) of the lower level (9 rows down
+    // in all) meet the stairs at (7, 3) here.
+    if (!DrawMap(d, 2, kDeepLevel, 2, 3, 6, 0)) return false;
 
     // Map lists: ornaments and door looks.
     d->AddWallOrnament(0, 1);
@@ -150,6 +163,8 @@ bool BuildDm1(DM1Dungeon* d) {
     d->mapHeaders[0].bytes[15] = 0x10;  // door types 0 and 1
     d->mapHeaders[1].bytes[15] = 0x01;
     d->mapHeaders[1].bytes[13] = 0x20;  // experience level 2
+    d->mapHeaders[2].bytes[15] = 0x11;
+    d->mapHeaders[2].bytes[13] = 0x30;
 
     // Doors: a wooden door with a button, a portcullis, a door below.
     if (IsNullThing(d->AddDoor(3, 2, 0, 1, 0, 1, 1, 0))) return false;
@@ -157,6 +172,7 @@ bool BuildDm1(DM1Dungeon* d) {
     if (IsNullThing(d->AddDoor(5, 13, 0, 0, 0, 1, 0, 0))) return false;
     if (IsNullThing(d->AddDoor(3, 5, 1, 0, 1, 0, 1, 0))) return false;
     if (IsNullThing(d->AddDoor(7, 7, 1, 1, 0, 0, 0, 0))) return false;
+    if (IsNullThing(d->AddDoor(5, 2, 2, 0, 1, 1, 0, 0))) return false;
 
     // Teleporters: entry level (2, 13) to the lower level's east room, and
     // the lower level (2, 7) back to the start.
@@ -189,6 +205,7 @@ bool BuildDm1(DM1Dungeon* d) {
     WriteLE16(keyRecord + 2, uint16_t(9 | (1 << 7)));  // a key, kept
     if (IsNullThing(d->AddCreature(9, 2, 1, 10, key, 0x05, 2, 60, 60, 0, 0))) return false;
     if (IsNullThing(d->AddCreature(14, 13, 0, 6, kThingEnd, 0x00, 1, 40, 0, 0, 0))) return false;
+    if (IsNullThing(d->AddCreature(7, 1, 2, 12, kThingEnd, 0x0F, 3, 90, 90, 90, 0))) return false;
 
     // Items: a torch and a dagger near the start, armour in the west room,
     // a potion and a misc pile below.
@@ -198,6 +215,8 @@ bool BuildDm1(DM1Dungeon* d) {
     if (IsNullThing(d->AddMisc(9, 3, 0, 4, 0, 0))) return false;  // bread
     if (IsNullThing(Place(d, 8, 1, 1, 1, 2, uint16_t(6 << 8)))) return false;
     if (IsNullThing(d->AddMisc(10, 1, 1, 5, 0, 1))) return false;
+    if (IsNullThing(PlaceWeapon(d, 2, 8, 5, 1, 9))) return false;
+    if (IsNullThing(d->AddClothing(1, 1, 2, 7, 0, 0, 0))) return false;
     return true;
 }
 
