@@ -39,8 +39,9 @@ std::atomic_flag g_globalLock = ATOMIC_FLAG_INIT;
 
 std::mutex g_randomMutex;
 
-char g_currentDir[511];
-std::mutex g_currentDirMutex;
+// Each thread has its own copy of the text, so a caller on one thread keeps
+// what it read while another asks again.
+thread_local char g_currentDir[511];
 
 int64_t StartMonotonic() {
     std::lock_guard<std::mutex> lock(g_startMutex);
@@ -192,7 +193,6 @@ int SysRunCommand(const char* commandLine) { return PlatformRunCommand(commandLi
 const char* SysCurrentDir() {
     std::string dir;
     PlatformGetCurrentDir(&dir);
-    std::lock_guard<std::mutex> lock(g_currentDirMutex);
     snprintf(g_currentDir, sizeof g_currentDir, "%s", dir.c_str());
     return g_currentDir;
 }

@@ -375,7 +375,16 @@ ThingId Dungeon::CreateCloud() { return kThingEnd; }
 
 ThingId Dungeon::LinkCreated(int x, int y, int map, ThingId id) {
     if (IsNullThing(id)) return kThingEnd;
-    if (!LinkThing(map, x, y, id)) return kThingEnd;
+    if (!LinkThing(map, x, y, id)) {
+        // The tile could not take it (a full position list): hand the record
+        // just made back, so no unlinked record is counted or saved.
+        ThingDatabase& db = databases[ThingCategory(id)];
+        if (db.records && db.used > 0 && ThingIndex(id) == db.used - 1) {
+            std::memset(db.records + size_t(ThingIndex(id)) * db.recordSize, 0, db.recordSize);
+            --db.used;
+        }
+        return kThingEnd;
+    }
     return id;
 }
 

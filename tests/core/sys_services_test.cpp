@@ -207,6 +207,14 @@ TEST(SysServices, CurrentDirectoryReportsTheRealResult) {
     EXPECT_EQ(std::string(SysCurrentDir()), start);
     EXPECT_TRUE(SysSetCurrentDir("sub"));
     EXPECT_EQ(std::string(SysCurrentDir()), start + "/Sub");
+    // The text a thread holds is its own: asking on another thread (from
+    // another folder) leaves it as it was.
+    const char* mine = SysCurrentDir();
+    std::thread([&] {
+        SysSetCurrentDir(start.c_str());
+        SysCurrentDir();
+    }).join();
+    EXPECT_EQ(std::string(mine), start + "/Sub");
     EXPECT_TRUE(SysSetCurrentDir(start.c_str()));
 }
 

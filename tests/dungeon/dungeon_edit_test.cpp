@@ -592,3 +592,16 @@ TEST(DungeonBuild, WalkTileByTile) {
     EXPECT_EQ(d->header.thingCounts[4], 2);
     EXPECT_EQ(d->header.thingCounts[10], 2);
 }
+
+TEST(DungeonLink, CreatorOnAFullTileKeepsNoRecord) {
+    auto d = DungeonWithRecords();
+    for (int i = 0; i < 128; ++i) ASSERT_NE(d->AddMisc(1, 1, 0, 1, 0, 0), kThingEnd) << i;
+    const unsigned used = d->databases[10].used;
+    EXPECT_EQ(d->AddMisc(1, 1, 0, 1, 0, 0), kThingEnd);
+    EXPECT_EQ(d->databases[10].used, used);
+    // The record handed back is made again for the next tile.
+    ThingId next = d->AddMisc(2, 1, 0, 3, 0, 0);
+    ASSERT_NE(next, kThingEnd);
+    EXPECT_EQ(ThingIndex(next), used);
+    EXPECT_EQ(d->databases[10].used, used + 1);
+}
