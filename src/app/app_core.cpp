@@ -10,6 +10,7 @@
 #include "core/sys_init.h"
 #include "core/sys_services.h"
 #include "core/zmem.h"
+#include "formats/dungeon_readers.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ bool RunApplicationCore(AppArgs* args)
 {
     LogToFile(false);
     App_InitInfo();
+    Formats_RegisterDungeonReaders();
 
     AppVersionInfo info;
     App_GetVersionInfo(&info);
