@@ -42,6 +42,19 @@ struct Fresh {
     T& operator*() { return *object; }
 };
 
+// Reads the input with a fresh dungeon of type T (from its start, not
+// embedded) and hands the dungeon to check(dungeon, data, size).
+template <class T, class Check>
+int ReadFreshDungeon(const uint8_t* data, size_t size, Check check) {
+    if (size > 1000000) return 0;
+    Fresh<T, 0> dungeon;
+    ZFile in;
+    FillInput(in, data, size);
+    dungeon->Read(&in, false);
+    check(*dungeon, data, size);
+    return 0;
+}
+
 // Whatever the reader made of the input, no database may hold more than
 // it can index, and a file the writer produces from it must read back and
 // write again to the same bytes.
