@@ -81,7 +81,7 @@ BloodwychDungeon::BloodwychDungeon() {
 
 BloodwychDungeon::~BloodwychDungeon() = default;
 
-bool BloodwychDungeon::SaveFile(const char*, bool) { return true; }
+bool BloodwychDungeon::SaveFile(const char*, bool) { return false; }
 
 bool BloodwychDungeon::Read(ZFile* file, bool embedded) {
     if (!ZIsValidPointer(file)) return false;

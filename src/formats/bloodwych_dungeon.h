@@ -57,7 +57,8 @@ public:
     // stream, a file shorter than its level header, or cells missing at the
     // end (the cells that are there are read; the rest stay wall).
     bool Read(ZFile* file, bool embedded) override;
-    // Bloodwych files are not written: nothing happens, true.
+    // Bloodwych files are not written: nothing happens, false (a save that
+    // wrote nothing is not reported as done).
     bool SaveFile(const char* path, bool embedded) override;
 
     // The level and the cell of a global cell index (levels in file order).

@@ -91,6 +91,9 @@ TEST(BloodwychLevels, OpenDungeonMakesTheLoaderForGame20) {
     ASSERT_NE(nullptr, bw);
     EXPECT_EQ(259u, bw->CellWord(0, 1, 0));
     EXPECT_EQ(kSquareFloor, TypeAt(*bw, 0, 0, 0));
+    // Bloodwych files are not written, and a save says so.
+    EXPECT_FALSE(d->SaveFile("out.dat", false));
+    EXPECT_FALSE(dir.Exists("out.dat"));
     delete d;
 }
 
