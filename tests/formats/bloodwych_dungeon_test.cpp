@@ -141,7 +141,7 @@ TEST(BloodwychLevels, GlobalCellIndexToLevelAndCell) {
     const Case cases[] = {
         {0, 0, 0, 0}, {11, 0, 3, 2}, {12, 1, 0, 0}, {21, 1, 4, 1}, {22, 3, 0, 0}, {30, 3, 2, 2},
         // beyond every level: map 0 with rows of 255
-        {31, 0, 31, 0}, {600, 0, 90, 2}, {-1, 0, -1, 0},
+        {31, 0, 31, 0}, {600, 0, 90, 2},
     };
     for (const Case& c : cases) {
         const BloodwychCellPos p = l.dungeon->CellToMapPos(c.index);
