@@ -27,6 +27,8 @@ void CopyForward(uint8_t* block, uint32_t dst, uint32_t src, uint32_t n) {
 
 LcwEnd LcwDecodeBody(uint8_t* output, uint32_t outputLength, const uint8_t* input, uint32_t inputLength,
                      LcwSources sources, uint32_t* written) {
+    if (!output) outputLength = 0;
+    if (!input) inputLength = 0;
     uint32_t i = 0;
     uint32_t j = 0;
     LcwEnd end = LcwEnd::Complete;

@@ -36,6 +36,7 @@ enum class LcwSources {
 // Decodes input into output (outputLength bytes). Stops at the end of the
 // input or when the output is full; *written (when given) receives the
 // bytes written, also on failure, where the bytes before it stay in place.
+// A missing block counts as one of no bytes.
 LcwEnd LcwDecodeBody(uint8_t* output, uint32_t outputLength, const uint8_t* input, uint32_t inputLength,
                      LcwSources sources, uint32_t* written = nullptr);
 
