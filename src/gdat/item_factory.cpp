@@ -1,0 +1,27 @@
+// The item factory table (see item_factory.h). One row per item class; the
+// tags a pack can meet are, in the order they are looked for: ENT1, IMGD,
+// IMG1, IMG3, IMG7, IMG9, MUS1, CW02, SND1, SND2, SND3, SND5, SND6, TXT2,
+// TXT3, RAW1.
+#include "gdat/item_factory.h"
+
+#include <cstring>
+
+namespace {
+
+const GDATItemFactoryRow kRows[] = {
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const GDATItemFactoryRow* FindItemFactory(const char* tag) {
+    if (!tag) return nullptr;
+    for (const GDATItemFactoryRow& row : kRows)
+        if (row.tag && strncmp(row.tag, tag, 4) == 0) return &row;
+    return nullptr;
+}
+
+GDATItem* MakeItemForTag(const char* tag, const GDATItem& raw, GDATKindMap* map) {
+    const GDATItemFactoryRow* row = FindItemFactory(tag);
+    return row && row->make ? row->make(raw, map) : nullptr;
+}
