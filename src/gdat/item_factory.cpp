@@ -6,10 +6,12 @@
 
 #include <cstring>
 
+#include "gdat/ent1.h"
+
 namespace {
 
 const GDATItemFactoryRow kRows[] = {
-    {nullptr, nullptr},
+    {"ENT1", &MakeENT1Item},
 };
 
 } // namespace

@@ -1,0 +1,75 @@
+// GDATPack: a whole graphics archive read into memory, one GDATItem per
+// element. It reads every archive form: the old graphics files (magic
+// 0x8001 in either byte order, and a form without magic), the GDAT2
+// archives (0x8004 / 0x8005 in either byte order) and the CSBwin graphics
+// file ("CSBg"). It then turns elements into objects of their item classes
+// through the item factory table and decodes them, and counts how often
+// the entry table references each element.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gdat/gdat_item.h"
+
+class GDATKindMap;
+class ZFile;
+
+class GDATPack {
+public:
+    enum Form {
+        FormNone = 0,
+        FormOld,         // magic 0x8001
+        FormHeaderless,  // no magic: the count first
+        FormGDAT2,       // magic 0x8004 or 0x8005
+        FormCSBwin,      // "CSBg"
+    };
+
+    GDATPack();
+    ~GDATPack();
+    GDATPack(const GDATPack&) = delete;
+    GDATPack& operator=(const GDATPack&) = delete;
+
+    void SetAutoKindMap(bool on) { autoKindMap = on; }
+    // The pack owns the map from now on.
+    bool SetKindMap(GDATKindMap* map);
+
+    // Reads the archive from the stream's start; true when the stream was
+    // read exactly to its end. A short file keeps the elements read whole.
+    bool Read(ZFile* stream);
+    // Builds item-class objects for the tags of the kind map (building the
+    // default map first when automatic) and decodes every non-empty element.
+    bool DecodeAll();
+    // Reference counts of the elements from the entry table in element 0;
+    // false when there are no elements or element 0 is no entry table.
+    bool BuildUsage();
+
+    uint32_t count = 0;
+    std::vector<GDATItem*> items;  // owned
+    GDATKindMap* kindMap = nullptr;  // owned
+    bool autoKindMap = false;
+    Form form = FormNone;
+    int byteOrder = 1;  // of the archive: 1 little-endian, 0 big-endian
+    std::vector<int32_t> usage;
+    std::vector<int32_t> usageCategory;
+    std::vector<int32_t> usageIndex;
+    // Folder names of the extraction: 256 category names and 256 x 256
+    // index names (category * 256 + index), at most 63 characters each;
+    // empty until made.
+    std::vector<std::string> categoryFolders;
+    std::vector<std::string> indexFolders;
+    int32_t exportScale = 1;
+    bool hasBackground = false;
+    uint32_t background = 0;  // 0xRRGGBB
+
+private:
+    bool ReadOld(ZFile* stream, bool withMagic);
+    bool ReadGDAT2(ZFile* stream);
+    bool ReadCSBwin(ZFile* stream);
+    // Reads the elements' bytes in order; stops at the first that runs past
+    // the stream (logging it) and keeps those read whole.
+    bool ReadElements(ZFile* stream, const std::vector<uint32_t>& sizes, const std::vector<uint32_t>* fullSizes);
+    void DetectIMG9();
+    void Clear();
+};
