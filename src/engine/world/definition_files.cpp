@@ -80,6 +80,7 @@ void ReportSkipped(const char* path, int skipped) {
 // Opens a definition file (a missing one gives no rows), runs the step over
 // it and reports the rows it skipped.
 void RunStep(const char* path, int (*step)(const CsvTable&)) {
+    if (!path) return;
     CsvTable* table = new CsvTable();
     table->Open(path, true);
     ReportSkipped(path, step(*table));
