@@ -257,6 +257,19 @@ TEST_F(DefinitionFiles, DamagedRowsLoadWithoutWritingOutsideATable) {
     EXPECT_EQ(GetVoiceDef(0)->szKey, nullptr);
 }
 
+TEST_F(DefinitionFiles, HugeBloodwychAttributesDoNotOverflow) {
+    const std::string big = "2147483647";
+    CsvTable table;
+    ZFile in;
+    const std::string text = File({{"1", "x", "t", "M", "-", "v", "1", big, big, big, big, big, big, big}});
+    in.Write(text.data(), uint32_t(text.size()));
+    in.Finish();
+    ASSERT_TRUE(table.Parse(&in, true));
+    EXPECT_EQ(ApplyChampionRows(table, true), 0);
+    EXPECT_FLOAT_EQ(GetChampionDefStat(1, "stamina"), float(2147483647.0 * 3));
+    EXPECT_FLOAT_EQ(GetChampionDefStat(1, "anti-magic"), float(2147483647.0 * 2 + 10));
+}
+
 TEST(DefinitionFilePaths, EachDataSetReadsItsOwnFolders) {
     const struct {
         int dataSet;

@@ -10,22 +10,7 @@
 
 namespace worldtest {
 
-inline void ResetAllDefinitions() {
-    ResetTilesetDefs();
-    ResetItemDefs();
-    ResetTeleporterDefs();
-    ResetDoorDefs();
-    ResetDoorDecoDefs();
-    ResetFloorDecoDefs();
-    ResetWallDecoDefs();
-    ResetPartDecoDefs();
-    ResetChampionDefs();
-    ResetCreatureDefs();
-    ResetSpellDefs();
-    ResetImageDefs();
-    ResetVoiceDefs();
-    ResetFontDefs();
-}
+inline void ResetAllDefinitions() { ResetAllResourceDefs(); }
 
 // One line of a semicolon file from its cells (no empty cells: the table
 // reader skips them, which would shift the columns after them).

@@ -1,6 +1,8 @@
 // Reading the engine's definition files into the resource registry.
 #include "engine/world/definition_files.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -190,10 +192,12 @@ int ApplyChampionRows(const CsvTable& t, bool bloodwych) {
             for (int i = 0; i < 7; ++i) values[4 + i] = float(t.CellIntAt(r, 9 + i));
             for (int i = 0; i < 16; ++i) values[11 + i] = float(t.CellIntAt(r, 17 + i));
         } else {
-            int a[14] = {};
+            // Sums in 64 bits and the truncation in floating point, so
+            // that huge cells cannot overflow.
+            int64_t a[14] = {};
             for (int c = 7; c <= 13; ++c) a[c] = t.CellIntAt(r, c);
             values[0] = float(a[11]);
-            values[1] = float(int(a[12] * 1.25 + a[7] * 1.75));
+            values[1] = float(std::trunc(a[12] * 1.25 + a[7] * 1.75));
             values[2] = float(a[13]);
             // Bloodwych has no load column: a champion carries as much as
             // its strength.

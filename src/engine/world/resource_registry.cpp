@@ -594,6 +594,23 @@ void ResetVoiceDefs() {
     }
 }
 
+void ResetAllResourceDefs() {
+    ResetTilesetDefs();
+    ResetItemDefs();
+    ResetTeleporterDefs();
+    ResetDoorDefs();
+    ResetDoorDecoDefs();
+    ResetFloorDecoDefs();
+    ResetWallDecoDefs();
+    ResetPartDecoDefs();
+    ResetChampionDefs();
+    ResetCreatureDefs();
+    ResetSpellDefs();
+    ResetImageDefs();
+    ResetVoiceDefs();
+    ResetFontDefs();
+}
+
 void ResourceManager_SetGameSet(const char* name) {
     std::snprintf(g_gameSet, sizeof g_gameSet, "%s", name ? name : "master");
 }

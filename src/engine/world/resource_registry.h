@@ -406,6 +406,9 @@ void ResetChampionDefs();
 void ResetSpellDefs();
 void ResetImageDefs();  // also sets the running image count back to 0
 void ResetVoiceDefs();
+// Every reset above, tilesets included: the tables as at process start
+// (for tests and for reading a data set again).
+void ResetAllResourceDefs();
 
 // Copies the name ("master" when missing) into a set-name buffer.
 void ResourceManager_SetGameSet(const char* name);
