@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,32 @@ TEST_P(DataSet, EveryRowTheEngineLooksUpIsDefined) {
     }
     for (int type = 0; type <= 26; ++type) EXPECT_NE(GetCreatureDef(type, 0)->szFolder, nullptr) << type;
     EXPECT_TRUE(missing_.empty()) << Missing();
+}
+
+// The table reader takes its column count from the header and skips empty
+// cells, so a row longer than its header loses cells and an empty cell
+// shifts the ones after it: neither may happen in the authored files.
+TEST(DataSetTables, RowsFitTheirHeaderAndHaveNoEmptyCells) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(qdltest::RuntimeDir() + "/vrkdata")) {
+        if (entry.path().extension() != ".csv") continue;
+        const bool keyValue = entry.path().parent_path().filename() == entry.path().stem();
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        size_t header = 0;
+        for (int n = 0; std::getline(in, line); ++n) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const size_t cells = size_t(std::count(line.begin(), line.end(), ';')) + 1;
+            if (n == 0) header = cells;
+            if (!keyValue) {
+                EXPECT_LE(cells, header) << entry.path() << " line " << n + 1;
+            }
+            EXPECT_EQ(line.find(";;"), std::string::npos) << entry.path() << " line " << n + 1;
+            EXPECT_FALSE(line.empty() || line.front() == ';' || line.back() == ';') << entry.path() << " line " << n + 1;
+        }
+    }
+    EXPECT_GT(files, 10);
 }
 
 TEST(DataSetFixedFiles, TheFixedInterfaceAndParticlePicturesExist) {
