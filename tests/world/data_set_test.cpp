@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,50 @@ TEST_P(DataSet, EveryFileARowNamesExists) {
     }
     EXPECT_GT(rows, 200);
     EXPECT_TRUE(missing_.empty()) << missing_.size() << " files missing, first:\n" << Missing();
+}
+
+// Defined rows of a table: those whose folder-like field is set.
+template <class Row, class Get>
+int CountRows(int count, Get get, char* Row::*field) {
+    int defined = 0;
+    for (int n = 0; n < count; ++n)
+        if (get(n)->*field) ++defined;
+    return defined;
+}
+
+// No two rows of one kind in resources.csv address the same table row, so
+// every row of the file is one row of its table.
+TEST_P(DataSet, EveryResourceRowLandsInARowOfItsOwn) {
+    CsvTable table(DefinitionFilePath(GetParam(), "resources.csv"), true);
+    ASSERT_GT(table.RowCount(), 0);
+    std::map<std::string, int> kinds;
+    for (int r = 0; r < table.RowCount(); ++r) kinds[table.CellAt(r, 0)]++;
+    std::map<std::string, int> defined;
+    defined["image"] = GetRegisteredImageCount();
+    defined["creature"] = 0;
+    for (int set = 0; set < kVRKCreatureSets; ++set)
+        defined["creature"] += CountRows(kVRKCreatureRows, [set](int n) { return GetCreatureDef(n, set); },
+                                         &VRKCreatureDef::szFolder);
+    defined["champion"] = CountRows(kVRKChampionRows, GetChampionDef, &VRKChampionDef::szName);
+    defined["voice"] = CountRows(kVRKVoiceRows, GetVoiceDef, &VRKVoiceDef::szFolder);
+    defined["spell"] = CountRows(kVRKSpellRows, GetSpellDef, &VRKSpellDef::szFolder);
+    defined["tileset"] = CountRows(kVRKTilesetRows, [](int n) { return GetTilesetDef(0, n); }, &VRKTilesetDef::szName);
+    defined["door"] = CountRows(kVRKDoorRows, [](int n) { return GetDoorDef(0, n); }, &VRKDoorDef::szFolder);
+    defined["doordeco"] = CountRows(kVRKDoorDecoRows, GetDoorDecoDef, &VRKDoorDecoDef::szFolder);
+    defined["floordeco"] = CountRows(kVRKFloorDecoRows, GetFloorDecoDef, &VRKFloorDecoDef::szFolder);
+    defined["walldeco"] =
+        CountRows(kVRKWallDecoRows, [](int n) { return GetWallDecoDef(0, n); }, &VRKWallDecoDef::szFolder);
+    defined["partdeco"] =
+        CountRows(kVRKPartDecoRows, [](int n) { return GetPartDecoDef(0, n); }, &VRKPartDecoDef::szFolder);
+    defined["teleporter"] =
+        CountRows(kVRKTeleporterRows, [](int n) { return GetTeleporterDef(0, n); }, &VRKTeleporterDef::szFolder);
+    const std::pair<const char*, int> items[] = {{"weapon", 5}, {"clothing", 6}, {"scroll", 7},
+                                                 {"potion", 8}, {"chest", 9},    {"misc", 10}};
+    for (const auto& [word, category] : items)
+        defined[word] = CountRows(kVRKItemRows, [category](int n) { return GetItemDef(category, n); },
+                                  &VRKItemDef::szFolder);
+    std::erase_if(defined, [](const auto& kind) { return kind.second == 0; });
+    EXPECT_EQ(kinds, defined);
 }
 
 TEST_P(DataSet, EveryRowTheEngineLooksUpIsDefined) {
