@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,8 +109,11 @@ public:
         Store(rel, stream);
     }
 
+    // Writes the stream unless the file already holds the same bytes, so a
+    // build that changes nothing rewrites none of the data set.
     void Store(const std::string& rel, ZFile& stream) {
         const std::string path = root_ + rel;
+        if (SameContent(path, stream)) return;
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         if (!stream.Save(path.c_str())) {
@@ -118,6 +123,13 @@ public:
     }
 
     const std::string& Root() const { return root_; }
+
+    static bool SameContent(const std::string& path, ZFile& stream) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return old.size() == stream.Size() && std::memcmp(old.data(), stream.Data(), old.size()) == 0;
+    }
 
 private:
     std::string root_;
