@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/csv_table.h"
@@ -15,12 +14,6 @@ namespace {
 bool Same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 bool InRange(int n, int count) { return n >= 0 && n < count; }
-
-// Index text of a companion file, converted as atoi does; 0 when missing.
-int IndexCell(const CsvTable& t, int row, int column) {
-    const char* text = t.CellAt(row, column);
-    return text ? std::atoi(text) : 0;
-}
 
 // One kind word of resources.csv: the row count of its table (0: the row
 // takes the next free image row) and how a row is registered.
@@ -174,7 +167,7 @@ int ApplyItemTexts(const CsvTable& t) {
 int ApplyChampionRows(const CsvTable& t, bool bloodwych) {
     int skipped = 0;
     for (int r = 0; r < t.RowCount(); ++r) {
-        const int n = IndexCell(t, r, 0);
+        const int n = t.CellIntAt(r, 0);
         if (!GetChampionDef(n)) {
             ++skipped;
             continue;
@@ -218,7 +211,7 @@ int ApplyChampionRows(const CsvTable& t, bool bloodwych) {
 int ApplyCreatureTabInfoRows(const CsvTable& t) {
     int skipped = 0;
     for (int r = 0; r < t.RowCount(); ++r) {
-        const int n = IndexCell(t, r, 1);
+        const int n = t.CellIntAt(r, 1);
         if (!GetCreatureTabInfo(n)) {
             ++skipped;
             continue;
