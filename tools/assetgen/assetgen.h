@@ -12,3 +12,9 @@ bool GenerateDemoDungeons(const char* runtimeDir);
 // view, and the tileset strips packages/<game>/<set>.tileset.bmp. False when
 // one cannot be written.
 bool GenerateEditorPictures(const char* runtimeDir);
+
+// The engine's data set under vrkdata/: for every row of the resources.csv
+// of the master, bloodwych and waterdeep sets the pictures and sounds its
+// kind asks for, the glyphs of the two fonts and the fixed interface and
+// particle pictures. False when one cannot be written.
+bool GenerateEngineDataSet(const char* runtimeDir);

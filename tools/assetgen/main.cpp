@@ -19,5 +19,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qdl_assetgen: editor pictures failed\n");
         ok = false;
     }
+    if (!GenerateEngineDataSet(dir)) {
+        std::fprintf(stderr, "qdl_assetgen: engine data set failed\n");
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

@@ -1,0 +1,376 @@
+// The pictures, sounds and font pieces of the engine's data set under
+// vrkdata/. Every row of each set's resources.csv names a folder; this file
+// writes there each file the engine's graphics-set loader asks of a row of
+// that kind: flat stand-in pictures in a colour of their own per kind on a
+// magenta colour key, and short tones for sounds. It also writes the fixed
+// interface and particle pictures and the glyphs of the two fonts.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "assetgen.h"
+#include "core/csv_table.h"
+#include "core/gimage.h"
+#include "core/wave_sound.h"
+#include "core/zfile.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+const Rgb kKey{255, 0, 255};  // the colour key the engine masks out
+
+uint32_t Pack(Rgb c) {
+    auto clamp = [](int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return PackColor(clamp(c.r), clamp(c.g), clamp(c.b), 0);
+}
+
+enum class Shape { Box, Disc, Diamond, Frame };
+
+class Writer {
+public:
+    explicit Writer(const char* dir) : root_(dir ? dir : ".") {
+        if (!root_.empty() && root_.back() != '/') root_ += '/';
+    }
+    bool ok = true;
+
+    // A picture of w x h on the colour key with one flat shape; `shade`
+    // (0..7) lightens the colour so rows of one kind differ.
+    void Picture(const std::string& rel, int w, int h, Rgb colour, Shape shape, int shade) {
+        GImage image;
+        if (!image.Create(w, h)) {
+            ok = false;
+            return;
+        }
+        image.Fill(Pack(kKey));
+        const Rgb c{colour.r + (255 - colour.r) * (shade % 8) / 12, colour.g + (255 - colour.g) * (shade % 8) / 12,
+                    colour.b + (255 - colour.b) * (shade % 8) / 12};
+        const Rgb rim{c.r / 2, c.g / 2, c.b / 2};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+                bool in = false, edge = false;
+                switch (shape) {
+                case Shape::Box:
+                    in = std::fabs(dx) < 0.42 && std::fabs(dy) < 0.42;
+                    edge = in && (std::fabs(dx) > 0.36 || std::fabs(dy) > 0.36);
+                    break;
+                case Shape::Disc:
+                    in = dx * dx + dy * dy < 0.18;
+                    edge = in && dx * dx + dy * dy > 0.13;
+                    break;
+                case Shape::Diamond:
+                    in = std::fabs(dx) + std::fabs(dy) < 0.46;
+                    edge = in && std::fabs(dx) + std::fabs(dy) > 0.38;
+                    break;
+                case Shape::Frame:  // fills the whole picture: walls, floors, panels
+                    in = true;
+                    edge = std::fabs(dx) > 0.45 || std::fabs(dy) > 0.45;
+                    break;
+                }
+                if (in) image.SetPixel(x, y, Pack(edge ? rim : c));
+            }
+        Save(rel, image);
+    }
+
+    void Save(const std::string& rel, GImage& image) {
+        ZFile stream;
+        if (!image.Save(&stream, GImage::FormatBMP)) {
+            ok = false;
+            return;
+        }
+        stream.Finish();
+        Store(rel, stream);
+    }
+
+    // A short tone whose pitch follows `pitch` (0..63).
+    void Sound(const std::string& rel, int pitch) {
+        const uint32_t rate = 11025, count = 900;
+        const double freq = 220.0 * std::pow(2.0, (pitch % 64) / 16.0);
+        std::vector<uint8_t> samples(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const double fade = 1.0 - double(i) / count;
+            samples[i] = uint8_t(128 + 90 * fade * std::sin(2 * M_PI * freq * i / rate));
+        }
+        WaveSound sound;
+        ZFile stream;
+        if (!sound.SetSamples(samples.data(), count, rate, 8, 1) || !sound.WriteWav(&stream)) {
+            ok = false;
+            return;
+        }
+        Store(rel, stream);
+    }
+
+    // Writes the stream unless the file already holds the same bytes, so a
+    // build that changes nothing rewrites none of the data set.
+    void Store(const std::string& rel, ZFile& stream) {
+        const std::string path = root_ + rel;
+        if (SameContent(path, stream)) return;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        if (!stream.Save(path.c_str())) {
+            std::fprintf(stderr, "qdl_assetgen: cannot write %s\n", path.c_str());
+            ok = false;
+        }
+    }
+
+    const std::string& Root() const { return root_; }
+
+    static bool SameContent(const std::string& path, ZFile& stream) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return old.size() == stream.Size() && std::memcmp(old.data(), stream.Data(), old.size()) == 0;
+    }
+
+private:
+    std::string root_;
+};
+
+// ------------------------------------------------------------ resources
+
+std::string Cell(const CsvTable& t, int r, int c) {
+    const char* text = t.CellAt(r, c);
+    return text ? text : "";
+}
+
+struct Kind {
+    const char* word;
+    Rgb colour;
+    Shape shape;
+};
+
+const Kind kKinds[] = {
+    {"creature", {200, 40, 40}, Shape::Diamond},   {"champion", {230, 180, 120}, Shape::Disc},
+    {"voice", {0, 0, 0}, Shape::Box},               {"spell", {255, 140, 0}, Shape::Disc},
+    {"tileset", {110, 110, 120}, Shape::Frame},     {"door", {150, 100, 50}, Shape::Box},
+    {"doordeco", {200, 200, 60}, Shape::Diamond},   {"floordeco", {60, 160, 60}, Shape::Disc},
+    {"walldeco", {60, 120, 200}, Shape::Box},       {"partdeco", {240, 200, 170}, Shape::Diamond},
+    {"teleporter", {80, 160, 255}, Shape::Frame},   {"image", {40, 90, 160}, Shape::Frame},
+    {"weapon", {190, 190, 200}, Shape::Diamond},    {"clothing", {140, 80, 170}, Shape::Box},
+    {"scroll", {235, 225, 190}, Shape::Box},        {"potion", {40, 180, 180}, Shape::Disc},
+    {"chest", {120, 70, 30}, Shape::Box},           {"misc", {210, 170, 40}, Shape::Disc},
+    {"generic", {210, 170, 40}, Shape::Disc},
+};
+
+const char* const kTilesetImages[] = {"wall1", "wall2", "wallpillar1", "walldoor1", "interwall1", "interdoor1",
+                                      "interdoorframe1", "floorpit", "pitwall1", "StairsUpFront1",
+                                      "StairsDownFront1", "floor", "roof1", "roof2", "pitopen", "floor_tw"};
+
+// The files of row r, under the set the row names (column 3).
+void WriteRow(Writer& w, const Kind& k, const CsvTable& t, int r) {
+    const int n = t.CellIntAt(r, 1);
+    const std::string base = "vrkdata/" + Cell(t, r, 3) + "/";
+    const std::string folder = Cell(t, r, 4);
+    const std::string word = k.word;
+    auto pics = [&](const std::string& dir, std::initializer_list<const char*> names, int size) {
+        for (const char* name : names) w.Picture(dir + name + ".bmp", size, size, k.colour, k.shape, n);
+    };
+    auto sounds = [&](const std::string& dir, std::initializer_list<const char*> names, int pitch) {
+        int i = 0;
+        for (const char* name : names) w.Sound(dir + name + ".wav", pitch + 3 * i++);
+    };
+    if (word == "creature") {
+        const std::string parent = Cell(t, r, 7);
+        const std::string dir = base + (parent.empty() ? folder : parent + "/" + folder) + "/";
+        pics(dir, {"Front1", "Side1", "Back1", "Attack1"}, 64);
+        sounds(dir, {"move1", "attack1", "growl1", "gethit1"}, n);
+    } else if (word == "champion") {
+        const std::string dir = base + Cell(t, r, 7) + "/" + Cell(t, r, 5) + "/";
+        pics(dir, {"body", "head", "apparatus"}, 64);
+        sounds(dir, {"warcry"}, 20 + n);
+    } else if (word == "voice") {
+        sounds(base + "voices/" + folder + "/", {"gethit1", "gethit2", "warcry1", "death1"}, 8 * n);
+    } else if (word == "spell") {
+        pics(base + folder + "/", {"front1", "side1"}, 32);
+        sounds(base + folder + "/", {"shoot1", "explosion1"}, 30 + n);
+    } else if (word == "tileset") {
+        for (const char* name : kTilesetImages) w.Picture(base + folder + "/" + name + ".bmp", 64, 64, k.colour, k.shape, n);
+    } else if (word == "door") {
+        pics(base + folder + "/", {"front"}, 64);
+        sounds(base + folder + "/", {"close", "hit", "openup", "step"}, n);
+    } else if (word == "doordeco") {
+        pics(base + "doors/decorations/" + folder + "/", {"front"}, 32);
+    } else if (word == "floordeco") {
+        pics(base + folder + "/", {"Ground1"}, 32);
+    } else if (word == "walldeco") {
+        pics(base + folder + "/", {"front1", "side1", "side1flat"}, 32);
+    } else if (word == "partdeco") {
+        pics(base + folder + "/", {"front1", "body", "head"}, 64);
+    } else if (word == "teleporter") {
+        pics(base + folder + "/", {"front1"}, 64);
+    } else if (word == "image") {
+        w.Picture(base + Cell(t, r, 7) + "/" + folder + ".bmp", 64, 32, k.colour, k.shape, r);
+    } else {  // an item kind
+        const std::string dir = base + "items/" + folder + "/";
+        pics(dir, {"ground", "icon"}, 32);
+        sounds(dir, {"take", "putdown", "throw", "attack1", "knock"}, 40 + n % 16);
+    }
+}
+
+void WriteSetRows(Writer& w, const char* set) {
+    const std::string path = w.Root() + "vrkdata/" + set + "/resources.csv";
+    CsvTable table;
+    if (!table.Open(path.c_str(), true)) {
+        w.ok = false;
+        return;
+    }
+    for (int r = 0; r < table.RowCount(); ++r) {
+        const char* word = table.CellAt(r, 0);
+        for (const Kind& k : kKinds)
+            if (word && std::strcmp(word, k.word) == 0) WriteRow(w, k, table, r);
+    }
+}
+
+// ----------------------------------------------------------------- fonts
+
+// 3 x 5 glyphs of the letters, the digits and the slash, one string of
+// three characters per row ('#' set).
+struct Glyph {
+    char c;
+    const char* rows[5];
+};
+
+const Glyph kGlyphs[] = {
+    {'A', {".#.", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
+    {'C', {".##", "#..", "#..", "#..", ".##"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+    {'E', {"###", "#..", "##.", "#..", "###"}}, {'F', {"###", "#..", "##.", "#..", "#.."}},
+    {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
+    {'I', {"###", ".#.", ".#.", ".#.", "###"}}, {'J', {"..#", "..#", "..#", "#.#", ".#."}},
+    {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
+    {'M', {"#.#", "###", "###", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
+    {'O', {".#.", "#.#", "#.#", "#.#", ".#."}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
+    {'Q', {".#.", "#.#", "#.#", "##.", ".##"}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+    {'S', {".##", "#..", ".#.", "..#", "##."}}, {'T', {"###", ".#.", ".#.", ".#.", ".#."}},
+    {'U', {"#.#", "#.#", "#.#", "#.#", "###"}}, {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}},
+    {'W', {"#.#", "#.#", "###", "###", "#.#"}}, {'X', {"#.#", "#.#", ".#.", "#.#", "#.#"}},
+    {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}}, {'Z', {"###", "..#", ".#.", "#..", "###"}},
+    {'0', {"###", "#.#", "#.#", "#.#", "###"}}, {'1', {".#.", "##.", ".#.", ".#.", "###"}},
+    {'2', {"##.", "..#", ".#.", "#..", "###"}}, {'3', {"##.", "..#", ".#.", "..#", "##."}},
+    {'4', {"#.#", "#.#", "###", "..#", "..#"}}, {'5', {"###", "#..", "##.", "..#", "##."}},
+    {'6', {".##", "#..", "###", "#.#", "###"}}, {'7', {"###", "..#", ".#.", ".#.", ".#."}},
+    {'8', {"###", "#.#", "###", "#.#", "###"}}, {'9', {"###", "#.#", "###", "..#", "##."}},
+    {'/', {"..#", "..#", ".#.", "#..", "#.."}},
+};
+
+// Glyph number of a character in font 0: letters 0-25, digits 30-39, slash 40.
+int GlyphIndex(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= '0' && c <= '9') return 30 + (c - '0');
+    return 40;
+}
+
+bool BlankGlyph(GImage& image, int size) {
+    if (!image.Create(size, size)) return false;
+    image.Fill(Pack(kKey));
+    return true;
+}
+
+// 24 x 24 glyph pictures: white strokes on the colour key, 4 pixels a cell
+// of the 3 x 5 pattern; glyphs 26-29 stay blank.
+void WriteFonts(Writer& w) {
+    const int size = 24, cell = 4, left = 6, top = 2;
+    for (int j = 0; j < 41; ++j) {
+        GImage image;
+        if (!BlankGlyph(image, size)) {
+            w.ok = false;
+            return;
+        }
+        for (const Glyph& g : kGlyphs) {
+            if (GlyphIndex(g.c) != j) continue;
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 3; ++x)
+                    if (g.rows[y][x] == '#')
+                        image.FillRect(Pack({255, 255, 255}), left + x * cell, top + y * cell,
+                                       left + (x + 1) * cell, top + (y + 1) * cell);
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "vrkdata/master/font/large/char%02d.bmp", j);
+        w.Save(name, image);
+    }
+    // Runes: four strokes chosen by the bits of the rune number around a
+    // ring, in the colour of their row of six (power, element, form, class).
+    const Rgb rowColours[4] = {{255, 220, 120}, {255, 120, 60}, {120, 220, 255}, {190, 140, 255}};
+    for (int j = 0; j < 24; ++j) {
+        GImage image;
+        if (!BlankGlyph(image, size)) {
+            w.ok = false;
+            return;
+        }
+        const uint32_t c = Pack(rowColours[j / 6]);
+        image.DrawLine(c, 4, 20, 20, 20);
+        const int v = j % 6 + 1;
+        if (v & 1) image.DrawLine(c, 12, 3, 12, 20);
+        if (v & 2) image.DrawLine(c, 4, 4, 20, 20);
+        if (v & 4) image.DrawLine(c, 20, 4, 4, 20);
+        if (j >= 12) image.DrawLine(c, 4, 4, 20, 4);
+        if (j % 12 >= 6) image.DrawLine(c, 4, 4, 4, 20);
+        char name[64];
+        std::snprintf(name, sizeof name, "vrkdata/master/runes/rune%02d.bmp", j);
+        w.Save(name, image);
+    }
+}
+
+// ---------------------------------------------------------- fixed files
+
+void WriteFixedPictures(Writer& w) {
+    struct Orb {
+        const char* file;
+        Rgb colour;
+    };
+    const Orb orbs[] = {
+        {"Orb15Brown", {140, 90, 40}},  {"Orb50Cyan", {0, 220, 220}},  {"Orb90Dark", {40, 40, 50}},
+        {"Orb80Grey", {150, 150, 150}}, {"Orb10Red", {230, 30, 30}},   {"Orb77Grey", {110, 110, 110}},
+        {"Orb20Orange", {255, 140, 0}}, {"Orb60Blue", {40, 80, 240}},  {"Orb30Yellow", {240, 230, 40}},
+        {"Orb40Green", {40, 200, 60}},  {"Orb70Purple", {150, 50, 200}}, {"Orb85DarkGrey", {70, 70, 70}},
+    };
+    for (const Orb& o : orbs)
+        w.Picture(std::string("vrkdata/master/Particules/") + o.file + ".bmp", 32, 32, o.colour, Shape::Disc, 0);
+    const char* const pits[] = {"pit-closed", "pit-open", "pit-closed_hidden", "pit-open_hidden", "pit-illusionary",
+                                "pit-illusionary_hidden"};
+    int i = 0;
+    for (const char* p : pits)
+        w.Picture(std::string("vrkdata/master/tilesets/test/") + p + ".bmp", 64, 64, {60, 60, 70}, Shape::Box, i++);
+    struct Fixed {
+        const char* file;
+        int w, h;
+        Rgb colour;
+        Shape shape;
+    };
+    const Fixed fixed[] = {
+        {"vrkdata/test/yukman.bmp", 64, 64, {200, 200, 80}, Shape::Disc},
+        {"vrkdata/test/Model1wa2.bmp", 160, 160, {90, 70, 50}, Shape::Frame},
+        {"vrkdata/test/eye3.bmp", 22, 22, {240, 240, 240}, Shape::Disc},
+        {"vrkdata/test/eyegreen.bmp", 22, 22, {40, 200, 40}, Shape::Disc},
+        {"vrkdata/test/R01_LO.bmp", 64, 64, {120, 120, 140}, Shape::Box},
+        {"vrkdata/master/interface/HandCursor.bmp", 32, 32, {240, 200, 160}, Shape::Diamond},
+        {"vrkdata/master/interface/character/CharacterSheet.bmp", 256, 256, {90, 80, 70}, Shape::Frame},
+        {"vrkdata/master/interface/Pointer.bmp", 32, 32, {240, 240, 240}, Shape::Diamond},
+        {"vrkdata/bloodwych/interface/Pointer.bmp", 32, 32, {240, 200, 40}, Shape::Diamond},
+        {"vrkdata/master/interface/ActionHand.bmp", 32, 32, {220, 180, 140}, Shape::Disc},
+        {"vrkdata/master/decorations/walls/ChampionMirror/Front1t.bmp", 32, 32, {180, 200, 220}, Shape::Box},
+        {"vrkdata/master/champions/GreyBackground.bmp", 64, 64, {110, 110, 110}, Shape::Frame},
+        {"vrkdata/master/champions/DeadSkull.bmp", 64, 64, {230, 230, 220}, Shape::Disc},
+        {"vrkdata/master/interface/BodyHand.bmp", 32, 32, {200, 160, 130}, Shape::Box},
+        {"vrkdata/system/graphics/interface/copyright.bmp", 320, 200, {30, 30, 60}, Shape::Frame},
+    };
+    for (const Fixed& f : fixed) w.Picture(f.file, f.w, f.h, f.colour, f.shape, 0);
+}
+
+}  // namespace
+
+bool GenerateEngineDataSet(const char* runtimeDir) {
+    Writer w(runtimeDir);
+    for (const char* set : {"master", "bloodwych", "waterdeep"}) WriteSetRows(w, set);
+    WriteFonts(w);
+    WriteFixedPictures(w);
+    return w.ok;
+}
