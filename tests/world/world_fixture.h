@@ -26,7 +26,7 @@
 
 namespace vrkfix {
 
-inline uint8_t Tile(int squareType, int attributes = 0) {
+inline uint8_t TileOf(int squareType, int attributes = 0) {
     return uint8_t(((squareType & 7) << 5) | (attributes & 0x0F));
 }
 
@@ -72,11 +72,11 @@ struct TwoMapWorld {
             const MapSpec& s = specs[size_t(m)];
             dungeon->SetMapHeader(m, s.width, s.height, s.level, s.xOffset, s.yOffset, 0, 0);
             for (int x = 1; x < s.width - 1; ++x)
-                for (int y = 1; y < s.height - 1; ++y) dungeon->SetTileByte(m, x, y, Tile(1));
+                for (int y = 1; y < s.height - 1; ++y) dungeon->SetTileByte(m, x, y, TileOf(1));
         }
-        dungeon->SetTileByte(0, 3, 2, Tile(2, 0x08));
-        dungeon->SetTileByte(0, 5, 3, Tile(4));
-        dungeon->SetTileByte(0, 2, 4, Tile(6));
+        dungeon->SetTileByte(0, 3, 2, TileOf(2, 0x08));
+        dungeon->SetTileByte(0, 5, 3, TileOf(4));
+        dungeon->SetTileByte(0, 2, 4, TileOf(6));
         auto* world = new VRKWorld();
         world->Init(dungeon->MapCount());
         for (int m = 0; m < dungeon->MapCount(); ++m) {
