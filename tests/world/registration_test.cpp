@@ -133,6 +133,14 @@ TEST(Registration, DestroyedObjectsLeaveNoDanglingLinks) {
     EXPECT_EQ(bottom->bMarkedForDestruction, 0);  // no cascade asked
 
     ASSERT_TRUE(bottom->LinkUpper(top));
+    ItemProbe* other = Place(set, e, 0, 2, 2);
+    ASSERT_TRUE(other->LinkUpper(top));  // top leaves bottom for other
+    EXPECT_EQ(bottom->xLinkedObjectUpper, nullptr);
+    EXPECT_EQ(CheckLists(e, set.alive), "");
+    other->MarkForDestruction();
+    e.SweepMap(0);
+    EXPECT_EQ(top->xLinkedObjectLower, nullptr);
+    ASSERT_TRUE(bottom->LinkUpper(top));
     top->MarkForDestruction();  // cascades by default
     e.SweepMap(0);
     EXPECT_EQ(set.alive.count(top), 0u);

@@ -105,7 +105,7 @@ struct TwoMapWorld {
 // list and the tile list its record names and in no other list; its record
 // must match where it is (its map's list index, its tile when the tile lies
 // in the grid); every listed pointer must be a live object; use counts must
-// equal the filled slots. Returns the faults found, empty when consistent.
+// equal the filled slots; stacking links must pair up. Returns the faults found, empty when consistent.
 inline std::string CheckLists(VRKEngine& engine, const std::set<VRKObject*>& alive) {
     std::ostringstream faults;
     VRKObjectManager* mgr = engine.GetObjectManager();
@@ -152,6 +152,15 @@ inline std::string CheckLists(VRKEngine& engine, const std::set<VRKObject*>& ali
             faults << "object " << o->iInternalID << " tile record (" << r.iTileMap << ","
                    << r.iTileX << "," << r.iTileY << ") but at (" << o->iMap << ","
                    << o->GetTileX() << "," << o->GetTileY() << ")\n";
+    }
+    // Stacking links come in pairs and point only at live objects.
+    for (VRKObject* o : alive) {
+        if (VRKObject* u = o->xLinkedObjectUpper; u != nullptr &&
+            (alive.count(u) == 0 || u->xLinkedObjectLower != o))
+            faults << "object " << o->iInternalID << " has an unpaired upper link\n";
+        if (VRKObject* l = o->xLinkedObjectLower; l != nullptr &&
+            (alive.count(l) == 0 || l->xLinkedObjectUpper != o))
+            faults << "object " << o->iInternalID << " has an unpaired lower link\n";
     }
     for (auto& [o, keys] : seen)
         if (!engine.IsRegistered(o) && !keys.empty())

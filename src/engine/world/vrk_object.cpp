@@ -188,6 +188,14 @@ void VRKObject::PlaceAt(int map, int x, int y, int direction) {
 
 bool VRKObject::LinkUpper(VRKObject* upper) {
     if (!Usable(upper) || upper == this) return false;
+    // Links stay pairs (this.upper == it exactly when its lower == this), so
+    // the earlier partners of both are let go first.
+    if (Usable(xLinkedObjectUpper) && xLinkedObjectUpper != upper &&
+        xLinkedObjectUpper->xLinkedObjectLower == this)
+        xLinkedObjectUpper->xLinkedObjectLower = nullptr;
+    VRKObject* oldLower = upper->xLinkedObjectLower;
+    if (Usable(oldLower) && oldLower != this && oldLower->xLinkedObjectUpper == upper)
+        oldLower->xLinkedObjectUpper = nullptr;
     xLinkedObjectUpper = upper;
     upper->xLinkedObjectLower = this;
     SetPosition(upper->f3Position);
