@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "support/test_support.h"
-#include "world_fixture.h"
+#include "engine_fixture.h"
 
 using namespace vrkfix;
 

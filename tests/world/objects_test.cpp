@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
-#include "world_fixture.h"
+#include "engine_fixture.h"
 
 using namespace vrkfix;
 
