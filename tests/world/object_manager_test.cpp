@@ -35,6 +35,9 @@ TEST(VRKObjectListTest, GrowsByASteppedAmount) {
     EXPECT_EQ(list.GetObjectAt(28), nullptr);  // beyond the slots
     EXPECT_EQ(list.GetObjectAt(-1), nullptr);
     EXPECT_FALSE(list.AddObject(nullptr));
+    EXPECT_TRUE(list.Alloc(4));  // a smaller size is not taken: no object is lost
+    EXPECT_EQ(list.GetSlotCount(), 28);
+    EXPECT_EQ(list.GetObjectAt(16), &objects[16]);
 }
 
 TEST(VRKObjectListTest, CursorDefersReuseOfFreedSlots) {

@@ -211,6 +211,19 @@ TEST(Registration, ThousandRandomStepsKeepListsConsistent) {
     EXPECT_GT(set.alive.size(), 20u);
 }
 
+// An object deleted outside the sweep still leaves no list pointing at it.
+TEST(Registration, DeletingARegisteredObjectUnlistsIt) {
+    ProbeSet set;
+    TwoMapWorld w;
+    ItemProbe* a = Place(set, w.engine, 1, 3, 3);
+    ItemProbe* b = Place(set, w.engine, 1, 3, 3);
+    delete a;
+    EXPECT_EQ(w.engine.GetTileList(1, 3, 3)->GetUseCount(), 1);
+    EXPECT_EQ(w.engine.GetMapList(1)->GetUseCount(), 1);
+    EXPECT_EQ(CheckLists(w.engine, set.alive), "");
+    EXPECT_TRUE(w.engine.GetTileList(1, 3, 3)->Contains(b));
+}
+
 // Objects still registered when the engine goes are deleted with it.
 TEST(Registration, EngineDeletesWhatIsStillRegistered) {
     ProbeSet set;

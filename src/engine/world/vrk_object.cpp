@@ -328,8 +328,8 @@ bool VRKObject::IsFacingFlaggedDecoration() const {
 
 // -------------------------------------------------------------------- moves
 void VRKObject::Reregister(bool markChange) {
-    if (!Usable(xEngine) || !xEngine->IsRegistered(this)) return;
-    xEngine->Relocate(this, iMap, GetTileX(), GetTileY());
+    if (!Usable(xEngine)) return;
+    if (xEngine->IsRegistered(this)) xEngine->Relocate(this, iMap, GetTileX(), GetTileY());
     if (markChange) {
         bJustChangedTile = 1;
         iActivationTime = xEngine->GetTickCount();

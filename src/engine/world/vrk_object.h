@@ -219,8 +219,10 @@ public:
     VRKRegistration xRegistration;
 
 private:
-    // Registers the object's new tile and map with its engine, when the
-    // engine has it listed; marks the change of tile when asked.
+    // Moves the object's list entries to its current map and tile when its
+    // engine has it registered (an object is in the tile lists only once
+    // added with VRKEngine::AddObject); with an engine, marks the change of
+    // tile when asked.
     void Reregister(bool markChange);
 };
 

@@ -44,7 +44,8 @@ bool VRKObjectList::Alloc(int n) {
         if (xObjectsList != nullptr) iSlotCount = n;
         return xObjectsList != nullptr;
     }
-    if (n > 0x7FFFFFFF / int(sizeof(VRKObject*))) return true;  // kept as it is
+    // Never smaller: slots cut off would take their objects out of the count.
+    if (n <= iSlotCount || n > 0x7FFFFFFF / int(sizeof(VRKObject*))) return true;
     auto* grown = static_cast<VRKObject**>(
         ZResizeMem(xObjectsList, static_cast<unsigned>(n) * sizeof(VRKObject*)));
     if (grown == nullptr) return true;  // the old array stays valid
