@@ -65,6 +65,9 @@ TEST(EngineTick, UpdatesTheTickedClassesOfEveryMapAndSweepsThePartysMap) {
     for (size_t i = 0; i < onMap1.size(); ++i) EXPECT_EQ(onMap1[i]->updates, 1) << ticked[i];
     EXPECT_EQ(decoration->updates, 0);
     EXPECT_EQ(offMap->updates, 0);
+    EXPECT_EQ(e.GetSecondUpdates(kVRKClassCreature), 1);
+    EXPECT_EQ(e.GetSecondUpdates(kVRKClassDoor), 0);  // not a counted class
+    EXPECT_EQ(e.GetSecondTicks(), 1);
     e.bCreatureUpdates = 0;
     e.Tick();
     EXPECT_EQ(onMap1[0]->updates, 1);  // creatures held
@@ -87,6 +90,9 @@ TEST(EngineTick, UpdatesTheTickedClassesOfEveryMapAndSweepsThePartysMap) {
     e.SetObjectMap(party, 1);
     e.Tick();
     EXPECT_EQ(set.alive.count(marked1), 0u);
+    EXPECT_EQ(e.GetSecondDeletions(), 3);
+    e.ResetSecondCounters();
+    EXPECT_EQ(e.GetSecondDeletions() + e.GetSecondTicks() + e.GetSecondUpdates(kVRKClassLight), 0);
     EXPECT_EQ(CheckLists(e, set.alive), "");
 }
 

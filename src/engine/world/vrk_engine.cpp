@@ -12,6 +12,9 @@
 namespace {
 bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
+// The classes whose updates the statistics count.
+bool CountsPerSecond(int c) { return c == 5 || c == 17 || c == 20 || c == 21 || c == 27 || c == 28; }
+
 // Map numbers above 62 read as map 63 in the wall tests.
 int WallTestMap(int map) { return map > 62 ? 63 : map; }
 }  // namespace
@@ -124,6 +127,7 @@ bool VRKEngine::DestroyObject(VRKObject* object) {
     if (!Usable(object)) return false;
     Unlist(object);
     ++iDeletedCount;
+    ++iSecondDeletions;
     delete object;
     return true;
 }
@@ -346,6 +350,7 @@ bool VRKEngine::Tick() {
         SweepMap(m);
     }
     ++iTickCount;
+    ++iSecondTicks;
     return true;
 }
 
@@ -359,6 +364,7 @@ int VRKEngine::UpdateClassList(int classType) {
         VRKObject* o = list->GetObjectAt(i);
         if (!VRKObject::IsOnMap(o)) continue;
         o->UpdateCycle(true);
+        if (CountsPerSecond(o->iClassType)) ++aiSecondUpdates[o->iClassType];
         if (++count >= kVRKUpdatesPerList) {
             LogColor(0, 14, 4, "That's over %d update for %s ! BREAKING LOOP.\n", count,
                      VRK_ClassTypeName(classType));
@@ -366,6 +372,16 @@ int VRKEngine::UpdateClassList(int classType) {
         }
     }
     return count;
+}
+
+int VRKEngine::GetSecondUpdates(int classType) const {
+    return CountsPerSecond(classType) ? aiSecondUpdates[classType].load() : 0;
+}
+
+void VRKEngine::ResetSecondCounters() {
+    for (auto& c : aiSecondUpdates) c = 0;
+    iSecondDeletions = 0;
+    iSecondTicks = 0;
 }
 
 bool VRKEngine::SweepMap(int map) {

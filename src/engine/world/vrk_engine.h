@@ -123,6 +123,12 @@ public:
     int UpdateClassList(int classType);
     bool SweepMap(int map);
     int GetDeletedCount() const { return iDeletedCount; }
+    // Per-second counters for the statistics: updates of the classes 5, 17,
+    // 20, 21, 27 and 28 (0 for any other class), deletions and ticks.
+    int GetSecondUpdates(int classType) const;
+    int GetSecondDeletions() const { return iSecondDeletions; }
+    int GetSecondTicks() const { return iSecondTicks; }
+    void ResetSecondCounters();
     std::recursive_mutex& WorldMutex() { return xWorldMutex; }
 
     bool SetPaused(bool on) { bPaused = on ? 1 : 0; return !on; }
@@ -147,6 +153,9 @@ private:
     VRKPlayerStep axSteps[kVRKPlayerSlots] = {};
     std::atomic<int32_t> iTickCount{0};
     int32_t iDeletedCount = 0;
+    std::atomic<int32_t> aiSecondUpdates[kVRKClassCount] = {};
+    std::atomic<int32_t> iSecondDeletions{0};
+    std::atomic<int32_t> iSecondTicks{0};
     std::recursive_mutex xWorldMutex;
 
     VRKObject* FindOfType(int map, int x, int y, int type) const;

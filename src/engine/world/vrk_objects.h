@@ -150,6 +150,10 @@ class VRKDecoration : public VRKObject {
 public:
     VRKDecoration();
     bool TracePrint() override;
+    bool SetDefinition(const void* row) {
+        xDecorationDef = row;
+        return true;
+    }
     int32_t iGraphicsNumber = 0;
     const void* xDecorationDef = nullptr;
     float fHeightFactor = 0.0f;
