@@ -30,7 +30,7 @@ inline uint8_t TileOf(int squareType, int attributes = 0) {
     return uint8_t(((squareType & 7) << 5) | (attributes & 0x0F));
 }
 
-struct MapSpec {
+struct MapShape {
     int width, height, level, xOffset, yOffset;
 };
 
@@ -65,11 +65,11 @@ private:
 struct TwoMapWorld {
     std::unique_ptr<Dungeon> dungeon = std::make_unique<Dungeon>();
     VRKEngine engine;
-    std::vector<MapSpec> specs = {{8, 6, 0, 0, 0}, {5, 7, 1, 2, 1}};
+    std::vector<MapShape> shapes = {{8, 6, 0, 0, 0}, {5, 7, 1, 2, 1}};
 
     TwoMapWorld() {
-        for (int m = 0; m < int(specs.size()); ++m) {
-            const MapSpec& s = specs[size_t(m)];
+        for (int m = 0; m < int(shapes.size()); ++m) {
+            const MapShape& s = shapes[size_t(m)];
             dungeon->SetMapHeader(m, s.width, s.height, s.level, s.xOffset, s.yOffset, 0, 0);
             for (int x = 1; x < s.width - 1; ++x)
                 for (int y = 1; y < s.height - 1; ++y) dungeon->SetTileByte(m, x, y, TileOf(1));
