@@ -1,0 +1,397 @@
+#include "engine/world/vrk_engine.h"
+
+#include <vector>
+
+#include "core/log.h"
+#include "core/zmem.h"
+#include "engine/world/vrk_map.h"
+#include "engine/world/vrk_object_manager.h"
+#include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_world.h"
+
+namespace {
+bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
+
+// The classes whose updates the statistics count.
+bool CountsPerSecond(int c) { return c == 5 || c == 17 || c == 20 || c == 21 || c == 27 || c == 28; }
+
+// Map numbers above 62 read as map 63 in the wall tests.
+int WallTestMap(int map) { return map > 62 ? 63 : map; }
+}  // namespace
+
+VRKEngine::VRKEngine() {
+    for (VRKPlayerStep& s : axSteps) s.bStepEnded = 1;
+}
+
+VRKEngine::~VRKEngine() {
+    if (xManager != nullptr) {
+        std::vector<VRKObject*> all;
+        for (int c = 0; c < kVRKClassCount; ++c) {
+            VRKObjectList* list = xManager->GetClassList(c);
+            for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i)
+                if (VRKObject* o = list->GetObjectAt(i)) all.push_back(o);
+        }
+        for (VRKObject* o : all) DestroyObject(o);
+    }
+    delete xManager;
+    delete xWorld;
+}
+
+// ------------------------------------------------------------------ objects
+VRKObjectManager* VRKEngine::GetObjectManager() {
+    if (xManager == nullptr) xManager = new VRKObjectManager();
+    return xManager;
+}
+
+bool VRKEngine::IsRegistered(const VRKObject* object) const {
+    return Usable(object) && object->xEngine == this && object->xRegistration.bInClassList;
+}
+
+bool VRKEngine::RegisterObject(VRKObject* object) {
+    if (!Usable(object)) return false;
+    if (IsRegistered(object)) return true;
+    if (!GetObjectManager()->AddGlobalObject(object)) {
+        object->bMarkedForDestruction = 1;
+        return false;
+    }
+    object->xEngine = this;
+    object->xRegistration = VRKRegistration{};
+    object->xRegistration.bInClassList = true;
+    object->xRegistration.iClassList = object->iClassType;
+    object->bMarkedForDestruction = 0;
+    return true;
+}
+
+bool VRKEngine::UnregisterObject(VRKObject* object) {
+    if (!IsRegistered(object) || xManager == nullptr) return true;
+    VRKObjectList* list = xManager->GetClassList(object->xRegistration.iClassList);
+    if (list != nullptr) list->RemoveObject(object);
+    object->xRegistration.bInClassList = false;
+    object->xRegistration.iClassList = -1;
+    return true;
+}
+
+bool VRKEngine::AddObject(VRKObject* object, int map, int x, int y) {
+    if (!Usable(object)) return false;
+    if (IsRegistered(object)) return true;  // a second registration changes nothing
+    VRKObjectManager* manager = GetObjectManager();
+    if (!manager->AddGlobalObject(object)) return false;
+    object->xEngine = this;
+    VRKRegistration& r = object->xRegistration;
+    r = VRKRegistration{};
+    r.bInClassList = true;
+    r.iClassList = object->iClassType;
+    if (manager->AddToMapList(object, map)) r.iMapList = VRKObjectManager::MapListIndex(map);
+    if (manager->AddToTileList(object, map, x, y)) {
+        r.iTileMap = map;
+        r.iTileX = x;
+        r.iTileY = y;
+    }
+    return true;
+}
+
+bool VRKEngine::AddObjectAt(VRKObject* object, int map, int x, int y, int) {
+    return AddObject(object, map, x, y);
+}
+
+bool VRKEngine::Relocate(VRKObject* object, int map, int x, int y) {
+    if (!IsRegistered(object) || xManager == nullptr) return false;
+    VRKRegistration& r = object->xRegistration;
+    const int mapList = VRKObjectManager::MapListIndex(map);
+    if (mapList != r.iMapList) {
+        if (VRKObjectList* old = xManager->MapListAt(r.iMapList)) old->RemoveObject(object);
+        r.iMapList = -1;
+        if (xManager->AddToMapList(object, map)) r.iMapList = mapList;
+    }
+    if (r.iTileMap == map && r.iTileX == x && r.iTileY == y && r.iTileMap >= 0) return true;
+    if (r.iTileMap >= 0) xManager->RemoveFromTileList(object, r.iTileMap, r.iTileX, r.iTileY);
+    r.iTileMap = r.iTileX = r.iTileY = -1;
+    if (!xManager->AddToTileList(object, map, x, y)) return false;
+    r.iTileMap = map;
+    r.iTileX = x;
+    r.iTileY = y;
+    return true;
+}
+
+bool VRKEngine::Unlist(VRKObject* object) {
+    if (!IsRegistered(object) || xManager == nullptr) return false;
+    VRKRegistration& r = object->xRegistration;
+    if (VRKObjectList* list = xManager->MapListAt(r.iMapList)) list->RemoveObject(object);
+    if (r.iTileMap >= 0) xManager->RemoveFromTileList(object, r.iTileMap, r.iTileX, r.iTileY);
+    UnregisterObject(object);
+    r = VRKRegistration{};
+    return true;
+}
+
+bool VRKEngine::DestroyObject(VRKObject* object) {
+    if (!Usable(object)) return false;
+    Unlist(object);
+    ++iDeletedCount;
+    ++iSecondDeletions;
+    delete object;
+    return true;
+}
+
+VRKObjectList* VRKEngine::GetTileList(int map, int x, int y) const {
+    if (xManager == nullptr || map < 0 || map > 256) return nullptr;
+    return xManager->GetTileList(map, x, y);
+}
+
+VRKObjectList* VRKEngine::GetMapList(int map) const {
+    return xManager != nullptr ? xManager->GetMapList(map) : nullptr;
+}
+
+bool VRKEngine::SetObjectMap(VRKObject* object, int map) {
+    if (!Usable(object)) return false;
+    object->iMap = map;
+    if (IsRegistered(object)) Relocate(object, map, object->GetTileX(), object->GetTileY());
+    return true;
+}
+
+// -------------------------------------------------------------------- world
+void VRKEngine::SetWorld(VRKWorld* world) {
+    if (world == xWorld) return;
+    delete xWorld;
+    xWorld = world;
+}
+
+VRKMap* VRKEngine::GetMap(int map) const {
+    return xWorld != nullptr ? xWorld->GetMap(map) : nullptr;
+}
+
+VRKMap* VRKEngine::GetObjectMap(const VRKObject* object) const {
+    return Usable(object) ? GetMap(object->iMap) : nullptr;
+}
+
+// --------------------------------------------------------------- tile tests
+bool VRKEngine::IsWall(int x, int y, int map) const {
+    const VRKMap* m = GetMap(WallTestMap(map));
+    return m != nullptr && m->GetSquareType(x, y) == kVRKSquareWall;
+}
+
+bool VRKEngine::IsSolid(int x, int y, int map) const {
+    const VRKMap* m = GetMap(WallTestMap(map));
+    if (m == nullptr) return false;
+    const int type = m->GetSquareType(x, y);
+    return type == kVRKSquareWall ||
+           (type == kVRKSquareTrickWall && (m->GetTileByte(x, y) & 0x05) == 0);
+}
+
+bool VRKEngine::IsStairs(int x, int y, int map) const { return IsSquareType(x, y, map, kVRKSquareStairs); }
+
+bool VRKEngine::IsDoorClosed(int x, int y, int map) const {
+    if (!IsSquareType(x, y, map, kVRKSquareDoor)) return false;
+    const VRKObjectList* list = GetTileList(map, x, y);
+    for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i) {
+        const VRKObject* o = list->GetObjectAt(i);
+        if (!Usable(o) || !o->IsDoor() || o->bMarkedForDestruction) continue;
+        return static_cast<const VRKDoor*>(o)->fOpenness < 0.9f;
+    }
+    return false;
+}
+
+bool VRKEngine::IsOpenPit(int x, int y, int map) const {
+    const VRKMap* m = GetMap(map);
+    if (m == nullptr || m->GetSquareType(x, y) != kVRKSquarePit) return false;
+    const int t = m->GetTileByte(x, y);
+    return (t & 0x08) != 0 && (t & 0x01) == 0;
+}
+
+VRKObject* VRKEngine::FindOfType(int map, int x, int y, int type) const {
+    const VRKObjectList* list = GetTileList(map, x, y);
+    for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i) {
+        VRKObject* o = list->GetObjectAt(i);
+        if (VRKObject::IsOnMap(o) && o->iObjectType == type) return o;
+    }
+    return nullptr;
+}
+
+bool VRKEngine::HasCreature(int x, int y, int map) const {
+    return FindOfType(map, x, y, kVRKTypeCreature) != nullptr;
+}
+bool VRKEngine::HasPlayer(int x, int y, int map) const {
+    return FindOfType(map, x, y, kVRKTypePlayer) != nullptr;
+}
+bool VRKEngine::HasTeleporter(int x, int y, int map) const {
+    return FindOfType(map, x, y, kVRKTypeTeleporter) != nullptr;
+}
+bool VRKEngine::HasMissile(int x, int y, int map) const {
+    if (FindOfType(map, x, y, kVRKTypeMissile) == nullptr) return false;
+    LogPrint("There is a missile!\n");
+    return true;
+}
+
+bool VRKEngine::IsWallSide(int x, int y, int side, int map) const {
+    const VRKMap* m = GetMap(map);
+    if (m == nullptr) return false;
+    const int kind = m->GetWallSide(x, y, side);
+    return kind >= 1 && kind <= 3;
+}
+
+bool VRKEngine::IsSquareType(int x, int y, int map, int type) const {
+    const VRKMap* m = GetMap(map);
+    return m != nullptr && m->GetSquareType(x, y) == type;
+}
+
+bool VRKEngine::IsWalkable(int x, int y, int map) const {
+    if (GetMap(map) == nullptr) return false;
+    return !IsWall(x, y, map) && !IsDoorClosed(x, y, map) && !IsOpenPit(x, y, map);
+}
+
+bool VRKEngine::IsFreeForCreature(int x, int y, int map) const {
+    if (GetMap(map) == nullptr) return false;
+    return !IsSolid(x, y, map) && !IsDoorClosed(x, y, map) && !IsOpenPit(x, y, map) &&
+           !IsStairs(x, y, map) && !HasCreature(x, y, map) && !HasPlayer(x, y, map);
+}
+
+uint8_t VRKEngine::GetTileByteAt(uint8_t* out, int x, int y, int map) const {
+    const VRKMap* m = GetMap(map);
+    const uint8_t t = m != nullptr ? static_cast<uint8_t>(m->GetTileByte(x, y)) : 0;
+    if (out != nullptr) *out = t;
+    return t;
+}
+
+VRKObject* VRKEngine::FindCreatureAt(int map, int x, int y) const { return FindOfType(map, x, y, kVRKTypeCreature); }
+VRKObject* VRKEngine::FindPlayerAt(int map, int x, int y) const { return FindOfType(map, x, y, kVRKTypePlayer); }
+VRKObject* VRKEngine::FindDoorAt(int map, int x, int y) const { return FindOfType(map, x, y, kVRKTypeDoor); }
+VRKObject* VRKEngine::FindTeleporterAt(int map, int x, int y) const {
+    return FindOfType(map, x, y, kVRKTypeTeleporter);
+}
+
+bool VRKEngine::CanStep(const VRKObject* object, int dx, int dy) const {
+    if (!Usable(object) || (dx == 0 && dy == 0)) return false;
+    if (bNoClip) return true;
+    const int x = static_cast<int>(object->f3Position.x) + dx;
+    const int y = static_cast<int>(object->f3Position.y) + dy;
+    const int m = object->iMap;
+    return !IsWall(x, y, m) && !IsOpenPit(x, y, m) && !IsDoorClosed(x, y, m);
+}
+
+// ------------------------------------------------------------------ players
+VRKPlayer* VRKEngine::GetPlayer(int slot) const {
+    if (slot < 0) return nullptr;
+    return axPlayers[slot > 14 ? 15 : slot];
+}
+
+void VRKEngine::SetPlayer(int slot, VRKPlayer* player) {
+    if (slot < 0) return;
+    axPlayers[slot > 14 ? 15 : slot] = player;
+    if (Usable(player)) player->xEngine = this;
+}
+
+int VRKEngine::CountPlayers() const {
+    int n = 0;
+    for (const VRKPlayer* p : axPlayers) n += Usable(p) ? 1 : 0;
+    return n;
+}
+
+int VRKEngine::FindFreePlayerSlot() const {
+    for (int i = 0; i < kVRKPlayerSlots; ++i)
+        if (!Usable(axPlayers[i])) return i;
+    return -1;
+}
+
+bool VRKEngine::IsPlayerOnMap(int map) const {
+    for (const VRKPlayer* p : axPlayers)
+        if (Usable(p) && p->iMap == map) return true;
+    return false;
+}
+
+VRKPlayerStep* VRKEngine::GetPlayerStep(int playerNumber) {
+    if (playerNumber < 0 || playerNumber >= kVRKPlayerSlots) return nullptr;
+    return &axSteps[playerNumber];
+}
+
+int VRK_AngleToFacing(float degrees) {
+    if (degrees >= -45.0f && degrees <= 45.0f) return 0;
+    if (degrees >= 315.0f) return 0;
+    if (degrees > 45.0f && degrees <= 135.0f) return 1;
+    if (degrees > 135.0f && degrees <= 225.0f) return 2;
+    if (degrees > 225.0f && degrees < 315.0f) return 3;
+    return 0;
+}
+
+// ------------------------------------------------------- messages and ticks
+VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, int x, int y,
+                                               int map, int value, int delay) {
+    if (action == kVRKActionNone) return nullptr;
+    auto* event = new VRKMessageEvent();
+    event->SetSender(sender);
+    event->SetAction(action);
+    event->SetDelay(delay);
+    event->SetTargetTile(map, x, y);
+    event->SetValue(value);
+    int kind = kVRKSenderNone;
+    if (Usable(sender)) {
+        if (sender->IsPlayer()) kind = kVRKSenderParty;
+        else if (sender->IsCreature()) kind = kVRKSenderCreature;
+        else if (sender->IsItem()) kind = kVRKSenderItem;
+        else if (sender->IsActuator()) kind = kVRKSenderActuator;
+    }
+    event->iSenderKind = kind;
+    event->f3Position = event->f3EyePosition = {float(x), float(y), 0.5f};
+    event->iMap = map;
+    AddObject(event, map, x, y);
+    return event;
+}
+
+bool VRKEngine::Tick() {
+    std::lock_guard<std::recursive_mutex> hold(xWorldMutex);
+    const VRKPlayer* local = GetPlayer(0);
+    const int m = Usable(local) ? local->iMap : -1;
+    if (m >= 0) {
+        static const int kOrder[] = {kVRKClassCreature,    kVRKClassExplosion, kVRKClassGeneralItem,
+                                     kVRKClassSpellMissile, kVRKClassParticule, kVRKClassLight,
+                                     kVRKClassDoor,        kVRKClassTeleporter, kVRKClassMessageEvent};
+        for (int c : kOrder) {
+            if (c == kVRKClassCreature && !bCreatureUpdates) continue;
+            UpdateClassList(c);
+        }
+        SweepMap(m);
+    }
+    ++iTickCount;
+    ++iSecondTicks;
+    return true;
+}
+
+int VRKEngine::UpdateClassList(int classType) {
+    if (xManager == nullptr) return 0;
+    VRKObjectList* list = xManager->GetClassList(classType);
+    if (list == nullptr) return 0;
+    int count = 0;
+    // The slot count is read again on every step: an update may add objects.
+    for (int i = 0; i < list->GetSlotCount(); ++i) {
+        VRKObject* o = list->GetObjectAt(i);
+        if (!VRKObject::IsOnMap(o)) continue;
+        o->UpdateCycle(true);
+        if (CountsPerSecond(o->iClassType)) ++aiSecondUpdates[o->iClassType];
+        if (++count >= kVRKUpdatesPerList) {
+            LogColor(0, 14, 4, "That's over %d update for %s ! BREAKING LOOP.\n", count,
+                     VRK_ClassTypeName(classType));
+            break;
+        }
+    }
+    return count;
+}
+
+int VRKEngine::GetSecondUpdates(int classType) const {
+    return CountsPerSecond(classType) ? aiSecondUpdates[classType].load() : 0;
+}
+
+void VRKEngine::ResetSecondCounters() {
+    for (auto& c : aiSecondUpdates) c = 0;
+    iSecondDeletions = 0;
+    iSecondTicks = 0;
+}
+
+bool VRKEngine::SweepMap(int map) {
+    VRKObjectList* list = GetMapList(map);
+    for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i) {
+        VRKObject* o = list->GetObjectAt(i);
+        if (!VRKObject::IsOnMap(o)) continue;
+        o->TickAutoDestruction();
+        if (o->bUseAutoTimer && o->iAutoDestructionTimer < 1) o->bMarkedForDestruction = 1;
+        if (o->bMarkedForDestruction) DestroyObject(o);
+    }
+    return true;
+}

@@ -1,0 +1,165 @@
+// VRKEngine, the engine core that the world's objects call: registration of
+// objects in the manager's class, map and tile lists (AddObject, Relocate,
+// the sweep), the maps of the world, the tile tests and finders, the player
+// slots, message creation and the tick pass with its class-list updates.
+//
+// Registration: every object records the map list and tile list it was put
+// in (VRKObject::xRegistration). Relocate is the one way to move that entry;
+// the sweep and the destruction take an object out of the lists its record
+// names, never out of those of its current position. Registering an object
+// twice is a no-op.
+//
+// The world mutex: each pass that reads or changes the world holds it for
+// the whole pass (Tick takes it; the runtime's other passes take it too).
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "engine/world/vrk_object.h"
+
+class Dungeon;
+class VRKMap;
+class VRKMessageEvent;
+class VRKObjectList;
+class VRKObjectManager;
+class VRKPlayer;
+class VRKWorld;
+
+constexpr int kVRKPlayerSlots = 16;
+constexpr int kVRKUpdatesPerList = 5000;
+
+// One party step (worked by the runtime's movement).
+struct VRKPlayerStep {
+    int32_t iFromX, iFromY;
+    int32_t iToX, iToY;
+    int32_t iStepX, iStepY;
+    uint8_t bStepping;
+    uint8_t bBouncing;
+    float fProgress;
+    float fHalfway;
+    float fChecked;
+    uint8_t bStepEnded;
+};
+
+class VRKEngine {
+public:
+    VRKEngine();
+    VRKEngine(const VRKEngine&) = delete;
+    VRKEngine& operator=(const VRKEngine&) = delete;
+    // Deletes every object still registered, then the manager and the world.
+    virtual ~VRKEngine();
+
+    // ---- objects
+    VRKObjectManager* GetObjectManager();  // created on first use
+    bool RegisterObject(VRKObject* object);
+    bool UnregisterObject(VRKObject* object);
+    // Class list, map list of map, tile list of (map, x, y); the object's
+    // engine becomes this engine. False when the class is refused; an object
+    // already registered is left as it is (true).
+    bool AddObject(VRKObject* object, int map, int x, int y);
+    bool AddObjectAt(VRKObject* object, int map, int x, int y, int extra);
+    // Moves a registered object's map-list and tile-list entries to (map,
+    // x, y); false (the object in no tile list) when that tile has no list.
+    bool Relocate(VRKObject* object, int map, int x, int y);
+    // Takes the object out of every list its record names.
+    bool Unlist(VRKObject* object);
+    // Unlists and deletes; the sweep is its only caller in a running engine.
+    bool DestroyObject(VRKObject* object);
+    bool IsRegistered(const VRKObject* object) const;
+
+    VRKObjectList* GetTileList(int map, int x, int y) const;
+    VRKObjectList* GetTileListAt(VRKTilePos pos) const { return GetTileList(pos.iMap, pos.iX, pos.iY); }
+    VRKObjectList* GetMapList(int map) const;
+    // iMap = map, and the registration follows it.
+    bool SetObjectMap(VRKObject* object, int map);
+
+    // ---- world
+    void SetWorld(VRKWorld* world);  // owned from then on
+    VRKWorld* GetWorld() const { return xWorld; }
+    VRKMap* GetMap(int map) const;
+    VRKMap* GetObjectMap(const VRKObject* object) const;
+    void SetDungeon(Dungeon* dungeon) { xDungeon = dungeon; }  // not owned
+    Dungeon* GetDungeon() const { return xDungeon; }
+    int GetDataSet() const { return iDataSet; }
+    void SetDataSet(int dataSet) { iDataSet = dataSet; }
+
+    // ---- tile tests (column x, row y, map)
+    bool IsWall(int x, int y, int map) const;
+    bool IsSolid(int x, int y, int map) const;
+    bool IsSolidAt(VRKTilePos pos) const { return IsSolid(pos.iX, pos.iY, pos.iMap); }
+    bool IsStairs(int x, int y, int map) const;
+    bool IsDoorClosed(int x, int y, int map) const;
+    bool IsOpenPit(int x, int y, int map) const;
+    bool HasCreature(int x, int y, int map) const;
+    bool HasPlayer(int x, int y, int map) const;
+    bool HasTeleporter(int x, int y, int map) const;
+    bool HasMissile(int x, int y, int map) const;
+    bool IsWallSide(int x, int y, int side, int map) const;
+    bool IsSquareType(int x, int y, int map, int type) const;
+    bool IsWalkable(int x, int y, int map) const;
+    bool IsFreeForCreature(int x, int y, int map) const;
+    uint8_t GetTileByteAt(uint8_t* out, int x, int y, int map) const;
+    VRKObject* FindCreatureAt(int map, int x, int y) const;
+    VRKObject* FindPlayerAt(int map, int x, int y) const;
+    VRKObject* FindDoorAt(int map, int x, int y) const;
+    VRKObject* FindTeleporterAt(int map, int x, int y) const;
+    bool CanStep(const VRKObject* object, int dx, int dy) const;
+
+    // ---- players
+    VRKPlayer* GetPlayer(int slot) const;
+    void SetPlayer(int slot, VRKPlayer* player);
+    int CountPlayers() const;
+    int FindFreePlayerSlot() const;
+    bool IsPlayerOnMap(int map) const;
+    VRKPlayerStep* GetPlayerStep(int playerNumber);
+
+    // ---- messages and ticks
+    // (sender, action, x, y, map, value, delay); null for action 0.
+    VRKMessageEvent* CreateMessageEvent(VRKObject* sender, int action, int x, int y, int map,
+                                        int value, int delay);
+    int32_t GetTickCount() const { return iTickCount; }
+    bool Tick();
+    int UpdateClassList(int classType);
+    bool SweepMap(int map);
+    int GetDeletedCount() const { return iDeletedCount; }
+    // Per-second counters for the statistics: updates of the classes 5, 17,
+    // 20, 21, 27 and 28 (0 for any other class), deletions and ticks.
+    int GetSecondUpdates(int classType) const;
+    int GetSecondDeletions() const { return iSecondDeletions; }
+    int GetSecondTicks() const { return iSecondTicks; }
+    void ResetSecondCounters();
+    std::recursive_mutex& WorldMutex() { return xWorldMutex; }
+
+    bool SetPaused(bool on) { bPaused = on ? 1 : 0; return !on; }
+    bool IsRunning() const { return bRunning != 0; }
+
+    // ---- switches the objects read
+    float fMotionScale = 1.0f;     // slow-motion scale of UpdateMove
+    uint8_t bCreatureUpdates = 1;  // the tick updates creatures while set
+    uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
+
+    std::atomic<uint8_t> bRunning{0};
+    std::atomic<uint8_t> bPaused{0};
+    int32_t iTickPeriod = 20;
+
+private:
+    VRKObjectManager* xManager = nullptr;
+    VRKWorld* xWorld = nullptr;
+    Dungeon* xDungeon = nullptr;
+    int32_t iDataSet = 0;
+    VRKPlayer* axPlayers[kVRKPlayerSlots] = {};
+    float afPendingTurns[kVRKPlayerSlots] = {};
+    VRKPlayerStep axSteps[kVRKPlayerSlots] = {};
+    std::atomic<int32_t> iTickCount{0};
+    int32_t iDeletedCount = 0;
+    std::atomic<int32_t> aiSecondUpdates[kVRKClassCount] = {};
+    std::atomic<int32_t> iSecondDeletions{0};
+    std::atomic<int32_t> iSecondTicks{0};
+    std::recursive_mutex xWorldMutex;
+
+    VRKObject* FindOfType(int map, int x, int y, int type) const;
+};
+
+// VRK_AngleToFacing: 0..3 for a heading in degrees.
+int VRK_AngleToFacing(float degrees);

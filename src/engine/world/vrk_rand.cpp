@@ -1,0 +1,35 @@
+#include "engine/world/vrk_rand.h"
+
+#include <mutex>
+
+namespace {
+std::mutex g_randLock;
+uint64_t g_randState = 0;
+
+uint64_t NextSplitMix64() {
+    uint64_t z = (g_randState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+}  // namespace
+
+void VRK_SeedRand(uint64_t seed) {
+    std::lock_guard<std::mutex> hold(g_randLock);
+    g_randState = seed;
+}
+
+int VRK_Rand() {
+    std::lock_guard<std::mutex> hold(g_randLock);
+    return static_cast<int>(NextSplitMix64() >> 33);
+}
+
+int VRK_RandBelow(int n) { return n > 0 ? VRK_Rand() % n : 0; }
+
+float Random_UnitFraction() { return static_cast<float>(VRK_Rand() % 1001) / 1000.0f; }
+
+float Random_Symmetric(float x) {
+    return (static_cast<float>(VRK_Rand() % 2001) / 1000.0f - 1.0f) * x;
+}
+
+int Random_Below(int n) { return VRK_RandBelow(n); }
