@@ -7,14 +7,14 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
-#include "dungeon/map_images.h"
+#include "mapview/map_images.h"
 #include "dungeon/open_dungeon.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
-#include "editor/gui.h"
-#include "editor/server_gfx.h"
-#include "editor/server_ui.h"
+#include "host/gui.h"
+#include "host/server_gfx.h"
+#include "host/server_ui.h"
 
 namespace {
 

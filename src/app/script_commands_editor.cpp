@@ -8,7 +8,7 @@
 #include "core/app_version.h"
 #include "core/log.h"
 #include "core/zfile.h"
-#include "editor/server_ui.h"
+#include "host/server_ui.h"
 
 namespace {
 

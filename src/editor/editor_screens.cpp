@@ -11,9 +11,9 @@
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
 #include "editor/editor_pictures.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 #include "editor/map_info_panel.h"
-#include "editor/server_gfx.h"
+#include "host/server_gfx.h"
 
 namespace {
 

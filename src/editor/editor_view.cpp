@@ -9,11 +9,11 @@
 #include "core/gimage.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
-#include "dungeon/map_images.h"
+#include "mapview/map_images.h"
 #include "dungeon/map_report.h"
-#include "editor/dungeon_map_view.h"
-#include "editor/gui.h"
-#include "editor/server_gfx.h"
+#include "mapview/dungeon_map_view.h"
+#include "host/gui.h"
+#include "host/server_gfx.h"
 
 const char* const WeaponNames[46] = {
     "Eye of Time", "StormRing", "Torch", "Flamitt", "Staff of Claws", "Bolt Blade", "Fury",

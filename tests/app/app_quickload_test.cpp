@@ -8,11 +8,11 @@
 
 #include "app/app_quickload.h"
 #include "dungeon/dungeon.h"
-#include "dungeon/map_images.h"
+#include "mapview/map_images.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 #include "support/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/console_reader.h"
 #include "core/sys_services.h"
-#include "editor/server_ui.h"
+#include "host/server_ui.h"
 #include "support/test_support.h"
 
 namespace {

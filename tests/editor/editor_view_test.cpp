@@ -9,10 +9,10 @@
 #include "core/gimage.h"
 #include "core/zfile.h"
 #include "dungeon/fixtures/bmp24.h"
-#include "dungeon/map_images.h"
-#include "editor/dungeon_map_view.h"
+#include "mapview/map_images.h"
+#include "mapview/dungeon_map_view.h"
 #include "editor/editor_view.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 #include "editor_fixture.h"
 #include "support/test_support.h"
 

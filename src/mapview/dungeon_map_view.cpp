@@ -1,6 +1,6 @@
 // The dungeon map renderer: picture tables, their one-time loaders and the
 // tile and thing passes of DrawDungeonMap.
-#include "editor/dungeon_map_view.h"
+#include "mapview/dungeon_map_view.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Process-wide GLUT initialisation behind a display check.
-#include "editor/glut_init.h"
+#include "host/glut_init.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -7,7 +7,7 @@
 
 #include <mutex>
 
-#include "editor/x_display.h"
+#include "host/x_display.h"
 
 namespace {
 

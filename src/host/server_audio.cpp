@@ -1,6 +1,6 @@
 // Audio service over the sound layer: sample slots, channels in turn, the
 // ring of delayed sounds and its thread.
-#include "editor/server_audio.h"
+#include "host/server_audio.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "platform/dynamic_library.h"
-#include "platform/fsound.h"
+#include "host/fsound.h"
 
 namespace {
 

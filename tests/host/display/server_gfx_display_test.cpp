@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "editor/gui.h"
-#include "editor/server_gfx.h"
+#include "host/gui.h"
+#include "host/server_gfx.h"
 #include "support/test_support.h"
 #include "x_window_reader.h"
 

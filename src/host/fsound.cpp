@@ -1,5 +1,5 @@
 // Software mixer behind the FSOUND calls, on SDL 1.2 audio.
-#include "platform/fsound.h"
+#include "host/fsound.h"
 
 #include <SDL.h>
 

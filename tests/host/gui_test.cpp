@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/gimage.h"
-#include "editor/gui.h"
-#include "editor/server_gfx.h"
+#include "host/gui.h"
+#include "host/server_gfx.h"
 #include "gfx_window_fixture.h"
 #include "support/test_support.h"
 

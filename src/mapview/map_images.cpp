@@ -1,5 +1,5 @@
 // Project tilesets and the map and world images.
-#include "dungeon/map_images.h"
+#include "mapview/map_images.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
-#include "editor/dungeon_map_view.h"
+#include "mapview/dungeon_map_view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Graphics service: window, font, colour bars, drawing thread and the
 // drawing primitives.
-#include "editor/server_gfx.h"
+#include "host/server_gfx.h"
 
 #include <SDL_ttf.h>
 
@@ -18,8 +18,8 @@
 #include "core/log.h"
 #include "core/sys_services.h"
 #include "core/zmem.h"
-#include "editor/gui.h"
-#include "editor/x_display.h"
+#include "host/gui.h"
+#include "host/x_display.h"
 #include "platform/native_path.h"
 
 namespace {

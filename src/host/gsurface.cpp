@@ -1,14 +1,14 @@
 // GSurface: a GImage copied into a 24-bit SDL surface of the same pixels.
 // The surface keeps the picture's byte order R, G, B, so SDL converts it
 // to the window's format when it is blitted.
-#include "editor/gui.h"
+#include "host/gui.h"
 
 #include <cstring>
 
 #include "core/gimage.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
-#include "editor/server_gfx.h"
+#include "host/server_gfx.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The tileset collection of a Project, and the map and world images written
 // as BMP files and checked field by field from the file layout.
-#include "dungeon/map_images.h"
+#include "mapview/map_images.h"
 
 #include <gtest/gtest.h>
 
@@ -251,7 +251,9 @@ TEST(MapImages, WorldImageOfTheDungeonFilesFixture) {
     EXPECT_EQ(w0.Pixel(10 * 16 + 8, 12 * 16 + 8), kWall);
     EXPECT_EQ(w0.Pixel(11 * 16 + 8, 13 * 16 + 8), kFloor);
     EXPECT_EQ(w0.Pixel(13 * 16 + 1, 14 * 16 + 8), Rgb({128, 128, 128}));  // the door at (3, 2)
-    EXPECT_EQ(w0.Pixel(12 * 16 + 8, 16 * 16 + 8), Rgb({0, 48, 240}));    // the teleporter at (2, 4)
+    // The teleporter at (2, 4), off its thing spot (the map view tests of
+    // this program load the spot pictures).
+    EXPECT_EQ(w0.Pixel(12 * 16 + 1, 16 * 16 + 1), Rgb({0, 48, 240}));
     EXPECT_EQ(w0.Pixel(14 * 16 + 8, 15 * 16 + 8), kFloor);  // under map 1's pit, which is on level 1
     EXPECT_EQ(w0.Pixel(18 * 16 + 1, 12 * 16 + 1), kBlack);  // right of the room: only its own size is drawn
     EXPECT_EQ(w0.Pixel(0, 0), kBlack);

@@ -1,7 +1,7 @@
 // The sound layer: sample loading from PCM bytes, the mixer's levels, pan,
 // resampling and saturation, channel choice, handle life, and the SDL device
 // (on SDL's dummy driver, and with a driver that does not exist).
-#include "platform/fsound.h"
+#include "host/fsound.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/server_gfx.h"
+#include "host/server_gfx.h"
 #include "support/test_support.h"
 
 namespace gfxtest {

@@ -1,5 +1,5 @@
 // Xlib checks of the graphics service.
-#include "editor/x_display.h"
+#include "host/x_display.h"
 
 #include <X11/Xlib.h>
 

@@ -1,6 +1,6 @@
 // Screen: the 64 Element slots of the editor window, filled in order and
 // never emptied, so the drawing thread sees either the old or the new slot.
-#include "editor/gui.h"
+#include "host/gui.h"
 
 #include <cstring>
 

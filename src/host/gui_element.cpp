@@ -1,11 +1,11 @@
 // Element, its renderer and Window: the rectangles of the editor window with
 // their named variables, outline and callbacks.
-#include "editor/gui.h"
+#include "host/gui.h"
 
 #include <cstring>
 
 #include "core/zmem.h"
-#include "editor/server_gfx.h"
+#include "host/server_gfx.h"
 
 ElementRenderer::ElementRenderer(ElementDrawCallback callback, Element* ownerElement)
     : drawCallback(callback), owner(ownerElement)

@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 #include "core/log.h"
-#include "editor/server_audio.h"
+#include "host/server_audio.h"
 #include "platform/clock.h"
-#include "platform/fsound.h"
+#include "host/fsound.h"
 #include "support/test_support.h"
 
 namespace {

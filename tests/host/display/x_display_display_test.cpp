@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/glut_init.h"
-#include "editor/x_display.h"
+#include "host/glut_init.h"
+#include "host/x_display.h"
 
 namespace {
 

@@ -94,6 +94,12 @@ bool ServerUI_EventLoop();
 // True while a thread is inside ServerUI_EventLoop.
 bool ServerUI_LoopActive();
 
+// What a wheel step with a button down does: the handler gets -1 for up and
+// +1 for down (the editor pages its maps with it). Null, the default, does
+// nothing. Kept across ServerUI_Init.
+using UiWheelHandler = void (*)(int step);
+void ServerUI_SetWheelHandler(UiWheelHandler handler);
+
 // The map index the editor commands page through.
 int ServerUI_MapIndex();
 void ServerUI_SetMapIndex(int index);

@@ -12,90 +12,19 @@
 #include <vector>
 
 #include "core/sys_services.h"
-#include "dungeon/open_dungeon.h"
-#include "editor/gui.h"
-#include "editor/server_ui.h"
+#include "host/gui.h"
+#include "host/server_ui.h"
+#include "host/ui_scripted_source.h"
 #include "support/test_support.h"
 
 namespace {
 
+using qdltest::Button;
 using qdltest::Capture;
-
-// One event of the script with the keys down and the mouse position that
-// SDL would report after it.
-struct Step {
-    SDL_Event event;
-    std::vector<int> keysDown;
-    int mouseX = 0;
-    int mouseY = 0;
-};
-
-SDL_Event Motion(Uint8 buttonMask = 0)
-{
-    SDL_Event e;
-    std::memset(&e, 0, sizeof(e));
-    e.type = SDL_MOUSEMOTION;
-    e.motion.state = buttonMask;
-    return e;
-}
-
-SDL_Event Button(bool down, Uint8 button)
-{
-    SDL_Event e;
-    std::memset(&e, 0, sizeof(e));
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-
-SDL_Event Key(bool down, int key)
-{
-    SDL_Event e;
-    std::memset(&e, 0, sizeof(e));
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDLKey>(key);
-    return e;
-}
-
-// Plays its steps, then stops the loop (the empty event after the last
-// step has the mouse far outside every Element).
-class ScriptedSource : public UiEventSource {
-public:
-    bool Present() override { return true; }
-    void EnableKeyEvents() override {}
-    bool WaitEvent(SDL_Event* event) override
-    {
-        std::memset(event, 0, sizeof(*event));
-        if (steps.empty()) {
-            ServerUI_Stop();
-            current = Step();
-            current.mouseX = current.mouseY = -10000;
-            return false;
-        }
-        current = steps.front();
-        steps.pop_front();
-        *event = current.event;
-        return true;
-    }
-    void ReadKeys(uint8_t* keys, int count) override
-    {
-        std::memset(keys, 0, static_cast<size_t>(count));
-        for (int k : current.keysDown)
-            if (k >= 0 && k < count)
-                keys[k] = 1;
-    }
-    void ReadMouse(int* x, int* y) override
-    {
-        *x = current.mouseX;
-        *y = current.mouseY;
-    }
-    void Wake() override {}
-
-    std::deque<Step> steps;
-    Step current;
-};
+using qdltest::Key;
+using qdltest::Motion;
+using qdltest::ScriptedSource;
+using qdltest::Step;
 
 // What one input callback saw.
 struct Call {
@@ -117,7 +46,6 @@ protected:
     {
         ServerUI_SetCharLoop(nullptr);
         ServerUI_SetEventSource(&source_);
-        CloseDungeon();
         Begin();
     }
     void TearDown() override
@@ -126,6 +54,7 @@ protected:
         ServerUI_SetEventSource(nullptr);
         ServerUI_SetEngine(nullptr);
         ServerUI_SetKeyForwarder(nullptr);
+        ServerUI_SetWheelHandler(nullptr);
     }
     // A fresh service with an empty Screen.
     void Begin()
@@ -351,9 +280,26 @@ TEST_F(ServerUiTest, MouseFlagsOfEachEvent)
     }
 }
 
-TEST_F(ServerUiTest, WheelPagesOneMapPerStep)
+std::vector<int> g_wheelSteps;
+void RecordWheel(int step)
 {
-    // Without a current dungeon the index runs from 0 up to 255.
+    g_wheelSteps.push_back(step);
+}
+
+TEST_F(ServerUiTest, WheelStepsGoToTheRegisteredHandler)
+{
+    // Without a handler a wheel step changes nothing.
+    ServerUI_SetMapIndex(3);
+    Push(Button(true, SDL_BUTTON_WHEELDOWN), 0, 0);
+    Run();
+    EXPECT_EQ(ServerUI_MapIndex(), 3);
+
+    // One call per step (the release is none); a handler set before Init
+    // stays.
+    ServerUI_SetWheelHandler(&RecordWheel);
+    g_wheelSteps.clear();
+    Capture([] { ServerUI_Init(); });
+    ServerUI_SetScreen(screen_);
     Push(Button(true, SDL_BUTTON_WHEELDOWN), 0, 0);
     Push(Button(false, SDL_BUTTON_WHEELDOWN), 0, 0);
     Push(Button(true, SDL_BUTTON_WHEELDOWN), 0, 0);
@@ -361,14 +307,15 @@ TEST_F(ServerUiTest, WheelPagesOneMapPerStep)
     Push(Button(true, SDL_BUTTON_WHEELUP), 0, 0);
     Push(Button(false, SDL_BUTTON_WHEELUP), 0, 0);
     Run();
-    EXPECT_EQ(ServerUI_MapIndex(), 1);
+    EXPECT_EQ(g_wheelSteps, (std::vector<int>{1, 1, -1}));
 
-    // Paging needs no Screen; up at map 0 stays at 0.
+    // Steps need no Screen.
+    g_wheelSteps.clear();
     Capture([] { ServerUI_Init(); });
     EXPECT_EQ(ServerUI_GetScreen(), nullptr);
     Push(Button(true, SDL_BUTTON_WHEELUP), 0, 0);
     Run();
-    EXPECT_EQ(ServerUI_MapIndex(), 0);
+    EXPECT_EQ(g_wheelSteps, (std::vector<int>{-1}));
 }
 
 struct Forwarded {

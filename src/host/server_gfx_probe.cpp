@@ -1,5 +1,5 @@
 // SDL and OpenGL probes of the graphics service.
-#include "editor/server_gfx_probe.h"
+#include "host/server_gfx_probe.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -9,7 +9,7 @@
 
 #include "core/log.h"
 #include "core/sys_services.h"
-#include "editor/glut_init.h"
+#include "host/glut_init.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "core/gimage.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/fixtures/bmp24.h"
-#include "editor/dungeon_map_view.h"
+#include "mapview/dungeon_map_view.h"
 #include "support/test_support.h"
 
 namespace {

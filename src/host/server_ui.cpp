@@ -1,5 +1,5 @@
 // UI service and its SDL event loop.
-#include "editor/server_ui.h"
+#include "host/server_ui.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -10,10 +10,9 @@
 #include "core/log.h"
 #include "core/sys_services.h"
 #include "core/zmem.h"
-#include "editor/editor_hotkeys.h"
-#include "editor/gui.h"
-#include "editor/server_gfx.h"
-#include "editor/server_gfx_probe.h"
+#include "host/gui.h"
+#include "host/server_gfx.h"
+#include "host/server_gfx_probe.h"
 
 namespace {
 
@@ -28,6 +27,7 @@ std::atomic<int> g_mapIndex{0};
 std::atomic<Screen*> g_screen{nullptr};
 std::atomic<VRKEngine*> g_engine{nullptr};
 std::atomic<UiKeyForwarder> g_keyForwarder{nullptr};
+std::atomic<UiWheelHandler> g_wheelHandler{nullptr};
 std::atomic<UiCharLoop> g_charLoop{nullptr};
 std::atomic<GSurface*> g_guiSurfaces[kUiGuiSurfaces] = {};
 std::atomic<bool> g_guiReady{false};
@@ -407,6 +407,11 @@ VRKEngine* ServerUI_GetEngine()
     return g_engine.load();
 }
 
+void ServerUI_SetWheelHandler(UiWheelHandler handler)
+{
+    g_wheelHandler.store(handler);
+}
+
 void ServerUI_SetKeyForwarder(UiKeyForwarder forwarder)
 {
     g_keyForwarder.store(forwarder);
@@ -571,11 +576,10 @@ bool ServerUI_EventLoop()
             }
             DeliverToElements(table, flags, held, right);
         }
-        if (flags.extra) {
-            if (flags.wheelUp)
-                EditorCmd_PreviousMap();
-            else if (flags.wheelDown)
-                EditorCmd_NextMap();
+        if (flags.extra && (flags.wheelUp || flags.wheelDown)) {
+            UiWheelHandler wheel = g_wheelHandler.load();
+            if (wheel != nullptr)
+                wheel(flags.wheelUp ? -1 : 1);
         }
         SysSleep(g_periodMs.load());
     }

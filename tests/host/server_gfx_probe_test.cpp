@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/glut_init.h"
-#include "editor/server_gfx_probe.h"
+#include "host/glut_init.h"
+#include "host/server_gfx_probe.h"
 #include "support/test_support.h"
 
 namespace {
