@@ -1,5 +1,5 @@
 // Audio service: the one way the program makes sound. It drives the sound
-// layer (platform/fsound.h) with 8192 numbered sample slots, 32 mixing
+// layer (host/fsound.h) with 8192 numbered sample slots, 32 mixing
 // channels chosen explicitly or in turn (channel -1), and a ring of 64
 // delayed sounds that the thread "ServerAudio_RunLoop" plays once their
 // delay has run out. Trace lines carry the tag "SRVAUD> ".
