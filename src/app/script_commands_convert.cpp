@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/script_command_registry.h"
 #include "app/script_runner.h"
 #include "core/log.h"
 #include "core/zfile.h"
@@ -77,4 +78,9 @@ bool ScriptRunner::ConvertDungeon(ScriptRunState& run)
         ConvertRegistered(34, source, destination);
     }
     return true;
+}
+
+void RegisterConvertScriptCommands(ScriptCommandRegistry& commands)
+{
+    commands.Chain(410, "convert", "dungeon", &ScriptRunner::ConvertDungeon);
 }

@@ -1,6 +1,6 @@
 // The script interpreter's runner: object set-up, the run with its line
-// loop, the word splitting of each mode, the command table and built-in
-// chain, labels, nesting, child runners and the shared text functions.
+// loop, the word splitting of each mode, the matching against the command
+// table and built-in chain (script_command_registry.h), labels, nesting, child runners and the shared text functions.
 #include "app/script_runner.h"
 
 #include <cctype>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/script_command_registry.h"
 #include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
@@ -141,79 +142,6 @@ const char* ScriptRunState::Word(int n) const
     if (n >= 3 && n <= 9) return command.args[n - 3];
     return "";
 }
-
-// Row order is fixed: a new command fills its row's handler, it never moves a row.
-const ScriptRunner::TableRow ScriptRunner::kTable[22] = {
-    {&ScriptRunner::CmdRunScript, "run", "script", nullptr},
-    {&ScriptRunner::CmdGoto, "goto", nullptr, nullptr},
-    {&ScriptRunner::CmdStartEngine, "start", "vrk", nullptr},
-    {&ScriptRunner::CmdVersion, "version", nullptr, nullptr},
-    {&ScriptRunner::CmdUser, "user", nullptr, nullptr},
-    {&ScriptRunner::CmdBreakpoint, "breakpoint", nullptr, nullptr},
-    {&ScriptRunner::CmdConvertDungeon, "convert", "dungeon", nullptr},
-    {&ScriptRunner::CmdTranscodeAct, "transcode_act", "dungeon", nullptr},
-    {&ScriptRunner::CmdModifyHeader, "modify", "header", nullptr},
-    {&ScriptRunner::CmdSelectMap, "select", "map", nullptr},
-    {&ScriptRunner::CmdSetTile, "set", "tile", nullptr},
-    {&ScriptRunner::CmdAddTeleporter, "add", "item", "teleporter"},
-    {&ScriptRunner::CmdAddClothing, "add", "item", "clothe"},
-    {&ScriptRunner::CmdAddMisc, "add", "item", "misc"},
-    {&ScriptRunner::CmdAddItem, "add", "item", nullptr},
-    {&ScriptRunner::CmdRemoveItem, "remove", "item", nullptr},
-    {&ScriptRunner::CmdExtractPack, "extract", "eobpack", nullptr},
-    {&ScriptRunner::CmdCreatePack, "create", "eobpack", nullptr},
-    {&ScriptRunner::CmdAddFile, "add", "file", nullptr},
-    {&ScriptRunner::CmdExecute, "execute", nullptr, nullptr},
-    {&ScriptRunner::CmdDumpDungeon, "dump", "dungeon", nullptr},
-    {&ScriptRunner::CmdQuickExtract, "quickextract", nullptr, nullptr},
-};
-
-// Chain order is fixed; every item whose words match the line runs.
-const ScriptRunner::ChainItem ScriptRunner::kChain[] = {
-    {&ScriptRunner::OpenMap, "open", "map"},
-    {&ScriptRunner::UseSkullExe, "use", "skull_exe"},
-    {&ScriptRunner::UseDng2, "use", "dng2"},
-    {&ScriptRunner::UseGdat2, "use", "gdat2"},
-    {&ScriptRunner::UseImg9, "use", "img9"},
-    {&ScriptRunner::UseAnm2, "use", "anm2"},
-    {&ScriptRunner::UseEob, "use", "eob"},
-    {&ScriptRunner::UseQuandrel, "use", "quandrel"},
-    {&ScriptRunner::EndSkullExe, "end", "skull_exe"},
-    {&ScriptRunner::EndDng2, "end", "dng2"},
-    {&ScriptRunner::EndAnm2, "end", "anm2"},
-    {&ScriptRunner::EndEob, "end", "eob"},
-    {&ScriptRunner::EndQuandrel, "end", "quandrel"},
-    {&ScriptRunner::SetVariable, "set", "variable"},
-    {&ScriptRunner::QuickloadDungeon, "quickload", "dungeon"},
-    {&ScriptRunner::CreateAnm2, "create", "anm2"},
-    {&ScriptRunner::SaveAnm2, "save", "anm2"},
-    {&ScriptRunner::TemplateAnm2, "template", "anm2"},
-    {&ScriptRunner::AddScale, "add", "scale"},
-    {&ScriptRunner::AddFrame, "add", "frame"},
-    {&ScriptRunner::AddAnimation, "add", "animation"},
-    {&ScriptRunner::ModifyAi, "modify", "ai"},
-    {&ScriptRunner::ExportCsv, "export", "csv"},
-    {&ScriptRunner::CreateDng2, "create", "dng2"},
-    {&ScriptRunner::LoadDng2, "load", "dng2"},
-    {&ScriptRunner::SaveDng2, "save", "dng2"},
-    {&ScriptRunner::SetMap, "set", "map"},
-    {&ScriptRunner::ModifyMap, "modify", "map"},
-    {&ScriptRunner::AddEntry, "add", "entry"},
-    {&ScriptRunner::FileCreate, "file", "create"},
-    {&ScriptRunner::FileAppend, "file", "append"},
-    {&ScriptRunner::FileEnd, "file", "end"},
-    {&ScriptRunner::FastbuildGdat2, "fastbuild", "gdat2"},
-    {&ScriptRunner::CreateGdat2, "create", "gdat2"},
-    {&ScriptRunner::EndGdat2, "end", "gdat2"},
-    {&ScriptRunner::MergeGdat2, "merge", "gdat2"},
-    {&ScriptRunner::UnmergeGdat2, "unmerge", "gdat2"},
-    {&ScriptRunner::FlushGdat2, "flush", "gdat2"},
-    {&ScriptRunner::SetFormat, "set", "format"},
-    {&ScriptRunner::ExportGdat2, "export", "gdat2"},
-    {&ScriptRunner::ConvertDungeon, "convert", "dungeon"},
-};
-
-const int ScriptRunner::kChainCount = static_cast<int>(sizeof(kChain) / sizeof(kChain[0]));
 
 ScriptRunner::ScriptRunner() = default;
 
@@ -420,20 +348,21 @@ void ScriptRunner::RunLine(ScriptRunState& run)
     }
 
     run.matched = 0;
-    for (const TableRow& row : kTable) {
+    const ScriptCommandRegistry& commands = ScriptCommands();
+    for (const ScriptCommandRegistry::TableRow& row : commands.TableRows()) {
         if (!Same(cmd.word1, row.word1)) continue;
         if (row.word2 && !Same(cmd.word2, row.word2)) continue;
         if (row.word2 && row.word3 && !Same(cmd.args[0], row.word3)) continue;
         ++run.matched;
-        (this->*row.handler)(&cmd);
+        ScriptCommandRegistry::Call(row, *this, &cmd);
         break;
     }
-    for (int i = 0; i < kChainCount && !run.endRun; ++i) {
-        const ChainItem& item = kChain[i];
+    for (const ScriptCommandRegistry::ChainItem& item : commands.ChainItems()) {
+        if (run.endRun) break;
         if (!Same(cmd.word1, item.word1)) continue;
         if (item.word2 && !Same(cmd.word2, item.word2)) continue;
         ++run.matched;
-        (this->*item.handler)(run);
+        ScriptCommandRegistry::Call(item, *this, run);
     }
 
     matchedCommands_ += run.matched;

@@ -6,11 +6,11 @@
 // wins) and then against the whole built-in chain (every matching item
 // runs). Scripts nest up to 63 levels.
 //
-// Both the table and the chain are fixed-order arrays of member functions
-// (script_runner.cpp). A command is added by defining its member in its
-// own file; the arrays already name every command, so nothing is ever
-// reordered. Commands whose subsystem is not linked yet are defined in
-// script_commands_pending.cpp and move to their topic file when built.
+// The table and the chain are filled by the topic files
+// (script_commands_*.cpp, see script_command_registry.h): a command is
+// added by its handler and one registration line in its topic file. The
+// handler members below are the ones the rows name; those of subsystems
+// not in this build are declared with their rows and not defined yet.
 #pragma once
 
 #include <cstddef>
@@ -107,23 +107,6 @@ struct ScriptRunState {
 
 class ScriptRunner {
 public:
-    // Table handler: handler(runner, record) -> bool; Run ignores the result.
-    using TableHandler = bool (ScriptRunner::*)(ScriptCommand* command);
-    // Chain item: runs when the line's first two words match its words.
-    using ChainHandler = bool (ScriptRunner::*)(ScriptRunState& run);
-
-    struct TableRow {
-        TableHandler handler;
-        const char* word1;
-        const char* word2;   // null: any second word
-        const char* word3;   // null: any third word
-    };
-    struct ChainItem {
-        ChainHandler handler;
-        const char* word1;
-        const char* word2;
-    };
-
     ScriptRunner();
     virtual ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
@@ -160,12 +143,7 @@ public:
     // False when it does not fit.
     bool ScriptFilePath(char* out, size_t size, const char* name, const char* extension) const;
 
-    // The fixed command table and chain.
-    static const TableRow kTable[22];
-    static const ChainItem kChain[];
-    static const int kChainCount;
-
-    // Command table handlers, by row.
+    // Command table handlers, in table order.
     bool CmdRunScript(ScriptCommand* command);        // 0
     bool CmdGoto(ScriptCommand* command);             // 1
     bool CmdStartEngine(ScriptCommand* command);      // 2
