@@ -37,7 +37,7 @@ const GameSets kGameSets[] = {
 
 std::atomic<Element*> g_lastElement{nullptr};
 
-void LoadTilesetFile(Project* project, const char* folder, const char* name, int slot)
+void LoadTilesetFile(TilesetCollection* project, const char* folder, const char* name, int slot)
 {
     char path[128];
     std::snprintf(path, sizeof(path), "packages/%s/%s.tileset.bmp", folder, name);
@@ -47,7 +47,7 @@ void LoadTilesetFile(Project* project, const char* folder, const char* name, int
     delete file;
 }
 
-void LoadTilesets(Project* project, uint32_t gameId)
+void LoadTilesets(TilesetCollection* project, uint32_t gameId)
 {
     project->SetTilesetCount(kDefaultSets.slots);
     LoadTilesetFile(project, kDefaultSets.folder, kDefaultSets.names[0], 0);
@@ -91,7 +91,7 @@ Element* App_LastQuickLoadElement()
 
 bool App_QuickLoadDungeon(const char* path, uint32_t gameId)
 {
-    Project* project = new Project();
+    TilesetCollection* project = new TilesetCollection();
     Dungeon* dungeon = OpenDungeon(path, gameId);
     project->SetDungeon(dungeon);
 

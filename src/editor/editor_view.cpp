@@ -109,7 +109,7 @@ int Clamp31(intptr_t v)
 
 // Tileset of the map for the dungeon's kind, or null for the built-in
 // pictures.
-GImage** TilesetFor(Project* project, Dungeon* dungeon, int map)
+GImage** TilesetFor(TilesetCollection* project, Dungeon* dungeon, int map)
 {
     if (!ZIsValidPointer(project))
         return nullptr;
@@ -296,8 +296,8 @@ bool DrawEditorView(Element* element)
     GfxSdlLock sdl;
     std::lock_guard<std::mutex> hold(EditorView_Lock());
 
-    Dungeon* dungeon = reinterpret_cast<Dungeon*>(element->GetVariable("DUNGEON"));
-    Project* project = reinterpret_cast<Project*>(element->GetVariable("PROJECT"));
+    Dungeon* dungeon = EditorView_Dungeon(element);
+    TilesetCollection* project = EditorView_Tilesets(element);
     const intptr_t mapValue = element->GetVariable("MAP");
     const intptr_t cursorX = element->GetVariable("CURSORX");
     const intptr_t cursorY = element->GetVariable("CURSORY");
@@ -362,4 +362,14 @@ bool DrawEditorView(Element* element)
     WriteMapReportOnce(dungeon);
     DrawUsageBars(dungeon);
     return true;
+}
+
+Dungeon* EditorView_Dungeon(const Element* element)
+{
+    return reinterpret_cast<Dungeon*>(element->GetVariable("DUNGEON"));
+}
+
+TilesetCollection* EditorView_Tilesets(const Element* element)
+{
+    return reinterpret_cast<TilesetCollection*>(element->GetVariable("PROJECT"));
 }

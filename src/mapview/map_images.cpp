@@ -1,4 +1,4 @@
-// Project tilesets and the map and world images.
+// The tileset collection and the map and world images.
 #include "mapview/map_images.h"
 
 #include <string>
@@ -40,18 +40,18 @@ void LogFailed() { LogColor(0, 12, 8, "failed\n"); }
 
 }  // namespace
 
-// ------------------------------------------------------------------ Project
+// ------------------------------------------------------------------ TilesetCollection
 
-Project::Project() : dungeon(nullptr), tilesetCount(0), tilesets(nullptr) {}
+TilesetCollection::TilesetCollection() : dungeon(nullptr), tilesetCount(0), tilesets(nullptr) {}
 
-Project::~Project() { ReleaseSlots(); }
+TilesetCollection::~TilesetCollection() { ReleaseSlots(); }
 
-bool Project::SetDungeon(Dungeon* d) {
+bool TilesetCollection::SetDungeon(Dungeon* d) {
     dungeon = d;
     return ZIsValidPointer(d);
 }
 
-void Project::ReleaseSlot(int n) {
+void TilesetCollection::ReleaseSlot(int n) {
     GImage** set = tilesets[n];
     if (!set) return;
     for (int i = 0; i < kTilesPerSet; i++) delete set[i];
@@ -59,7 +59,7 @@ void Project::ReleaseSlot(int n) {
     tilesets[n] = nullptr;
 }
 
-void Project::ReleaseSlots() {
+void TilesetCollection::ReleaseSlots() {
     if (tilesets) {
         for (int n = 0; n < tilesetCount; n++) ReleaseSlot(n);
         ZReleaseMem(tilesets);
@@ -68,7 +68,7 @@ void Project::ReleaseSlots() {
     tilesetCount = 0;
 }
 
-bool Project::SetTilesetCount(int n) {
+bool TilesetCollection::SetTilesetCount(int n) {
     ReleaseSlots();
     if (n <= 0) return true;
     tilesets = static_cast<GImage***>(ZRequestMem(n, static_cast<int>(sizeof(GImage**))));
@@ -77,7 +77,7 @@ bool Project::SetTilesetCount(int n) {
     return true;
 }
 
-bool Project::LoadTileset(ZFile* stream, int n) {
+bool TilesetCollection::LoadTileset(ZFile* stream, int n) {
     if (n < 0 || n >= tilesetCount || !tilesets) return false;
     GImage** set = static_cast<GImage**>(ZRequestMem(kTilesPerSet, static_cast<int>(sizeof(GImage*))));
     if (!set) return false;
@@ -95,7 +95,7 @@ bool Project::LoadTileset(ZFile* stream, int n) {
     return true;
 }
 
-GImage** Project::GetTileset(int n) {
+GImage** TilesetCollection::GetTileset(int n) {
     if (n < 0 || n >= tilesetCount || !ZIsValidPointer(tilesets)) return nullptr;
     return tilesets[n];
 }
@@ -145,7 +145,7 @@ bool DungeonImage_World(int altitude, Dungeon* dungeon, const char* name) {
 
     for (int m = 0; m < dungeon->MapCount(); m++) {
         if (dungeon->mapHeaders[m].Level() != altitude) continue;
-        Project project;
+        TilesetCollection project;
         project.SetTilesetCount(kTilesPerSet);
         for (int slot = 0; slot < int(sizeof kWorldTilesets / sizeof kWorldTilesets[0]); slot++) {
             ZFile file;

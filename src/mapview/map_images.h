@@ -1,6 +1,6 @@
 // Map images and the tileset collection.
 //
-// Project: the editor's numbered tilesets, each the 16 tile pictures cut
+// TilesetCollection: the editor's numbered tilesets, each the 16 tile pictures cut
 // from a tileset strip (a BMP whose top 16 rows hold sixteen 16 x 16 tiles
 // side by side, in the order of the map view's tile pictures), plus the
 // dungeon being edited. The editor element keeps one for its lifetime.
@@ -14,13 +14,13 @@ class Dungeon;
 class GImage;
 class ZFile;
 
-class Project {
+class TilesetCollection {
 public:
-    Project();
+    TilesetCollection();
     // Releases the tilesets (the dungeon belongs to whoever set it).
-    virtual ~Project();
-    Project(const Project&) = delete;
-    Project& operator=(const Project&) = delete;
+    virtual ~TilesetCollection();
+    TilesetCollection(const TilesetCollection&) = delete;
+    TilesetCollection& operator=(const TilesetCollection&) = delete;
 
     // Stores the pointer; whether it passes the pointer test.
     bool SetDungeon(Dungeon* dungeon);

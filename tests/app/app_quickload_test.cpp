@@ -47,14 +47,14 @@ TEST_F(QuickLoad, AddsAnEditorElementWithItsVariables)
     EXPECT_EQ(e->h.load(), 600);
     EXPECT_EQ(e->renderer->drawCallback, &DrawEditorView);
     EXPECT_EQ(e->inputCallback.load(), &EditorInput);
-    Dungeon* d = reinterpret_cast<Dungeon*>(e->GetVariable("DUNGEON"));
+    Dungeon* d = EditorView_Dungeon(e);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->kind, 1);
     EXPECT_GT(d->MapCount(), 1);
     EXPECT_EQ(e->GetVariable("MAP"), 0);
     EXPECT_EQ(e->GetVariable("CURSORX"), 0);
     EXPECT_EQ(e->GetVariable("CURSORY"), 0);
-    Project* p = reinterpret_cast<Project*>(e->GetVariable("PROJECT"));
+    TilesetCollection* p = EditorView_Tilesets(e);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->dungeon, d);
     EXPECT_EQ(p->tilesetCount, 1);
@@ -80,7 +80,7 @@ TEST_F(QuickLoad, TilesetSlotsByGame)
         Element* e = Load("no/such/file.dat", c.game);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->GetVariable("DUNGEON"), 0) << c.game;
-        Project* p = reinterpret_cast<Project*>(e->GetVariable("PROJECT"));
+        TilesetCollection* p = EditorView_Tilesets(e);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->tilesetCount, c.slots) << c.game;
         for (int slot : c.loaded)
@@ -103,7 +103,7 @@ TEST_F(QuickLoad, ASecondLoadRetiresTheFirstEditor)
     EXPECT_EQ(first->inputCallback.load(), nullptr);
     EXPECT_FALSE(second->hidden.load());
     EXPECT_EQ(second->inputCallback.load(), &EditorInput);
-    Dungeon* d = reinterpret_cast<Dungeon*>(second->GetVariable("DUNGEON"));
+    Dungeon* d = EditorView_Dungeon(second);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->kind, 3);
 }

@@ -1,4 +1,4 @@
-// The tileset collection of a Project, and the map and world images written
+// The tileset collection, and the map and world images written
 // as BMP files and checked field by field from the file layout.
 #include "mapview/map_images.h"
 
@@ -64,10 +64,10 @@ void ExpectPictureFile(const bmpfix::File& f, int side) {
 
 }  // namespace
 
-// ------------------------------------------------------------------ Project
+// ------------------------------------------------------------------ TilesetCollection
 
-TEST(ProjectTilesets, SlotsStayEmptyUntilLoaded) {
-    Project p;
+TEST(TilesetCollection, SlotsStayEmptyUntilLoaded) {
+    TilesetCollection p;
     EXPECT_EQ(p.dungeon, nullptr);
     EXPECT_EQ(p.tilesetCount, 0);
     EXPECT_EQ(p.GetTileset(0), nullptr);
@@ -99,15 +99,15 @@ TEST(ProjectTilesets, SlotsStayEmptyUntilLoaded) {
     EXPECT_EQ(p.GetTileset(0), nullptr);
 }
 
-TEST(ProjectTilesets, SetDungeonKeepsThePointerAndTellsWhetherItIsValid) {
-    Project p;
+TEST(TilesetCollection, SetDungeonKeepsThePointerAndTellsWhetherItIsValid) {
+    TilesetCollection p;
     EXPECT_FALSE(p.SetDungeon(nullptr));
     auto d = std::make_unique<Dungeon>();
     EXPECT_TRUE(p.SetDungeon(d.get()));
     EXPECT_EQ(p.dungeon, d.get());
 }
 
-TEST(ProjectTilesets, TilesAreCutFromTheTopRowsOfTheStrip) {
+TEST(TilesetCollection, TilesAreCutFromTheTopRowsOfTheStrip) {
     struct Case {
         const char* name;
         int width, height;
@@ -118,7 +118,7 @@ TEST(ProjectTilesets, TilesAreCutFromTheTopRowsOfTheStrip) {
         {"narrow strip", 100, 16, 6},
     };
     for (const Case& c : cases) {
-        Project p;
+        TilesetCollection p;
         p.SetTilesetCount(1);
         ZFile f;
         Fill(f, Strip(c.width, c.height));
@@ -144,7 +144,7 @@ TEST(ProjectTilesets, TilesAreCutFromTheTopRowsOfTheStrip) {
     }
 }
 
-TEST(ProjectTilesets, StreamWithoutAPictureGivesEmptyTiles) {
+TEST(TilesetCollection, StreamWithoutAPictureGivesEmptyTiles) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -156,7 +156,7 @@ TEST(ProjectTilesets, StreamWithoutAPictureGivesEmptyTiles) {
         {"no stream", {}, true},
     };
     for (const Case& c : cases) {
-        Project p;
+        TilesetCollection p;
         p.SetTilesetCount(3);
         ZFile f;
         Fill(f, c.bytes);
@@ -170,10 +170,10 @@ TEST(ProjectTilesets, StreamWithoutAPictureGivesEmptyTiles) {
     }
 }
 
-TEST(ProjectTilesets, ReloadedAndDroppedSlotsGiveTheirMemoryBack) {
+TEST(TilesetCollection, ReloadedAndDroppedSlotsGiveTheirMemoryBack) {
     const int64_t before = ZCurrentAlloc();
     {
-        Project p;
+        TilesetCollection p;
         p.SetTilesetCount(4);
         for (int round = 0; round < 3; round++)
             for (int n = 0; n < 4; n++) {
