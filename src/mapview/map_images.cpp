@@ -12,6 +12,22 @@
 
 namespace {
 
+// Raises the ZMEM block ceiling for its lifetime, then puts back the one it
+// found (the ceiling only rises, or returns to its default).
+class CeilingScope {
+public:
+    explicit CeilingScope(int bytes) : previous_(ZGetMaxAlloc()) { ZSetMaxAlloc(bytes); }
+    ~CeilingScope() {
+        ZSetMaxAlloc(-1);
+        ZSetMaxAlloc(previous_);
+    }
+    CeilingScope(const CeilingScope&) = delete;
+    CeilingScope& operator=(const CeilingScope&) = delete;
+
+private:
+    int previous_;
+};
+
 constexpr int kTilesPerSet = 16;
 constexpr int kTileSide = 16;
 
@@ -138,7 +154,9 @@ bool DungeonImage_World(int altitude, Dungeon* dungeon, const char* name) {
     options.packageName = "master";
     options.tilesetName = "stone";
 
-    ZSetMaxAlloc(static_cast<int>(67108864.0 * options.scale * options.scale));
+    // The picture may need a higher block ceiling; the caller's comes back
+    // when the image is written.
+    const CeilingScope ceiling(static_cast<int>(67108864.0 * options.scale * options.scale));
     GImage picture;
     picture.Create(uint32_t(4096 * options.scale), uint32_t(4096 * options.scale));
     picture.Fill(0);  // black where no map is drawn

@@ -268,6 +268,18 @@ TEST(MapImages, WorldImageOfTheDungeonFilesFixture) {
     EXPECT_EQ(w1.Pixel(10 * 16 + 8, 12 * 16 + 8), kBlack);  // map 0 is not on this level
 }
 
+TEST(MapImages, WorldImageLeavesTheBlockCeilingAsItFoundIt) {
+    qdltest::TempDir dir;
+    auto d = std::make_unique<Dungeon>();
+    const int before = ZGetMaxAlloc();
+    qdltest::Capture([&] { EXPECT_TRUE(DungeonImage_World(0, d.get(), "world")); });
+    EXPECT_EQ(ZGetMaxAlloc(), before);
+    ZSetMaxAlloc(0x8000000);
+    qdltest::Capture([&] { EXPECT_TRUE(DungeonImage_World(0, d.get(), "world")); });
+    EXPECT_EQ(ZGetMaxAlloc(), 0x8000000);
+    ZSetMaxAlloc(-1);
+}
+
 TEST(MapImages, WorldImageOfALevelWithoutMapsIsBlack) {
     qdltest::TempDir dir;
     auto d = qdlfix::LoadDm1(qdlfix::SmallDungeon());
