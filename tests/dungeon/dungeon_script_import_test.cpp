@@ -12,7 +12,7 @@
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dungeon_script_import.h"
 #include "dungeon/open_dungeon.h"
-#include "dungeon/fixtures/loaded_fixture.h"
+#include "support/dungeon/loaded_fixture.h"
 #include "support/test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/gimage.h"
 #include "core/sys_services.h"
-#include "dungeon/fixtures/bmp24.h"
+#include "support/dungeon/bmp24.h"
 #include "editor/editor_pictures.h"
 #include "editor/editor_screens.h"
 #include "host/gui.h"

@@ -8,7 +8,7 @@
 
 #include "core/gimage.h"
 #include "core/zfile.h"
-#include "dungeon/fixtures/bmp24.h"
+#include "support/dungeon/bmp24.h"
 #include "mapview/map_images.h"
 #include "mapview/dungeon_map_view.h"
 #include "editor/editor_view.h"

@@ -371,16 +371,6 @@ Screen* CountingScreen()
     return screen;
 }
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 2000)
-{
-    for (int waited = 0; waited < ms; waited += 2) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
-}
-
 TEST_F(GfxTest, RedrawClearsDrawsTheScreenAndTheCursorSprite)
 {
     EXPECT_FALSE(ServerGFX_SetScreen(nullptr));
@@ -440,7 +430,7 @@ TEST_F(GfxTest, TheDrawingThreadStartsOnceAndStopsBeforeStopReturns)
 
     // It repaints about every 10 ms.
     int base = g_draws.load();
-    EXPECT_TRUE(WaitFor([&] { return g_draws.load() >= base + 3; }));
+    EXPECT_TRUE(qdltest::WaitFor([&] { return g_draws.load() >= base + 3; }));
 
     // Paused: no repaint.
     ServerGFX_SetPause(true);
@@ -449,7 +439,7 @@ TEST_F(GfxTest, TheDrawingThreadStartsOnceAndStopsBeforeStopReturns)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(g_draws.load(), paused);
     ServerGFX_SetPause(false);
-    EXPECT_TRUE(WaitFor([&] { return g_draws.load() > paused; }));
+    EXPECT_TRUE(qdltest::WaitFor([&] { return g_draws.load() > paused; }));
 
     // After Stop returns the thread has left: nothing draws any more.
     auto stopped = qdltest::Capture([] { EXPECT_TRUE(ServerGFX_Stop()); });
@@ -463,7 +453,7 @@ TEST_F(GfxTest, TheDrawingThreadStartsOnceAndStopsBeforeStopReturns)
     EXPECT_TRUE(ServerGFX_IsInitialised());
     auto again = qdltest::Capture([] { EXPECT_TRUE(ServerGFX_Start()); });
     EXPECT_NE(again.out.find("ServerGFX_RunLoop"), std::string::npos);
-    EXPECT_TRUE(WaitFor([&] { return g_draws.load() > atStop; }));
+    EXPECT_TRUE(qdltest::WaitFor([&] { return g_draws.load() > atStop; }));
     qdltest::Capture([] { ServerGFX_Stop(); });
     // A stop without a running thread only reports.
     auto idle = qdltest::Capture([] { EXPECT_TRUE(ServerGFX_Stop()); });

@@ -17,7 +17,7 @@
 
 #include "core/gimage.h"
 #include "dungeon/dungeon.h"
-#include "dungeon/fixtures/bmp24.h"
+#include "support/dungeon/bmp24.h"
 #include "mapview/dungeon_map_view.h"
 #include "support/test_support.h"
 
@@ -58,9 +58,7 @@ public:
 };
 [[maybe_unused]] const auto* const g_pictures = ::testing::AddGlobalTestEnvironment(new MapViewPictures);
 
-Rgb At(const GImage& image, int x, int y) {
-    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
-}
+using media::At;
 
 bool Near(Rgb a, Rgb b, int tolerance = 1) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;

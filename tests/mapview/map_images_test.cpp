@@ -12,8 +12,8 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
-#include "dungeon/fixtures/bmp24.h"
-#include "dungeon/fixtures/loaded_fixture.h"
+#include "support/dungeon/bmp24.h"
+#include "support/dungeon/loaded_fixture.h"
 #include "support/test_support.h"
 
 using bmpfix::Rgb;
@@ -33,10 +33,6 @@ std::vector<uint8_t> Strip(int width, int height = 16) {
 void Fill(ZFile& f, const std::vector<uint8_t>& bytes) {
     if (!bytes.empty()) f.Write(bytes.data(), uint32_t(bytes.size()));
     f.Finish();
-}
-
-Rgb At(const GImage* image, int x, int y) {
-    return {image->GetRed(x, y), image->GetGreen(x, y), image->GetBlue(x, y)};
 }
 
 uint8_t TileByte(int type, int attributes = 0) { return uint8_t((type << 5) | (attributes & 0x0F)); }
@@ -130,16 +126,16 @@ TEST(TilesetCollection, TilesAreCutFromTheTopRowsOfTheStrip) {
             EXPECT_EQ(set[i]->GetWidth(), 16u) << c.name << " tile " << i;
             EXPECT_EQ(set[i]->GetHeight(), 16u) << c.name << " tile " << i;
             if (i < c.fullTiles) {
-                EXPECT_EQ(At(set[i], 0, 0), TileColour(i)) << c.name << " tile " << i;
-                EXPECT_EQ(At(set[i], 15, 15), TileColour(i)) << c.name << " tile " << i;
+                EXPECT_EQ(media::At(*set[i], 0, 0), TileColour(i)) << c.name << " tile " << i;
+                EXPECT_EQ(media::At(*set[i], 15, 15), TileColour(i)) << c.name << " tile " << i;
             }
         }
         if (c.fullTiles == 6) {
             // Tile 6 covers columns 96..111 of a 100-pixel strip: four columns
             // come from the strip, the rest (and all of tile 7) stay white.
-            EXPECT_EQ(At(set[6], 3, 8), TileColour(6));
-            EXPECT_EQ(At(set[6], 4, 8), Rgb({255, 255, 255}));
-            EXPECT_EQ(At(set[7], 0, 0), Rgb({255, 255, 255}));
+            EXPECT_EQ(media::At(*set[6], 3, 8), TileColour(6));
+            EXPECT_EQ(media::At(*set[6], 4, 8), Rgb({255, 255, 255}));
+            EXPECT_EQ(media::At(*set[7], 0, 0), Rgb({255, 255, 255}));
         }
     }
 }
@@ -181,7 +177,7 @@ TEST(TilesetCollection, ReloadedAndDroppedSlotsGiveTheirMemoryBack) {
                 Fill(f, Strip(256));
                 p.LoadTileset(&f, n);
             }
-        EXPECT_EQ(At(p.GetTileset(3)[15], 2, 2), TileColour(15));
+        EXPECT_EQ(media::At(*p.GetTileset(3)[15], 2, 2), TileColour(15));
         p.SetTilesetCount(2);
         ZFile f;
         Fill(f, Strip(256));

@@ -10,6 +10,7 @@
 
 #include "core/gimage.h"
 #include "core/zfile.h"
+#include "support/rgb.h"
 
 namespace media {
 
@@ -140,14 +141,7 @@ inline Bytes Contents(const ZFile& f) {
 }
 
 // A pixel's colour as the picture tests compare and print it.
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
+using qdltest::Rgb;
 
 inline Rgb At(const GImage& img, uint32_t x, uint32_t y) {
     return {img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)};
