@@ -7,6 +7,7 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/game_ids.h"
 #include "mapview/map_images.h"
 #include "dungeon/open_dungeon.h"
 #include "editor/current_screen.h"
@@ -26,13 +27,13 @@ struct GameSets {
 };
 
 const GameSets kGameSets[] = {
-    {13, {"skullkeep", 16, {"void", "thicket", "cave", "stone", "stone.roof", "thicket.fog"}}},
-    {31, {"beholder", 5, {"brick", "blue", "green", "drow", "xanatha"}}},
-    {34,
+    {kGameDungeonMaster2, {"skullkeep", 16, {"void", "thicket", "cave", "stone", "stone.roof", "thicket.fog"}}},
+    {kGameEyeOfTheBeholder, {"beholder", 5, {"brick", "blue", "green", "drow", "xanatha"}}},
+    {kGameLandsOfLore,
      {"lore", 12,
       {"keep", "forest1", "cave1", "manor", "swamp", "urbish", "mine1", "tower1", "yvel1",
        "catwalk", "ruin", "cimmeria"}}},
-    {100, {"grimrock", 3, {"prison", "dungeon", "temple"}}},
+    {kGameGrimrock, {"grimrock", 3, {"prison", "dungeon", "temple"}}},
 };
 
 std::atomic<Element*> g_lastElement{nullptr};

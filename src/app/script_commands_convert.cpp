@@ -12,6 +12,7 @@
 #include "core/zfile.h"
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
+#include "dungeon/game_ids.h"
 #include "dungeon/open_dungeon.h"
 
 namespace {
@@ -37,7 +38,7 @@ void ConvertRegistered(uint32_t gameId, const char* source, const char* destinat
     Dungeon* loaded = OpenDungeon(source, gameId);
     if (!loaded) return;
     DM2Dungeon* target = new DM2Dungeon();
-    if (gameId == 31) target->ConvertFromEOB(loaded);
+    if (gameId == kGameEyeOfTheBeholder) target->ConvertFromEOB(loaded);
     else target->ConvertFromLoL(loaded);
     SaveConverted(target, destination);
     delete target;

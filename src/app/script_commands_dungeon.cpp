@@ -24,6 +24,7 @@
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_report.h"
+#include "dungeon/game_registry.h"
 #include "dungeon/open_dungeon.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/app_version.h"
 #include "core/log.h"
 #include "core/zfile.h"
+#include "dungeon/game_registry.h"
 #include "host/server_ui.h"
 
 namespace {

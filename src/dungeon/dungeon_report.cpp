@@ -11,6 +11,7 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/game_registry.h"
 #include "dungeon/map_report.h"
 #include "dungeon/std_tables.h"
 

@@ -10,6 +10,7 @@
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/game_ids.h"
 
 namespace {
 
@@ -22,14 +23,15 @@ struct ReaderSlot {
     DungeonFactory factory;
 };
 std::mutex gReaderLock;
-ReaderSlot gRegistered[] = {{20, nullptr}, {31, nullptr}, {34, nullptr}, {91, nullptr}};
+ReaderSlot gRegistered[] = {
+    {kGameBloodwych, nullptr}, {kGameEyeOfTheBeholder, nullptr}, {kGameLandsOfLore, nullptr}, {kGameReturnToChaos, nullptr}};
 
 DungeonFactory ReaderOf(uint32_t gameId) {
     switch (gameId) {
-    case 10:
-    case 11:
+    case kGameDungeonMaster:
+    case kGameChaosStrikesBack:
         return MakeDM1;
-    case 13:
+    case kGameDungeonMaster2:
         return MakeDM2;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_script_import.h"
+#include "dungeon/game_registry.h"
 #include "dungeon/open_dungeon.h"
 #include "editor/current_screen.h"
 #include "host/gui.h"
