@@ -8,7 +8,7 @@
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/game_ids.h"
-#include "mapview/map_images.h"
+#include "mapview/tileset_collection.h"
 #include "dungeon/open_dungeon.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"

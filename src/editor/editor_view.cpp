@@ -9,7 +9,7 @@
 #include "core/gimage.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
-#include "mapview/map_images.h"
+#include "mapview/tileset_collection.h"
 #include "dungeon/map_report.h"
 #include "mapview/dungeon_map_view.h"
 #include "host/gui.h"

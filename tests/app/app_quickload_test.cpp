@@ -8,7 +8,7 @@
 
 #include "app/app_quickload.h"
 #include "dungeon/dungeon.h"
-#include "mapview/map_images.h"
+#include "mapview/tileset_collection.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"

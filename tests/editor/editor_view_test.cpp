@@ -9,7 +9,7 @@
 #include "core/gimage.h"
 #include "core/zfile.h"
 #include "support/dungeon/bmp24.h"
-#include "mapview/map_images.h"
+#include "mapview/tileset_collection.h"
 #include "mapview/dungeon_map_view.h"
 #include "editor/editor_view.h"
 #include "host/gui.h"

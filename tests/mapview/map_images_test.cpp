@@ -1,6 +1,7 @@
 // The tileset collection, and the map and world images written
 // as BMP files and checked field by field from the file layout.
 #include "mapview/map_images.h"
+#include "mapview/tileset_collection.h"
 
 #include <gtest/gtest.h>
 
