@@ -12,7 +12,7 @@ bool ScriptRunner::EndGdat2(ScriptRunState& run)
 {
     // Writing the merge archive comes with the archive builder; the mode
     // switch holds already.
-    run.archiveMode = false;
+    run.archive.on = false;
     return false;
 }
 

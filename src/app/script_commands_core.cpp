@@ -91,8 +91,8 @@ bool ScriptRunner::CmdNone(ScriptCommand*)
 
 bool ScriptRunner::UseSkullExe(ScriptRunState& run)
 {
-    run.imageMode = true;
-    run.archiveMode = false;
+    run.image.on = true;
+    run.archive.on = false;
     run.quandrelMode = false;
     if (run.Word(3)[0] != '\0') LoadProgramImage(run);
     return true;
@@ -101,8 +101,8 @@ bool ScriptRunner::UseSkullExe(ScriptRunState& run)
 bool ScriptRunner::UseDng2(ScriptRunState& run)
 {
     run.dng2Mode = true;
-    run.imageMode = false;
-    run.archiveMode = false;
+    run.image.on = false;
+    run.archive.on = false;
     run.quandrelMode = false;
     if (run.Word(3)[0] != '\0') ReadDng2File(run);
     return true;
@@ -110,7 +110,7 @@ bool ScriptRunner::UseDng2(ScriptRunState& run)
 
 bool ScriptRunner::UseGdat2(ScriptRunState& run)
 {
-    run.archiveMode = true;
+    run.archive.on = true;
     if (std::strcmp(run.Word(3), "pc9821") == 0) format = 9;
     return true;
 }
@@ -136,15 +136,15 @@ bool ScriptRunner::UseEob(ScriptRunState& run)
 bool ScriptRunner::UseQuandrel(ScriptRunState& run)
 {
     run.quandrelMode = true;
-    run.archiveMode = false;
-    run.imageMode = false;
+    run.archive.on = false;
+    run.image.on = false;
     OpenQuandrelWindow(run);
     return true;
 }
 
 bool ScriptRunner::EndSkullExe(ScriptRunState& run)
 {
-    run.imageMode = false;
+    run.image.on = false;
     if (run.Word(3)[0] != '\0' && ZIsValidPointer(programImage)) SaveProgramImage(run);
     return true;
 }

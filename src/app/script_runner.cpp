@@ -291,9 +291,9 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
     std::memset(cmd.value, 0, sizeof(cmd.value));
     std::memset(cmd.args, 0, sizeof(cmd.args));
     std::memset(run.value, 0, 128);
-    std::memset(run.entryValue, 0, 128);
-    run.categoryWord[0] = run.indexWord[0] = run.typeWord[0] = '\0';
-    run.e1Word[0] = run.e2Word[0] = run.e3Word[0] = run.optionWord[0] = '\0';
+    std::memset(run.archive.entryValue, 0, 128);
+    run.archive.categoryWord[0] = run.archive.indexWord[0] = run.archive.typeWord[0] = '\0';
+    run.archive.e1Word[0] = run.archive.e2Word[0] = run.archive.e3Word[0] = run.archive.optionWord[0] = '\0';
     cmd.child = nullptr;
 
     const ScanTarget nine[9] = {
@@ -303,16 +303,16 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
     };
     ScanWords(line, "%s %s %s %s %s %s %s %s %s", nine, 9);
 
-    if (run.archiveMode) {
+    if (run.archive.on) {
         const ScanTarget entry[10] = {
             {cmd.word1, sizeof(cmd.word1)}, {cmd.word2, sizeof(cmd.word2)},
-            {run.categoryWord, sizeof(run.categoryWord)}, {run.indexWord, sizeof(run.indexWord)},
-            {run.typeWord, sizeof(run.typeWord)}, {run.e1Word, sizeof(run.e1Word)},
-            {run.e2Word, sizeof(run.e2Word)}, {run.e3Word, sizeof(run.e3Word)},
-            {run.value, 128}, {run.optionWord, sizeof(run.optionWord)},
+            {run.archive.categoryWord, sizeof(run.archive.categoryWord)}, {run.archive.indexWord, sizeof(run.archive.indexWord)},
+            {run.archive.typeWord, sizeof(run.archive.typeWord)}, {run.archive.e1Word, sizeof(run.archive.e1Word)},
+            {run.archive.e2Word, sizeof(run.archive.e2Word)}, {run.archive.e3Word, sizeof(run.archive.e3Word)},
+            {run.value, 128}, {run.archive.optionWord, sizeof(run.archive.optionWord)},
         };
         ScanWords(line, "%s %s category %s index %s type %s internal %s %s %s value %s %s", entry, 10);
-    } else if (run.imageMode) {
+    } else if (run.image.on) {
         if (cmd.args[2][0] != '\0') CopyCut(run.value, 128, cmd.args[2]);
     } else {
         const ScanTarget three[3] = {
@@ -321,12 +321,12 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
         ScanWords(line, "%s %s %s\n", three, 3);
     }
 
-    if (run.categoryWord[0] != '\0') {
+    if (run.archive.categoryWord[0] != '\0') {
         int category;
-        if (Same(run.categoryWord, "..")) category = run.currentCategory;
-        else if (Same(run.categoryWord, "++")) category = run.currentCategory + 1;
-        else category = ParseNumber(run.categoryWord);
-        run.entryKey.category = static_cast<uint8_t>(category & 0xFF);
+        if (Same(run.archive.categoryWord, "..")) category = run.archive.currentCategory;
+        else if (Same(run.archive.categoryWord, "++")) category = run.archive.currentCategory + 1;
+        else category = ParseNumber(run.archive.categoryWord);
+        run.archive.entryKey.category = static_cast<uint8_t>(category & 0xFF);
     }
 
     cmd.level = level;
@@ -335,8 +335,8 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
 
 void ScriptRunner::RunLine(ScriptRunState& run)
 {
-    ClearImageOptions(run.imageOptions);
-    run.imageOptions[3] = img9 ? 1 : 0;
+    ClearImageOptions(run.image.options);
+    run.image.options[3] = img9 ? 1 : 0;
     if (run.line[0] == '-' && run.line[1] == '-') return;   // comment
 
     SplitLine(run);
@@ -406,13 +406,13 @@ bool ScriptRunner::Run()
     if ((flags & RUNNER_NEEDS_DUNGEON) && !ZIsValidPointer(dungeon)) return false;
 
     std::unique_ptr<ScriptRunState> run(new ScriptRunState());
-    run->archiveMode = ZIsValidPointer(archive);
+    run->archive.on = ZIsValidPointer(archive);
     run->quandrelMode = (flags & RUNNER_QUANDREL_MODE) != 0;
     run->value = static_cast<char*>(ZRequestMem(128, 1));
-    run->entryValue = static_cast<char*>(ZRequestMem(128, 1));
-    if (!run->value || !run->entryValue) {
+    run->archive.entryValue = static_cast<char*>(ZRequestMem(128, 1));
+    if (!run->value || !run->archive.entryValue) {
         ZReleaseMem(run->value);
-        ZReleaseMem(run->entryValue);
+        ZReleaseMem(run->archive.entryValue);
         return false;
     }
 
@@ -421,9 +421,9 @@ bool ScriptRunner::Run()
     }
 
     ZReleaseMem(run->value);
-    ZReleaseMem(run->entryValue);
+    ZReleaseMem(run->archive.entryValue);
     run->value = nullptr;
-    run->entryValue = nullptr;
+    run->archive.entryValue = nullptr;
     delete run->fileStream;
     run->fileStream = nullptr;
     ReleaseRunDungeons(*run);

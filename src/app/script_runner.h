@@ -56,13 +56,11 @@ struct ScriptEntryKey {
     uint16_t value = 0;
 };
 
-// Everything one call of ScriptRunner::Run keeps for its lines and for no
-// other run.
-struct ScriptRunState {
-    ScriptCommand command;
-    char line[kScriptLineBuffer] = {};   // the raw line, for commands that split it again
-
-    // Words of the archive-mode split.
+// The archive mode of one run ("use gdat2" ... "end gdat2"): the words of
+// its line split, the entry that "add entry" builds, the index that "add
+// entry" and "modify ai" share, and the archive a merge writes.
+struct ScriptArchiveRun {
+    bool on = false;
     char categoryWord[8] = {};
     char indexWord[8] = {};
     char typeWord[32] = {};
@@ -70,28 +68,41 @@ struct ScriptRunState {
     char e2Word[8] = {};
     char e3Word[8] = {};
     char optionWord[64] = {};
-    char* value = nullptr;        // 128-byte ZMEM buffer: the value word of the line's mode
     char* entryValue = nullptr;   // 128-byte ZMEM buffer of "add entry"
+    ScriptEntryKey entryKey;
+    int currentIndex = -1;
+    int currentCategory = -1;
+    GDAT* mergeArchive = nullptr;
+    char mergePath[256] = {};
+};
 
-    // Modes.
-    bool archiveMode = false;
-    bool imageMode = false;
+// The program-image mode of one run ("use skull_exe" ... "end skull_exe")
+// and the image options of the line.
+struct ScriptImageRun {
+    bool on = false;
+    bool allCreatures = false;      // "modify ai"
+    uint8_t options[4] = {};        // [1] mirror left-right, [3] copy of img9
+};
+
+// Everything one call of ScriptRunner::Run keeps for its lines and for no
+// other run.
+struct ScriptRunState {
+    ScriptCommand command;
+    char line[kScriptLineBuffer] = {};   // the raw line, for commands that split it again
+    char* value = nullptr;        // 128-byte ZMEM buffer: the value word of the line's mode
+
+    ScriptArchiveRun archive;
+    ScriptImageRun image;
+
+    // The other modes.
     bool quandrelMode = false;
     bool dng2Mode = false;
     bool anm2Mode = false;
     bool eobMode = false;
 
-    int currentIndex = -1;
-    int currentCategory = -1;
-    bool allCreatures = false;
-    ScriptEntryKey entryKey;
-    uint8_t imageOptions[4] = {};   // [1] mirror left-right, [3] copy of img9
-
     Dungeon* runDungeon = nullptr;
     char runDungeonPath[256] = {};
     Dungeon* useDungeon = nullptr;   // read by "use dng2"; the run owns it
-    GDAT* mergeArchive = nullptr;
-    char mergePath[256] = {};
     ZFile* fileStream = nullptr;   // "file create" / "file append" / "file end"
 
     // A command that ends the run at once sets these ("export gdat2").
