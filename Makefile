@@ -1,6 +1,6 @@
 # make run  : install missing packages, build, prepare build/runtime and
 #             start the console there on the demo data.
-# make test : the same set-up, then every test (unit, black-box, display
+# make test : the same set-up, the layer check (scripts/check-layers), then every test (unit, black-box, display
 #             under xvfb-run), the unit tests again under ASan+UBSan, the
 #             editor's thread test under ThreadSanitizer, and a
 #             short run of every fuzz target (clang, libFuzzer).
@@ -31,6 +31,7 @@ run: build
 	cd $(BUILD)/runtime && ../quandrel
 
 test: build
+	scripts/check-layers
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
 	$(MAKE) test-tsan

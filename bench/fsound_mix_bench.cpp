@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/fsound.h"
+#include "host/fsound.h"
 
 namespace {
 

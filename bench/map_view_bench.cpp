@@ -11,7 +11,7 @@
 #include "core/gimage.h"
 #include "core/zfile.h"
 #include "dungeon/dungeon.h"
-#include "editor/dungeon_map_view.h"
+#include "mapview/dungeon_map_view.h"
 #include "platform/file_system.h"
 
 namespace {

@@ -48,44 +48,53 @@ void PrintFeatures(int rows)
     LogResetColor();
 }
 
+bool RunDataExtractor(AppArgs* args)
+{
+    return AppMode_DataExtractor(args);
+}
+
+bool RunEobExtractor(AppArgs* args)
+{
+    LogPrint("%sRunning EOB Extractor ...\n", App_Prompt());
+    return AppMode_EobExtractor(args, 0);
+}
+
+bool RunEobLolExtractor(AppArgs* args)
+{
+    LogPrint("%sRunning EOB+LOL Extractor ...\n", App_Prompt());
+    return AppMode_EobExtractor(args, 2);
+}
+
+bool RunEngine(AppArgs* args)
+{
+    return AppMode_Engine(args, false);
+}
+
+bool RunMdlEngine(AppArgs* args)
+{
+    return AppMode_Engine(args, true);
+}
+
 // One row of the run-mode table: the mode tag, the feature that gates it
-// (-1: none) and the refusal text.
+// (-1: none), the refusal text and the entry that runs it. A mode is one row.
 struct ModeRow {
     const char* mode;
     int gate;
     const char* refusal;
+    bool (*entry)(AppArgs* args);
 };
 
 const ModeRow kModes[] = {
-    {"dm1x", -1, nullptr},
-    {"dm2x", -1, nullptr},
-    {"eobx", -1, nullptr},
-    {"lolx", -1, nullptr},
-    {"qdle", APP_FEATURE_MAP_EDITOR, "Quandrel is unable to start QDL Editor.\n"},
-    {"anm2", APP_FEATURE_MAP_EDITOR, "Quandrel is unable to start DM2 Animator.\n"},
-    {"vrkg", APP_FEATURE_GAME_ENGINE, "Quandrel is unable to start Vekran.\n"},
-    {"mrdl", APP_FEATURE_MDL_MODE, "Quandrel is unable to start Morvath Duel.\n"},
-    {"cnsl", APP_FEATURE_CONSOLE, "Quandrel is unable to start Console.\n"},
+    {"dm1x", -1, nullptr, &RunDataExtractor},
+    {"dm2x", -1, nullptr, &RunDataExtractor},
+    {"eobx", -1, nullptr, &RunEobExtractor},
+    {"lolx", -1, nullptr, &RunEobLolExtractor},
+    {"qdle", APP_FEATURE_MAP_EDITOR, "Quandrel is unable to start QDL Editor.\n", &App_StartSession},
+    {"anm2", APP_FEATURE_MAP_EDITOR, "Quandrel is unable to start DM2 Animator.\n", &App_StartSession},
+    {"vrkg", APP_FEATURE_GAME_ENGINE, "Quandrel is unable to start Vekran.\n", &RunEngine},
+    {"mrdl", APP_FEATURE_MDL_MODE, "Quandrel is unable to start Morvath Duel.\n", &RunMdlEngine},
+    {"cnsl", APP_FEATURE_CONSOLE, "Quandrel is unable to start Console.\n", &App_StartSession},
 };
-
-void RunMode(AppArgs* args, const char* mode)
-{
-    if (std::strcmp(mode, "dm1x") == 0 || std::strcmp(mode, "dm2x") == 0) {
-        AppMode_DataExtractor(args);
-    } else if (std::strcmp(mode, "eobx") == 0) {
-        LogPrint("%sRunning EOB Extractor ...\n", App_Prompt());
-        AppMode_EobExtractor(args, 0);
-    } else if (std::strcmp(mode, "lolx") == 0) {
-        LogPrint("%sRunning EOB+LOL Extractor ...\n", App_Prompt());
-        AppMode_EobExtractor(args, 2);
-    } else if (std::strcmp(mode, "vrkg") == 0) {
-        AppMode_Engine(args, false);
-    } else if (std::strcmp(mode, "mrdl") == 0) {
-        AppMode_Engine(args, true);
-    } else {
-        App_StartSession(args);
-    }
-}
 
 bool Dispatch(AppArgs* args)
 {
@@ -98,7 +107,7 @@ bool Dispatch(AppArgs* args)
             LogColor(1, 14, 4, "%s", row.refusal);
             continue;
         }
-        RunMode(args, row.mode);
+        row.entry(args);
     }
     return matched;
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "editor/server_audio.h"
-#include "editor/server_gfx_probe.h"
+#include "host/server_audio.h"
+#include "host/server_gfx_probe.h"
 
 namespace {
 

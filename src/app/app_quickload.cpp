@@ -7,14 +7,15 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
-#include "dungeon/map_images.h"
+#include "dungeon/game_ids.h"
+#include "mapview/tileset_collection.h"
 #include "dungeon/open_dungeon.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
-#include "editor/gui.h"
-#include "editor/server_gfx.h"
-#include "editor/server_ui.h"
+#include "host/gui.h"
+#include "host/server_gfx.h"
+#include "host/server_ui.h"
 
 namespace {
 
@@ -26,18 +27,18 @@ struct GameSets {
 };
 
 const GameSets kGameSets[] = {
-    {13, {"skullkeep", 16, {"void", "thicket", "cave", "stone", "stone.roof", "thicket.fog"}}},
-    {31, {"beholder", 5, {"brick", "blue", "green", "drow", "xanatha"}}},
-    {34,
+    {kGameDungeonMaster2, {"skullkeep", 16, {"void", "thicket", "cave", "stone", "stone.roof", "thicket.fog"}}},
+    {kGameEyeOfTheBeholder, {"beholder", 5, {"brick", "blue", "green", "drow", "xanatha"}}},
+    {kGameLandsOfLore,
      {"lore", 12,
       {"keep", "forest1", "cave1", "manor", "swamp", "urbish", "mine1", "tower1", "yvel1",
        "catwalk", "ruin", "cimmeria"}}},
-    {100, {"grimrock", 3, {"prison", "dungeon", "temple"}}},
+    {kGameGrimrock, {"grimrock", 3, {"prison", "dungeon", "temple"}}},
 };
 
 std::atomic<Element*> g_lastElement{nullptr};
 
-void LoadTilesetFile(Project* project, const char* folder, const char* name, int slot)
+void LoadTilesetFile(TilesetCollection* project, const char* folder, const char* name, int slot)
 {
     char path[128];
     std::snprintf(path, sizeof(path), "packages/%s/%s.tileset.bmp", folder, name);
@@ -47,7 +48,7 @@ void LoadTilesetFile(Project* project, const char* folder, const char* name, int
     delete file;
 }
 
-void LoadTilesets(Project* project, uint32_t gameId)
+void LoadTilesets(TilesetCollection* project, uint32_t gameId)
 {
     project->SetTilesetCount(kDefaultSets.slots);
     LoadTilesetFile(project, kDefaultSets.folder, kDefaultSets.names[0], 0);
@@ -91,7 +92,7 @@ Element* App_LastQuickLoadElement()
 
 bool App_QuickLoadDungeon(const char* path, uint32_t gameId)
 {
-    Project* project = new Project();
+    TilesetCollection* project = new TilesetCollection();
     Dungeon* dungeon = OpenDungeon(path, gameId);
     project->SetDungeon(dungeon);
 

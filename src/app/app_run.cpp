@@ -11,10 +11,11 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "editor/current_screen.h"
-#include "editor/gui.h"
-#include "editor/server_audio.h"
-#include "editor/server_gfx.h"
-#include "editor/server_ui.h"
+#include "editor/editor_hotkeys.h"
+#include "host/gui.h"
+#include "host/server_audio.h"
+#include "host/server_gfx.h"
+#include "host/server_ui.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ bool RunApplication(AppArgs* args)
 
     App_InitInfo();
     CurrentScreen_InstallDungeonHooks();
+    EditorHotkeys_InstallWheelPaging();
     App_CreateConsoleService();
     App_StartConsoleService();
 

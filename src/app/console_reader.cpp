@@ -9,7 +9,7 @@
 #include "app/app_info.h"
 #include "app/script_runner.h"
 #include "core/log.h"
-#include "editor/server_ui.h"
+#include "host/server_ui.h"
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/script_command_registry.h"
 #include "app/script_runner.h"
 #include "core/log.h"
 #include "core/zfile.h"
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
+#include "dungeon/game_ids.h"
 #include "dungeon/open_dungeon.h"
 
 namespace {
@@ -36,7 +38,7 @@ void ConvertRegistered(uint32_t gameId, const char* source, const char* destinat
     Dungeon* loaded = OpenDungeon(source, gameId);
     if (!loaded) return;
     DM2Dungeon* target = new DM2Dungeon();
-    if (gameId == 31) target->ConvertFromEOB(loaded);
+    if (gameId == kGameEyeOfTheBeholder) target->ConvertFromEOB(loaded);
     else target->ConvertFromLoL(loaded);
     SaveConverted(target, destination);
     delete target;
@@ -77,4 +79,9 @@ bool ScriptRunner::ConvertDungeon(ScriptRunState& run)
         ConvertRegistered(34, source, destination);
     }
     return true;
+}
+
+void RegisterConvertScriptCommands(ScriptCommandRegistry& commands)
+{
+    commands.Chain(410, "convert", "dungeon", &ScriptRunner::ConvertDungeon);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/app_info.h"
+#include "app/script_command_registry.h"
 #include "app/script_runner.h"
 #include "core/app_version.h"
 #include "core/log.h"
@@ -90,8 +91,8 @@ bool ScriptRunner::CmdNone(ScriptCommand*)
 
 bool ScriptRunner::UseSkullExe(ScriptRunState& run)
 {
-    run.imageMode = true;
-    run.archiveMode = false;
+    run.image.on = true;
+    run.archive.on = false;
     run.quandrelMode = false;
     if (run.Word(3)[0] != '\0') LoadProgramImage(run);
     return true;
@@ -100,8 +101,8 @@ bool ScriptRunner::UseSkullExe(ScriptRunState& run)
 bool ScriptRunner::UseDng2(ScriptRunState& run)
 {
     run.dng2Mode = true;
-    run.imageMode = false;
-    run.archiveMode = false;
+    run.image.on = false;
+    run.archive.on = false;
     run.quandrelMode = false;
     if (run.Word(3)[0] != '\0') ReadDng2File(run);
     return true;
@@ -109,7 +110,7 @@ bool ScriptRunner::UseDng2(ScriptRunState& run)
 
 bool ScriptRunner::UseGdat2(ScriptRunState& run)
 {
-    run.archiveMode = true;
+    run.archive.on = true;
     if (std::strcmp(run.Word(3), "pc9821") == 0) format = 9;
     return true;
 }
@@ -135,15 +136,15 @@ bool ScriptRunner::UseEob(ScriptRunState& run)
 bool ScriptRunner::UseQuandrel(ScriptRunState& run)
 {
     run.quandrelMode = true;
-    run.archiveMode = false;
-    run.imageMode = false;
+    run.archive.on = false;
+    run.image.on = false;
     OpenQuandrelWindow(run);
     return true;
 }
 
 bool ScriptRunner::EndSkullExe(ScriptRunState& run)
 {
-    run.imageMode = false;
+    run.image.on = false;
     if (run.Word(3)[0] != '\0' && ZIsValidPointer(programImage)) SaveProgramImage(run);
     return true;
 }
@@ -221,4 +222,36 @@ bool ScriptRunner::FileEnd(ScriptRunState& run)
     delete run.fileStream;
     run.fileStream = nullptr;
     return saved;
+}
+
+// ---- Registration --------------------------------------------------------
+
+void RegisterCoreScriptCommands(ScriptCommandRegistry& commands)
+{
+    commands.Table(10, "run", "script", nullptr, &ScriptRunner::CmdRunScript);
+    commands.Table(20, "goto", nullptr, nullptr, &ScriptRunner::CmdGoto);
+    commands.Table(40, "version", nullptr, nullptr, &ScriptRunner::CmdVersion);
+    commands.Table(50, "user", nullptr, nullptr, &ScriptRunner::CmdUser);
+    commands.Table(60, "breakpoint", nullptr, nullptr, &ScriptRunner::CmdBreakpoint);
+    commands.Table(70, "convert", "dungeon", nullptr, &ScriptRunner::CmdConvertDungeon);
+    commands.Table(150, "add", "item", nullptr, &ScriptRunner::CmdAddItem);
+    commands.Table(160, "remove", "item", nullptr, &ScriptRunner::CmdRemoveItem);
+
+    commands.Chain(20, "use", "skull_exe", &ScriptRunner::UseSkullExe);
+    commands.Chain(30, "use", "dng2", &ScriptRunner::UseDng2);
+    commands.Chain(40, "use", "gdat2", &ScriptRunner::UseGdat2);
+    commands.Chain(50, "use", "img9", &ScriptRunner::UseImg9);
+    commands.Chain(60, "use", "anm2", &ScriptRunner::UseAnm2);
+    commands.Chain(70, "use", "eob", &ScriptRunner::UseEob);
+    commands.Chain(80, "use", "quandrel", &ScriptRunner::UseQuandrel);
+    commands.Chain(90, "end", "skull_exe", &ScriptRunner::EndSkullExe);
+    commands.Chain(100, "end", "dng2", &ScriptRunner::EndDng2);
+    commands.Chain(110, "end", "anm2", &ScriptRunner::EndAnm2);
+    commands.Chain(120, "end", "eob", &ScriptRunner::EndEob);
+    commands.Chain(130, "end", "quandrel", &ScriptRunner::EndQuandrel);
+    commands.Chain(140, "set", "variable", &ScriptRunner::SetVariable);
+    commands.Chain(270, "set", "map", &ScriptRunner::SetMap);
+    commands.Chain(300, "file", "create", &ScriptRunner::FileCreate);
+    commands.Chain(310, "file", "append", &ScriptRunner::FileAppend);
+    commands.Chain(320, "file", "end", &ScriptRunner::FileEnd);
 }

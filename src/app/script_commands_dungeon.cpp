@@ -14,6 +14,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "app/script_command_registry.h"
 #include "app/script_runner.h"
 #include "core/app_version.h"
 #include "core/log.h"
@@ -23,6 +24,7 @@
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_report.h"
+#include "dungeon/game_registry.h"
 #include "dungeon/open_dungeon.h"
 
 namespace {
@@ -450,4 +452,23 @@ bool ScriptRunner::CmdDumpDungeon(ScriptCommand* command)
     if (written) LogColor(1, 10, 0, "done.\n");
     else LogColor(1, 12, 0, "failed.\n");
     return true;
+}
+
+// ---- Registration --------------------------------------------------------
+
+void RegisterDungeonScriptCommands(ScriptCommandRegistry& commands)
+{
+    commands.Table(80, "transcode_act", "dungeon", nullptr, &ScriptRunner::CmdTranscodeAct);
+    commands.Table(90, "modify", "header", nullptr, &ScriptRunner::CmdModifyHeader);
+    commands.Table(100, "select", "map", nullptr, &ScriptRunner::CmdSelectMap);
+    commands.Table(110, "set", "tile", nullptr, &ScriptRunner::CmdSetTile);
+    commands.Table(120, "add", "item", "teleporter", &ScriptRunner::CmdAddTeleporter);
+    commands.Table(130, "add", "item", "clothe", &ScriptRunner::CmdAddClothing);
+    commands.Table(140, "add", "item", "misc", &ScriptRunner::CmdAddMisc);
+    commands.Table(210, "dump", "dungeon", nullptr, &ScriptRunner::CmdDumpDungeon);
+
+    commands.Chain(240, "create", "dng2", &ScriptRunner::CreateDng2);
+    commands.Chain(250, "load", "dng2", &ScriptRunner::LoadDng2);
+    commands.Chain(260, "save", "dng2", &ScriptRunner::SaveDng2);
+    commands.Chain(280, "modify", "map", &ScriptRunner::ModifyMap);
 }

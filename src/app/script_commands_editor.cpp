@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "app/app_quickload.h"
+#include "app/script_command_registry.h"
 #include "app/script_runner.h"
 #include "core/app_version.h"
 #include "core/log.h"
 #include "core/zfile.h"
-#include "editor/server_ui.h"
+#include "dungeon/game_registry.h"
+#include "host/server_ui.h"
 
 namespace {
 
@@ -67,4 +69,10 @@ bool ScriptRunner::QuickloadDungeon(ScriptRunState& run)
     LogColor(1, 11, 0, "Quick loading %s as dungeon.\n", path);
     LogResetColor();
     return App_QuickLoadDungeon(path, static_cast<uint32_t>(gameId));
+}
+
+void RegisterEditorScriptCommands(ScriptCommandRegistry& commands)
+{
+    commands.Chain(10, "open", "map", &ScriptRunner::OpenMap);
+    commands.Chain(150, "quickload", "dungeon", &ScriptRunner::QuickloadDungeon);
 }

@@ -1,6 +1,6 @@
 // The script interpreter's runner: object set-up, the run with its line
-// loop, the word splitting of each mode, the command table and built-in
-// chain, labels, nesting, child runners and the shared text functions.
+// loop, the word splitting of each mode, the matching against the command
+// table and built-in chain (script_command_registry.h), labels, nesting, child runners and the shared text functions.
 #include "app/script_runner.h"
 
 #include <cctype>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/script_command_registry.h"
 #include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
@@ -141,79 +142,6 @@ const char* ScriptRunState::Word(int n) const
     if (n >= 3 && n <= 9) return command.args[n - 3];
     return "";
 }
-
-// Row order is fixed: a new command fills its row's handler, it never moves a row.
-const ScriptRunner::TableRow ScriptRunner::kTable[22] = {
-    {&ScriptRunner::CmdRunScript, "run", "script", nullptr},
-    {&ScriptRunner::CmdGoto, "goto", nullptr, nullptr},
-    {&ScriptRunner::CmdStartEngine, "start", "vrk", nullptr},
-    {&ScriptRunner::CmdVersion, "version", nullptr, nullptr},
-    {&ScriptRunner::CmdUser, "user", nullptr, nullptr},
-    {&ScriptRunner::CmdBreakpoint, "breakpoint", nullptr, nullptr},
-    {&ScriptRunner::CmdConvertDungeon, "convert", "dungeon", nullptr},
-    {&ScriptRunner::CmdTranscodeAct, "transcode_act", "dungeon", nullptr},
-    {&ScriptRunner::CmdModifyHeader, "modify", "header", nullptr},
-    {&ScriptRunner::CmdSelectMap, "select", "map", nullptr},
-    {&ScriptRunner::CmdSetTile, "set", "tile", nullptr},
-    {&ScriptRunner::CmdAddTeleporter, "add", "item", "teleporter"},
-    {&ScriptRunner::CmdAddClothing, "add", "item", "clothe"},
-    {&ScriptRunner::CmdAddMisc, "add", "item", "misc"},
-    {&ScriptRunner::CmdAddItem, "add", "item", nullptr},
-    {&ScriptRunner::CmdRemoveItem, "remove", "item", nullptr},
-    {&ScriptRunner::CmdExtractPack, "extract", "eobpack", nullptr},
-    {&ScriptRunner::CmdCreatePack, "create", "eobpack", nullptr},
-    {&ScriptRunner::CmdAddFile, "add", "file", nullptr},
-    {&ScriptRunner::CmdExecute, "execute", nullptr, nullptr},
-    {&ScriptRunner::CmdDumpDungeon, "dump", "dungeon", nullptr},
-    {&ScriptRunner::CmdQuickExtract, "quickextract", nullptr, nullptr},
-};
-
-// Chain order is fixed; every item whose words match the line runs.
-const ScriptRunner::ChainItem ScriptRunner::kChain[] = {
-    {&ScriptRunner::OpenMap, "open", "map"},
-    {&ScriptRunner::UseSkullExe, "use", "skull_exe"},
-    {&ScriptRunner::UseDng2, "use", "dng2"},
-    {&ScriptRunner::UseGdat2, "use", "gdat2"},
-    {&ScriptRunner::UseImg9, "use", "img9"},
-    {&ScriptRunner::UseAnm2, "use", "anm2"},
-    {&ScriptRunner::UseEob, "use", "eob"},
-    {&ScriptRunner::UseQuandrel, "use", "quandrel"},
-    {&ScriptRunner::EndSkullExe, "end", "skull_exe"},
-    {&ScriptRunner::EndDng2, "end", "dng2"},
-    {&ScriptRunner::EndAnm2, "end", "anm2"},
-    {&ScriptRunner::EndEob, "end", "eob"},
-    {&ScriptRunner::EndQuandrel, "end", "quandrel"},
-    {&ScriptRunner::SetVariable, "set", "variable"},
-    {&ScriptRunner::QuickloadDungeon, "quickload", "dungeon"},
-    {&ScriptRunner::CreateAnm2, "create", "anm2"},
-    {&ScriptRunner::SaveAnm2, "save", "anm2"},
-    {&ScriptRunner::TemplateAnm2, "template", "anm2"},
-    {&ScriptRunner::AddScale, "add", "scale"},
-    {&ScriptRunner::AddFrame, "add", "frame"},
-    {&ScriptRunner::AddAnimation, "add", "animation"},
-    {&ScriptRunner::ModifyAi, "modify", "ai"},
-    {&ScriptRunner::ExportCsv, "export", "csv"},
-    {&ScriptRunner::CreateDng2, "create", "dng2"},
-    {&ScriptRunner::LoadDng2, "load", "dng2"},
-    {&ScriptRunner::SaveDng2, "save", "dng2"},
-    {&ScriptRunner::SetMap, "set", "map"},
-    {&ScriptRunner::ModifyMap, "modify", "map"},
-    {&ScriptRunner::AddEntry, "add", "entry"},
-    {&ScriptRunner::FileCreate, "file", "create"},
-    {&ScriptRunner::FileAppend, "file", "append"},
-    {&ScriptRunner::FileEnd, "file", "end"},
-    {&ScriptRunner::FastbuildGdat2, "fastbuild", "gdat2"},
-    {&ScriptRunner::CreateGdat2, "create", "gdat2"},
-    {&ScriptRunner::EndGdat2, "end", "gdat2"},
-    {&ScriptRunner::MergeGdat2, "merge", "gdat2"},
-    {&ScriptRunner::UnmergeGdat2, "unmerge", "gdat2"},
-    {&ScriptRunner::FlushGdat2, "flush", "gdat2"},
-    {&ScriptRunner::SetFormat, "set", "format"},
-    {&ScriptRunner::ExportGdat2, "export", "gdat2"},
-    {&ScriptRunner::ConvertDungeon, "convert", "dungeon"},
-};
-
-const int ScriptRunner::kChainCount = static_cast<int>(sizeof(kChain) / sizeof(kChain[0]));
 
 ScriptRunner::ScriptRunner() = default;
 
@@ -363,9 +291,9 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
     std::memset(cmd.value, 0, sizeof(cmd.value));
     std::memset(cmd.args, 0, sizeof(cmd.args));
     std::memset(run.value, 0, 128);
-    std::memset(run.entryValue, 0, 128);
-    run.categoryWord[0] = run.indexWord[0] = run.typeWord[0] = '\0';
-    run.e1Word[0] = run.e2Word[0] = run.e3Word[0] = run.optionWord[0] = '\0';
+    std::memset(run.archive.entryValue, 0, 128);
+    run.archive.categoryWord[0] = run.archive.indexWord[0] = run.archive.typeWord[0] = '\0';
+    run.archive.e1Word[0] = run.archive.e2Word[0] = run.archive.e3Word[0] = run.archive.optionWord[0] = '\0';
     cmd.child = nullptr;
 
     const ScanTarget nine[9] = {
@@ -375,16 +303,16 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
     };
     ScanWords(line, "%s %s %s %s %s %s %s %s %s", nine, 9);
 
-    if (run.archiveMode) {
+    if (run.archive.on) {
         const ScanTarget entry[10] = {
             {cmd.word1, sizeof(cmd.word1)}, {cmd.word2, sizeof(cmd.word2)},
-            {run.categoryWord, sizeof(run.categoryWord)}, {run.indexWord, sizeof(run.indexWord)},
-            {run.typeWord, sizeof(run.typeWord)}, {run.e1Word, sizeof(run.e1Word)},
-            {run.e2Word, sizeof(run.e2Word)}, {run.e3Word, sizeof(run.e3Word)},
-            {run.value, 128}, {run.optionWord, sizeof(run.optionWord)},
+            {run.archive.categoryWord, sizeof(run.archive.categoryWord)}, {run.archive.indexWord, sizeof(run.archive.indexWord)},
+            {run.archive.typeWord, sizeof(run.archive.typeWord)}, {run.archive.e1Word, sizeof(run.archive.e1Word)},
+            {run.archive.e2Word, sizeof(run.archive.e2Word)}, {run.archive.e3Word, sizeof(run.archive.e3Word)},
+            {run.value, 128}, {run.archive.optionWord, sizeof(run.archive.optionWord)},
         };
         ScanWords(line, "%s %s category %s index %s type %s internal %s %s %s value %s %s", entry, 10);
-    } else if (run.imageMode) {
+    } else if (run.image.on) {
         if (cmd.args[2][0] != '\0') CopyCut(run.value, 128, cmd.args[2]);
     } else {
         const ScanTarget three[3] = {
@@ -393,12 +321,12 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
         ScanWords(line, "%s %s %s\n", three, 3);
     }
 
-    if (run.categoryWord[0] != '\0') {
+    if (run.archive.categoryWord[0] != '\0') {
         int category;
-        if (Same(run.categoryWord, "..")) category = run.currentCategory;
-        else if (Same(run.categoryWord, "++")) category = run.currentCategory + 1;
-        else category = ParseNumber(run.categoryWord);
-        run.entryKey.category = static_cast<uint8_t>(category & 0xFF);
+        if (Same(run.archive.categoryWord, "..")) category = run.archive.currentCategory;
+        else if (Same(run.archive.categoryWord, "++")) category = run.archive.currentCategory + 1;
+        else category = ParseNumber(run.archive.categoryWord);
+        run.archive.entryKey.category = static_cast<uint8_t>(category & 0xFF);
     }
 
     cmd.level = level;
@@ -407,8 +335,8 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
 
 void ScriptRunner::RunLine(ScriptRunState& run)
 {
-    ClearImageOptions(run.imageOptions);
-    run.imageOptions[3] = img9 ? 1 : 0;
+    ClearImageOptions(run.image.options);
+    run.image.options[3] = img9 ? 1 : 0;
     if (run.line[0] == '-' && run.line[1] == '-') return;   // comment
 
     SplitLine(run);
@@ -420,20 +348,21 @@ void ScriptRunner::RunLine(ScriptRunState& run)
     }
 
     run.matched = 0;
-    for (const TableRow& row : kTable) {
+    const ScriptCommandRegistry& commands = ScriptCommands();
+    for (const ScriptCommandRegistry::TableRow& row : commands.TableRows()) {
         if (!Same(cmd.word1, row.word1)) continue;
         if (row.word2 && !Same(cmd.word2, row.word2)) continue;
         if (row.word2 && row.word3 && !Same(cmd.args[0], row.word3)) continue;
         ++run.matched;
-        (this->*row.handler)(&cmd);
+        ScriptCommandRegistry::Call(row, *this, &cmd);
         break;
     }
-    for (int i = 0; i < kChainCount && !run.endRun; ++i) {
-        const ChainItem& item = kChain[i];
+    for (const ScriptCommandRegistry::ChainItem& item : commands.ChainItems()) {
+        if (run.endRun) break;
         if (!Same(cmd.word1, item.word1)) continue;
         if (item.word2 && !Same(cmd.word2, item.word2)) continue;
         ++run.matched;
-        (this->*item.handler)(run);
+        ScriptCommandRegistry::Call(item, *this, run);
     }
 
     matchedCommands_ += run.matched;
@@ -477,13 +406,13 @@ bool ScriptRunner::Run()
     if ((flags & RUNNER_NEEDS_DUNGEON) && !ZIsValidPointer(dungeon)) return false;
 
     std::unique_ptr<ScriptRunState> run(new ScriptRunState());
-    run->archiveMode = ZIsValidPointer(archive);
+    run->archive.on = ZIsValidPointer(archive);
     run->quandrelMode = (flags & RUNNER_QUANDREL_MODE) != 0;
     run->value = static_cast<char*>(ZRequestMem(128, 1));
-    run->entryValue = static_cast<char*>(ZRequestMem(128, 1));
-    if (!run->value || !run->entryValue) {
+    run->archive.entryValue = static_cast<char*>(ZRequestMem(128, 1));
+    if (!run->value || !run->archive.entryValue) {
         ZReleaseMem(run->value);
-        ZReleaseMem(run->entryValue);
+        ZReleaseMem(run->archive.entryValue);
         return false;
     }
 
@@ -492,9 +421,9 @@ bool ScriptRunner::Run()
     }
 
     ZReleaseMem(run->value);
-    ZReleaseMem(run->entryValue);
+    ZReleaseMem(run->archive.entryValue);
     run->value = nullptr;
-    run->entryValue = nullptr;
+    run->archive.entryValue = nullptr;
     delete run->fileStream;
     run->fileStream = nullptr;
     ReleaseRunDungeons(*run);

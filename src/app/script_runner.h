@@ -6,11 +6,11 @@
 // wins) and then against the whole built-in chain (every matching item
 // runs). Scripts nest up to 63 levels.
 //
-// Both the table and the chain are fixed-order arrays of member functions
-// (script_runner.cpp). A command is added by defining its member in its
-// own file; the arrays already name every command, so nothing is ever
-// reordered. Commands whose subsystem is not linked yet are defined in
-// script_commands_pending.cpp and move to their topic file when built.
+// The table and the chain are filled by the topic files
+// (script_commands_*.cpp, see script_command_registry.h): a command is
+// added by its handler and one registration line in its topic file. The
+// handler members below are the ones the rows name; those of subsystems
+// not in this build are declared with their rows and not defined yet.
 #pragma once
 
 #include <cstddef>
@@ -56,13 +56,11 @@ struct ScriptEntryKey {
     uint16_t value = 0;
 };
 
-// Everything one call of ScriptRunner::Run keeps for its lines and for no
-// other run.
-struct ScriptRunState {
-    ScriptCommand command;
-    char line[kScriptLineBuffer] = {};   // the raw line, for commands that split it again
-
-    // Words of the archive-mode split.
+// The archive mode of one run ("use gdat2" ... "end gdat2"): the words of
+// its line split, the entry that "add entry" builds, the index that "add
+// entry" and "modify ai" share, and the archive a merge writes.
+struct ScriptArchiveRun {
+    bool on = false;
     char categoryWord[8] = {};
     char indexWord[8] = {};
     char typeWord[32] = {};
@@ -70,28 +68,41 @@ struct ScriptRunState {
     char e2Word[8] = {};
     char e3Word[8] = {};
     char optionWord[64] = {};
-    char* value = nullptr;        // 128-byte ZMEM buffer: the value word of the line's mode
     char* entryValue = nullptr;   // 128-byte ZMEM buffer of "add entry"
+    ScriptEntryKey entryKey;
+    int currentIndex = -1;
+    int currentCategory = -1;
+    GDAT* mergeArchive = nullptr;
+    char mergePath[256] = {};
+};
 
-    // Modes.
-    bool archiveMode = false;
-    bool imageMode = false;
+// The program-image mode of one run ("use skull_exe" ... "end skull_exe")
+// and the image options of the line.
+struct ScriptImageRun {
+    bool on = false;
+    bool allCreatures = false;      // "modify ai"
+    uint8_t options[4] = {};        // [1] mirror left-right, [3] copy of img9
+};
+
+// Everything one call of ScriptRunner::Run keeps for its lines and for no
+// other run.
+struct ScriptRunState {
+    ScriptCommand command;
+    char line[kScriptLineBuffer] = {};   // the raw line, for commands that split it again
+    char* value = nullptr;        // 128-byte ZMEM buffer: the value word of the line's mode
+
+    ScriptArchiveRun archive;
+    ScriptImageRun image;
+
+    // The other modes.
     bool quandrelMode = false;
     bool dng2Mode = false;
     bool anm2Mode = false;
     bool eobMode = false;
 
-    int currentIndex = -1;
-    int currentCategory = -1;
-    bool allCreatures = false;
-    ScriptEntryKey entryKey;
-    uint8_t imageOptions[4] = {};   // [1] mirror left-right, [3] copy of img9
-
     Dungeon* runDungeon = nullptr;
     char runDungeonPath[256] = {};
     Dungeon* useDungeon = nullptr;   // read by "use dng2"; the run owns it
-    GDAT* mergeArchive = nullptr;
-    char mergePath[256] = {};
     ZFile* fileStream = nullptr;   // "file create" / "file append" / "file end"
 
     // A command that ends the run at once sets these ("export gdat2").
@@ -107,23 +118,6 @@ struct ScriptRunState {
 
 class ScriptRunner {
 public:
-    // Table handler: handler(runner, record) -> bool; Run ignores the result.
-    using TableHandler = bool (ScriptRunner::*)(ScriptCommand* command);
-    // Chain item: runs when the line's first two words match its words.
-    using ChainHandler = bool (ScriptRunner::*)(ScriptRunState& run);
-
-    struct TableRow {
-        TableHandler handler;
-        const char* word1;
-        const char* word2;   // null: any second word
-        const char* word3;   // null: any third word
-    };
-    struct ChainItem {
-        ChainHandler handler;
-        const char* word1;
-        const char* word2;
-    };
-
     ScriptRunner();
     virtual ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
@@ -160,12 +154,7 @@ public:
     // False when it does not fit.
     bool ScriptFilePath(char* out, size_t size, const char* name, const char* extension) const;
 
-    // The fixed command table and chain.
-    static const TableRow kTable[22];
-    static const ChainItem kChain[];
-    static const int kChainCount;
-
-    // Command table handlers, by row.
+    // Command table handlers, in table order.
     bool CmdRunScript(ScriptCommand* command);        // 0
     bool CmdGoto(ScriptCommand* command);             // 1
     bool CmdStartEngine(ScriptCommand* command);      // 2

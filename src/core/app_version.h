@@ -1,8 +1,7 @@
 // The program's own facts that every library may print: the built-in
-// version record with the probed library versions, the debug flag, and the
-// small shared lookups (thing category names, standard dungeon paths, game
-// ids of the short game words). The application shell fills the library
-// versions at start-up; the dungeon, archive and editor code only read.
+// version record with the probed library versions and the debug flag. The
+// application shell fills the library versions at start-up; the dungeon,
+// archive and editor code only read.
 #pragma once
 
 #include <cstdint>
@@ -52,15 +51,3 @@ float App_GetLibraryVersion(int library);
 // The application debug flag (-debug).
 bool App_SetDebug();
 bool App_IsDebug();
-
-// Name of a thing category 0..15, "Invalid" for any other value.
-const char* ThingCategoryName(int category);
-
-// Path of a standard dungeon file: 1 Dungeon Master, 2 and 3 the two Chaos
-// Strikes Back dungeons, 4 Dungeon Master II; "" for any other number.
-// The text lives in a per-thread buffer until the next call.
-const char* StandardDungeonPath(int which);
-
-// Game id of a short game word ("dm", "sk", "eob", "lol", "bw"); 10 for
-// any other word and for null.
-int GameTypeFromName(const char* word);

@@ -7,11 +7,12 @@
 
 #include "core/zfile.h"
 #include "dungeon/dungeon_blocks.h"
+#include "dungeon/game_ids.h"
 
 using namespace dungeon_blocks;
 
 DM1Dungeon::DM1Dungeon() {
-    kind = 1;
+    kind = kDungeonKindDungeonMaster;
     ClearForFile(this);
 }
 

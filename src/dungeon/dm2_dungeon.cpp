@@ -5,6 +5,7 @@
 
 #include "core/zfile.h"
 #include "dungeon/dungeon_blocks.h"
+#include "dungeon/game_ids.h"
 
 using namespace dungeon_blocks;
 
@@ -30,7 +31,7 @@ void SyncDataFields(const MapHeader& from, MapHeader* to) {
 }  // namespace
 
 DM2Dungeon::DM2Dungeon() {
-    kind = 3;
+    kind = kDungeonKindDungeonMaster2;
     ClearForFile(this);
     std::memset(dm2MapHeaders, 0, sizeof dm2MapHeaders);
 }

@@ -7,6 +7,7 @@
 #include "core/app_version.h"
 #include "core/zfile.h"
 #include "dungeon/dm2_dungeon.h"
+#include "dungeon/game_registry.h"
 #include "dungeon/map_report.h"
 #include "dungeon/std_tables.h"
 

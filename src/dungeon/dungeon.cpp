@@ -13,12 +13,12 @@ namespace {
 const int kRecordSizes[kThingCategories] = {4, 6, 4, 8, 16, 4, 4, 4, 4, 8, 4, 2, 2, 2, 8, 4};
 
 // Handed out for a null id so that callers reading "the next link" of it see
-// 0xFFFF. Refreshed on every hand-out in case a caller wrote into it.
-uint8_t gNullRecord[16];
-
+// 0xFFFF. Refreshed on every hand-out in case a caller wrote into it, and one
+// per thread, so that a write on one thread never shows on another.
 uint8_t* NullRecord() {
-    std::memset(gNullRecord, 0xFF, sizeof gNullRecord);
-    return gNullRecord;
+    thread_local uint8_t record[16];
+    std::memset(record, 0xFF, sizeof record);
+    return record;
 }
 
 }  // namespace

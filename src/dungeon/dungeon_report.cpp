@@ -11,6 +11,7 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/game_registry.h"
 #include "dungeon/map_report.h"
 #include "dungeon/std_tables.h"
 
@@ -21,9 +22,6 @@ constexpr int kSeparatorLength = 81;
 constexpr int kWorldSize = 256;
 
 const char kSquareSymbols[8] = {'W', ' ', 'o', '/', '+', 'T', '?', '~'};
-
-// Things listed so far by the map layouts, per category.
-int gCumulative[kThingCategories];
 
 // One record's bytes; fields past the record's size read as 0.
 struct RecordView {
@@ -136,6 +134,7 @@ struct ItemsContext {
     int map;
     int x;
     int y;
+    int* cumulative;   // things listed so far, per category
 };
 
 bool ListThing(ThingId id, void* ctx) {
@@ -143,7 +142,7 @@ bool ListThing(ThingId id, void* ctx) {
     const int category = ThingCategory(id);
     if (category != c->category) return true;
     Dungeon* d = c->dungeon;
-    gCumulative[category] += 1;
+    c->cumulative[category] += 1;
     const int subtype = d->GetThingSubtype(id);
     char item[64];
     NameOf(item, sizeof item, subtype, category, d->kind);
@@ -217,11 +216,15 @@ bool DungeonDump_Database(int category, Dungeon* dungeon, ZFile* stream) {
     return true;
 }
 
-bool DungeonDump_ItemsOfType(int category, int map, Dungeon* dungeon, ZFile* stream) {
+namespace {
+
+// The layouts of one dump count the things they list in one array, so that
+// each layout shows the count of all the layouts before it.
+bool ItemsOfType(int category, int map, Dungeon* dungeon, ZFile* stream, int* cumulative) {
     if (!Usable(dungeon, stream)) return false;
     if (category < 0 || category >= kThingCategories || map < 0 || map >= kMaxMaps) return false;
     ZFilePrintf(stream, "ITEMS of TYPE %d\n", category);
-    ItemsContext ctx{dungeon, stream, category, map, 0, 0};
+    ItemsContext ctx{dungeon, stream, category, map, 0, 0, cumulative};
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             ctx.x = x;
@@ -231,7 +234,7 @@ bool DungeonDump_ItemsOfType(int category, int map, Dungeon* dungeon, ZFile* str
     return true;
 }
 
-bool DungeonDump_MapLayout(int map, Dungeon* dungeon, ZFile* stream) {
+bool MapLayout(int map, Dungeon* dungeon, ZFile* stream, int* cumulative) {
     DumpSeparator(stream, '=');
     if (ZIsValidPointer(stream)) ZFilePrintf(stream, "MAP LAYOUT %d\n", map);
     if (!Usable(dungeon, stream)) return false;
@@ -248,14 +251,26 @@ bool DungeonDump_MapLayout(int map, Dungeon* dungeon, ZFile* stream) {
     }
     ZFilePrintf(stream, "\n");
     DumpSeparator(stream, '.');
-    for (int c = 0; c < kThingCategories; ++c) DungeonDump_ItemsOfType(c, map, dungeon, stream);
+    for (int c = 0; c < kThingCategories; ++c) ItemsOfType(c, map, dungeon, stream, cumulative);
     ZFilePrintf(stream, "CUMULATIVE ITEMS COUNT:\n");
     for (int c = 0; c < kThingCategories; ++c)
-        ZFilePrintf(stream, "[DB %02d %16.16s] Count = %04d / %04d\n", c, StdCategoryName(c), gCumulative[c],
+        ZFilePrintf(stream, "[DB %02d %16.16s] Count = %04d / %04d\n", c, StdCategoryName(c), cumulative[c],
                     int(dungeon->header.thingCounts[c]));
     ZFilePrintf(stream, "\n");
     DumpSeparator(stream, '-');
     return true;
+}
+
+}  // namespace
+
+bool DungeonDump_ItemsOfType(int category, int map, Dungeon* dungeon, ZFile* stream) {
+    int cumulative[kThingCategories] = {};
+    return ItemsOfType(category, map, dungeon, stream, cumulative);
+}
+
+bool DungeonDump_MapLayout(int map, Dungeon* dungeon, ZFile* stream) {
+    int cumulative[kThingCategories] = {};
+    return MapLayout(map, dungeon, stream, cumulative);
 }
 
 bool DungeonDump_WorldLayout(int altitude, Dungeon* dungeon, ZFile* stream) {
@@ -357,8 +372,8 @@ bool DungeonDump_Write(Dungeon* dungeon, const char* path) {
     for (int c = 0; c < kThingCategories; ++c) DungeonDump_Database(c, dungeon, out);
 
     // 8, 9.
-    std::memset(gCumulative, 0, sizeof gCumulative);
-    for (int m = 0; m < h.mapCount; ++m) DungeonDump_MapLayout(m, dungeon, out);
+    int cumulative[kThingCategories] = {};
+    for (int m = 0; m < h.mapCount; ++m) MapLayout(m, dungeon, out, cumulative);
 
     // 10.
     if (kind == 3)

@@ -19,7 +19,7 @@ constexpr int kMaxTokens = 32;
 constexpr int kMaxTokenLength = 63;
 constexpr int kLineBuffer = 1024;
 
-std::atomic<ScriptImportMapHook> gMapHook{nullptr};
+std::atomic<ScriptImportMapHook> g_mapHook{nullptr};
 
 struct Tokens {
     char text[kMaxTokens][kMaxTokenLength + 1];
@@ -96,7 +96,7 @@ void ChangeMap(ImportState& s, const Tokens& t) {
     s.map = map;
     DungeonHeader& h = s.dungeon->header;
     if (map + 1 > h.mapCount) h.mapCount = static_cast<uint8_t>(map + 1);
-    ScriptImportMapHook hook = gMapHook.load();
+    ScriptImportMapHook hook = g_mapHook.load();
     if (hook) hook(map);
 }
 
@@ -213,7 +213,7 @@ void ApplyLine(ImportState& s, const Tokens& t) {
 
 }  // namespace
 
-void SetScriptImportMapHook(ScriptImportMapHook hook) { gMapHook.store(hook); }
+void SetScriptImportMapHook(ScriptImportMapHook hook) { g_mapHook.store(hook); }
 
 bool ImportDungeonScript(ZFile* stream) {
     if (!ZIsValidPointer(stream)) return true;

@@ -101,12 +101,12 @@ const char* GameDataPath(uint32_t gameId, uint32_t platformId, uint32_t versionI
     const char* prefix = PrefixText(gameId);
     const char* platform = PlatformText(platformId);
     const char* version = VersionText(versionId);
-    if (gameId == 10 || gameId == 11 || gameId == 13) {
+    if (gameId == kGameDungeonMaster || gameId == kGameChaosStrikesBack || gameId == kGameDungeonMaster2) {
         std::snprintf(result, sizeof(result), "%s\\%s\\%s\\%s%s_%s.%s", kRootFolder, folder, platform,
                       platform, prefix, version, kExtensions[0]);
-    } else if (gameId == 31 || gameId == 34) {
+    } else if (gameId == kGameEyeOfTheBeholder || gameId == kGameLandsOfLore) {
         std::snprintf(result, sizeof(result), "%s\\%s\\%s\\%s.%s", kRootFolder, folder, platform, version,
-                      gameId == 31 ? kExtensions[1] : kExtensions[2]);
+                      gameId == kGameEyeOfTheBeholder ? kExtensions[1] : kExtensions[2]);
     }
     return result;
 }
@@ -127,4 +127,49 @@ const char* GameFilePath(uint32_t gameIndex, uint32_t platformId, uint32_t kindI
                   platform, platform, kIndexPrefixes[gameIndex], kFileKinds[kindIndex], suffixText,
                   kExtensions[0]);
     return result;
+}
+
+const char* ThingCategoryName(int category)
+{
+    static const char* const names[16] = {
+        "Door", "Teleporter", "Text/Actuator", "Actuator", "Creature/Object", "Weapon",
+        "Clothing", "Scroll", "Potion", "Chest/Container", "Miscellaneous", "Database11",
+        "Database12", "Database13", "Missile", "Cloud",
+    };
+    if (category < 0 || category >= 16)
+        return "Invalid";
+    return names[category];
+}
+
+const char* StandardDungeonPath(int which)
+{
+    struct Row { const char* folder; const char* prefix; const char* version; };
+    static const Row rows[4] = {
+        {"dm1", "dm", "master"},
+        {"dm1csb", "dm", "prison"},
+        {"dm1csb", "dm", "chaos"},
+        {"dm2sk", "sk", "skullkeep"},
+    };
+    static thread_local char buffer[1024];
+    std::memset(buffer, 0, sizeof(buffer));
+    if (which >= 1 && which <= 4) {
+        const Row& r = rows[which - 1];
+        std::snprintf(buffer, sizeof(buffer), "%s\\%s\\%s\\%s%s_%s.%s", "gamedata", r.folder, "pc",
+                      "pc", r.prefix, r.version, "dat");
+    }
+    return buffer;
+}
+
+int GameTypeFromName(const char* word)
+{
+    struct Row { const char* word; uint32_t id; };
+    static const Row rows[] = {{"dm", kGameDungeonMaster}, {"sk", kGameDungeonMaster2}, {"eob", kGameEyeOfTheBeholder},
+                                     {"lol", kGameLandsOfLore}, {"bw", kGameBloodwych}};
+    if (word != nullptr) {
+        for (const Row& r : rows) {
+            if (std::strcmp(word, r.word) == 0)
+                return int(r.id);
+        }
+    }
+    return int(kGameDungeonMaster);
 }

@@ -1,6 +1,7 @@
 // Game registry: the game, platform and version ids that name the games and
-// releases the workbench handles, their short names, and the default
-// location of a game's files below the "gamedata" folder.
+// releases the workbench handles, their short names, the default location
+// of a game's files below the "gamedata" folder, the standard dungeon
+// files, the game ids of the short game words and the thing category names.
 //
 // Every name function and path builder returns a NUL-terminated text in a
 // result buffer of its own (one per thread), valid until the next call of
@@ -9,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "dungeon/game_ids.h"
 
 // Smallest output buffers the name functions copy their result into.
 constexpr int kGameFolderNameMin = 12;
@@ -39,3 +42,15 @@ const char* GameDataPath(uint32_t gameId, uint32_t platformId, uint32_t versionI
 // suffix is cut to 30 characters.
 const char* GameFilePath(uint32_t gameIndex, uint32_t platformId, uint32_t kindIndex,
                          const char* suffix);
+
+// Name of a thing category 0..15, "Invalid" for any other value.
+const char* ThingCategoryName(int category);
+
+// Path of a standard dungeon file: 1 Dungeon Master, 2 and 3 the two Chaos
+// Strikes Back dungeons, 4 Dungeon Master II; "" for any other number.
+// The text lives in a per-thread buffer until the next call.
+const char* StandardDungeonPath(int which);
+
+// Game id of a short game word ("dm", "sk", "eob", "lol", "bw"); kGameDungeonMaster
+// for any other word and for null.
+int GameTypeFromName(const char* word);

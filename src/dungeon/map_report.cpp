@@ -40,10 +40,6 @@ bool CountThing(ThingId id, void* ctx) {
     return true;
 }
 
-// Start squares of the last DistanceMap::Compute, per map.
-int gStartX[kDistanceMaps];
-int gStartY[kDistanceMaps];
-
 bool Walkable(Dungeon* dungeon, int map, int x, int y) {
     int type = TileSquareType(dungeon->GetTile(x, y, map));
     return type != kSquareWall && type != kSquareExtern;
@@ -153,13 +149,11 @@ DistanceMap::~DistanceMap() = default;
 bool DistanceMap::Compute() {
     if (!ZIsValidPointer(dungeon)) return false;
 
-    // 1. Start squares.
-    for (int m = 0; m < kDistanceMaps; ++m) {
-        gStartX[m] = 0;
-        gStartY[m] = 0;
-    }
-    gStartX[0] = dungeon->header.StartX();
-    gStartY[0] = dungeon->header.StartY();
+    // 1. Start squares, per map.
+    int startX[kDistanceMaps] = {};
+    int startY[kDistanceMaps] = {};
+    startX[0] = dungeon->header.StartX();
+    startY[0] = dungeon->header.StartY();
 
     // 2.
     for (int m = 0; m < kDistanceMaps; ++m)
@@ -168,7 +162,7 @@ bool DistanceMap::Compute() {
 
     // 3.
     const int mapCount = dungeon->header.mapCount < kDistanceMaps ? dungeon->header.mapCount : kDistanceMaps;
-    for (int m = 0; m < mapCount; ++m) FloodMap(m, gStartX[m], gStartY[m]);
+    for (int m = 0; m < mapCount; ++m) FloodMap(m, startX[m], startY[m]);
 
     // 4.
     for (int m = 0; m < kDistanceMaps; ++m) {

@@ -10,6 +10,7 @@
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/game_ids.h"
 
 namespace {
 
@@ -21,30 +22,31 @@ struct ReaderSlot {
     uint32_t gameId;
     DungeonFactory factory;
 };
-std::mutex gReaderLock;
-ReaderSlot gRegistered[] = {{20, nullptr}, {31, nullptr}, {34, nullptr}, {91, nullptr}};
+std::mutex g_readerLock;
+ReaderSlot g_registered[] = {
+    {kGameBloodwych, nullptr}, {kGameEyeOfTheBeholder, nullptr}, {kGameLandsOfLore, nullptr}, {kGameReturnToChaos, nullptr}};
 
 DungeonFactory ReaderOf(uint32_t gameId) {
     switch (gameId) {
-    case 10:
-    case 11:
+    case kGameDungeonMaster:
+    case kGameChaosStrikesBack:
         return MakeDM1;
-    case 13:
+    case kGameDungeonMaster2:
         return MakeDM2;
     default:
         break;
     }
-    std::lock_guard<std::mutex> lock(gReaderLock);
-    for (const ReaderSlot& slot : gRegistered)
+    std::lock_guard<std::mutex> lock(g_readerLock);
+    for (const ReaderSlot& slot : g_registered)
         if (slot.gameId == gameId) return slot.factory;
     return nullptr;
 }
 
-std::atomic<Dungeon*> gCurrent{nullptr};
-std::atomic<DungeonWindowHook> gWindowHook{nullptr};
+std::atomic<Dungeon*> g_current{nullptr};
+std::atomic<DungeonWindowHook> g_windowHook{nullptr};
 
 void TellWindow(Dungeon* dungeon) {
-    DungeonWindowHook hook = gWindowHook.load();
+    DungeonWindowHook hook = g_windowHook.load();
     if (hook != nullptr) hook(dungeon);
 }
 
@@ -64,7 +66,7 @@ Dungeon* LoadAsCurrent(Dungeon* dungeon, const char* path, bool savedGame) {
         }
         delete stream;
     }
-    gCurrent.store(dungeon);
+    g_current.store(dungeon);
     TellWindow(dungeon);
     return dungeon;
 }
@@ -72,8 +74,8 @@ Dungeon* LoadAsCurrent(Dungeon* dungeon, const char* path, bool savedGame) {
 } // namespace
 
 bool RegisterDungeonReader(uint32_t gameId, DungeonFactory factory) {
-    std::lock_guard<std::mutex> lock(gReaderLock);
-    for (ReaderSlot& slot : gRegistered) {
+    std::lock_guard<std::mutex> lock(g_readerLock);
+    for (ReaderSlot& slot : g_registered) {
         if (slot.gameId == gameId) {
             slot.factory = factory;
             return true;
@@ -96,14 +98,14 @@ Dungeon* OpenDungeon(const char* path, uint32_t gameId) {
     return dungeon;
 }
 
-void SetDungeonWindowHook(DungeonWindowHook hook) { gWindowHook.store(hook); }
+void SetDungeonWindowHook(DungeonWindowHook hook) { g_windowHook.store(hook); }
 
-Dungeon* CurrentDungeon() { return gCurrent.load(); }
+Dungeon* CurrentDungeon() { return g_current.load(); }
 
 Dungeon* NewDungeon() {
     Dungeon* dungeon = MakeDM1();
     if (dungeon == nullptr) return nullptr;
-    gCurrent.store(dungeon);
+    g_current.store(dungeon);
     TellWindow(dungeon);
     return dungeon;
 }
@@ -116,13 +118,13 @@ Dungeon* LoadDungeonDM2(const char* path, bool savedGame) {
 
 bool SetCurrentDungeon(Dungeon* dungeon) {
     if (!ZIsValidPointer(dungeon)) return false;
-    gCurrent.store(dungeon);
+    g_current.store(dungeon);
     return true;
 }
 
 bool CloseDungeon() {
     TellWindow(nullptr);
-    Dungeon* dungeon = gCurrent.exchange(nullptr);
+    Dungeon* dungeon = g_current.exchange(nullptr);
     delete dungeon;
     return true;
 }

@@ -39,21 +39,21 @@ enum Slot {
 };
 
 // The tables and the loaded flag; every access holds the lock.
-std::mutex gLock;
-std::unique_ptr<CsvTable> gTables[kSlotCount];
-bool gLoaded = false;
+std::mutex g_lock;
+std::unique_ptr<CsvTable> g_tables[kSlotCount];
+bool g_loaded = false;
 
 void LoadLocked() {
     for (int i = 0; i < kSlotCount; ++i) {
-        gTables[i].reset(new (std::nothrow) CsvTable());
-        if (gTables[i]) gTables[i]->Load(kTableFiles[i], true);
+        g_tables[i].reset(new (std::nothrow) CsvTable());
+        if (g_tables[i]) g_tables[i]->Load(kTableFiles[i], true);
     }
-    gLoaded = true;
+    g_loaded = true;
 }
 
 CsvTable* TableLocked(int slot) {
-    if (!gLoaded) LoadLocked();
-    return gTables[slot].get();
+    if (!g_loaded) LoadLocked();
+    return g_tables[slot].get();
 }
 
 // Copies text into out (outSize bytes, always terminated).
@@ -157,15 +157,15 @@ char* CopyName(const char* name, char* out, size_t outSize) {
 } // namespace
 
 bool StdTables_Load() {
-    std::lock_guard<std::mutex> lock(gLock);
+    std::lock_guard<std::mutex> lock(g_lock);
     LoadLocked();
     return true;
 }
 
 const char* StdItemName(int number, int category, int kind) {
     thread_local char result[128];
-    std::lock_guard<std::mutex> lock(gLock);
-    if (!gLoaded) LoadLocked();
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (!g_loaded) LoadLocked();
     std::memset(result, 0, sizeof(result));
     const char* resultColumn;
     const char* gameColumn;
@@ -197,8 +197,8 @@ const char* StdCategoryName(int category) {
 }
 
 int StdTranslateId(int number, int selector, int sourceGame, int targetGame) {
-    std::lock_guard<std::mutex> lock(gLock);
-    if (!gLoaded) LoadLocked();
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (!g_loaded) LoadLocked();
     if (sourceGame != 10 || targetGame != 13) return 0;
     int slot;
     switch (selector) {
@@ -220,7 +220,7 @@ int StdTranslateId(int number, int selector, int sourceGame, int targetGame) {
 }
 
 int StdActivationLookup(int id, char* category, size_t categorySize) {
-    std::lock_guard<std::mutex> lock(gLock);
+    std::lock_guard<std::mutex> lock(g_lock);
     CsvTable* table = TableLocked(kActivations);
     char key[8];
     std::snprintf(key, sizeof(key), "%d", id);

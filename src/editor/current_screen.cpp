@@ -6,7 +6,7 @@
 #include "core/zmem.h"
 #include "dungeon/dungeon_script_import.h"
 #include "dungeon/open_dungeon.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 
 namespace {
 

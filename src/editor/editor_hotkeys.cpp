@@ -9,10 +9,11 @@
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_script_import.h"
+#include "dungeon/game_registry.h"
 #include "dungeon/open_dungeon.h"
 #include "editor/current_screen.h"
-#include "editor/gui.h"
-#include "editor/server_ui.h"
+#include "host/gui.h"
+#include "host/server_ui.h"
 
 namespace {
 
@@ -198,4 +199,21 @@ bool EditorCmd_AddMap()
     if (Dungeon* dungeon = Current())
         dungeon->AddMap(32, 32);
     return true;
+}
+
+namespace {
+
+void PageMapsByWheel(int step)
+{
+    if (step < 0)
+        EditorCmd_PreviousMap();
+    else
+        EditorCmd_NextMap();
+}
+
+}  // namespace
+
+void EditorHotkeys_InstallWheelPaging()
+{
+    ServerUI_SetWheelHandler(&PageMapsByWheel);
 }

@@ -1,8 +1,8 @@
 // Editor commands without arguments, made to be bound to keys of the editor
 // window: new, open and save a dungeon, page through its maps, add or clear
 // a map, change a map's graphics set. They work on the current dungeon and
-// on the UI service's map index. The UI loop binds two of them to the mouse
-// wheel (up: previous map, down: next map).
+// on the UI service's map index. EditorHotkeys_InstallWheelPaging binds two
+// of them to the UI loop's mouse wheel (up: previous map, down: next map).
 //
 // A command that changes the map index shows it in the variable "MAP" of
 // the Window named "MAP" on the current Screen, when there is one. With no
@@ -25,3 +25,6 @@ bool EditorCmd_LoadSave9();
 bool EditorCmd_ImportMasterScript();
 bool EditorCmd_ClearMap();
 bool EditorCmd_AddMap();
+
+// Registers the wheel paging with the UI service.
+void EditorHotkeys_InstallWheelPaging();

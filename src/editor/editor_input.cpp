@@ -48,7 +48,7 @@ bool EditorInput(Element* element, int* keys, MouseState mouse)
     if (!ZIsValidPointer(keys))
         keys = nullptr;
 
-    Dungeon* dungeon = reinterpret_cast<Dungeon*>(element->GetVariable("DUNGEON"));
+    Dungeon* dungeon = EditorView_Dungeon(element);
     const bool haveDungeon = ZIsValidPointer(dungeon);
     const intptr_t count = haveDungeon ? dungeon->MapCount() : 256;
     const intptr_t map = element->GetVariable("MAP");

@@ -10,7 +10,7 @@
 // panel changes nothing. The dungeon is written under EditorView_Lock.
 #pragma once
 
-#include "editor/gui.h"
+#include "host/gui.h"
 
 // Key codes the editor reads.
 constexpr int kEditorKeyPageUp = 280;

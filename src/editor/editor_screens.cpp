@@ -11,9 +11,10 @@
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
 #include "editor/editor_pictures.h"
-#include "editor/gui.h"
+#include "editor/editor_view.h"
+#include "host/gui.h"
 #include "editor/map_info_panel.h"
-#include "editor/server_gfx.h"
+#include "host/server_gfx.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ bool DrawMenuScreen(Element* element)
 {
     if (!ZIsValidPointer(element))
         return true;
-    Dungeon* dungeon = reinterpret_cast<Dungeon*>(element->GetVariable("DUNGEON"));
+    Dungeon* dungeon = EditorView_Dungeon(element);
     const intptr_t map = element->GetVariable("MAP");
     std::call_once(g_picturesOnce, [] {
         LoadEditorPictures();

@@ -9,11 +9,11 @@
 #include "core/gimage.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
-#include "dungeon/map_images.h"
+#include "mapview/tileset_collection.h"
 #include "dungeon/map_report.h"
-#include "editor/dungeon_map_view.h"
-#include "editor/gui.h"
-#include "editor/server_gfx.h"
+#include "mapview/dungeon_map_view.h"
+#include "host/gui.h"
+#include "host/server_gfx.h"
 
 const char* const WeaponNames[46] = {
     "Eye of Time", "StormRing", "Torch", "Flamitt", "Staff of Claws", "Bolt Blade", "Fury",
@@ -109,7 +109,7 @@ int Clamp31(intptr_t v)
 
 // Tileset of the map for the dungeon's kind, or null for the built-in
 // pictures.
-GImage** TilesetFor(Project* project, Dungeon* dungeon, int map)
+GImage** TilesetFor(TilesetCollection* project, Dungeon* dungeon, int map)
 {
     if (!ZIsValidPointer(project))
         return nullptr;
@@ -296,8 +296,8 @@ bool DrawEditorView(Element* element)
     GfxSdlLock sdl;
     std::lock_guard<std::mutex> hold(EditorView_Lock());
 
-    Dungeon* dungeon = reinterpret_cast<Dungeon*>(element->GetVariable("DUNGEON"));
-    Project* project = reinterpret_cast<Project*>(element->GetVariable("PROJECT"));
+    Dungeon* dungeon = EditorView_Dungeon(element);
+    TilesetCollection* project = EditorView_Tilesets(element);
     const intptr_t mapValue = element->GetVariable("MAP");
     const intptr_t cursorX = element->GetVariable("CURSORX");
     const intptr_t cursorY = element->GetVariable("CURSORY");
@@ -362,4 +362,14 @@ bool DrawEditorView(Element* element)
     WriteMapReportOnce(dungeon);
     DrawUsageBars(dungeon);
     return true;
+}
+
+Dungeon* EditorView_Dungeon(const Element* element)
+{
+    return reinterpret_cast<Dungeon*>(element->GetVariable("DUNGEON"));
+}
+
+TilesetCollection* EditorView_Tilesets(const Element* element)
+{
+    return reinterpret_cast<TilesetCollection*>(element->GetVariable("PROJECT"));
 }

@@ -8,7 +8,7 @@
 // The Element's variables (a name never set reads 0):
 //   "DUNGEON"  the Dungeon* being edited
 //   "MAP"      current map index
-//   "PROJECT"  the editor Project* (tilesets)
+//   "PROJECT"  the editor TilesetCollection* (tilesets)
 //   "CURSORX", "CURSORY"  cursor tile 0..31
 //   "MARKER"   0 paints tiles, 1..4 paints that marker value (editor_input.h)
 //
@@ -22,8 +22,14 @@
 #include <cstdint>
 #include <mutex>
 
+class Dungeon;
 class Element;
 class GImage;
+class TilesetCollection;
+
+// The typed reads of "DUNGEON" and "PROJECT"; null when unset.
+Dungeon* EditorView_Dungeon(const Element* element);
+TilesetCollection* EditorView_Tilesets(const Element* element);
 
 // Name tables of the editor (index: the thing's sub-type). A sub-type
 // beyond a table has no name ("").

@@ -5,10 +5,10 @@
 
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
-#include "editor/dungeon_map_view.h"
+#include "mapview/dungeon_map_view.h"
 #include "editor/editor_pictures.h"
 #include "editor/editor_view.h"
-#include "editor/server_gfx.h"
+#include "host/server_gfx.h"
 
 const uint8_t PanelTileColors[8][3] = {
     {128, 128, 128}, {144, 192, 192}, {192, 128, 128}, {192, 192, 128},

@@ -8,11 +8,11 @@
 
 #include "app/app_quickload.h"
 #include "dungeon/dungeon.h"
-#include "dungeon/map_images.h"
+#include "mapview/tileset_collection.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 #include "support/test_support.h"
 
 namespace {
@@ -47,14 +47,14 @@ TEST_F(QuickLoad, AddsAnEditorElementWithItsVariables)
     EXPECT_EQ(e->h.load(), 600);
     EXPECT_EQ(e->renderer->drawCallback, &DrawEditorView);
     EXPECT_EQ(e->inputCallback.load(), &EditorInput);
-    Dungeon* d = reinterpret_cast<Dungeon*>(e->GetVariable("DUNGEON"));
+    Dungeon* d = EditorView_Dungeon(e);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->kind, 1);
     EXPECT_GT(d->MapCount(), 1);
     EXPECT_EQ(e->GetVariable("MAP"), 0);
     EXPECT_EQ(e->GetVariable("CURSORX"), 0);
     EXPECT_EQ(e->GetVariable("CURSORY"), 0);
-    Project* p = reinterpret_cast<Project*>(e->GetVariable("PROJECT"));
+    TilesetCollection* p = EditorView_Tilesets(e);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->dungeon, d);
     EXPECT_EQ(p->tilesetCount, 1);
@@ -80,13 +80,14 @@ TEST_F(QuickLoad, TilesetSlotsByGame)
         Element* e = Load("no/such/file.dat", c.game);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->GetVariable("DUNGEON"), 0) << c.game;
-        Project* p = reinterpret_cast<Project*>(e->GetVariable("PROJECT"));
+        TilesetCollection* p = EditorView_Tilesets(e);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->tilesetCount, c.slots) << c.game;
         for (int slot : c.loaded)
             EXPECT_NE(p->GetTileset(slot), nullptr) << c.game << " slot " << slot;
-        if (c.slots == 16)
+        if (c.slots == 16) {
             EXPECT_EQ(p->GetTileset(6), nullptr);
+        }
     }
     EXPECT_STREQ(QuickLoad_TilesetsOf(34)->names[11], "cimmeria");
     EXPECT_STREQ(QuickLoad_TilesetsOf(7)->folder, "master");
@@ -103,7 +104,7 @@ TEST_F(QuickLoad, ASecondLoadRetiresTheFirstEditor)
     EXPECT_EQ(first->inputCallback.load(), nullptr);
     EXPECT_FALSE(second->hidden.load());
     EXPECT_EQ(second->inputCallback.load(), &EditorInput);
-    Dungeon* d = reinterpret_cast<Dungeon*>(second->GetVariable("DUNGEON"));
+    Dungeon* d = EditorView_Dungeon(second);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->kind, 3);
 }

@@ -11,16 +11,6 @@ namespace {
 
 using qdltest::Capture;
 
-bool WaitFor(const std::atomic<bool>& flag, bool value, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 5) {
-        if (flag.load() == value)
-            return true;
-        SysSleep(5);
-    }
-    return flag.load() == value;
-}
-
 TEST(ConsoleService, IdlesUntilStopped)
 {
     QDLConsole console;
@@ -32,7 +22,7 @@ TEST(ConsoleService, IdlesUntilStopped)
     SysSleep(60);
     EXPECT_TRUE(console.threadActive.load()) << "the thread idles while the flag is set";
     console.Stop();
-    EXPECT_TRUE(WaitFor(console.threadActive, false, 1000));
+    EXPECT_TRUE(qdltest::WaitFor([&] { return !console.threadActive.load(); }, 1000));
 }
 
 TEST(ConsoleService, StopRightAfterStartIsNotLost)
@@ -42,7 +32,7 @@ TEST(ConsoleService, StopRightAfterStartIsNotLost)
         console.periodMs = 5;
         Capture([&] { console.Start(); });
         console.Stop();
-        EXPECT_TRUE(WaitFor(console.threadActive, false, 1000)) << i;
+        EXPECT_TRUE(qdltest::WaitFor([&] { return !console.threadActive.load(); }, 1000)) << i;
     }
 }
 

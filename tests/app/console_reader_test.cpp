@@ -10,7 +10,7 @@
 
 #include "app/console_reader.h"
 #include "core/sys_services.h"
-#include "editor/server_ui.h"
+#include "host/server_ui.h"
 #include "support/test_support.h"
 
 namespace {
@@ -84,14 +84,6 @@ protected:
     NoEvents events_;
 };
 
-int Count(const std::string& hay, const std::string& needle)
-{
-    int n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
-        ++n;
-    return n;
-}
-
 const char* const kUnknown = "Unknown command or variable.\n";
 
 TEST_F(ConsoleReaderTest, LinesAndWhatTheyPrint)
@@ -132,9 +124,10 @@ TEST_F(ConsoleReaderTest, LinesAndWhatTheyPrint)
             ASSERT_NE(next, std::string::npos) << c.what << ": missing [" << piece << "]\n" << out;
             at = next;
         }
-        EXPECT_EQ(Count(out, kUnknown), c.unknown) << c.what << "\n" << out;
-        if (c.absent != nullptr)
+        EXPECT_EQ(qdltest::CountOf(out, kUnknown), size_t(c.unknown)) << c.what << "\n" << out;
+        if (c.absent != nullptr) {
             EXPECT_EQ(out.find(c.absent), std::string::npos) << c.what << "\n" << out;
+        }
     }
 }
 
@@ -150,7 +143,7 @@ TEST_F(ConsoleReaderTest, StopFromElsewhereEndsAfterTheNextCharacter)
     // reader takes no further character and still handles what it has.
     std::string out = Session("user\nversion\n", 2);
     EXPECT_EQ(g_taken, 2u);
-    EXPECT_EQ(Count(out, kUnknown), 1) << out;
+    EXPECT_EQ(qdltest::CountOf(out, kUnknown), 1u) << out;
     EXPECT_EQ(out.find("You are"), std::string::npos);
     EXPECT_NE(out.find("UI Service stopped.\n"), std::string::npos);
 }
@@ -159,7 +152,7 @@ TEST_F(ConsoleReaderTest, EscapeEndsALine)
 {
     std::string out = Session("us\x1buser\nquit\n");
     // "us<ESC>" is one (unknown) line, "user" the next.
-    EXPECT_EQ(Count(out, kUnknown), 1) << out;
+    EXPECT_EQ(qdltest::CountOf(out, kUnknown), 1u) << out;
     EXPECT_LT(out.find(kUnknown), out.find("VRK:>You are Anonymous\n"));
 }
 

@@ -15,7 +15,7 @@
 #include "core/zmem.h"
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
-#include "dungeon/fixtures/dungeon_builder.h"
+#include "support/dungeon/dungeon_builder.h"
 #include "support/test_support.h"
 
 namespace {

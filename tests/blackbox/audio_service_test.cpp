@@ -20,13 +20,6 @@ struct DriverRun {
     std::string out;
 };
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs quandrel in dir with the given audio driver (empty: none set) and
 // the words, feeding input; stdout and stderr together.
 DriverRun RunWithDriver(const TempDir& dir, const std::string& driver, const std::string& words,
@@ -38,7 +31,7 @@ DriverRun RunWithDriver(const TempDir& dir, const std::string& driver, const std
     DriverRun r;
     const int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Slurp(dir.Path() + "/run.txt");
+    r.out = dir.Read("run.txt");
     return r;
 }
 

@@ -10,39 +10,16 @@
 
 namespace {
 
-using qdltest::FindFrom;
+using qdltest::InOrder;
 using qdltest::RunQuandrel;
 using qdltest::TempDir;
-
-// Checks that every piece occurs in out, in order, and returns where the
-// last one ended.
-size_t ExpectInOrder(const std::string& out, const std::vector<std::string>& pieces)
-{
-    size_t at = 0;
-    for (const std::string& p : pieces) {
-        size_t next = FindFrom(out, p, at);
-        EXPECT_NE(next, std::string::npos) << "missing or out of order: [" << p << "]\n" << out;
-        if (next == std::string::npos)
-            return std::string::npos;
-        at = next + p.size();
-    }
-    return at;
-}
-
-int Count(const std::string& hay, const std::string& needle)
-{
-    int n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
-        ++n;
-    return n;
-}
 
 TEST(Console, SessionRunsCommandsAndShutsDownInOrder)
 {
     TempDir dir;
     auto r = RunQuandrel({}, "version\nuser\nbreakpoint\nQUIT\nquit\n", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
-    ExpectInOrder(r.out, {
+    EXPECT_TRUE(InOrder(r.out, {
         "Running QDL as version 0.99.lambda.\n",
         "UI Service started.\n",
         "VRK:>Ready Master.\n",
@@ -53,9 +30,9 @@ TEST(Console, SessionRunsCommandsAndShutsDownInOrder)
         "VRK:>Cleaning up ... \n",
         "done.\n",
         "Goodbye!\n",
-    });
+    }));
     // Only the capital QUIT was unknown; the lower-case quit ended the session.
-    EXPECT_EQ(Count(r.out, "Unknown command or variable."), 1) << r.out;
+    EXPECT_EQ(qdltest::CountOf(r.out, "Unknown command or variable."), 1u) << r.out;
 }
 
 TEST(Console, ServicesStartAndStopInTheirOrder)
@@ -65,7 +42,7 @@ TEST(Console, ServicesStartAndStopInTheirOrder)
     EXPECT_EQ(r.exitCode, 0);
     // Without a display the graphics service refuses and the console still
     // works; the dummy sound driver lets the audio service run.
-    ExpectInOrder(r.out, {
+    EXPECT_TRUE(InOrder(r.out, {
         "GFX Service can't start.\n",
         "Audio Service started.\n",
         "UI Service started.\n",
@@ -75,7 +52,7 @@ TEST(Console, ServicesStartAndStopInTheirOrder)
         "Audio Service stopped.\n",
         "done.\n",
         "Goodbye!\n",
-    });
+    }));
     EXPECT_NE(r.out.find("Starting new thread for function (QDLConsole_RunLoop)"), std::string::npos);
     EXPECT_NE(r.out.find("Starting new thread for function (ServerUI_CharLoop)"), std::string::npos);
 }
@@ -85,7 +62,7 @@ TEST(Console, HelpListsTheCommandsAndStillReachesTheInterpreter)
     TempDir dir;
     auto r = RunQuandrel({}, "help\nquit\n", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
-    size_t end = ExpectInOrder(r.out, {
+    EXPECT_TRUE(InOrder(r.out, {
         "Here is a list of possible commands with QDL console:\n",
         "QUIT or EXIT\n",
         "VERSION\n",
@@ -95,8 +72,7 @@ TEST(Console, HelpListsTheCommandsAndStillReachesTheInterpreter)
         // The interpreter has no command help.
         "Unknown command or variable.\n",
         "VRK:>Cleaning up ... \n",
-    });
-    EXPECT_NE(end, std::string::npos);
+    }));
 }
 
 TEST(Console, LinesThatEndTheSession)
@@ -120,7 +96,7 @@ TEST(Console, LinesThatEndTheSession)
         TempDir dir;
         auto r = RunQuandrel({}, c.input, dir.Path(), false, 30);
         EXPECT_EQ(r.exitCode, 0) << c.input;
-        ExpectInOrder(r.out, {c.seenBeforeEnd, "VRK:>Cleaning up ... \n", "done.\n", "Goodbye!\n"});
+        EXPECT_TRUE(InOrder(r.out, {c.seenBeforeEnd, "VRK:>Cleaning up ... \n", "done.\n", "Goodbye!\n"}));
         EXPECT_EQ(r.out.find(c.neverSeen), std::string::npos) << c.input << "\n" << r.out;
     }
 }
@@ -135,10 +111,10 @@ TEST(Console, BlankLinesCommentsAndLongLines)
     std::string input = "\n   \n-- a comment\n" + longLine + "\nuser\nquit\n";
     auto r = RunQuandrel({}, input, dir.Path());
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(Count(r.out, "Unknown command or variable."), 1) << r.out;
-    EXPECT_EQ(Count(r.out, "You are Anonymous"), 1) << r.out;
-    ExpectInOrder(r.out, {"Unknown command or variable.\n", "VRK:>You are Anonymous\n",
-                          "VRK:>Cleaning up ... \n"});
+    EXPECT_EQ(qdltest::CountOf(r.out, "Unknown command or variable."), 1u) << r.out;
+    EXPECT_EQ(qdltest::CountOf(r.out, "You are Anonymous"), 1u) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"Unknown command or variable.\n", "VRK:>You are Anonymous\n",
+                          "VRK:>Cleaning up ... \n"}));
 }
 
 TEST(Console, StartupScriptWithoutTheLoop)
@@ -148,14 +124,14 @@ TEST(Console, StartupScriptWithoutTheLoop)
     // Input that would show if the console reader ran.
     auto r = RunQuandrel({"-soff", "-sin", "s.script"}, "breakpoint\n", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
-    ExpectInOrder(r.out, {
+    EXPECT_TRUE(InOrder(r.out, {
         "Running QDL as version 0.99.lambda.\n",
         "on Linux",
         "VRK:>You are Anonymous\n",
         "VRK:>Cleaning up ... \n",
         "done.\n",
         "Goodbye!\n",
-    });
+    }));
     EXPECT_EQ(r.out.find("UI Service started."), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Ready Master."), std::string::npos);
     EXPECT_EQ(r.out.find("Breakpoint intercepted"), std::string::npos);
@@ -167,8 +143,8 @@ TEST(Console, StartupScriptRunsBeforeTheConsoleLines)
     dir.Write("s.script", "breakpoint\r\n");
     auto r = RunQuandrel({"-sin", "s.script"}, "user\nquit\n", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
-    ExpectInOrder(r.out, {"Script: Breakpoint intercepted\n", "UI Service started.\n",
-                          "VRK:>You are Anonymous\n", "done.\n"});
+    EXPECT_TRUE(InOrder(r.out, {"Script: Breakpoint intercepted\n", "UI Service started.\n",
+                          "VRK:>You are Anonymous\n", "done.\n"}));
 }
 
 TEST(Console, MissingStartupScriptOnlyLogs)
@@ -176,7 +152,7 @@ TEST(Console, MissingStartupScriptOnlyLogs)
     TempDir dir;
     auto r = RunQuandrel({"-soff", "-sin", "nothing.script"}, "", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
-    ExpectInOrder(r.out, {"VRK:>Cleaning up ... \n", "done.\n", "Goodbye!\n"});
+    EXPECT_TRUE(InOrder(r.out, {"VRK:>Cleaning up ... \n", "done.\n", "Goodbye!\n"}));
 }
 
 TEST(Console, EditorModesWithoutAWindowEndAtOnce)
@@ -187,8 +163,8 @@ TEST(Console, EditorModesWithoutAWindowEndAtOnce)
         TempDir dir;
         auto r = RunQuandrel({"-m", mode}, "user\n", dir.Path(), false, 30);
         EXPECT_EQ(r.exitCode, 0) << mode;
-        ExpectInOrder(r.out, {"GFX Service can't start.\n", "VRK:>Cleaning up ... \n", "done.\n",
-                              "Goodbye!\n"});
+        EXPECT_TRUE(InOrder(r.out, {"GFX Service can't start.\n", "VRK:>Cleaning up ... \n", "done.\n",
+                              "Goodbye!\n"}));
         EXPECT_EQ(r.out.find("Ready Master."), std::string::npos) << mode;
         EXPECT_EQ(r.out.find("You are"), std::string::npos) << mode;
     }

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "dungeon/fixtures/dungeon_builder.h"
+#include "support/dungeon/dungeon_builder.h"
 #include "support/test_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dungeon/fixtures/dungeon_builder.h"
-#include "dungeon/fixtures/golden.h"
+#include "support/dungeon/dungeon_builder.h"
+#include "support/dungeon/golden.h"
 #include "support/test_support.h"
 
 namespace {
@@ -146,7 +146,7 @@ TEST(DungeonCommands, OutOfRangeEditsChangeNothing)
 }
 
 // The report names of the dungeon report's golden file: the rows of the
-// report tests' tables (tests/dungeon/fixtures/report_tables.h), written
+// report tests' tables (tests/support/dungeon/report_tables.h), written
 // as files because the binary reads them from its working folder.
 void WriteReportTables(const TempDir& dir)
 {

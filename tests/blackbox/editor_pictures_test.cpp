@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dungeon/fixtures/bmp24.h"
+#include "support/dungeon/bmp24.h"
 #include "support/test_support.h"
 
 using bmpfix::Rgb;

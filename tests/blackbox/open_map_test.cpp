@@ -10,27 +10,9 @@
 
 namespace {
 
-using qdltest::FindFrom;
+using qdltest::InOrder;
 using qdltest::RunQuandrel;
 using qdltest::TempDir;
-
-void ExpectInOrder(const std::string& out, std::initializer_list<const char*> pieces)
-{
-    size_t at = 0;
-    for (const char* piece : pieces) {
-        size_t next = FindFrom(out, piece, at);
-        ASSERT_NE(next, std::string::npos) << "missing or out of order: " << piece << "\n" << out;
-        at = next + 1;
-    }
-}
-
-int Count(const std::string& hay, const std::string& needle)
-{
-    int n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
-        ++n;
-    return n;
-}
 
 TEST(OpenMap, ConsoleOpensDm1ThenDumpsAndEndsCleanly)
 {
@@ -39,9 +21,9 @@ TEST(OpenMap, ConsoleOpensDm1ThenDumpsAndEndsCleanly)
     auto r = RunQuandrel({}, "open map dm1\ndump dungeon gamedata/dm1/pc/pcdm_master.dat dm\nquit\n", dir.Path());
     const std::string all = r.out + r.err;
     EXPECT_EQ(r.exitCode, 0) << all;
-    ExpectInOrder(r.out, {"VRK:>Ready Master.", "Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon.\n",
+    EXPECT_TRUE(InOrder(r.out, {"VRK:>Ready Master.", "Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon.\n",
                           "Making dump from dungeon gamedata/dm1/pc/pcdm_master.dat ... done.",
-                          "Cleaning up ... ", "done.\n"});
+                          "Cleaning up ... ", "done.\n"}));
     // Without a display the window is refused and the run goes on.
     EXPECT_NE(all.find("GFX Service can't start."), std::string::npos) << all;
     EXPECT_TRUE(dir.Exists("output/debug_pcdm_master.dump"));
@@ -50,7 +32,7 @@ TEST(OpenMap, ConsoleOpensDm1ThenDumpsAndEndsCleanly)
     // The quick load's redraw drew the editor once: the map report exists.
     ASSERT_TRUE(dir.Exists("output/pcdm_master.rep")) << all;
     EXPECT_FALSE(dir.Read("output/pcdm_master.rep").empty());
-    EXPECT_EQ(Count(r.out, "Quick loading"), 1);
+    EXPECT_EQ(qdltest::CountOf(r.out, "Quick loading"), 1u);
 }
 
 TEST(OpenMap, GameWordsChooseTheStandardDungeons)
@@ -97,7 +79,7 @@ TEST(OpenMap, QuickloadNeedsQuandrelMode)
               "quickload dungeon gamedata/dm1/pc/pcdm_master.dat dm\n");
     auto scripted = RunQuandrel({"-soff", "-sin", "q.script"}, "", dir.Path());
     EXPECT_EQ(scripted.exitCode, 0) << scripted.out << scripted.err;
-    EXPECT_EQ(Count(scripted.out, "Quick loading"), 1) << scripted.out;
+    EXPECT_EQ(qdltest::CountOf(scripted.out, "Quick loading"), 1u) << scripted.out;
     EXPECT_NE(scripted.out.find("Quick loading gamedata/dm2sk/pc/pcsk_skullkeep.dat as dungeon."),
               std::string::npos);
 }
@@ -115,7 +97,7 @@ TEST(OpenMap, MissingFileAndOverlongPathLoadAnEmptyEditor)
     // At most 63 characters of the path are kept.
     EXPECT_NE(r.out.find("Quick loading " + longPath.substr(0, 63) + " as dungeon.\n"), std::string::npos)
         << r.out;
-    EXPECT_EQ(Count(r.out, "Quick loading"), 3);
+    EXPECT_EQ(qdltest::CountOf(r.out, "Quick loading"), 3u);
     EXPECT_NE(r.out.find("done.\n"), std::string::npos);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using qdltest::FindFrom;
+using qdltest::InOrder;
 using qdltest::RunQuandrel;
 using qdltest::TempDir;
 
@@ -19,17 +19,6 @@ bool FileExists(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
-}
-
-// Checks that every piece occurs in out, in order.
-void ExpectInOrder(const std::string& out, const std::vector<std::string>& pieces)
-{
-    size_t at = 0;
-    for (const std::string& p : pieces) {
-        size_t next = FindFrom(out, p, at);
-        ASSERT_NE(next, std::string::npos) << "missing or out of order: [" << p << "]\n" << out;
-        at = next + p.size();
-    }
 }
 
 std::string Row(const std::string& name, const std::string& level)
@@ -76,7 +65,7 @@ TEST(Startup, UnknownModeGivesTheWholeReportAndGoodbye)
              "The demanded mode is not existing.\n",
              "Goodbye!\n"})
         pieces.push_back(p);
-    ExpectInOrder(r.out, pieces);
+    EXPECT_TRUE(InOrder(r.out, pieces));
     EXPECT_EQ(r.out.find("\x1b["), std::string::npos) << "escape codes in a pipe";
     EXPECT_EQ(r.err.find("\x1b["), std::string::npos) << "escape codes in a pipe";
     EXPECT_FALSE(dir.Exists("logfile.txt"));
@@ -110,7 +99,7 @@ TEST(Startup, VersionOptionLowersFeatures)
         TempDir dir;
         auto r = RunQuandrel({"-v", c.value}, "", dir.Path());
         EXPECT_EQ(r.exitCode, 0) << c.value;
-        ExpectInOrder(r.out, c.pieces);
+        EXPECT_TRUE(InOrder(r.out, c.pieces));
     }
 }
 
@@ -126,7 +115,7 @@ TEST(Startup, GatedModesAreRefused)
         TempDir dir;
         auto r = RunQuandrel({"-m", c.mode}, "", dir.Path());
         EXPECT_EQ(r.exitCode, 0) << c.mode;
-        ExpectInOrder(r.out, {"Running QDL as version 0.99.lambda.\n", c.refusal, "Goodbye!\n"});
+        EXPECT_TRUE(InOrder(r.out, {"Running QDL as version 0.99.lambda.\n", c.refusal, "Goodbye!\n"}));
         EXPECT_EQ(r.out.find("The demanded mode is not existing."), std::string::npos);
     }
 }
@@ -144,8 +133,8 @@ TEST(Startup, DisplayThatDoesNotOpenCountsAsNone)
     else
         unsetenv("DISPLAY");
     EXPECT_EQ(r.exitCode, 0);
-    ExpectInOrder(r.out, {"OpenGL\t****\n", Row("VRK\tGame Engine", "not supported"),
-                          "The demanded mode is not existing.\n", "Goodbye!\n"});
+    EXPECT_TRUE(InOrder(r.out, {"OpenGL\t****\n", Row("VRK\tGame Engine", "not supported"),
+                          "The demanded mode is not existing.\n", "Goodbye!\n"}));
 }
 
 TEST(Startup, LogOptionWritesTheReportWithoutEscapeCodes)
@@ -156,10 +145,10 @@ TEST(Startup, LogOptionWritesTheReportWithoutEscapeCodes)
     ASSERT_TRUE(dir.Exists("logfile.txt"));
     std::string log = dir.Read("logfile.txt");
     EXPECT_EQ(log.find("\x1b"), std::string::npos);
-    ExpectInOrder(log, {"Application Core 11 (", "Libraries check:\n", "Features check:\n",
+    EXPECT_TRUE(InOrder(log, {"Application Core 11 (", "Libraries check:\n", "Features check:\n",
                         Row("VRK\tMDL Mode", "not supported"),
                         "Running QDL as version 0.99.lambda.\n",
-                        "The demanded mode is not existing.\n", "Goodbye!\n"});
+                        "The demanded mode is not existing.\n", "Goodbye!\n"}));
 }
 
 TEST(Startup, LogOptionAnywhereInTheLine)
@@ -177,7 +166,7 @@ TEST(Startup, DefaultModeIsTheConsole)
     TempDir dir;
     auto r = RunQuandrel({}, "", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
-    ExpectInOrder(r.out, {"Running QDL as version 0.99.lambda.\n", "Goodbye!\n"});
+    EXPECT_TRUE(InOrder(r.out, {"Running QDL as version 0.99.lambda.\n", "Goodbye!\n"}));
     EXPECT_EQ(r.out.find("The demanded mode is not existing."), std::string::npos);
     EXPECT_EQ(r.out.find("unable to start"), std::string::npos);
 }
@@ -193,7 +182,7 @@ TEST(Startup, ExtractorModesAnnounceThemselves)
         TempDir dir;
         auto r = RunQuandrel({"-m", c.mode, "-din", "."}, "", dir.Path());
         EXPECT_EQ(r.exitCode, 0) << c.mode;
-        ExpectInOrder(r.out, {"Running QDL as version 0.99.lambda.\n", c.line, "Goodbye!\n"});
+        EXPECT_TRUE(InOrder(r.out, {"Running QDL as version 0.99.lambda.\n", c.line, "Goodbye!\n"}));
     }
 }
 

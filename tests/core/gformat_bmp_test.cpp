@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/gimage.h"
-#include "core/media_fixtures.h"
+#include "support/core/media_fixtures.h"
 #include "core/zfile.h"
 #include "support/test_support.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/media_fixtures.h"
+#include "support/core/media_fixtures.h"
 #include "core/zfile.h"
 #include "support/test_support.h"
 

@@ -9,8 +9,8 @@
 #include "core/zfile.h"
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm1_dungeon_dump.h"
-#include "dungeon/fixtures/golden.h"
-#include "dungeon/fixtures/loaded_fixture.h"
+#include "support/dungeon/golden.h"
+#include "support/dungeon/loaded_fixture.h"
 
 namespace {
 

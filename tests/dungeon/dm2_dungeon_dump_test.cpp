@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dungeon/dm2_dungeon.h"
-#include "dungeon/fixtures/golden.h"
-#include "dungeon/fixtures/loaded_fixture.h"
-#include "dungeon/fixtures/report_tables.h"
+#include "support/dungeon/golden.h"
+#include "support/dungeon/loaded_fixture.h"
+#include "support/dungeon/report_tables.h"
 #include "support/test_support.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/dungeon_report.h"
-#include "dungeon/fixtures/golden.h"
-#include "dungeon/fixtures/loaded_fixture.h"
-#include "dungeon/fixtures/report_tables.h"
+#include "support/dungeon/golden.h"
+#include "support/dungeon/loaded_fixture.h"
+#include "support/dungeon/report_tables.h"
 #include "support/test_support.h"
 
 namespace {
@@ -173,6 +173,23 @@ TEST_F(DungeonReport, MapLayoutsCountThingsCumulatively) {
     ASSERT_EQ(1u, clothing.size());
     EXPECT_EQ("[06|#id=0000]@(m=00,x=07,y=09) T=003 (Sandals) <>", clothing[0]);
     EXPECT_EQ(std::string::npos, text.find("WORLD MAP LAYOUT"));  // a Dungeon Master dungeon has none
+}
+
+TEST_F(DungeonReport, EachDumpAndLayoutCountsOnlyItsOwnThings) {
+    auto d = std::make_unique<DM1Dungeon>();
+    d->SetMapHeader(0, 5, 5, 0, 0, 0, kSquareFloor, 0);
+    for (int i = 0; i < 2; ++i) ASSERT_NE(kThingEnd, d->AddWeapon(i, 1, 0));
+    d->UpdateHeaderCounts();
+    // A second dump and a layout on its own start from nothing.
+    EXPECT_EQ(Report(d.get()), Report(d.get()));
+    for (int run = 0; run < 2; ++run) {
+        ZFile out;
+        qdltest::Capture([&] { EXPECT_TRUE(DungeonDump_MapLayout(0, d.get(), &out)); });
+        out.Finish();
+        EXPECT_EQ(LinesWith(StreamText(out), "[DB 05 "),
+                  std::vector<std::string>{"[DB 05           Weapon] Count = 0002 / 0002"})
+            << "run " << run;
+    }
 }
 
 TEST_F(DungeonReport, MapCountZeroEndsAfterTheDatabaseSections) {

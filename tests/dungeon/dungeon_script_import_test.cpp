@@ -12,7 +12,7 @@
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dungeon_script_import.h"
 #include "dungeon/open_dungeon.h"
-#include "dungeon/fixtures/loaded_fixture.h"
+#include "support/dungeon/loaded_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -227,18 +227,18 @@ TEST_F(ScriptImport, OutOfRangeLinesAreSkipped) {
     EXPECT_EQ(0u, d->databases[5].used);
 }
 
-int gHookCalls = 0;
-int gHookMap = -1;
+int g_hookCalls = 0;
+int g_hookMap = -1;
 
 TEST_F(ScriptImport, MapHookHearsEveryAppliedChangeMap) {
-    gHookCalls = 0;
+    g_hookCalls = 0;
     SetScriptImportMapHook([](int map) {
-        ++gHookCalls;
-        gHookMap = map;
+        ++g_hookCalls;
+        g_hookMap = map;
     });
     Import("CHANGE MAP 4\nCHANGE MAP 999\nCHANGE MAPS 1\n");
-    EXPECT_EQ(1, gHookCalls);
-    EXPECT_EQ(4, gHookMap);
+    EXPECT_EQ(1, g_hookCalls);
+    EXPECT_EQ(4, g_hookMap);
 }
 
 TEST(ScriptImportWithoutDungeon, MakesANewCurrentDungeon) {

@@ -13,8 +13,8 @@
 
 #include "core/zfile.h"
 #include "dungeon/dm2_dungeon.h"
-#include "dungeon/fixtures/dungeon_builder.h"
-#include "dungeon/fixtures/model_compare.h"
+#include "support/dungeon/dungeon_builder.h"
+#include "support/dungeon/model_compare.h"
 #include "support/test_support.h"
 
 using namespace qdlfix;

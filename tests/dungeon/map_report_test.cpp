@@ -11,8 +11,8 @@
 
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/map_report.h"
-#include "dungeon/fixtures/golden.h"
-#include "dungeon/fixtures/loaded_fixture.h"
+#include "support/dungeon/golden.h"
+#include "support/dungeon/loaded_fixture.h"
 #include "support/test_support.h"
 
 namespace {

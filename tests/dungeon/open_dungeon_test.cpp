@@ -93,15 +93,15 @@ void ExpectTorchMap(Dungeon* d) {
 }
 
 // A reader class of another library, as it would register itself.
-int gProbeReads = 0;
-unsigned gProbeSize = 0;
-bool gProbeEmbedded = true;
+int g_probeReads = 0;
+unsigned g_probeSize = 0;
+bool g_probeEmbedded = true;
 class ProbeDungeon : public Dungeon {
 public:
     bool Read(ZFile* stream, bool embedded) override {
-        ++gProbeReads;
-        gProbeSize = stream ? stream->Size() : 0;
-        gProbeEmbedded = embedded;
+        ++g_probeReads;
+        g_probeSize = stream ? stream->Size() : 0;
+        g_probeEmbedded = embedded;
         kind = 5;
         return false; // the result is not looked at
     }
@@ -172,13 +172,13 @@ TEST(OpenDungeon, RegisteredReadersOfOtherGames) {
     for (uint32_t id : {10u, 11u, 12u, 13u, 21u, 100u}) EXPECT_FALSE(RegisterDungeonReader(id, MakeProbe)) << id;
     for (uint32_t id : {20u, 31u, 34u, 91u}) {
         ASSERT_TRUE(RegisterDungeonReader(id, MakeProbe)) << id;
-        gProbeReads = 0;
-        gProbeEmbedded = true;
+        g_probeReads = 0;
+        g_probeEmbedded = true;
         Dungeon* d = OpenDungeon("level.bin", id);
         ASSERT_NE(dynamic_cast<ProbeDungeon*>(d), nullptr) << id;
-        EXPECT_EQ(gProbeReads, 1);
-        EXPECT_EQ(gProbeSize, 10u);
-        EXPECT_FALSE(gProbeEmbedded);
+        EXPECT_EQ(g_probeReads, 1);
+        EXPECT_EQ(g_probeSize, 10u);
+        EXPECT_FALSE(g_probeEmbedded);
         delete d;
         // A reader that cannot make its object gives nothing.
         ASSERT_TRUE(RegisterDungeonReader(id, MakeNothing));
@@ -195,13 +195,13 @@ TEST(OpenDungeon, RegisteredReadersOfOtherGames) {
 }
 
 // Records what the editor window was told.
-std::vector<Dungeon*> gWindow;
-void RecordWindow(Dungeon* d) { gWindow.push_back(d); }
+std::vector<Dungeon*> g_window;
+void RecordWindow(Dungeon* d) { g_window.push_back(d); }
 
 class CurrentDungeonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gWindow.clear();
+        g_window.clear();
         SetDungeonWindowHook(RecordWindow);
     }
     void TearDown() override {
@@ -219,7 +219,7 @@ TEST_F(CurrentDungeonTest, NewDungeonReplacesWithoutDeleting) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(CurrentDungeon(), second);
-    EXPECT_EQ(gWindow, (std::vector<Dungeon*>{first, second}));
+    EXPECT_EQ(g_window, (std::vector<Dungeon*>{first, second}));
     // The first one is still a whole object: it was not deleted.
     EXPECT_EQ(first->kind, 1);
     delete first;
@@ -227,23 +227,23 @@ TEST_F(CurrentDungeonTest, NewDungeonReplacesWithoutDeleting) {
 
 TEST_F(CurrentDungeonTest, SetCurrentDungeonChecksThePointerAndLeavesTheWindowAlone) {
     Dungeon* made = NewDungeon();
-    gWindow.clear();
+    g_window.clear();
     EXPECT_FALSE(SetCurrentDungeon(nullptr));
     qdltest::Capture([] { EXPECT_FALSE(SetCurrentDungeon(reinterpret_cast<Dungeon*>(0x10))); });
     EXPECT_EQ(CurrentDungeon(), made);
     DM2Dungeon* other = new DM2Dungeon();
     EXPECT_TRUE(SetCurrentDungeon(other));
     EXPECT_EQ(CurrentDungeon(), other);
-    EXPECT_TRUE(gWindow.empty());
+    EXPECT_TRUE(g_window.empty());
     delete made; // replaced, not owned any more
 }
 
 TEST_F(CurrentDungeonTest, CloseClearsTheWindowAndTheCurrentDungeon) {
     NewDungeon();
-    gWindow.clear();
+    g_window.clear();
     EXPECT_TRUE(CloseDungeon());
     EXPECT_EQ(CurrentDungeon(), nullptr);
-    EXPECT_EQ(gWindow, (std::vector<Dungeon*>{nullptr}));
+    EXPECT_EQ(g_window, (std::vector<Dungeon*>{nullptr}));
     // Closing with nothing current is harmless.
     EXPECT_TRUE(CloseDungeon());
     EXPECT_EQ(CurrentDungeon(), nullptr);
@@ -253,7 +253,7 @@ TEST_F(CurrentDungeonTest, NoHookMeansNoWindowToTell) {
     SetDungeonWindowHook(nullptr);
     Dungeon* d = NewDungeon();
     EXPECT_EQ(CurrentDungeon(), d);
-    EXPECT_TRUE(gWindow.empty());
+    EXPECT_TRUE(g_window.empty());
 }
 
 TEST_F(CurrentDungeonTest, LoadFunctionsReadAndPublish) {
@@ -268,7 +268,7 @@ TEST_F(CurrentDungeonTest, LoadFunctionsReadAndPublish) {
     ASSERT_NE(dynamic_cast<DM2Dungeon*>(d2), nullptr);
     ExpectTorchMap(d2);
     EXPECT_EQ(CurrentDungeon(), d2);
-    EXPECT_EQ(gWindow, (std::vector<Dungeon*>{d1, d2}));
+    EXPECT_EQ(g_window, (std::vector<Dungeon*>{d1, d2}));
     delete d1;
 }
 
@@ -291,7 +291,7 @@ TEST_F(CurrentDungeonTest, AMissingFileLeavesAnEmptyCurrentDungeon) {
     ASSERT_NE(dynamic_cast<DM1Dungeon*>(d), nullptr);
     EXPECT_EQ(d->header.mapCount, 0);
     EXPECT_EQ(CurrentDungeon(), d);
-    EXPECT_EQ(gWindow, (std::vector<Dungeon*>{d}));
+    EXPECT_EQ(g_window, (std::vector<Dungeon*>{d}));
 }
 
 } // namespace

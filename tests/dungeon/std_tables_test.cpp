@@ -25,12 +25,6 @@ const char* const kStdFiles[] = {
     "std_potions.csv",   "std_containers.csv", "std_miscs.csv",
 };
 
-int CountOf(const std::string& hay, const std::string& needle) {
-    int n = 0;
-    for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
-    return n;
-}
-
 // A set of small tables in qdl/ of a fresh working folder, then loaded.
 class StdTablesFixture : public ::testing::Test {
 protected:
@@ -233,8 +227,8 @@ TEST(StdTables, AnimNamesRefuseABadBufferAndStayInsideTheirBound) {
 TEST(StdTables, MissingFolderLeavesEveryLookupEmpty) {
     qdltest::TempDir dir; // no qdl folder here
     qdltest::Captured loading = qdltest::Capture([] { StdTables_Load(); });
-    EXPECT_EQ(CountOf(loading.err, "Can't open file"), 17) << loading.err;
-    EXPECT_EQ(CountOf(loading.err, "qdl/std_weapons.csv"), 4);
+    EXPECT_EQ(qdltest::CountOf(loading.err, "Can't open file"), 17u) << loading.err;
+    EXPECT_EQ(qdltest::CountOf(loading.err, "qdl/std_weapons.csv"), 4u);
     qdltest::Captured later = qdltest::Capture([] {
         for (int category = 0; category < 16; ++category) {
             EXPECT_STREQ(StdItemName(0, category, 1), "");
@@ -264,7 +258,7 @@ TEST(StdTablesDeathTest, FirstLookupsLoadOnceAcrossThreads) {
                                       });
                                   for (std::thread& t : threads) t.join();
                               }).err;
-            int first = CountOf(err, "Can't open file");
+            int first = int(qdltest::CountOf(err, "Can't open file"));
             std::string again = qdltest::Capture([] { StdActivationLookup(1, nullptr); }).err;
             _exit(first == 17 && again.empty() ? 0 : 1);
         },

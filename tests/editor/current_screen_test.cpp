@@ -7,7 +7,7 @@
 #include "dungeon/dungeon_script_import.h"
 #include "dungeon/open_dungeon.h"
 #include "editor/current_screen.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 #include "support/test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dungeon/dungeon.h"
-#include "editor/server_gfx.h"
+#include "host/server_gfx.h"
 
 namespace editorfix {
 

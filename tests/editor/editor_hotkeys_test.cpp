@@ -1,6 +1,6 @@
 // Editor hotkey commands: map paging and clamping with and without a
 // current dungeon, the graphics-set cycle, the "MAP" Window, and the
-// dungeon commands.
+// dungeon commands, and the paging by the UI loop's mouse wheel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,9 @@
 #include "dungeon/open_dungeon.h"
 #include "editor/current_screen.h"
 #include "editor/editor_hotkeys.h"
-#include "editor/gui.h"
-#include "editor/server_ui.h"
+#include "host/gui.h"
+#include "host/server_ui.h"
+#include "host/ui_scripted_source.h"
 #include "support/test_support.h"
 
 namespace {
@@ -263,6 +264,36 @@ TEST_F(EditorHotkeysTest, ImportMasterScriptStartsANewDungeon)
     EXPECT_NE(CurrentDungeon(), before);
     EXPECT_EQ(CurrentDungeon()->kind, 1);
     delete before;
+}
+
+TEST_F(EditorHotkeysTest, WheelPagesOneMapPerStep)
+{
+    EditorHotkeys_InstallWheelPaging();
+    ServerUI_SetCharLoop(nullptr);
+    qdltest::ScriptedSource source;
+    auto wheel = [](Uint8 button) {
+        return std::deque<qdltest::Step>{{qdltest::Button(true, button), {}, 0, 0},
+                                         {qdltest::Button(false, button), {}, 0, 0}};
+    };
+    auto run = [&](std::deque<qdltest::Step> steps) {
+        Capture([&] { qdltest::RunScriptedLoop(source, steps); });
+    };
+
+    // Without a current dungeon the index runs from 0 up to 255.
+    std::deque<qdltest::Step> steps = wheel(SDL_BUTTON_WHEELDOWN);
+    for (const auto& s : wheel(SDL_BUTTON_WHEELDOWN))
+        steps.push_back(s);
+    for (const auto& s : wheel(SDL_BUTTON_WHEELUP))
+        steps.push_back(s);
+    run(steps);
+    EXPECT_EQ(ServerUI_MapIndex(), 1);
+
+    // Paging needs no Screen; up at map 0 stays at 0.
+    Capture([] { ServerUI_Init(); });
+    EXPECT_EQ(ServerUI_GetScreen(), nullptr);
+    run(wheel(SDL_BUTTON_WHEELUP));
+    EXPECT_EQ(ServerUI_MapIndex(), 0);
+    ServerUI_SetWheelHandler(nullptr);
 }
 
 } // namespace

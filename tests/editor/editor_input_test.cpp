@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/editor_input.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 #include "editor_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "core/gimage.h"
 #include "core/sys_services.h"
-#include "dungeon/fixtures/bmp24.h"
+#include "support/dungeon/bmp24.h"
 #include "editor/editor_pictures.h"
 #include "editor/editor_screens.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 #include "editor/map_info_panel.h"
 #include "editor_fixture.h"
 #include "support/test_support.h"

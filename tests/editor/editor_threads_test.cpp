@@ -11,7 +11,7 @@
 
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 #include "editor_fixture.h"
 #include "support/test_support.h"
 

@@ -8,11 +8,11 @@
 
 #include "core/gimage.h"
 #include "core/zfile.h"
-#include "dungeon/fixtures/bmp24.h"
-#include "dungeon/map_images.h"
-#include "editor/dungeon_map_view.h"
+#include "support/dungeon/bmp24.h"
+#include "mapview/tileset_collection.h"
+#include "mapview/dungeon_map_view.h"
 #include "editor/editor_view.h"
-#include "editor/gui.h"
+#include "host/gui.h"
 #include "editor_fixture.h"
 #include "support/test_support.h"
 
@@ -284,7 +284,7 @@ TEST_F(EditorView, SideBytesLineOnlyWithExtendedMaps)
 }
 
 // A tileset strip of 16 tiles of one colour, as the project reads it.
-void LoadPlainTileset(Project* project, int slot, bmpfix::Rgb colour)
+void LoadPlainTileset(TilesetCollection* project, int slot, bmpfix::Rgb colour)
 {
     const std::vector<uint8_t> bytes = bmpfix::Build(256, 16, [colour](int, int) { return colour; });
     ZFile file;
@@ -295,7 +295,7 @@ void LoadPlainTileset(Project* project, int slot, bmpfix::Rgb colour)
 
 TEST_F(EditorView, ProjectTilesetByKindAndGraphicsSet)
 {
-    Project project;
+    TilesetCollection project;
     project.SetTilesetCount(3);
     LoadPlainTileset(&project, 0, {200, 0, 0});
     LoadPlainTileset(&project, 2, {0, 0, 200});

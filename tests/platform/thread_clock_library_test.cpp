@@ -8,6 +8,8 @@
 #include <cstring>
 #include <pthread.h>
 
+#include "support/test_support.h"
+
 namespace {
 
 struct ThreadSeen {
@@ -24,23 +26,18 @@ void Record(void* parameter) {
     g_seen.done.store(true);
 }
 
-bool WaitFor(const std::atomic<bool>& flag) {
-    for (int i = 0; i < 500 && !flag.load(); ++i) PlatformSleepMs(10);
-    return flag.load();
-}
-
 TEST(PlatformThread, RunsDetachedWithParameterAndName) {
     int token = 0;
     g_seen.done = false;
     ASSERT_TRUE(PlatformStartThread(Record, &token, "qdl-worker"));
-    ASSERT_TRUE(WaitFor(g_seen.done));
+    ASSERT_TRUE(qdltest::WaitFor([] { return g_seen.done.load(); }, 5000));
     EXPECT_EQ(g_seen.parameter, &token);
     EXPECT_STREQ(g_seen.name, "qdl-worker");
 
     // Names longer than the kernel keeps are cut to 15 characters.
     g_seen.done = false;
     ASSERT_TRUE(PlatformStartThread(Record, nullptr, "a-very-long-thread-name"));
-    ASSERT_TRUE(WaitFor(g_seen.done));
+    ASSERT_TRUE(qdltest::WaitFor([] { return g_seen.done.load(); }, 5000));
     EXPECT_STREQ(g_seen.name, "a-very-long-thr");
 
     EXPECT_FALSE(PlatformStartThread(nullptr, nullptr, "none"));

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <signal.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -171,6 +173,15 @@ size_t CountOf(const std::string& hay, const std::string& needle)
     return n;
 }
 
+bool WaitFor(const std::function<bool()>& condition, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 2) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+}
+
 ::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& pieces)
 {
     size_t at = 0;
@@ -178,7 +189,7 @@ size_t CountOf(const std::string& hay, const std::string& needle)
         size_t next = text.find(piece, at);
         if (next == std::string::npos)
             return ::testing::AssertionFailure() << "missing or out of order: [" << piece << "]\n" << text;
-        at = next + 1;
+        at = next + piece.size();
     }
     return ::testing::AssertionSuccess();
 }

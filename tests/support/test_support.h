@@ -62,14 +62,18 @@ RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& i
 std::string RuntimeDir();
 std::string BinaryPath();
 
+// Polls condition every 2 ms until it holds or ms milliseconds have
+// passed; whether it holds.
+bool WaitFor(const std::function<bool()>& condition, int ms = 2000);
+
 // Index of needle in hay at or after from, or npos; for checking order of lines.
 size_t FindFrom(const std::string& hay, const std::string& needle, size_t from = 0);
 
 // How many times needle stands in hay (overlapping places count).
 size_t CountOf(const std::string& hay, const std::string& needle);
 
-// Success when each piece stands in text after the start of the piece
-// before it; else a failure that names the first piece missing or out of
+// Success when each piece stands in text after the end of the piece before
+// it; else a failure that names the first piece missing or out of
 // order and shows the text.
 ::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& pieces);
 

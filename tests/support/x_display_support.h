@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/rgb.h"
+
 namespace qdltest {
 
 // The window caption of the map editor.
@@ -79,10 +81,6 @@ std::string Geometry(const std::string& window);
 // Puts the mouse at (x, y) in the window, so that keys reach it, waits a
 // moment and taps the key (an xdotool key name) there.
 void TapKeyInWindow(const std::string& window, int x, int y, const std::string& key);
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
 
 // The contents of one window, one Rgb per pixel, rows top first.
 struct Picture {

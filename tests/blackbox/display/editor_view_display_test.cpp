@@ -34,11 +34,6 @@ bool Near(Rgb a, Rgb b, int tolerance)
            std::abs(a.b - b.b) <= tolerance;
 }
 
-std::string Text(Rgb c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 // A pixel of a tile of the map picture, away from the thing spots at the
 // tile's corners.
 Rgb TilePixel(const Picture& p, int tx, int ty)
