@@ -85,8 +85,9 @@ TEST_F(QuickLoad, TilesetSlotsByGame)
         EXPECT_EQ(p->tilesetCount, c.slots) << c.game;
         for (int slot : c.loaded)
             EXPECT_NE(p->GetTileset(slot), nullptr) << c.game << " slot " << slot;
-        if (c.slots == 16)
+        if (c.slots == 16) {
             EXPECT_EQ(p->GetTileset(6), nullptr);
+        }
     }
     EXPECT_STREQ(QuickLoad_TilesetsOf(34)->names[11], "cimmeria");
     EXPECT_STREQ(QuickLoad_TilesetsOf(7)->folder, "master");
