@@ -323,6 +323,33 @@ TEST_F(EditorConsoleRoad, OpenMapGivesTheWholeEditorWithItsInputAndEscEnds)
         << out;
 }
 
+// A start-up script of the console mode opens the editor; its window
+// takes the mouse too.
+TEST(EditorStartupScriptRoad, HoverLightsATileAndEscEnds)
+{
+    if (!qdltest::HaveXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    qdltest::TempDir dir;
+    dir.CopyRuntime();
+    dir.Write("open.script", "open map dm1\n");
+    qdltest::BackgroundQuandrel program;
+    ASSERT_TRUE(program.Start(dir.Path(), {"-sin", "open.script"}));
+    const std::string window = qdltest::WaitForWindow(qdltest::kEditorCaption, 30);
+    ASSERT_FALSE(window.empty()) << program.Output();
+    Shell("xdotool mousemove --window " + window + " 1000 700");
+    Picture before = qdltest::GrabWhen(window, MapShows);
+    ASSERT_TRUE(before.ok) << before.problem;
+    const Rgb floor = LitPixel(before, 5, 3);
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(kMapX + 16 * 5 + 8) + " " +
+          std::to_string(kMapY + 16 * 3 + 8));
+    Picture hovered = qdltest::GrabWhen(window, [&](const Picture& p) {
+        return LitPixel(p, 5, 3).g - floor.g >= 64;
+    }, 50);
+    EXPECT_GE(LitPixel(hovered, 5, 3).g - floor.g, 64) << Text(floor) << " -> " << Text(LitPixel(hovered, 5, 3));
+    qdltest::TapKeyInWindow(window, 1000, 700, "Escape");
+    EXPECT_EQ(program.Wait(20), 0) << program.Output();
+}
+
 } // namespace
 
 namespace {
