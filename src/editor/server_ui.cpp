@@ -343,8 +343,10 @@ bool UiEventSource::WindowOpen()
 
 UiEventSource* ServerUI_SdlEventSource()
 {
-    static SdlEventSource source;
-    return &source;
+    // Never destroyed: the console reader may still ask it while the
+    // process ends.
+    static SdlEventSource* source = new SdlEventSource();
+    return source;
 }
 
 void ServerUI_SetEventSource(UiEventSource* source)

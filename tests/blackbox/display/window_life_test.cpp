@@ -68,7 +68,13 @@ TEST_F(ConsoleWindowLife, CloseRequestEndsAConsoleSessionWithItsWindow)
     program_.Type("open map dm1\n");
     const std::string window = qdltest::WaitForWindow(qdltest::kEditorCaption, 30);
     ASSERT_FALSE(window.empty()) << program_.Output();
-    ASSERT_TRUE(WaitForOutput(program_, "Quick loading", 20)) << program_.Output();
+    // Closed once the editor is there, as a user would.
+    std::string size;
+    for (int i = 0; i < 200 && (size = qdltest::Geometry(window)) != "1152x832"; ++i)
+        usleep(100000);
+    ASSERT_EQ(size, "1152x832");
+    ASSERT_TRUE(WaitForOutput(program_, "Ending L1 script", 20)) << program_.Output();
+    ASSERT_EQ(qdltest::WindowsNamed(qdltest::kEditorCaption), std::vector<std::string>{window});
     EXPECT_EQ(qdltest::SendCloseRequest(window), "");
     const int code = program_.Wait(20);
     EXPECT_EQ(code, 0) << program_.Output();
