@@ -18,9 +18,10 @@
 // Stop waits for the drawing thread to leave its loop.
 //
 // The first successful ServerGFX_Init of the process opens the window;
-// later calls return false. Only ServerGFX_GrowWindow makes it larger. SDL 1.2 delivers a window's events to the thread
-// that set its video mode, so while the UI loop runs, other threads ask for
-// the window through the UI service (ServerUI_InitVideo).
+// later calls return false. Only ServerGFX_GrowWindow makes it larger.
+// SDL 1.2 delivers a window's events to the thread that set its video mode,
+// so while the UI loop runs, other threads ask for the window through the
+// UI service (ServerUI_InitVideo, ServerUI_GrowVideo).
 #pragma once
 
 #include <SDL.h>
