@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/app_info.h"
+#include "app/app_quickload.h"
 #include "app/console_reader.h"
 #include "app/script_runner.h"
 #include "core/log.h"
@@ -136,7 +137,7 @@ bool RunApplication(AppArgs* args)
         SetCurrentScreen(screen);
     }
     if (editorMode)
-        ServerGFX_Init(1152, 832, 16, false);
+        ServerGFX_Init(kEditorWindowWidth, kEditorWindowHeight, 16, false);
 
     ServerAudio_Init();
     ServerUI_Init();

@@ -122,10 +122,14 @@ bool ServerUI_ConsoleLoop()
 
         LineEnd end = ReadLine(line);
         if (end == LineEnd::kInputEnd) {
-            // A last line without its line end still counts; then the
-            // session ends as after "quit".
+            // A last line without its line end still counts. Then a session
+            // without a window ends as after "quit"; one whose window is open
+            // (a launcher gives no terminal) goes on until ESC or the
+            // window's close, with nothing more read here.
             if (line[0] != '\0')
                 HandleLine(line);
+            if (ServerUI_HasWindow() && ServerUI_IsRunning())
+                return false;
             ServerUI_Stop();
             break;
         }

@@ -148,6 +148,36 @@ TEST_F(ConsoleReaderTest, StopFromElsewhereEndsAfterTheNextCharacter)
     EXPECT_NE(out.find("UI Service stopped.\n"), std::string::npos);
 }
 
+TEST_F(ConsoleReaderTest, EndOfInputLeavesASessionWithAWindowRunning)
+{
+    // Started without a terminal while the editor window is open: the end
+    // of input ends only the reader; the window's ESC or close ends the
+    // session later.
+    class OpenWindowEvents : public NoEvents {
+    public:
+        bool WindowOpen() override { return true; }
+    } window;
+    ServerUI_SetEventSource(&window);
+    g_input = "user";
+    g_taken = 0;
+    g_stopAfter = std::string::npos;
+    Capture([] {
+        ServerUI_Start();
+        for (int i = 0; i < 2000 && !ServerUI_LoopActive(); ++i)
+            SysSleep(1);
+    });
+    std::string out = Capture([] { ServerUI_ConsoleLoop(); }).out;
+    EXPECT_NE(out.find("VRK:>You are Anonymous\n"), std::string::npos) << out;
+    EXPECT_TRUE(ServerUI_IsRunning());
+    EXPECT_TRUE(ServerUI_LoopActive());
+    EXPECT_EQ(out.find("UI Service stopped."), std::string::npos) << out;
+    ServerUI_Stop();
+    for (int i = 0; i < 2000 && ServerUI_LoopActive(); ++i)
+        SysSleep(1);
+    EXPECT_FALSE(ServerUI_LoopActive());
+    ServerUI_SetEventSource(&events_);
+}
+
 TEST_F(ConsoleReaderTest, EscapeEndsALine)
 {
     std::string out = Session("us\x1buser\nquit\n");
