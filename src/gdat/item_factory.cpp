@@ -7,11 +7,25 @@
 #include <cstring>
 
 #include "gdat/ent1.h"
+#include "gdat/music_item.h"
+#include "gdat/raw_item.h"
+#include "gdat/sound_items.h"
+#include "gdat/text_items.h"
 
 namespace {
 
 const GDATItemFactoryRow kRows[] = {
     {"ENT1", &MakeENT1Item},
+    {"MUS1", &MakeMUS1Item},
+    {"CW02", &MakeCW02Item},
+    {"SND1", &MakeSND1Item},
+    {"SND2", &MakeSND2Item},
+    {"SND3", &MakeSND3Item},
+    {"SND5", &MakeSND5Item},
+    {"SND6", &MakeSND6Item},
+    {"TXT2", &MakeTXT2Item},
+    {"TXT3", &MakeTXT3Item},
+    {"RAW1", &MakeRAW1Item},
 };
 
 } // namespace
