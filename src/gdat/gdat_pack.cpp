@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/zfile.h"
 #include "gdat/ent1.h"
+#include "gdat/img9_codec.h"
 #include "gdat/item_factory.h"
 #include "gdat/kind_map.h"
 
@@ -214,10 +215,7 @@ bool GDATPack::ReadElements(ZFile* stream, const std::vector<uint32_t>& sizes,
 void GDATPack::DetectIMG9() {
     if (!kindMap) return;
     for (uint32_t i = 0; i < count; ++i) {
-        const GDATItem* item = items[i];
-        if (!item || !item->data || item->capacity < 8) continue;
-        const uint8_t* d = item->data;
-        if ((d[3] == 0x7C || d[2] == 0x7C) && d[6] <= 3) kindMap->SetKind(i, "IMG9");
+        if (items[i] && LooksLikeIMG9(*items[i])) kindMap->SetKind(i, "IMG9");
     }
 }
 

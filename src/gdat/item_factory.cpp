@@ -7,11 +7,18 @@
 #include <cstring>
 
 #include "gdat/ent1.h"
+#include "gdat/img1_codec.h"
+#include "gdat/img3_codec.h"
+#include "gdat/img9_codec.h"
 
 namespace {
 
 const GDATItemFactoryRow kRows[] = {
     {"ENT1", &MakeENT1Item},
+    {"IMG1", &MakeIMG1Item},
+    {"IMG3", &MakeIMG3Item},
+    {"IMG7", &MakeIMG7Item},
+    {"IMG9", &MakeIMG9Item},
 };
 
 } // namespace
