@@ -152,6 +152,10 @@ bool IMG3::Decode() {
         return false;
     }
     const GDATImage* under = underlay;
+    if (isOverlay && !under) {
+        LogError("IMG3: an overlay needs its decoded underlay\n");
+        return false;
+    }
     if (under && (!under->pixels || under->width != header.width || under->height != header.height)) {
         LogError("IMG3: overlay of %u * %u over an underlay of %u * %u\n", header.width, header.height,
                  under->width, under->height);

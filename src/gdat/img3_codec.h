@@ -35,6 +35,9 @@ public:
     // The next Decode draws over this decoded picture (not owned; it must
     // outlive the decode). Null decodes the picture on its own.
     void SetUnderlay(const GDATImage* picture) { underlay = picture; }
+    // Marks the picture as an overlay: Decode then fails without an
+    // underlay instead of reading it as a picture of its own.
+    void MarkOverlay(bool on) { isOverlay = on; }
 
     uint8_t localColors[6] = {};
     uint8_t colorMap[16] = {};
@@ -50,6 +53,7 @@ public:
 
 private:
     const GDATImage* underlay = nullptr;
+    bool isOverlay = false;
 };
 
 class IMG7 : public GDATItem {
