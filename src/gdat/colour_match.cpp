@@ -45,8 +45,11 @@ const uint32_t kPaletteRGB[256] = {
 
 struct Palette256 {
     int32_t bgr[256][4];
-    // ColorHue of each entry, already truncated as HueDifference uses it.
     double hue[256];
+    // The same in the forms the search loop reads: hues truncated as
+    // HueDifference truncates them, channels one array each.
+    int hueWhole[256];
+    int red[256], green[256], blue[256];
     Palette256() {
         for (int i = 0; i < 256; ++i) {
             uint32_t c = kPaletteRGB[i];
@@ -55,6 +58,10 @@ struct Palette256 {
             bgr[i][2] = static_cast<int32_t>(c >> 16);
             bgr[i][3] = 0;
             hue[i] = ColorHue(bgr[i][2], bgr[i][1], bgr[i][0]);
+            hueWhole[i] = static_cast<int>(hue[i]);
+            red[i] = bgr[i][2];
+            green[i] = bgr[i][1];
+            blue[i] = bgr[i][0];
         }
     }
 };
@@ -132,19 +139,27 @@ int FindNearestColor(uint8_t r, uint8_t g, uint8_t b) {
     int cached = ColorCache_Find(bucket, key);
     if (cached >= 0) return cached;
     const Palette256& pal = Palette();
-    // The hue of the colour is the same for every entry: one arc tangent
-    // for the colour, the entries' hues computed once.
-    const long colourHue = static_cast<long>(ColorHue(r, g, b));
+    // The colour's hue is the same against every entry: one arc tangent,
+    // the entries' hues made once. Distances are computed for all entries
+    // first (a loop the compiler can vectorise), then the first smallest
+    // below 765 is taken.
+    const int colourHue = static_cast<int>(ColorHue(r, g, b));
+    // Hues from atan2 lie in -pi..pi, so whole hues differ by 0..6 and the
+    // fold of HueDifference never applies: the hue factor of each possible
+    // difference, computed as ColorDistance computes it.
+    double factor[7];
+    for (int d = 0; d < 7; ++d) factor[d] = static_cast<double>(d) / 180.0 * 3.0 + 1.0;
+    double distance[256];
+    for (int i = 0; i < 256; ++i) {
+        distance[i] = (std::abs(r - pal.red[i]) * 1.0 + std::abs(g - pal.green[i]) * 1.2 +
+                       std::abs(b - pal.blue[i]) * 0.8) *
+                      factor[std::abs(pal.hueWhole[i] - colourHue)];
+    }
     double best = 765.0;
     int result = -1;
     for (int i = 0; i < 256; ++i) {
-        const int32_t* e = pal.bgr[i];
-        long d = std::labs(static_cast<long>(pal.hue[i]) - colourHue) % 360;
-        double hd = static_cast<double>(d > 180 ? 360 - d : d);
-        double distance = (std::abs(r - e[2]) * 1.0 + std::abs(g - e[1]) * 1.2 + std::abs(b - e[0]) * 0.8) *
-                          (hd / 180.0 * 3.0 + 1.0);
-        if (distance < best) {
-            best = distance;
+        if (distance[i] < best) {
+            best = distance[i];
             result = i;
         }
     }
