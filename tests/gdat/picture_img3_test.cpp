@@ -343,7 +343,7 @@ TEST(IMG3Encode, TwoPixelsGiveTheBytesOfTheLayout) {
 TEST(IMG3Encode, RandomPicturesComeBackThroughTheirColourMap) {
     std::mt19937 rng(25);
     const std::pair<uint32_t, uint32_t> sizes[] = {{1, 1}, {2, 1}, {1, 2}, {3, 3}, {17, 5}, {63, 64},
-                                                   {255, 1}, {257, 3}, {319, 239}, {320, 240}, {321 - 1, 1}};
+                                                   {255, 1}, {257, 3}, {319, 239}, {320, 240}, {320, 1}};
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         std::unique_ptr<GImage> source(Picture(w, h, [&](uint32_t, uint32_t) { return rng() & 0xFFFFFF; }));
