@@ -11,6 +11,9 @@
 #include "gdat/raw_item.h"
 #include "gdat/sound_items.h"
 #include "gdat/text_items.h"
+#include "gdat/img1_codec.h"
+#include "gdat/img3_codec.h"
+#include "gdat/img9_codec.h"
 
 namespace {
 
@@ -26,6 +29,10 @@ const GDATItemFactoryRow kRows[] = {
     {"TXT2", &MakeTXT2Item},
     {"TXT3", &MakeTXT3Item},
     {"RAW1", &MakeRAW1Item},
+    {"IMG1", &MakeIMG1Item},
+    {"IMG3", &MakeIMG3Item},
+    {"IMG7", &MakeIMG7Item},
+    {"IMG9", &MakeIMG9Item},
 };
 
 } // namespace
