@@ -9,8 +9,6 @@
 
 bool ScriptRunner::CmdStartEngine(ScriptCommand*) { return false; }
 bool ScriptRunner::CmdExtractPack(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdCreatePack(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdAddFile(ScriptCommand*) { return false; }
 bool ScriptRunner::CmdExecute(ScriptCommand*) { return false; }
 bool ScriptRunner::CmdQuickExtract(ScriptCommand*) { return false; }
 
@@ -44,5 +42,4 @@ bool ScriptRunner::ExportGdat2(ScriptRunState&) { return false; }
 
 bool ScriptRunner::LoadProgramImage(ScriptRunState&) { return false; }
 bool ScriptRunner::SaveProgramImage(ScriptRunState&) { return false; }
-bool ScriptRunner::WritePack(ScriptRunState&) { return false; }
 bool ScriptRunner::DumpCreatureTables(ScriptRunState&) { return false; }

@@ -229,7 +229,7 @@ ScriptRunner::~ScriptRunner()
     programImage = nullptr;
     dungeon = nullptr;
     anm2 = nullptr;
-    pack = nullptr;
+    ReleasePack();
     flags = 0;
 }
 
