@@ -157,7 +157,7 @@ ScriptRunner::~ScriptRunner()
     programImage = nullptr;
     dungeon = nullptr;
     anm2 = nullptr;
-    pack = nullptr;
+    ReleasePack();
     flags = 0;
 }
 

@@ -229,6 +229,8 @@ public:
     bool SaveProgramImage(ScriptRunState& run);   // "end skull_exe" file
     bool WriteDng2File(ScriptRunState& run);      // "end dng2" file
     bool WritePack(ScriptRunState& run);          // "end eob" with eob mode on
+    // Deletes the pack of "create eobpack" (a new one, or the runner's end).
+    void ReleasePack();
     // End of a run whose archive and program image are both valid.
     bool DumpCreatureTables(ScriptRunState& run);
     // End of every run: the dungeons the run made are deleted, and the
