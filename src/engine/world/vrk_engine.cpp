@@ -126,6 +126,15 @@ bool VRKEngine::Unlist(VRKObject* object) {
 bool VRKEngine::DestroyObject(VRKObject* object) {
     if (!Usable(object)) return false;
     Unlist(object);
+    // Messages it sent that have not resolved yet are dropped: none keeps a
+    // pointer to the deleted sender.
+    if (VRKObjectList* messages = xManager != nullptr ? xManager->GetClassList(kVRKClassMessageEvent) : nullptr)
+        for (int i = 0; i < messages->GetSlotCount(); ++i) {
+            auto* m = static_cast<VRKMessageEvent*>(messages->GetObjectAt(i));
+            if (m == nullptr || m == object || m->xSender != object) continue;
+            m->xSender = nullptr;
+            m->MarkForDestruction();
+        }
     ++iDeletedCount;
     ++iSecondDeletions;
     delete object;
@@ -333,6 +342,12 @@ VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, in
     event->iMap = map;
     AddObject(event, map, x, y);
     return event;
+}
+
+bool VRKEngine::ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx,
+                           float dy, float speed, int power) {
+    if (xSpellShooter == nullptr || spell == nullptr) return false;
+    return xSpellShooter->ShootSpell(broadcast, spell, x, y, map, dx, dy, speed, power);
 }
 
 bool VRKEngine::Tick() {
