@@ -65,7 +65,9 @@ bool VRKDoor::ProcessImmediate(VRKMessageEvent* message) {
 
 bool VRKDoor::UpdateCycle(bool) {
     int moveSound = 998, closeSound = 996, openUpSound = 997;
-    if (const VRKDoorDef* def = GetDoorDef(0, iDoorType)) {
+    // A row that was never registered is no definition.
+    const VRKDoorDef* def = GetDoorDef(0, iDoorType);
+    if (def != nullptr && (def->szSetName != nullptr || def->szLabel != nullptr || def->szKey != nullptr)) {
         moveSound = def->iStepSound;
         closeSound = def->iCloseSound;
         openUpSound = def->iOpenUpSound;
