@@ -53,7 +53,7 @@ struct PartyWorld : TwoMapWorld {
         std::vector<VRKMessageEvent*> out;
         VRKObjectList* list = engine.GetObjectManager()->GetClassList(kVRKClassMessageEvent);
         for (int i = 0; i < list->GetSlotCount(); ++i)
-            if (VRKObject* o = list->GetObjectAt(i)) out.push_back(static_cast<VRKMessageEvent*>(o));
+            if (auto* m = dynamic_cast<VRKMessageEvent*>(list->GetObjectAt(i))) out.push_back(m);
         return out;
     }
     int TileByte(int map, int x, int y) { return engine.GetMap(map)->GetTileByte(x, y); }

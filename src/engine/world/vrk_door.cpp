@@ -140,7 +140,8 @@ bool VRKDoor::UpdateCycle(bool) {
         o->TracePrint();
         // Only a closing door comes down on a party.
         if (!o->IsPlayer() || iDoorCommand != kVRKDoorClose) continue;
-        auto* party = static_cast<VRKPlayer*>(o);
+        auto* party = dynamic_cast<VRKPlayer*>(o);
+        if (party == nullptr) continue;
         const VRKPlayerStep* step = engine->GetPlayerStep(party->iPlayerNumber);
         if (!party->IsAnyChampionAlive() || (step != nullptr && step->bStepping)) continue;
         fOpenness += 12.0f * g;

@@ -130,7 +130,7 @@ bool VRKEngine::DestroyObject(VRKObject* object) {
     // pointer to the deleted sender.
     if (VRKObjectList* messages = xManager != nullptr ? xManager->GetClassList(kVRKClassMessageEvent) : nullptr)
         for (int i = 0; i < messages->GetSlotCount(); ++i) {
-            auto* m = static_cast<VRKMessageEvent*>(messages->GetObjectAt(i));
+            auto* m = dynamic_cast<VRKMessageEvent*>(messages->GetObjectAt(i));
             if (m == nullptr || m == object || m->xSender != object) continue;
             m->xSender = nullptr;
             m->MarkForDestruction();
