@@ -232,6 +232,39 @@ TEST(Actuator, APartyOnAPlateSendsThroughTheTickToTheTarget) {
     EXPECT_EQ(w.Count(kVRKClassMessageEvent), 0);
 }
 
+TEST(Actuator, DamagedRecordsSendIntoNothingAndEndCleanly) {
+    // Targets off every map and grid, sides and effects out of range.
+    struct Case { int map, x, y, side, effectOn, dmType; };
+    const Case cases[] = {{-3, 2, 2, 0, kSet, 0},     {500, 2, 2, 1, kSet, 0},  {0, 900, -7, 2, kSet, 0},
+                          {1, 3, 3, 77, kSet, 0},     {0, 4, 3, -9, 99, 6},     {9, 1, 1, 3, -1, 300}};
+    for (const Case& c : cases) {
+        PartyWorld w;
+        auto* a = MakeActuator(w);
+        a->iTargetMap = c.map;
+        a->iTargetX = c.x;
+        a->iTargetY = c.y;
+        a->iTargetSide = c.side;
+        a->iEffectWhenOn = c.effectOn;
+        a->iDMType = c.dmType;
+        a->iEffect = 2;
+        a->bByAny = 1;
+        a->iDelay = 0;
+        // A listener at the far end hears the damaged side value.
+        auto* relay = Place(w.engine, new VRKActuator(), 1, 3, 3);
+        relay->bActive = 1;
+        relay->bByActuator = 1;
+        const int pitBefore = w.TileByte(0, 4, 3);
+        w.engine.CreateMessageEvent(w.party, kSet, 3, 3, 0, 0, 0);
+        w.engine.CreateMessageEvent(w.party, kClear, 3, 3, 0, 0, 0);
+        w.Ticks(3);
+        if (c.map != 0) {
+            EXPECT_EQ(w.TileByte(0, 4, 3), pitBefore) << c.map;
+        }
+        EXPECT_EQ(relay->iCurrentBits, 0) << "side " << c.side << " names no bit";
+        for (VRKMessageEvent* m : w.Messages()) EXPECT_TRUE(m->bMarkedForDestruction) << c.map;
+    }
+}
+
 TEST(Actuator, DecodeEffectSetsTheOnAndOutEffects) {
     const std::pair<int, int> expected[8] = {{kSet, -1},   {kClear, -1},  {kToggle, -1}, {kSet, kClear},
                                              {-1, kSet},   {-1, kClear},  {-1, kToggle}, {kClear, kSet}};

@@ -149,16 +149,14 @@ TEST(MessageEvent, MessagesThatCannotResolveAreDroppedCleanly) {
     // Targets outside the grid of their map, and a map that does not exist.
     w.engine.CreateMessageEvent(w.party, kVRKActionToggle, 40, 2, 0, 0, 0);
     w.engine.CreateMessageEvent(w.party, kVRKActionToggle, -3, -9, 0, 0, 0);
-    VRKMessageEvent* nowhere = w.engine.CreateMessageEvent(w.party, kVRKActionToggle, 2, 2, 9, 0, 0);
-    ASSERT_NE(nowhere, nullptr);
+    EXPECT_EQ(w.engine.CreateMessageEvent(w.party, kVRKActionToggle, 2, 2, 9, 0, 0), nullptr)
+        << "no map 9: never made";
+    EXPECT_EQ(w.engine.CreateMessageEvent(w.party, kVRKActionToggle, 2, 2, -1, 0, 0), nullptr);
     w.Ticks(12);
     EXPECT_EQ(w.TileByte(0, kPitX, kPitY), TileOf(kVRKSquarePit, 0x08)) << "the orphan never toggled the pit";
     EXPECT_TRUE(w.audio.calls.empty());
-    const std::vector<VRKMessageEvent*> left = w.Messages();
-    ASSERT_EQ(left.size(), 1u) << "only the one on map 9 waits, out of the party map's sweep";
-    EXPECT_EQ(left[0], nowhere);
-    EXPECT_TRUE(nowhere->bMarkedForDestruction);
-    EXPECT_EQ(CheckLists(w.engine, {w.party, nowhere}), "");
+    EXPECT_TRUE(w.Messages().empty());
+    EXPECT_EQ(CheckLists(w.engine, {w.party}), "");
 }
 
 }  // namespace

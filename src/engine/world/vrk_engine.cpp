@@ -193,8 +193,9 @@ bool VRKEngine::IsDoorClosed(int x, int y, int map) const {
     const VRKObjectList* list = GetTileList(map, x, y);
     for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i) {
         const VRKObject* o = list->GetObjectAt(i);
-        if (!Usable(o) || !o->IsDoor() || o->bMarkedForDestruction) continue;
-        return static_cast<const VRKDoor*>(o)->fOpenness < 0.9f;
+        const auto* door = dynamic_cast<const VRKDoor*>(o);
+        if (!Usable(o) || door == nullptr || o->bMarkedForDestruction) continue;
+        return !door->IsDestroyed() && door->fOpenness < 0.9f;
     }
     return false;
 }
@@ -324,6 +325,13 @@ int VRK_AngleToFacing(float degrees) {
 VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, int x, int y,
                                                int map, int value, int delay) {
     if (action == kVRKActionNone) return nullptr;
+    // A message to a map the world does not have could never resolve nor be
+    // swept: it is not made (maps from 63 on resolve against map 63).
+    if (map < 0 || (GetMap(map) == nullptr && GetMap(map >= 63 ? 63 : map) == nullptr)) {
+        static std::atomic<int> s_dropped{0};
+        if (s_dropped++ == 0) LogWarning("Message to map %d dropped: there is no such map", map);
+        return nullptr;
+    }
     auto* event = new VRKMessageEvent();
     event->SetSender(sender);
     event->SetAction(action);
