@@ -53,12 +53,13 @@ TEST_F(ResourceSounds, CreatureRowsLoadMoveGrowlAttackForTheFirst32RowsOfEachSet
     EXPECT_EQ(GetCreatureMoveSound(32, 0), 0);
 }
 
-TEST(ResourceSoundsSilent, WithoutABackendNothingLoads) {
+TEST(ResourceSoundsSilent, WithoutABackendNothingLoadsOrPlays) {
     worldtest::ResetAllDefinitions();
     RegisterSpellDef(0, "master", "Fireball", "spells/fireball", "SFIRBALL", 1);
     LoadSpellSounds();
     EXPECT_EQ(GetSpellDef(0)->iLaunchShootSound, 0);
     EXPECT_FALSE(VRK_GetAudioBackend()->LoadSound(1, "vrkdata/x.wav"));
+    EXPECT_FALSE(AudioSystem_PlaySoundAt(1502, 0, 1, 1, 255, 0)) << "nothing plays without a backend";
     worldtest::ResetAllDefinitions();
 }
 
