@@ -11,8 +11,16 @@
 #include "engine_fixture.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_rand.h"
+#include "world_fixtures.h"
 
 namespace fxtest {
+
+// Tests that fill definition rows start and end on empty tables.
+class CleanDefinitions : public ::testing::Test {
+protected:
+    void SetUp() override { worldtest::ResetAllDefinitions(); }
+    void TearDown() override { worldtest::ResetAllDefinitions(); }
+};
 
 // Engine cells of map 0 (dungeon cell + 1): floor 2..7 x 2..5, walls
 // round it; the door square is (6, 4).

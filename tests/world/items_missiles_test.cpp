@@ -19,11 +19,7 @@ using namespace fxtest;
 
 namespace {
 
-class Items : public ::testing::Test {
-protected:
-    void SetUp() override { worldtest::ResetAllDefinitions(); }
-    void TearDown() override { worldtest::ResetAllDefinitions(); }
-};
+class Items : public CleanDefinitions {};
 
 // What VRKEngine::ThrowObject will do: a missile carrying the item, at
 // height 0.6, flying along (dx, -dy) at the speed on every axis.
