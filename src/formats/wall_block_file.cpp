@@ -40,7 +40,8 @@ bool WallBlockFile::Decode() {
     ByteReader r;
     r.Attach(data, capacity);
     const uint32_t count = r.ReadU16(1);
-    if (r.Remaining() > 0 && r.ReadByte() == 'p') {
+    if (r.Remaining() > 0 && data[r.Tell()] == 'p') {
+        r.Skip(1);
         kind = GAMEDATA_KIND_LOL_WALLS;
         const uint32_t header = std::max<uint32_t>(count, 1) + 128 + 384;
         if (r.Remaining() + 1 < header) return false;
@@ -50,7 +51,6 @@ bool WallBlockFile::Decode() {
         r.ReadBlock(tableC, sizeof tableC);
         r.ReadBlock(blockPalette, sizeof blockPalette);
     } else {
-        r.SeekBack(1);
         kind = GAMEDATA_KIND_EOB_WALLS;
         if (r.Remaining() < 32) return false;
         r.ReadBlock(tableA, sizeof tableA);
