@@ -29,7 +29,7 @@ constexpr uint32_t kVgaPaletteSize = 768;
 
 char gPaletteName[AmigaPicSndFile::kPaletteNameLength + 1] = "";
 
-} // namespace
+}  // namespace
 
 AmigaPicSndFile::AmigaPicSndFile(const char* path) : GameDataFile(path) {}
 
@@ -63,7 +63,8 @@ bool AmigaPicSndFile::DecodeAs(int variant) {
         const uint32_t planeBytes = kPlanarSize / kPlanes;
         for (uint32_t p = 0; p < kPlanes; ++p)
             for (uint32_t i = 0; i < kChunkySize; ++i)
-                if (data[p * planeBytes + i / 8] & (0x80 >> (i % 8))) pixels[i] = static_cast<uint8_t>(pixels[i] + (1 << p));
+                if (data[p * planeBytes + i / 8] & (0x80 >> (i % 8)))
+                    pixels[i] = static_cast<uint8_t>(pixels[i] + (1 << p));
         kind = GAMEDATA_KIND_PICTURE;
     } else if (capacity == kChunkySize) {
         width = kWidth;
@@ -112,8 +113,10 @@ bool AmigaPicSndFile::ExportPicture(const char* path) {
         const uint32_t v = pixels[i];
         uint32_t rgb = 0;
         if (kind == GAMEDATA_KIND_PICTURE) {
-            if (file->HasColors()) file->ColorAt(v, &rgb);
-            else rgb = PaletteRgb(std::min(8 * v, 255u), std::min(8 * v, 255u), std::min(8 * v, 255u));
+            if (file->HasColors())
+                file->ColorAt(v, &rgb);
+            else
+                rgb = PaletteRgb(std::min(8 * v, 255u), std::min(8 * v, 255u), std::min(8 * v, 255u));
         } else if (embedded) {
             if (v * 3 + 2 < embeddedLength) {
                 const uint8_t* c = embedded + v * 3;

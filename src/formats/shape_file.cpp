@@ -29,16 +29,22 @@ constexpr uint32_t kMagentaMark = 0xFC00FC;
 // attack pictures in the folder named by the path.
 std::string FramePictureName(const char* path, uint32_t i) {
     char name[64];
-    if (i < 4) std::snprintf(name, sizeof name, "/WalkFront%u.bmp", i + 1);
-    else if (i < 8) std::snprintf(name, sizeof name, "/WalkSide%u.bmp", i - 3);
-    else if (i < 12) std::snprintf(name, sizeof name, "/WalkBack%u.bmp", i - 7);
-    else if (i == 12) std::snprintf(name, sizeof name, "/HitFront1.bmp");
-    else if (i < 16) std::snprintf(name, sizeof name, "/AttackFront%u.bmp", i - 12);
-    else std::snprintf(name, sizeof name, ".%03u.BMP", i);
+    if (i < 4)
+        std::snprintf(name, sizeof name, "/WalkFront%u.bmp", i + 1);
+    else if (i < 8)
+        std::snprintf(name, sizeof name, "/WalkSide%u.bmp", i - 3);
+    else if (i < 12)
+        std::snprintf(name, sizeof name, "/WalkBack%u.bmp", i - 7);
+    else if (i == 12)
+        std::snprintf(name, sizeof name, "/HitFront1.bmp");
+    else if (i < 16)
+        std::snprintf(name, sizeof name, "/AttackFront%u.bmp", i - 12);
+    else
+        std::snprintf(name, sizeof name, ".%03u.BMP", i);
     return std::string(path) + name;
 }
 
-} // namespace
+}  // namespace
 
 ShapeFile::ShapeFile(const char* path) : GameDataFile(path) {}
 

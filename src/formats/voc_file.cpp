@@ -16,7 +16,7 @@ constexpr uint32_t kLengthAt = 27;
 constexpr uint32_t kTimeConstantAt = 30;
 constexpr uint32_t kSamplesAt = 32;
 
-} // namespace
+}  // namespace
 
 VocFile::VocFile(const char* path) : GameDataFile(path) {}
 

@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kBlockBytes = 32;
 constexpr uint32_t kBlocksPerRow = 64;
 
-} // namespace
+}  // namespace
 
 WallBlockFile::WallBlockFile(const char* path) : GameDataFile(path) {}
 

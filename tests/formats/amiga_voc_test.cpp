@@ -137,7 +137,9 @@ TEST(AmigaPicture, VgaPictureTakesTheCpsPaletteWhereverItCameFrom) {
     const Bytes chunky = Chunky(40);
     const Bytes palette = mediatest::VgaPalette([](int i, int k) { return (i * 2 + k) % 64; });
     const Bytes cps = lcwtest::CpsFile(0, 64000, palette, chunky);
-    auto expected = [&](uint32_t v) { return uint32_t(palette[v * 3] * 4) << 16 | palette[v * 3 + 1] * 4 << 8 | palette[v * 3 + 2] * 4; };
+    auto expected = [&](uint32_t v) {
+        return uint32_t(palette[v * 3] * 4) << 16 | palette[v * 3 + 1] * 4 << 8 | palette[v * 3 + 2] * 4;
+    };
 
     // Unpacked first, then copied into the converter ...
     GDATItem raw(cps.data(), static_cast<uint32_t>(cps.size()));
@@ -290,4 +292,4 @@ TEST(VocFile, RatesAndWhatMayFollowTheSamples) {
     EXPECT_FALSE(empty.Export("nothing"));
 }
 
-} // namespace
+}  // namespace

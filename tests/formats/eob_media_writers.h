@@ -66,7 +66,8 @@ inline Bytes ShapeSet(const std::vector<ShapeFrameSpec>& frames, bool wideOffset
         body.push_back(f.height);
         Le16(body, f.width);
         body.push_back(0);
-        Le16(body, f.dataSizeField >= 0 ? static_cast<uint32_t>(f.dataSizeField) : static_cast<uint32_t>(f.data.size()));
+        Le16(body,
+             f.dataSizeField >= 0 ? static_cast<uint32_t>(f.dataSizeField) : static_cast<uint32_t>(f.data.size()));
         Le16(body, f.unpacked);
         body.insert(body.end(), f.data.begin(), f.data.end());
     }
@@ -139,4 +140,4 @@ inline uint32_t Rgb(const GImage& g, uint32_t x, uint32_t y) {
     return uint32_t(g.GetRed(x, y)) << 16 | uint32_t(g.GetGreen(x, y)) << 8 | g.GetBlue(x, y);
 }
 
-} // namespace mediatest
+}  // namespace mediatest

@@ -58,7 +58,7 @@ TEST(PaletteFile, LayoutsBySize) {
     for (size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<uint8_t>(i % 61);
     Bytes nibbles;
     for (int i = 0; i < 16; ++i) {
-        nibbles.push_back(static_cast<uint8_t>(0xA0 | i));            // skipped nibble, red
+        nibbles.push_back(static_cast<uint8_t>(0xA0 | i));               // skipped nibble, red
         nibbles.push_back(static_cast<uint8_t>((15 - i) << 4 | i / 2));  // green, blue
     }
     Bytes odd = nibbles;
@@ -66,7 +66,11 @@ TEST(PaletteFile, LayoutsBySize) {
     const std::vector<Case> cases = {
         {"768 plain", low, true, 256, {{0, 0x875819}, {1, 0x04080C}, {63, 0xFC0004}, {255, 0xFC0004}}},
         {"768 masked", high, true, 256, {{0, 0x875819}, {1, 0x94080C}, {2, 0x400C10}}},
-        {"3360", wide, true, 1120, {{1, 0x0C1014}, {1119, (3357 % 61 * 4) << 16 | (3358 % 61 * 4) << 8 | (3359 % 61 * 4)}}},
+        {"3360",
+         wide,
+         true,
+         1120,
+         {{1, 0x0C1014}, {1119, (3357 % 61 * 4) << 16 | (3358 % 61 * 4) << 8 | (3359 % 61 * 4)}}},
         {"nibbles", nibbles, true, 16, {{0, 0x000F00}, {5, 0x050A02}, {15, 0x0F0007}}},
         {"odd length", odd, false, 16, {{15, 0x0F0007}}},
     };
@@ -263,9 +267,9 @@ TEST(ShapeFile, PictureNamesAndSheetPlaces) {
     auto s = Converter<ShapeFile>(mediatest::ShapeSet(frames, false));
     ASSERT_TRUE(s->Decode());
     ASSERT_TRUE(s->Export("X"));
-    const char* names[] = {"X/WalkFront1.bmp", "X/WalkFront4.bmp", "X/WalkSide1.bmp", "X/WalkSide2.bmp",
-                           "X/WalkBack1.bmp", "X/WalkBack4.bmp", "X/HitFront1.bmp", "X/AttackFront1.bmp",
-                           "X/AttackFront3.bmp", "X.016.BMP", "X.020.BMP", "X.BMP"};
+    const char* names[] = {"X/WalkFront1.bmp",   "X/WalkFront4.bmp", "X/WalkSide1.bmp", "X/WalkSide2.bmp",
+                           "X/WalkBack1.bmp",    "X/WalkBack4.bmp",  "X/HitFront1.bmp", "X/AttackFront1.bmp",
+                           "X/AttackFront3.bmp", "X.016.BMP",        "X.020.BMP",       "X.BMP"};
     for (const char* n : names) EXPECT_TRUE(dir.Exists(n)) << n;
     EXPECT_FALSE(dir.Exists("X.005.BMP"));
     EXPECT_FALSE(dir.Exists("X/AttackFront4.bmp"));
@@ -335,7 +339,8 @@ Bytes LolWalls() {
     mediatest::Le16(b, 3);
     b.insert(b.end(), {'p', 0x10, 0xF0});
     for (int j = 0; j < 128; ++j) b.push_back(static_cast<uint8_t>(j == 16 + 15 ? 200 : 127 - j));
-    for (int k = 0; k < 128; ++k) b.insert(b.end(), {static_cast<uint8_t>(k % 64), static_cast<uint8_t>(k / 2 % 64), 1});
+    for (int k = 0; k < 128; ++k)
+        b.insert(b.end(), {static_cast<uint8_t>(k % 64), static_cast<uint8_t>(k / 2 % 64), 1});
     for (int i = 0; i < 3; ++i) {
         uint8_t v[8][8];
         Values(v, 0);
@@ -398,7 +403,9 @@ TEST(WallBlockFile, ShortOrLongDataIsNotWhole) {
 
 TEST(WallBlockFile, EobSetTakesPaletteColoursThroughTableB) {
     TempDir dir;
-    dir.Write("WALLS.PAL", mediatest::VgaPalette([](int i, int k) { return k == 0 ? i % 64 : k == 1 ? i * 3 % 64 : 7; }));
+    dir.Write("WALLS.PAL", mediatest::VgaPalette([](int i, int k) {
+                  return k == 0 ? i % 64 : k == 1 ? i * 3 % 64 : 7;
+              }));
     auto w = Converter<WallBlockFile>(EobWalls(65));
     ASSERT_TRUE(w->Decode());
     ASSERT_TRUE(w->Export("WALLS"));
@@ -406,12 +413,15 @@ TEST(WallBlockFile, EobSetTakesPaletteColoursThroughTableB) {
     ASSERT_TRUE(g.IsValid());
     EXPECT_EQ(g.GetWidth(), 512u);
     EXPECT_EQ(g.GetHeight(), 16u);
-    auto color = [](uint32_t v) { const uint32_t c = 100 + v; return (c % 64 * 4) << 16 | (c * 3 % 64 * 4) << 8 | 28; };
+    auto color = [](uint32_t v) {
+        const uint32_t c = 100 + v;
+        return (c % 64 * 4) << 16 | (c * 3 % 64 * 4) << 8 | 28;
+    };
     EXPECT_EQ(Rgb(g, 0, 0), color(0));
     EXPECT_EQ(Rgb(g, 3, 5), color(8));
-    EXPECT_EQ(Rgb(g, 8 + 2, 6), color(13));        // block 1
-    EXPECT_EQ(Rgb(g, 5, 8 + 1), color(6));         // block 64, first of the second row
-    EXPECT_EQ(Rgb(g, 8 + 1, 8 + 1), 0u);           // no block 65
+    EXPECT_EQ(Rgb(g, 8 + 2, 6), color(13));  // block 1
+    EXPECT_EQ(Rgb(g, 5, 8 + 1), color(6));   // block 64, first of the second row
+    EXPECT_EQ(Rgb(g, 8 + 1, 8 + 1), 0u);     // no block 65
 }
 
 TEST(WallBlockFile, LolSetTakesItsBlockPaletteThroughTableCAndExportsToItsPath) {
@@ -449,4 +459,4 @@ TEST(WallBlockFile, WithoutPaletteThePixelsFollowTheRamp) {
     EXPECT_EQ(Rgb(g, 8, 0), 0u);
 }
 
-} // namespace
+}  // namespace
