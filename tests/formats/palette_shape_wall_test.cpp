@@ -202,7 +202,7 @@ TEST(ShapeFile, FramesFailingTheirChecksStayInvalid) {
     EXPECT_FALSE(empty.Export("x"));
 }
 
-TEST(ShapeFile, OddColourTablesStayInsideTheFrame) {
+TEST(ShapeFile, OddColourTablesAndDamagedBodiesStayInsideTheFrame) {
     // A count byte beyond the data, and a long table without 0xFF followed
     // by the bytes that end it.
     ShapeFrameSpec beyond{7, 2, 2, 4, {200, 1, 2, 3}};
@@ -210,11 +210,14 @@ TEST(ShapeFile, OddColourTablesStayInsideTheFrame) {
     for (int i = 0; i < 20; ++i) longTable.push_back(static_cast<uint8_t>(40 + i));
     longTable.insert(longTable.end(), {0x11, 0xFF, 2, 3, 4, 0, 1});
     ShapeFrameSpec skipped{7, 2, 2, 5, longTable};
-    auto s = Converter<ShapeFile>(mediatest::ShapeSet({beyond, skipped}, false));
+    // A packed body whose second command copies from before the output.
+    ShapeFrameSpec damaged{0, 2, 3, 6, {0x81, 5, 0x00, 0x40, 0xFE}};
+    auto s = Converter<ShapeFile>(mediatest::ShapeSet({beyond, skipped, damaged}, false));
     ASSERT_TRUE(s->Decode());
-    ASSERT_EQ(s->frames.size(), 2u);
+    ASSERT_EQ(s->frames.size(), 3u);
     EXPECT_EQ(s->frames[0].pixels, (Bytes{0, 0, 0, 0}));
     EXPECT_EQ(s->frames[1].pixels, (Bytes{42, 43, 44, 0}));
+    EXPECT_EQ(s->frames[2].pixels, (Bytes{5, 0, 0, 0, 0, 0}));
 }
 
 TEST(ShapeFile, ExportsFramesAndSheetInThePaletteColours) {
