@@ -214,7 +214,6 @@ bool ScriptRunner::FileEnd(ScriptRunState& run)
     if (ScriptFilePath(path, sizeof(path), name, "bin")) {
         run.fileStream->Finish();
         saved = run.fileStream->Save(path);
-        if (!saved) LogError("Can't save file %s\n", path);
     } else {
         LogError("Can't save file %s\n", name);
     }

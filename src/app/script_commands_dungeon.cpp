@@ -167,8 +167,7 @@ bool WriteDM2File(Dungeon* dungeon, const char* path)
         return false;
     }
     ZFile* stream = new ZFile();
-    bool ok = dm2->Write(stream, false);
-    if (!stream->Save(path)) ok = false;
+    bool ok = dm2->Write(stream, false) && stream->Save(path);
     delete stream;
     return ok;
 }

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/zmem.h"
+
 class ZFile {
 public:
     ZFile();
@@ -55,7 +57,16 @@ public:
     void SetByteOrder(int order) { byteOrder_ = order; }
 
     // Writing; each grows the buffer as needed.
-    bool Write(const void* source, uint32_t n);
+    bool Write(const void* source, uint32_t n) {
+        // Small writes with room left, the bulk of every writer, stay inline.
+        if (n <= 8 && static_cast<uint64_t>(position_) + n < size_ && ZIsPlainPointer(source)) {
+            const uint8_t* from = static_cast<const uint8_t*>(source);
+            for (uint32_t i = 0; i < n; ++i) buffer_[position_ + i] = from[i];
+            position_ += n;
+            return true;
+        }
+        return WriteGrowing(source, n);
+    }
     bool Fill(uint8_t byte, uint32_t n);
     // Ends writing: the first call that finds the position below the size
     // makes the size the written length; every call rewinds.
@@ -78,6 +89,7 @@ public:
     void SetExtension(const char* text);
 
 private:
+    bool WriteGrowing(const void* source, uint32_t n);
     void ReleaseBuffer();
     void ReleasePath();
     int ReadOrdered(uint8_t* bytes, uint32_t n);

@@ -124,15 +124,14 @@ bool CheckDatabasesForWrite(Dungeon* d, int (*recordSize)(Dungeon* d, int catego
 bool WriteDungeonBody(ZFile* stream, Dungeon* d, const MapHeader* writtenMapHeaders, bool embedded);
 
 // Writes the dungeon into a new stream and saves it to path; true only when
-// both the writing and the saving worked. The stream is saved even when
-// writing stopped early, so that what was written can be looked at.
+// both the writing and the saving worked. A dungeon that cannot be written
+// whole is not saved at all, so the file at path stays as it was.
 template <class FileDungeon>
 bool SaveDungeonFile(FileDungeon* d, const char* path, bool embedded) {
     ZFile* stream = new ZFile();
-    bool written = d->Write(stream, embedded);
-    bool saved = stream->Save(path);
+    bool saved = d->Write(stream, embedded) && stream->Save(path);
     delete stream;
-    return written && saved;
+    return saved;
 }
 
 }  // namespace dungeon_blocks
