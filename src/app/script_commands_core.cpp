@@ -19,14 +19,19 @@ bool ScriptRunner::CmdRunScript(ScriptCommand* command)
 {
     if (!ZIsValidPointer(command)) return false;
     ZFile* file = new ZFile();
-    file->Open(command->value, true);
+    if (!file->Open(command->value, true)) {
+        delete file;
+        return false;
+    }
     ScriptRunner* child = new ScriptRunner();
     child->SetLevel(command->level + 1);
     child->SetFlag(RUNNER_QUANDREL_MODE, true);
     child->RunStream(file);
+    // The run fails when a line of the script it ran failed.
+    const bool ok = child->FailedLines() == 0 && child->UnknownLines() == 0;
     delete child;
     delete file;
-    return true;
+    return ok;
 }
 
 bool ScriptRunner::CmdGoto(ScriptCommand* command)

@@ -40,7 +40,7 @@ int Count(const std::string& hay, const std::string& needle)
 TEST(Console, SessionRunsCommandsAndShutsDownInOrder)
 {
     TempDir dir;
-    auto r = RunQuandrel({}, "version\nuser\nbreakpoint\nQUIT\nquit\n", dir.Path());
+    auto r = RunQuandrel({}, "version\nuser\nbreakpoint\nfrobnicate\nquit\n", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
     ExpectInOrder(r.out, {
         "Running QDL as version 0.99.lambda.\n",
@@ -54,7 +54,7 @@ TEST(Console, SessionRunsCommandsAndShutsDownInOrder)
         "done.\n",
         "Goodbye!\n",
     });
-    // Only the capital QUIT was unknown; the lower-case quit ended the session.
+    // Only the made-up word was unknown.
     EXPECT_EQ(Count(r.out, "Unknown command or variable."), 1) << r.out;
 }
 
@@ -80,10 +80,10 @@ TEST(Console, ServicesStartAndStopInTheirOrder)
     EXPECT_NE(r.out.find("Starting new thread for function (ServerUI_CharLoop)"), std::string::npos);
 }
 
-TEST(Console, HelpListsTheCommandsAndStillReachesTheInterpreter)
+TEST(Console, HelpListsTheCommandsAndTheyWorkAsWritten)
 {
     TempDir dir;
-    auto r = RunQuandrel({}, "help\nquit\n", dir.Path());
+    auto r = RunQuandrel({}, "help\nVERSION\nUSER\nQUIT\n", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
     size_t end = ExpectInOrder(r.out, {
         "Here is a list of possible commands with QDL console:\n",
@@ -92,11 +92,12 @@ TEST(Console, HelpListsTheCommandsAndStillReachesTheInterpreter)
         "USER\n",
         "SCRIPT <scriptname>\n",
         "OPEN MAP <map>\n",
-        // The interpreter has no command help.
-        "Unknown command or variable.\n",
+        "VRK:>Quandrel 0.99.lambda",
+        "VRK:>You are Anonymous\n",
         "VRK:>Cleaning up ... \n",
     });
     EXPECT_NE(end, std::string::npos);
+    EXPECT_EQ(Count(r.out, "Unknown command or variable."), 0) << r.out;
 }
 
 TEST(Console, LinesThatEndTheSession)
@@ -171,11 +172,12 @@ TEST(Console, StartupScriptRunsBeforeTheConsoleLines)
                           "VRK:>You are Anonymous\n", "done.\n"});
 }
 
-TEST(Console, MissingStartupScriptOnlyLogs)
+TEST(Console, MissingStartupScriptLogsAndFails)
 {
     TempDir dir;
     auto r = RunQuandrel({"-soff", "-sin", "nothing.script"}, "", dir.Path());
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Can't open file nothing.script"), std::string::npos) << r.err;
     ExpectInOrder(r.out, {"VRK:>Cleaning up ... \n", "done.\n", "Goodbye!\n"});
 }
 

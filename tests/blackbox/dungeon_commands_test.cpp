@@ -136,7 +136,8 @@ TEST(DungeonCommands, OutOfRangeEditsChangeNothing)
                             "select map -7\n"
                             "modify header dimy=3\n"
                             "save dng2 b.dat\n");
-    EXPECT_EQ(0, r.exitCode);
+    // Refused edits are failed lines: the -soff run ends with a failure code.
+    EXPECT_EQ(1, r.exitCode);
     EXPECT_NE(std::string::npos, r.out.find("Ending L1 script")) << r.out;
     EXPECT_EQ(Hex(kFourByThree), Hex(Read(dir, "b.dat")));
     size_t warnings = 0;
