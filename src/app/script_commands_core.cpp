@@ -108,7 +108,7 @@ bool ScriptRunner::UseDng2(ScriptRunState& run)
     run.imageMode = false;
     run.archiveMode = false;
     run.quandrelMode = false;
-    if (run.Word(3)[0] != '\0') ReadDng2File(run);
+    if (run.Word(3)[0] != '\0') return ReadDng2File(run);
     return true;
 }
 
@@ -156,7 +156,7 @@ bool ScriptRunner::EndSkullExe(ScriptRunState& run)
 bool ScriptRunner::EndDng2(ScriptRunState& run)
 {
     run.dng2Mode = false;
-    if (run.Word(3)[0] != '\0' && ZIsValidPointer(dungeon)) WriteDng2File(run);
+    if (run.Word(3)[0] != '\0') return WriteDng2File(run);
     return true;
 }
 

@@ -264,6 +264,7 @@ ZFile::~ZFile() {
 }
 
 void ZFile::ReleaseBuffer() {
+    endReports_.Flush();
     if (buffer_) ZReleaseMem(buffer_);
     buffer_ = nullptr;
     size_ = 0;
@@ -386,7 +387,7 @@ bool ZFile::Read(void* destination, uint32_t n) {
         return true;
     }
     if (size_ == 0) {
-        LogPrint("Can't read from an empty file!\n");
+        if (endReports_.Take()) LogPrint("Can't read from an empty file!\n");
         return false;
     }
     if (n == 0) return false;
@@ -394,8 +395,9 @@ bool ZFile::Read(void* destination, uint32_t n) {
     if (static_cast<uint64_t>(position_) + n > size_) count = size_ > position_ ? size_ - position_ : 0;
     if (position_ > size_ - 1) {
         position_ = size_ - 1;
-        LogPrint("(%s/%s.%s) EOF! (+%d)\n", directory_ ? directory_ : "", name_ ? name_ : "",
-                 extension_ ? extension_ : "", static_cast<int>(n));
+        if (endReports_.Take())
+            LogPrint("(%s/%s.%s) EOF! (+%d)\n", directory_ ? directory_ : "", name_ ? name_ : "",
+                     extension_ ? extension_ : "", static_cast<int>(n));
         return false;
     }
     if (!ZIsValidPointer(buffer_) || !ZIsValidPointer(destination)) {

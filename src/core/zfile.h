@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/log.h"
 #include "core/zmem.h"
 
 class ZFile {
@@ -99,6 +100,7 @@ private:
     uint32_t size_ = 0;
     uint32_t position_ = 0;
     uint32_t finishedLength_ = 0;
+    LogRepeats endReports_;  // reads past the end, counted per stream
     bool opened_ = false;
     char* directory_ = nullptr;
     char* name_ = nullptr;

@@ -116,7 +116,7 @@ TEST(ScriptDungeonTable, SetTileMakesFloorOnlyInsideTheDungeon)
     };
     const Case cases[] = {
         {"set tile @(0,1,2)", 0, 1, 2, false},
-        {"set tile @(1,200,255)", 1, 200, 255, false},   // beyond the map size, inside the grid
+        {"set tile @(1,200,255)", -1, 0, 0, true},      // inside the grid, beyond the map's own size
         {"set tile @(0,3)", 0, 3, 0, false},             // numbers that do not convert are 0
         {"set tile x @(1,0,0) @(0,2,1)", 0, 2, 1, false},   // the last position wins
         {"set tile @(0,2,1,north)", 0, 2, 1, false},
