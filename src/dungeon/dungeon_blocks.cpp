@@ -208,6 +208,13 @@ bool ReadHeaderBlock(ZFile* stream, bool allowBigEndian, DungeonHeader* header, 
     bool big = allowBigEndian && HeaderLooksBigEndian(raw);
     DecodeHeader(raw, big, header);
     int oversized = OversizedDatabase(*header);
+    if (big && oversized >= 0) {
+        // Too full in either byte order: name the database as the file's
+        // own (little-endian) order counts it.
+        big = false;
+        DecodeHeader(raw, false, header);
+        oversized = OversizedDatabase(*header);
+    }
     if (oversized >= 0) {
         // A database holds at most 1022 records: the file is damaged.
         LogError("Database %d holds %d things (at most %u): can't read file\n", oversized,
