@@ -265,6 +265,7 @@ ZFile::~ZFile() {
 
 void ZFile::ReleaseBuffer() {
     endReports_.Flush();
+    pastEnd_ = false;
     if (buffer_) ZReleaseMem(buffer_);
     buffer_ = nullptr;
     size_ = 0;
@@ -387,12 +388,16 @@ bool ZFile::Read(void* destination, uint32_t n) {
         return true;
     }
     if (size_ == 0) {
+        pastEnd_ = true;
         if (endReports_.Take()) LogPrint("Can't read from an empty file!\n");
         return false;
     }
     if (n == 0) return false;
     uint32_t count = n;
-    if (static_cast<uint64_t>(position_) + n > size_) count = size_ > position_ ? size_ - position_ : 0;
+    if (static_cast<uint64_t>(position_) + n > size_) {
+        count = size_ > position_ ? size_ - position_ : 0;
+        pastEnd_ = true;
+    }
     if (position_ > size_ - 1) {
         position_ = size_ - 1;
         if (endReports_.Take())

@@ -40,6 +40,8 @@ public:
     uint32_t Tell() const { return position_; }
     uint32_t Remaining() const { return position_ < size_ ? size_ - position_ : 0; }
     bool AtEnd() const { return position_ >= size_; }
+    // True once a read since the last Open asked for bytes past the end.
+    bool ReadPastEnd() const { return pastEnd_; }
 
     // Reading. Read copies up to n bytes and moves the position by n.
     // ReadU16/ReadU32 over a short tail store the value as if the missing
@@ -101,6 +103,7 @@ private:
     uint32_t position_ = 0;
     uint32_t finishedLength_ = 0;
     LogRepeats endReports_;  // reads past the end, counted per stream
+    bool pastEnd_ = false;
     bool opened_ = false;
     char* directory_ = nullptr;
     char* name_ = nullptr;

@@ -51,7 +51,7 @@ bool DM1Dungeon::Read(ZFile* stream, bool embedded) {
     // that a saved game around it still ends where it should.
     const bool checksumBad = ChecksumDiffers(stream, !embedded && !big);
     ReadChecksum(stream, this);
-    if (!ok) return false;
+    if (!ok || !ReadWhole(stream)) return false;
     ReportDamage(this, mapHeaders, checksumBad);
     return AtFileEnd(stream);
 }

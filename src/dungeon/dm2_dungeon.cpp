@@ -61,7 +61,7 @@ bool DM2Dungeon::Read(ZFile* stream, bool embedded) {
 
     ReadMaps(stream, this, mapHeaders);
 
-    if (!AssignFirstThings(this, nullptr)) return false;
+    if (!AssignFirstThings(this, nullptr) || !ReadWhole(stream)) return false;
 
     const bool checksumBad = ChecksumDiffers(stream, !embedded);
     ReportDamage(this, mapHeaders, checksumBad);

@@ -272,6 +272,12 @@ bool AtFileEnd(ZFile* stream) {
     return false;
 }
 
+bool ReadWhole(ZFile* stream) {
+    if (!stream->ReadPastEnd()) return true;
+    LogWarning("The file of %u bytes ends before the dungeon does.", stream->Size());
+    return false;
+}
+
 bool LayOutMapData(Dungeon* d, MapHeader* written) {
     uint32_t total = 0;
     for (int m = 0; m < d->header.mapCount; ++m) {

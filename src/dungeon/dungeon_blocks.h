@@ -117,6 +117,9 @@ bool ChecksumDiffers(ZFile* stream, bool check);
 void ReadChecksum(ZFile* stream, Dungeon* d);
 // True at the end of the stream; else logs how much remains.
 bool AtFileEnd(ZFile* stream);
+// False, with a warning, when a read of the dungeon ran past the end of the
+// stream (a cut file: its last blocks were made up of nothing).
+bool ReadWhole(ZFile* stream);
 
 // Sets the data offsets of the written map headers and d->header.mapDataSize
 // from the sizes of d->mapHeaders (which size what WriteMaps writes). False
