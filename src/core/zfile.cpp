@@ -55,10 +55,16 @@ char* CopyRange(const char* text, size_t from, size_t to) {
     return out;
 }
 
+} // namespace
+
+std::atomic<bool> zfile_trace::on{false};
+
+namespace {
+
 // Read trace state, shared by every stream of the process.
 struct TraceState {
     std::mutex lock;
-    std::atomic<bool> enabled{false};
+    std::atomic<bool>& enabled = zfile_trace::on;
     std::atomic<bool> opened{false};
     FILE* file = nullptr;
     uint32_t filesOpened = 0;
@@ -433,14 +439,7 @@ int ZFile::ReadOrdered(uint8_t* bytes, uint32_t n) {
     return available >= n ? 1 : 0;
 }
 
-bool ZFile::ReadU16(uint16_t* destination, int order) {
-    if (Remaining() >= 2 && buffer_ && ZIsPlainPointer(destination) && !Trace().enabled.load(std::memory_order_relaxed)) {
-        const uint8_t* b = buffer_ + position_;
-        position_ += 2;
-        *destination = LittleEndianOrder(order, byteOrder_) ? static_cast<uint16_t>(b[0] | (b[1] << 8))
-                                                            : static_cast<uint16_t>((b[0] << 8) | b[1]);
-        return true;
-    }
+bool ZFile::ReadU16Checked(uint16_t* destination, int order) {
     if (!ZIsValidPointer(destination)) return false;
     uint8_t b[2];
     int got = ReadOrdered(b, 2);

@@ -8,11 +8,17 @@
 // stream's own order". Writes copy bytes as they stand in memory.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/log.h"
 #include "core/zmem.h"
+
+// Whether the read trace is on (ZFileTraceEnable); the inline reads test it.
+namespace zfile_trace {
+extern std::atomic<bool> on;
+}
 
 class ZFile {
 public:
@@ -49,7 +55,18 @@ public:
     // destination alone and return false.
     bool Read(void* destination, uint32_t n);
     bool ReadU8(uint8_t* destination);
-    bool ReadU16(uint16_t* destination, int order = -1);
+    bool ReadU16(uint16_t* destination, int order = -1) {
+        // Two bytes there and no trace, the bulk of every reader: inline.
+        if (size_ - position_ >= 2 && position_ <= size_ && buffer_ && ZIsPlainPointer(destination) &&
+            !zfile_trace::on.load(std::memory_order_relaxed)) {
+            const uint8_t* b = buffer_ + position_;
+            position_ += 2;
+            const bool little = order == 1 || (order == -1 && byteOrder_ == 1);
+            *destination = little ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : static_cast<uint16_t>((b[0] << 8) | b[1]);
+            return true;
+        }
+        return ReadU16Checked(destination, order);
+    }
     bool ReadU32(uint32_t* destination, int order = -1);
     // One text line without CR and LF, NUL-terminated, at most max-1
     // characters (a longer line comes back in pieces). False at the end.
@@ -93,6 +110,7 @@ public:
 
 private:
     bool WriteGrowing(const void* source, uint32_t n);
+    bool ReadU16Checked(uint16_t* destination, int order);
     void ReleaseBuffer();
     void ReleasePath();
     int ReadOrdered(uint8_t* bytes, uint32_t n);
