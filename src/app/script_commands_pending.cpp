@@ -5,40 +5,53 @@
 // of that subsystem, and the table and chain stay as they are.
 #include "app/script_runner.h"
 
+#include "core/log.h"
+
+namespace {
+
+// The line matched a command whose work is not built: said, and failed.
+bool NotBuilt(const char* word1, const char* word2)
+{
+    LogWarning("%s %s: not available in this build.", word1, word2);
+    return false;
+}
+
+} // namespace
+
 // ---- Command table rows --------------------------------------------------
 
-bool ScriptRunner::CmdStartEngine(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdExtractPack(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdCreatePack(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdAddFile(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdExecute(ScriptCommand*) { return false; }
-bool ScriptRunner::CmdQuickExtract(ScriptCommand*) { return false; }
+bool ScriptRunner::CmdStartEngine(ScriptCommand* command) { return NotBuilt(command->word1, command->word2); }
+bool ScriptRunner::CmdExtractPack(ScriptCommand* command) { return NotBuilt(command->word1, command->word2); }
+bool ScriptRunner::CmdCreatePack(ScriptCommand* command) { return NotBuilt(command->word1, command->word2); }
+bool ScriptRunner::CmdAddFile(ScriptCommand* command) { return NotBuilt(command->word1, command->word2); }
+bool ScriptRunner::CmdExecute(ScriptCommand* command) { return NotBuilt(command->word1, command->word2); }
+bool ScriptRunner::CmdQuickExtract(ScriptCommand* command) { return NotBuilt(command->word1, command->word2); }
 
 // ---- Chain items ---------------------------------------------------------
 
-bool ScriptRunner::CreateAnm2(ScriptRunState&) { return false; }
-bool ScriptRunner::SaveAnm2(ScriptRunState&) { return false; }
-bool ScriptRunner::TemplateAnm2(ScriptRunState&) { return false; }
-bool ScriptRunner::AddScale(ScriptRunState&) { return false; }
-bool ScriptRunner::AddFrame(ScriptRunState&) { return false; }
-bool ScriptRunner::AddAnimation(ScriptRunState&) { return false; }
-bool ScriptRunner::ModifyAi(ScriptRunState&) { return false; }
-bool ScriptRunner::ExportCsv(ScriptRunState&) { return false; }
-bool ScriptRunner::AddEntry(ScriptRunState&) { return false; }
-bool ScriptRunner::FastbuildGdat2(ScriptRunState&) { return false; }
-bool ScriptRunner::CreateGdat2(ScriptRunState&) { return false; }
+bool ScriptRunner::CreateAnm2(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::SaveAnm2(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::TemplateAnm2(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::AddScale(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::AddFrame(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::AddAnimation(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::ModifyAi(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::ExportCsv(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::AddEntry(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::FastbuildGdat2(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::CreateGdat2(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
 bool ScriptRunner::EndGdat2(ScriptRunState& run)
 {
     // Writing the merge archive comes with the archive builder; the mode
     // switch holds already.
     run.archiveMode = false;
-    return false;
+    return NotBuilt(run.Word(1), run.Word(2));
 }
-bool ScriptRunner::MergeGdat2(ScriptRunState&) { return false; }
-bool ScriptRunner::UnmergeGdat2(ScriptRunState&) { return false; }
-bool ScriptRunner::FlushGdat2(ScriptRunState&) { return false; }
-bool ScriptRunner::SetFormat(ScriptRunState&) { return false; }
-bool ScriptRunner::ExportGdat2(ScriptRunState&) { return false; }
+bool ScriptRunner::MergeGdat2(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::UnmergeGdat2(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::FlushGdat2(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::SetFormat(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
+bool ScriptRunner::ExportGdat2(ScriptRunState& run) { return NotBuilt(run.Word(1), run.Word(2)); }
 
 // ---- Object work of the mode words and the end of a run -------------------
 
