@@ -1,7 +1,7 @@
 // Script commands of the other games' files: the Eye of the Beholder packs
 // ("extract eobpack", "create eobpack", "add file") and the pack written by
 // "end eob". Their readers are not in this build: the rows are recognised
-// and do nothing.
+// and say so.
 #include "app/script_command_registry.h"
 #include "app/script_runner.h"
 
