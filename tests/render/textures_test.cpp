@@ -27,6 +27,11 @@ struct UploadCase {
     Rows rows;
 };
 
+void PrintTo(const UploadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const Rgb R{200, 10, 20}, G{5, 180, 30}, B{1, 2, 250}, W{255, 255, 255};
 const Rgb NotKey{255, 0, 254};
 
