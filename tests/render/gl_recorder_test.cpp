@@ -1,5 +1,5 @@
 // The recording back end: its matrix stacks put each vertex where GL would.
-#include "engine/render/gl_recorder.h"
+#include "support/render/gl_recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/gl_recorder.h"
+#include "support/render/gl_recorder.h"
 #include "engine/render/textures.h"
 #include "support/render/texture_fixtures.h"
 #include "support/test_support.h"

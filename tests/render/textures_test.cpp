@@ -12,7 +12,7 @@
 
 #include "core/gimage.h"
 #include "core/log.h"
-#include "engine/render/gl_recorder.h"
+#include "support/render/gl_recorder.h"
 #include "support/render/texture_fixtures.h"
 #include "support/test_support.h"
 

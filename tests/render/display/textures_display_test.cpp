@@ -34,6 +34,14 @@ TEST(RenderDisplay, ProbeAndHarnessShareTheOneGlutInitialisation)
     EXPECT_TRUE(EnsureGlutInit());
 }
 
+TEST(RenderDisplay, ExtensionEntryPointsComeByName)
+{
+    ASSERT_NE(glharness::Window::Get(), nullptr);
+    EXPECT_NE(VRKGL().GetProcAddress("glActiveTextureARB"), nullptr);
+    EXPECT_NE(VRKGL().GetProcAddress("glMultiTexCoord2fARB"), nullptr);
+    EXPECT_EQ(VRKGL().GetProcAddress(nullptr), nullptr);
+}
+
 class TexturesOnScreen : public ::testing::Test {
 protected:
     void SetUp() override

@@ -36,6 +36,11 @@ public:
         return window;
     }
 
+    // A further window of its own size (benchmarks at several sizes); null
+    // without a display. It stays open until the process ends.
+    static Window* Create(int width, int height) { return Open(width, height); }
+
+    void MakeCurrent() const { glutSetWindow(id_); }
     int Width() const { return width_; }
     int Height() const { return height_; }
 

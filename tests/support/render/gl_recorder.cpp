@@ -1,5 +1,5 @@
 // The recording GL back end.
-#include "engine/render/gl_recorder.h"
+#include "support/render/gl_recorder.h"
 
 #include <cmath>
 #include <cstring>
