@@ -91,8 +91,9 @@ TEST(GLRecorder, WorldSpaceUndoesTheViewMatrix)
     gl.Vertex3f(0, 0, 0);
     gl.Vertex3f(0, 0, 0);
     gl.End();
-    ASSERT_EQ(rec.Quads().size(), 1u);
-    const GLRecordedVertex& v = rec.Quads()[0].vertices[0];
+    const std::vector<GLRecordedPrimitive> quads = rec.Quads();
+    ASSERT_EQ(quads.size(), 1u);
+    const GLRecordedVertex& v = quads[0].vertices[0];
     ExpectNear3(v.world, 25, -38, 3, "world");
     // Eye space: moved by the camera, then turned: (x, y, z) -> (x, z, -y).
     ExpectNear3(v.eye, 25 - 8, 3 - 4, -(-38 + 16), "eye");
