@@ -2,13 +2,16 @@
 // (under xvfb-run), read back from the harness window's back buffer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/render/graphics_queue.h"
 #include "engine/render/textures.h"
 #include "host/glut_init.h"
 #include "host/server_gfx_probe.h"
 #include "support/render/gl_harness.h"
+#include "support/render/gl_recorder.h"
 #include "support/render/texture_fixtures.h"
 #include "support/test_support.h"
 
@@ -88,6 +91,55 @@ TEST_F(TexturesOnScreen, MaskedPictureShowsTheFrameWhereTheKeyWas)
                 << x << "," << y << ": " << got << " for " << want;
         }
     EXPECT_EQ(window_->At(x0 - 1, top), (Rgb{255, 0, 0}));
+    window_->Swap();
+}
+
+// The recorder's matrices put a vertex on the window pixel where GL draws
+// it: one perspective scene drawn by both back ends.
+TEST_F(TexturesOnScreen, RecordedWindowPositionsMatchWhatGlDraws)
+{
+    auto scene = [this] {
+        const VRKGLApi& gl = VRKGL();
+        window_->Begin2D();
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadIdentity();
+        gl.Perspective(45.0, 1.0, 1.0, 9999.0);
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+        gl.Rotatef(-70, 1, 0, 0);
+        gl.Rotatef(15, 0, 0, 1);
+        gl.Translatef(4, 25, -6);
+        gl.Disable(GL_TEXTURE_2D);
+        gl.Color3f(0, 1, 0);
+        gl.Begin(GL_QUADS);
+        gl.Vertex3f(-4, -4, 0);
+        gl.Vertex3f(4, -4, 0);
+        gl.Vertex3f(4, 4, 0);
+        gl.Vertex3f(-4, 4, 0);
+        gl.End();
+    };
+    scene();
+    std::vector<GLRecordedPrimitive> quads;
+    {
+        GLRecorder rec;
+        rec.Install();
+        scene();
+        quads = rec.Quads();
+    }
+    ASSERT_EQ(quads.size(), 1u);
+    // The centre of the recorded corners, and points just inside and just
+    // outside each corner (the quad is convex).
+    double cx = 0, cy = 0;
+    for (const GLRecordedVertex& v : quads[0].vertices)
+        cx += v.window[0] / 4, cy += v.window[1] / 4;
+    auto pixel = [this](double x, double y) { return window_->At(static_cast<int>(x), window_->Height() - 1 - static_cast<int>(y)); };
+    EXPECT_EQ(pixel(cx, cy), (Rgb{0, 255, 0}));
+    for (const GLRecordedVertex& v : quads[0].vertices) {
+        double dx = v.window[0] - cx, dy = v.window[1] - cy, len = std::sqrt(dx * dx + dy * dy);
+        ASSERT_GT(len, 10.0) << "the quad is big enough to tell inside from outside";
+        EXPECT_EQ(pixel(v.window[0] - dx / len * 3, v.window[1] - dy / len * 3), (Rgb{0, 255, 0}));
+        EXPECT_EQ(pixel(v.window[0] + dx / len * 3, v.window[1] + dy / len * 3), (Rgb{0, 0, 0}));
+    }
     window_->Swap();
 }
 
