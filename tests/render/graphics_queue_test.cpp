@@ -85,11 +85,18 @@ TEST_F(GraphicsQueue, TheLaterOfTwoRequestsForOneIdWins)
     EXPECT_EQ(t->texels, (std::vector<uint8_t>{2, 3, 4}));
 }
 
-TEST_F(GraphicsQueue, RefusesWhatItCannotQueue)
+TEST_F(GraphicsQueue, RefusesWhatItCannotQueueOrLoad)
 {
     EXPECT_FALSE(GraphicsQueue_Add(nullptr, 5, 0, 0, false));
     EXPECT_EQ(GraphicsQueue_Count(), 0);
     EXPECT_FALSE(GraphicsQueue_IsPending());
+    // Ids outside the texture space are queued and carried out, but the
+    // loader refuses them: nothing is uploaded.
+    texfix::WriteBmp(dir_, "ok.bmp", 2, 2, [](int, int) { return Rgb{5, 6, 7}; });
+    ASSERT_TRUE(GraphicsQueue_Add("ok.bmp", 8192, 0, 0, false));
+    ASSERT_TRUE(GraphicsQueue_Add("ok.bmp", -1, 0, 0, true));
+    EXPECT_EQ(GraphicsQueue_LoadAll(), 2);
+    EXPECT_EQ(gl_.CountOf("glTexImage2D"), 0u);
 }
 
 TEST_F(GraphicsQueue, FullQueueRefusesWithOneWarningAndReusesItsSlots)
