@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,37 @@ TEST(TextureLog, EachLoadWritesOneLineToTheLogFileOnly)
                                        "Loading missing.bmp texture to id 8 (mask = 0)... failed.\n"
                                        "Loading text.bmp texture to id 9 (mask = 0)... failed.\n"
                                        "Loading good.bmp texture to id 8192 (mask = 0)... failed.\n");
+}
+
+TEST(TextureLog, NoOtherThreadsLineLandsInsideALoadLine)
+{
+    qdltest::TempDir dir;
+    texfix::WriteBmp(dir, "good.bmp", 2, 2, [](int, int) { return Rgb{1, 2, 3}; });
+    ASSERT_EQ(RunInChild([] {
+                  GLRecorder gl;
+                  gl.Install();
+                  LogToFile(true);
+                  std::thread other([] {
+                      for (int i = 0; i < 3000; ++i)
+                          LogFileOnly("other line %d\n", i);
+                  });
+                  for (int i = 0; i < 300; ++i)
+                      LoadTextureFile("good.bmp", 7, false);
+                  other.join();
+              }),
+              0);
+    std::istringstream lines(dir.Read("logfile.txt"));
+    int loads = 0, others = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "Loading good.bmp texture to id 7 (mask = 0)... done.")
+            ++loads;
+        else if (line.rfind("other line ", 0) == 0 && line.find("Loading") == std::string::npos)
+            ++others;
+        else
+            ADD_FAILURE() << "a torn line: " << line;
+    }
+    EXPECT_EQ(loads, 300);
+    EXPECT_EQ(others, 3000);
 }
 
 // Hand-computed texels of a size-4 cube map, per face rows i, texels j.
