@@ -1,7 +1,10 @@
 // The renderer on Mesa's software rasteriser (run under xvfb-run with
 // LIBGL_ALWAYS_SOFTWARE=1): uploads of 256 x 256 colour-keyed pictures,
 // and frames of 500 masked 2D quads (two blended passes each) at 256 x 192
-// and 1024 x 768. Without a display the cases are skipped.
+// and 1024 x 768. Without a display the cases are skipped. Run:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24"
+//     build/bench/qdl_bench --benchmark_filter='Upload|MaskedQuad'
+// (one command line).
 #include <benchmark/benchmark.h>
 
 #include <GL/freeglut.h>
