@@ -6,11 +6,17 @@
 
 #include <atomic>
 
+#include "host/glut_init.h"
+
 namespace {
 
+// freeglut is only called once the process's GLUT initialisation found a
+// display.
 void* RealGetProcAddress(const char* name)
 {
-    return name != nullptr ? reinterpret_cast<void*>(glutGetProcAddress(name)) : nullptr;
+    if (name == nullptr || !EnsureGlutInit())
+        return nullptr;
+    return reinterpret_cast<void*>(glutGetProcAddress(name));
 }
 
 const VRKGLApi kReal = {
