@@ -258,6 +258,34 @@ TEST_F(Items, ASpellMissileThatHitsAWallExplodesIntoAFlashAndALight) {
     EXPECT_EQ(CheckAll(w.engine), "");
 }
 
+// A thrown dagger flying west along row 5 enters the closed trick wall
+// at column 3 on tick 34 (x 3.45): solid, so the missile explodes there.
+// The dagger goes back where it lay; its knock sounds; a light but no
+// flash appears at 3.45 - 0.075.
+TEST_F(Items, AThrownItemThatHitsSomethingSolidExplodesAndGivesItsItemBack) {
+    EffectsWorld w;
+    vrkfix::RecordingAudio audio;
+    RegisterItemDef(5, 8, "master", "Dagger", "dagger", "weapons/dagger", 0);
+    GetItemDef(5, 8)->xSounds[kItemSoundKnock].iSoundId = 77;
+    VRKItem* dagger = FloorItem(w, kVRKTypeWeapon, 8, 6, 5);
+    VRKMissile* m = Throw(w, dagger, 6.0f, 5.0f, -1, 0, 0.075f);
+    w.Ticks(33);
+    ASSERT_EQ(m->GetTileX(), 4);
+    EXPECT_TRUE(audio.calls.empty());
+    w.Ticks(1);
+    EXPECT_TRUE(ClassObjects(w.engine, kVRKClassSpellMissile).empty());
+    EXPECT_TRUE(ClassObjects(w.engine, kVRKClassExplosion).empty()) << "no flash for a thrown item";
+    std::vector<VRKObject*> lights = ClassObjects(w.engine, kVRKClassLight);
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_NEAR(lights[0]->f3Position.x, 3.375f, 1e-4);
+    EXPECT_EQ(static_cast<VRKLight*>(lights[0])->fBasePower, 1.5f);  // kind 0
+    EXPECT_EQ(dagger->GetContainer(), nullptr);
+    EXPECT_TRUE(InTileList(w.engine, dagger, 0, 6, 5));
+    ASSERT_EQ(audio.calls.size(), 1u);  // "SUNKNOWN" has no explosion sound
+    EXPECT_EQ(audio.calls[0], (vrkfix::SoundCall{77, 0, 3, 5, 100, 0}));
+    EXPECT_EQ(CheckAll(w.engine), "");
+}
+
 TEST_F(Items, ExplosionLightRecipesFollowTheKind) {
     struct Case {
         int kind;
