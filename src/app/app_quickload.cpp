@@ -118,10 +118,12 @@ bool App_QuickLoadDungeon(const char* path, uint32_t gameId)
 
     if (!ServerGFX_IsRunning()) {
         // The window belongs to the UI loop's thread when one runs.
-        ServerUI_InitVideo(1152, 832, 16, false);
+        ServerUI_InitVideo(kEditorWindowWidth, kEditorWindowHeight, 16, false);
         ServerGFX_SetScreen(CurrentScreen());
         ServerGFX_Start();
     }
+    ServerUI_GrowVideo(kEditorWindowWidth, kEditorWindowHeight);
+    ServerUI_SetScreen(CurrentScreen());
     ServerGFX_Redraw();
     return true;
 }

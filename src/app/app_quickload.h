@@ -12,6 +12,9 @@ class Element;
 constexpr int kQuickLoadX = 4;
 constexpr int kQuickLoadY = 4;
 constexpr int kQuickLoadSize = 600;
+// The window the editor needs, with its cursor panel and usage bars.
+constexpr int kEditorWindowWidth = 1152;
+constexpr int kEditorWindowHeight = 832;
 
 // The tilesets of a game id: the folder under "packages" and the set names
 // by slot (slots past the names stay empty). Every game id without a row
@@ -27,7 +30,10 @@ const QuickLoadTilesets* QuickLoad_TilesetsOf(uint32_t gameId);
 // the Element's variables DUNGEON, MAP 0, PROJECT, CURSORX 0 and CURSORY 0
 // and loads the tilesets before the Element joins the Screen, so that the
 // graphics thread never sees it half made. An earlier editor Element of
-// the Screen is hidden and no longer takes input. True.
+// the Screen is hidden and no longer takes input. A window smaller than
+// the editor's (the 600 x 400 of "use quandrel") grows to 1152 x 832, and
+// the UI service takes its input to the editor's Screen, however the window
+// was opened. True.
 bool App_QuickLoadDungeon(const char* path, uint32_t gameId);
 
 // The Element the last quick load made (null before the first).

@@ -14,9 +14,11 @@ constexpr int kConsoleLineBuffer = 512;
 void ServerUI_CharLoop(void* unused);
 
 // Reads and runs console lines while the UI run flag is set; at the end of
-// standard input it handles the partial line and stops the session as
-// "quit" does. Afterwards it wakes the UI loop, prints "UI Service
-// stopped." and stops the UI service. Returns false.
+// standard input it handles the partial line and, when no window is open,
+// stops the session as "quit" does. Afterwards it wakes the UI loop, prints
+// "UI Service stopped." and stops the UI service. With the window open the
+// end of input only ends the reader: the session goes on until ESC or the
+// window's close. Returns false.
 bool ServerUI_ConsoleLoop();
 
 // Where the reader takes its characters: the next byte (0-255), or -1 at

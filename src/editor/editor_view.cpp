@@ -286,6 +286,29 @@ bool EditorView_ReportWritten()
     return g_reportWritten.load();
 }
 
+EditorMapListRows EditorView_MapListRows(int mapCount, int currentMap, int elementHeight)
+{
+    EditorMapListRows list;
+    if (mapCount <= 0)
+        return list;
+    int rows = (elementHeight - kMapListTop - kMapListStep) / kMapListStep + 1;
+    if (rows < 1)
+        rows = 1;
+    if (mapCount <= rows) {
+        list.count = mapCount;
+        return list;
+    }
+    // Too many maps for the column: the rows around the current map.
+    int first = currentMap - rows / 2;
+    if (first > mapCount - rows)
+        first = mapCount - rows;
+    if (first < 0)
+        first = 0;
+    list.first = first;
+    list.count = rows;
+    return list;
+}
+
 bool DrawEditorView(Element* element)
 {
     if (!ZIsValidPointer(element))
@@ -337,12 +360,14 @@ bool DrawEditorView(Element* element)
     }
     GfxBlitImage(picture, element->x.load() + 48, element->y.load() + 60);
 
-    for (int i = 0; i < dungeon->MapCount(); ++i) {
+    const EditorMapListRows list = EditorView_MapListRows(dungeon->MapCount(), map, element->h.load());
+    for (int row = 0; row < list.count; ++row) {
+        const int i = list.first + row;
         std::snprintf(line, sizeof(line), "%02d", i);
         if (i == map)
-            Shadowed(line, 220, 220, 192, 2, 40 + 18 * i);
+            Shadowed(line, 220, 220, 192, 2, kMapListTop + kMapListStep * row);
         else
-            Shadowed(line, 96, 96, 96, 2, 40 + 18 * i);
+            Shadowed(line, 96, 96, 96, 2, kMapListTop + kMapListStep * row);
     }
 
     DrawCursorPanel(dungeon, map, cursorX, cursorY);

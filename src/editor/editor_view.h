@@ -63,6 +63,17 @@ const char* EditorImportedCreatureName(int subtype);
 // The lock shared by the view and the editor input (see above).
 std::mutex& EditorView_Lock();
 
+// The map list column: "%02d" rows from y 40, 18 apart, each row 18 high.
+// When the maps do not all fit above the Element's bottom edge, the column
+// shows the rows around the current map (first, count).
+constexpr int kMapListTop = 40;
+constexpr int kMapListStep = 18;
+struct EditorMapListRows {
+    int first = 0;
+    int count = 0;
+};
+EditorMapListRows EditorView_MapListRows(int mapCount, int currentMap, int elementHeight);
+
 // Draw callback: draws with the graphics draw offset at the Element's
 // top-left corner; the map picture is blitted at the Element's position +
 // (48, 60) in window coordinates. True.

@@ -7,8 +7,10 @@
 #include "core/log.h"
 #include "core/zfile.h"
 #include "gdat/ent1.h"
+#include "gdat/img9_codec.h"
 #include "gdat/item_factory.h"
 #include "gdat/kind_map.h"
+#include "gdat/picture_overlays.h"
 
 namespace {
 
@@ -214,10 +216,7 @@ bool GDATPack::ReadElements(ZFile* stream, const std::vector<uint32_t>& sizes,
 void GDATPack::DetectIMG9() {
     if (!kindMap) return;
     for (uint32_t i = 0; i < count; ++i) {
-        const GDATItem* item = items[i];
-        if (!item || !item->data || item->capacity < 8) continue;
-        const uint8_t* d = item->data;
-        if ((d[3] == 0x7C || d[2] == 0x7C) && d[6] <= 3) kindMap->SetKind(i, "IMG9");
+        if (items[i] && LooksLikeIMG9(*items[i])) kindMap->SetKind(i, "IMG9");
     }
 }
 
@@ -226,6 +225,24 @@ bool GDATPack::DecodeAll() {
         FamilyChoice choice = ChooseFamily(form, count);
         kindMap = DefaultKindMap(static_cast<int>(count), choice.family, choice.variant);
     }
+    std::vector<std::string> tags(count, "NULL");
+    auto decodeLogged = [&](uint32_t i) {
+        LogPrint("Decoding item ");
+        LogColor(1, 15, 0, "%05d/%05d", static_cast<int>(i), static_cast<int>(count));
+        LogResetColor();
+        LogPrint(" as ");
+        LogColor(1, TagColor(tags[i].c_str()), 0, "%s ... ", tags[i].c_str());
+        LogResetColor();
+        bool ok = items[i]->Decode();
+        if (ok)
+            LogColor(1, 10, 0, "done.\n");
+        else
+            LogColor(1, 12, 0, "failed.\n");
+        LogResetColor();
+        return ok;
+    };
+    // Pictures the overlay chain table names wait for their underlays.
+    PictureOverlays overlays;
     for (uint32_t i = 0; i < count; ++i) {
         GDATItem* item = items[i];
         if (!item) continue;
@@ -233,6 +250,7 @@ bool GDATPack::DecodeAll() {
         if (kindMap) {
             if (const char* k = kindMap->GetKind(i)) strncpy(tag, k, sizeof tag - 1);
         }
+        tags[i] = tag;
         if (GDATItem* made = MakeItemForTag(tag, *item, TakesKindMap(tag) ? kindMap : nullptr)) {
             delete item;
             items[i] = item = made;
@@ -240,19 +258,11 @@ bool GDATPack::DecodeAll() {
         }
         item->SetID(static_cast<int>(i));
         if (item->capacity == 0) continue;
-        LogPrint("Decoding item ");
-        LogColor(1, 15, 0, "%05d/%05d", static_cast<int>(i), static_cast<int>(count));
-        LogResetColor();
-        LogPrint(" as ");
-        LogColor(1, TagColor(tag), 0, "%s ... ", tag);
-        LogResetColor();
-        bool ok = item->Decode();
-        if (ok)
-            LogColor(1, 10, 0, "done.\n");
-        else
-            LogColor(1, 12, 0, "failed.\n");
-        LogResetColor();
+        if (overlays.Defers(i, item)) continue;
+        bool ok = decodeLogged(i);
+        if (ok && i == 0 && strcmp(tag, "ENT1") == 0) overlays.Load(dynamic_cast<ENT1*>(item), items, byteOrder);
     }
+    overlays.DecodeDeferred(items, decodeLogged);
     return true;
 }
 

@@ -44,7 +44,9 @@ std::atomic<Screen*> g_screen{nullptr};
 std::atomic<GfxRecorder*> g_recorder{nullptr};
 int g_offsetX = 0;   // under the SDL lock
 int g_offsetY = 0;
-int g_cursorCell[2] = {0, 0};
+int g_bpp = 0;                // of the window, under the SDL lock
+Uint32 g_videoFlags = 0;
+std::atomic<int> g_cursorCell[2] = {0, 0};
 
 // Life of the drawing thread: Stop waits on loopActive.
 std::mutex g_lifeMutex;
@@ -168,6 +170,8 @@ bool ServerGFX_Init(int width, int height, int bpp, bool fullscreen)
     g_surface = surface;
     g_width.store(width);
     g_height.store(height);
+    g_bpp = bpp;
+    g_videoFlags = flags;
 
     AppVersionInfo info;
     App_GetVersionInfo(&info);
@@ -304,7 +308,7 @@ bool ServerGFX_Redraw()
     Screen* screen = g_screen.load();
     if (ZIsValidPointer(screen))
         screen->DrawAll();
-    int cell[2] = {g_cursorCell[0], g_cursorCell[1]};
+    int cell[2] = {g_cursorCell[0].load(), g_cursorCell[1].load()};
     DrawCursorSprite(cell);
     if (g_surface != nullptr)
         SDL_UpdateRect(g_surface, 0, 0, 0, 0);
@@ -353,8 +357,42 @@ void ServerGFX_GetCursorCell(int cell[2])
 {
     if (cell == nullptr)
         return;
-    cell[0] = g_cursorCell[0];
-    cell[1] = g_cursorCell[1];
+    cell[0] = g_cursorCell[0].load();
+    cell[1] = g_cursorCell[1].load();
+}
+
+void ServerGFX_SetCursorCell(int x, int y)
+{
+    g_cursorCell[0].store(x);
+    g_cursorCell[1].store(y);
+}
+
+bool ServerGFX_GrowWindow(int width, int height)
+{
+    GfxSdlLock lock;
+    if (!g_initialised.load() || g_surface == nullptr)
+        return false;
+    const int oldWidth = g_width.load(), oldHeight = g_height.load();
+    const int newWidth = width > oldWidth ? width : oldWidth;
+    const int newHeight = height > oldHeight ? height : oldHeight;
+    if (newWidth == oldWidth && newHeight == oldHeight)
+        return true;
+    SDL_Surface* surface = SDL_SetVideoMode(newWidth, newHeight, g_bpp, g_videoFlags);
+    if (surface == nullptr || surface->format == nullptr || surface->format->BytesPerPixel != 2) {
+        LogError("SRVGFX: Can't change video mode to %dx%dx%d: %s\n", newWidth, newHeight, g_bpp,
+                 surface == nullptr ? SDL_GetError() : "not a 16-bit surface");
+        // Back to the window that worked; without one, drawing does nothing.
+        surface = SDL_SetVideoMode(oldWidth, oldHeight, g_bpp, g_videoFlags);
+        g_surface = surface != nullptr && surface->format != nullptr && surface->format->BytesPerPixel == 2
+                        ? surface
+                        : nullptr;
+        return false;
+    }
+    g_surface = surface;
+    g_width.store(newWidth);
+    g_height.store(newHeight);
+    LogTrace("SRVGFX: Set video mode to %dx%dx%d\n", newWidth, newHeight, g_bpp);
+    return true;
 }
 
 bool GfxSetOffset(int x, int y)

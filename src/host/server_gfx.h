@@ -17,10 +17,11 @@
 // offset stays consistent. Never call ServerGFX_Stop while holding the lock:
 // Stop waits for the drawing thread to leave its loop.
 //
-// The first successful ServerGFX_Init of the process fixes the window size;
-// later calls return false. SDL 1.2 delivers a window's events to the thread
-// that set its video mode, so while the UI loop runs, other threads ask for
-// the window through the UI service (ServerUI_InitVideo).
+// The first successful ServerGFX_Init of the process opens the window;
+// later calls return false. Only ServerGFX_GrowWindow makes it larger.
+// SDL 1.2 delivers a window's events to the thread that set its video mode,
+// so while the UI loop runs, other threads ask for the window through the
+// UI service (ServerUI_InitVideo, ServerUI_GrowVideo).
 #pragma once
 
 #include <SDL.h>
@@ -63,8 +64,17 @@ int ServerGFX_GetHeight();
 bool ServerGFX_HasFont();
 // Colour bar 0..15 (8 x 1); null before init or for another index.
 GSurface* ServerGFX_ColorBar(int index);
-// The cursor cell pair handed to the cursor sprite; nothing changes it.
+// The cursor cell pair handed to the cursor sprite: the 16 x 16 cell of the
+// window under the mouse, set by the UI loop at every event.
 void ServerGFX_GetCursorCell(int cell[2]);
+void ServerGFX_SetCursorCell(int x, int y);
+
+// Makes the window at least width x height (each side keeps its size when
+// it is already as large), keeping its depth; the drawing goes on in the
+// new surface. False before a window exists or when SDL refuses the size
+// (logged; the old size is then set again). Like ServerGFX_Init it must run
+// on the thread of the window's events (ServerUI_GrowVideo).
+bool ServerGFX_GrowWindow(int width, int height);
 
 // The lock of every SDL video, TTF and event call (recursive).
 void ServerGFX_LockSDL();

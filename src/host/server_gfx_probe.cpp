@@ -3,6 +3,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <GL/glx.h>
 
 #include <atomic>
 #include <cstdio>
@@ -57,6 +58,13 @@ float ServerGFX_ProbeOpenGL(char* text)
         number = 0.0f;
     if (text != nullptr)
         std::snprintf(text, 128, "%s %s (%s)", version, GlText(GL_VENDOR), GlText(GL_RENDERER));
+    // freeglut only marks a window for destruction; its event pass closes
+    // it, and the request must then leave freeglut's connection, so that
+    // the probe leaves no window on the screen.
+    Display* display = glXGetCurrentDisplay();
     glutDestroyWindow(window);
+    glutMainLoopEvent();
+    if (display != nullptr)
+        XSync(display, False);
     return number;
 }

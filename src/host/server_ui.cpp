@@ -154,6 +154,8 @@ public:
         ServerGFX_UnlockSDL();
     }
 
+    bool WindowOpen() override { return Present() && ServerGFX_GetSurface() != nullptr; }
+
 private:
     std::atomic<bool> wake_{false};
 };
@@ -249,6 +251,13 @@ void ReadButtons(const SDL_Event& event, MouseFlags& flags, bool& held, bool& ri
     }
 }
 
+// The 16-pixel cell of a window coordinate (rounded down, also left of
+// or above the window).
+int CellOf(int position)
+{
+    return position >= 0 ? position / 16 : -((15 - position) / 16);
+}
+
 // Advances every key one state; true when ESC has just been pressed.
 bool AdvanceKeys(int* table, const uint8_t* down)
 {
@@ -327,10 +336,17 @@ void DeliverToElements(int* table, const MouseFlags& flags, bool held, bool righ
 
 UiEventSource::~UiEventSource() = default;
 
+bool UiEventSource::WindowOpen()
+{
+    return false;
+}
+
 UiEventSource* ServerUI_SdlEventSource()
 {
-    static SdlEventSource source;
-    return &source;
+    // Never destroyed: the console reader may still ask it while the
+    // process ends.
+    static SdlEventSource* source = new SdlEventSource();
+    return source;
 }
 
 void ServerUI_SetEventSource(UiEventSource* source)
@@ -471,6 +487,11 @@ void ServerUI_SetCharLoop(UiCharLoop procedure)
     g_charLoop.store(procedure);
 }
 
+bool ServerUI_HasWindow()
+{
+    return Source()->WindowOpen();
+}
+
 void ServerUI_WakeLoop()
 {
     if (Source()->Present())
@@ -519,6 +540,21 @@ bool ServerUI_InitVideo(int width, int height, int bpp, bool fullscreen)
     return request.result;
 }
 
+namespace {
+void GrowVideoCall(void* context)
+{
+    VideoRequest* request = static_cast<VideoRequest*>(context);
+    request->result = ServerGFX_GrowWindow(request->width, request->height);
+}
+} // namespace
+
+bool ServerUI_GrowVideo(int width, int height)
+{
+    VideoRequest request{width, height, 0, false, false};
+    ServerUI_CallOnLoopThread(&GrowVideoCall, &request);
+    return request.result;
+}
+
 bool ServerUI_LoopActive()
 {
     std::lock_guard<std::mutex> lock(g_callMutex);
@@ -564,10 +600,17 @@ bool ServerUI_EventLoop()
                 if (key >= 0 && key < kUiKeyCount)
                     down[key] = event.type == SDL_KEYDOWN ? 1 : 0;
             }
+            // The window manager's close does what ESC does.
+            if (event.type == SDL_QUIT) {
+                ServerUI_Stop();
+                break;
+            }
             int mx = 0, my = 0;
             source->ReadMouse(&mx, &my);
             g_mouseX.store(mx);
             g_mouseY.store(my);
+            // The cursor sprite of the redraw follows the mouse, cell by cell.
+            ServerGFX_SetCursorCell(CellOf(mx), CellOf(my));
 
             ReadButtons(event, flags, held, right);
             if (AdvanceKeys(table, down)) {

@@ -3,8 +3,10 @@
 // waits for the next event, keeps a four-state table of every key, hit-tests
 // the Elements of its Screen and calls the input callback of each Element
 // under the mouse with the key table and a MouseState. It starts the console
-// line reader when it begins and stops everything on ESC. Messages carry the
-// tag "SRVUI: " or name the "UI Service".
+// line reader when it begins and stops everything on ESC or when the window
+// manager closes the window (SDL's quit event). At every event the cursor
+// cell of the graphics service (the cursor sprite) moves to the mouse.
+// Messages carry the tag "SRVUI: " or name the "UI Service".
 //
 // SDL 1.2 delivers the events of a window only to the thread that set its
 // video mode, so a video mode another thread wants is set by the loop
@@ -51,6 +53,9 @@ public:
     virtual void ReadMouse(int* x, int* y) = 0;
     // Makes a waiting WaitEvent return (any thread).
     virtual void Wake() = 0;
+    // Whether a window is open whose events the loop waits for. False unless
+    // a source says otherwise.
+    virtual bool WindowOpen();
 };
 
 // The events of SDL 1.2 (the default source).
@@ -114,6 +119,9 @@ void ServerUI_MousePosition(int* x, int* y);
 using UiCharLoop = void (*)(void* unused);
 void ServerUI_SetCharLoop(UiCharLoop procedure);
 
+// Whether the loop's event source has an open window (the editor window).
+bool ServerUI_HasWindow();
+
 // Makes a loop that waits for an event look again (the console reader calls
 // it when it ends, so that the loop sees the cleared run flag).
 void ServerUI_WakeLoop();
@@ -124,3 +132,5 @@ void ServerUI_WakeLoop();
 void ServerUI_CallOnLoopThread(void (*fn)(void* context), void* context);
 // ServerGFX_Init(width, height, bpp, fullscreen) on the loop's thread.
 bool ServerUI_InitVideo(int width, int height, int bpp, bool fullscreen);
+// ServerGFX_GrowWindow(width, height) on the loop's thread.
+bool ServerUI_GrowVideo(int width, int height);

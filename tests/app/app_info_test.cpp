@@ -5,12 +5,19 @@
 #include <vector>
 
 #include "app/app_info.h"
+#include "support/test_support.h"
 
 namespace {
 
 // Sets the probed library versions for a test and puts them back after.
 class AppInfoTest : public ::testing::Test {
 protected:
+    // The probes run once per process and fill the probe texts: under a
+    // display the OpenGL text is the real one (Mesa's is 87 characters).
+    static void SetUpTestSuite()
+    {
+        qdltest::Capture([] { App_InitInfo(); });
+    }
     void SetUp() override
     {
         for (int i = 0; i < APP_LIB_COUNT; ++i)
@@ -135,9 +142,10 @@ TEST_F(AppInfoTest, LibraryVersionTexts)
     EXPECT_STREQ(App_LibraryVersionText(APP_LIB_FMOD), "3.75");
     EXPECT_STREQ(App_LibraryVersionText(APP_LIB_SDL), "1.20");
     EXPECT_STREQ(App_LibraryVersionText(APP_LIB_OPENAL), "****");
-    EXPECT_STREQ(App_LibraryVersionText(APP_LIB_OPENGL), App_OpenGLText());
+    // The report keeps at most the first 79 characters of a probe text.
+    EXPECT_EQ(std::string(App_LibraryVersionText(APP_LIB_OPENGL)), std::string(App_OpenGLText()).substr(0, 79));
     App_SetLibraryVersion(APP_LIB_LUA, 5.1f);
-    EXPECT_STREQ(App_LibraryVersionText(APP_LIB_LUA), App_LuaText());
+    EXPECT_EQ(std::string(App_LibraryVersionText(APP_LIB_LUA)), std::string(App_LuaText()).substr(0, 79));
 
     SetLibraries(false, false);
     App_SetLibraryVersion(APP_LIB_FMOD, 0.0f);

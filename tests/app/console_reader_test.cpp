@@ -96,12 +96,13 @@ TEST_F(ConsoleReaderTest, LinesAndWhatTheyPrint)
         const char* absent;
     };
     const Case cases[] = {
-        {"help then the interpreter", "help\nquit\n",
+        {"help is a handled line", "help\nquit\n",
          {"Here is a list of possible commands with QDL console:\n", "QUIT or EXIT\n", "VERSION\n",
-          "USER\n", "SCRIPT <scriptname>\n", "OPEN MAP <map>\n", kUnknown},
-         1, nullptr},
-        {"capital QUIT is a line for the interpreter", "QUIT\nuser\nquit\n",
-         {kUnknown, "VRK:>You are Anonymous\n"}, 1, nullptr},
+          "USER\n", "SCRIPT <scriptname>\n", "OPEN MAP <map>\n"},
+         0, nullptr},
+        {"the words work as the help writes them", "VERSION\nUSER\nQUIT\nuser\n",
+         {"VRK:>Quandrel ", "VRK:>You are Anonymous\n", "UI Service stopped.\n"}, 0, "Anonymous\nVRK:>You are"},
+        {"EXIT ends too", "EXIT\nuser\n", {"VRK:>Ready Master.\n"}, 0, "You are"},
         {"exit ends before the next line", "exit\nuser\n", {"VRK:>Ready Master.\n"}, 0, "You are"},
         {"blank lines and comments are no commands", "\n   \n-- note\nquit\n", {}, 0, nullptr},
         {"a last line without its line end still runs", "user",
@@ -146,6 +147,36 @@ TEST_F(ConsoleReaderTest, StopFromElsewhereEndsAfterTheNextCharacter)
     EXPECT_EQ(qdltest::CountOf(out, kUnknown), 1u) << out;
     EXPECT_EQ(out.find("You are"), std::string::npos);
     EXPECT_NE(out.find("UI Service stopped.\n"), std::string::npos);
+}
+
+TEST_F(ConsoleReaderTest, EndOfInputLeavesASessionWithAWindowRunning)
+{
+    // Started without a terminal while the editor window is open: the end
+    // of input ends only the reader; the window's ESC or close ends the
+    // session later.
+    class OpenWindowEvents : public NoEvents {
+    public:
+        bool WindowOpen() override { return true; }
+    } window;
+    ServerUI_SetEventSource(&window);
+    g_input = "user";
+    g_taken = 0;
+    g_stopAfter = std::string::npos;
+    Capture([] {
+        ServerUI_Start();
+        for (int i = 0; i < 2000 && !ServerUI_LoopActive(); ++i)
+            SysSleep(1);
+    });
+    std::string out = Capture([] { ServerUI_ConsoleLoop(); }).out;
+    EXPECT_NE(out.find("VRK:>You are Anonymous\n"), std::string::npos) << out;
+    EXPECT_TRUE(ServerUI_IsRunning());
+    EXPECT_TRUE(ServerUI_LoopActive());
+    EXPECT_EQ(out.find("UI Service stopped."), std::string::npos) << out;
+    ServerUI_Stop();
+    for (int i = 0; i < 2000 && ServerUI_LoopActive(); ++i)
+        SysSleep(1);
+    EXPECT_FALSE(ServerUI_LoopActive());
+    ServerUI_SetEventSource(&events_);
 }
 
 TEST_F(ConsoleReaderTest, EscapeEndsALine)

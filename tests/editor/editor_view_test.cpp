@@ -112,6 +112,45 @@ TEST_F(EditorView, TitleOffsetMapListAndCursorPanel)
     EXPECT_FALSE(rec.Shadowed("TILE : (3) Stairs"));
 }
 
+TEST_F(EditorView, MapListStaysInsideTheElementWithManyMaps)
+{
+    // 600 pixels hold 31 rows of 18 from y 40; with more maps the column
+    // shows the 31 around the current one.
+    struct Case { int maps, current, first, rows; };
+    const Case rows[] = {
+        {1, 0, 0, 1}, {31, 30, 0, 31}, {32, 0, 0, 31}, {32, 31, 1, 31}, {255, 0, 0, 31},
+        {255, 15, 0, 31}, {255, 16, 1, 31}, {255, 200, 185, 31}, {255, 254, 224, 31}, {0, 0, 0, 0},
+    };
+    for (const Case& c : rows) {
+        EditorMapListRows list = EditorView_MapListRows(c.maps, c.current, 600);
+        EXPECT_EQ(list.first, c.first) << c.maps << " maps, map " << c.current;
+        EXPECT_EQ(list.count, c.rows) << c.maps << " maps, map " << c.current;
+    }
+    EXPECT_EQ(EditorView_MapListRows(255, 100, 10).count, 1) << "one row at least";
+
+    auto d = MakeDungeon(1, 255);
+    for (int current : {0, 200, 254}) {
+        SCOPED_TRACE(current);
+        ViewElement view(d.get(), current);
+        Recorder rec;
+        DrawEditorView(&view.element);
+        std::vector<const Call*> list;
+        for (const Call& call : rec.calls)
+            if (call.text && call.x1 == 2 && (call.r || call.g || call.b))
+                list.push_back(&call);
+        ASSERT_EQ(list.size(), 31u);
+        const EditorMapListRows expected = EditorView_MapListRows(255, current, 600);
+        for (size_t row = 0; row < list.size(); ++row) {
+            char number[8];
+            std::snprintf(number, sizeof(number), "%02d", expected.first + static_cast<int>(row));
+            EXPECT_EQ(list[row]->what, number);
+            EXPECT_EQ(list[row]->y1, 40 + 18 * static_cast<int>(row));
+            EXPECT_LE(list[row]->y1 + 18, 600) << "inside the Element's frame";
+            EXPECT_EQ(list[row]->r, expected.first + static_cast<int>(row) == current ? 220 : 96);
+        }
+    }
+}
+
 TEST_F(EditorView, TypeLinesOfEverySquareType)
 {
     struct Case {

@@ -183,6 +183,31 @@ TEST_F(GfxTest, ASecondInitKeepsTheFirstWindow)
     EXPECT_EQ(before->format->BytesPerPixel, 2);
 }
 
+TEST_F(GfxTest, GrowWindowOnlyEverEnlargesAndDrawingFollows)
+{
+    const int w = ServerGFX_GetWidth(), h = ServerGFX_GetHeight();
+    bool grown = false;
+    // As large already, or smaller: nothing changes.
+    qdltest::Capture([&] { grown = ServerGFX_GrowWindow(w - 10, h); });
+    EXPECT_TRUE(grown);
+    EXPECT_EQ(ServerGFX_GetWidth(), w);
+    EXPECT_EQ(ServerGFX_GetHeight(), h);
+
+    // Wider only: the height stays, the new columns take pixels.
+    std::string trace = qdltest::Capture([&] { grown = ServerGFX_GrowWindow(w + 16, h - 100); }).out;
+    ASSERT_TRUE(grown) << trace;
+    EXPECT_EQ(ServerGFX_GetWidth(), w + 16);
+    EXPECT_EQ(ServerGFX_GetHeight(), h);
+    SDL_Surface* s = ServerGFX_GetSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, w + 16);
+    EXPECT_EQ(s->h, h);
+    EXPECT_EQ(s->format->BytesPerPixel, 2);
+    EXPECT_TRUE(GfxPutPixel(w + 15, h - 1, 255, 255, 255));
+    EXPECT_EQ(Pixel(w + 15, h - 1), 0xF71F);
+    EXPECT_FALSE(GfxPutPixel(w + 16, 0, 255, 255, 255));
+}
+
 TEST_F(GfxTest, SizesOfZeroOrLessAreRefusedBeforeAWindowOpens)
 {
     if (gfxtest::BadSizesRefused() < 0)
@@ -384,15 +409,20 @@ TEST_F(GfxTest, RedrawClearsDrawsTheScreenAndTheCursorSprite)
     // The Element's outline from (39, 39) to (49, 49) in yellow.
     EXPECT_EQ(Pixel(39, 39), 0xF700);
     EXPECT_EQ(Pixel(49, 49), 0xF700);
-    // The cursor sprite at cell (0, 0): 16 x 16 of (64, 255, 64).
+    // The cursor sprite at the cursor cell: 16 x 16 of (64, 255, 64).
+    ServerGFX_SetCursorCell(2, 1);
     int cell[2] = {9, 9};
     ServerGFX_GetCursorCell(cell);
-    EXPECT_EQ(cell[0], 0);
-    EXPECT_EQ(cell[1], 0);
-    EXPECT_EQ(Pixel(0, 0), Mapped(64, 255, 64));
-    EXPECT_EQ(Pixel(15, 15), Mapped(64, 255, 64));
-    EXPECT_EQ(Pixel(16, 15), 0);
-    EXPECT_EQ(Pixel(15, 16), 0);
+    EXPECT_EQ(cell[0], 2);
+    EXPECT_EQ(cell[1], 1);
+    ServerGFX_Redraw();
+    EXPECT_EQ(Pixel(32, 16), Mapped(64, 255, 64));
+    EXPECT_EQ(Pixel(47, 31), Mapped(64, 255, 64));
+    EXPECT_EQ(Pixel(48, 31), 0);
+    EXPECT_EQ(Pixel(47, 32), 0);
+    EXPECT_EQ(Pixel(31, 16), 0);
+    EXPECT_EQ(Pixel(0, 0), 0) << "nothing is left where it was";
+    ServerGFX_SetCursorCell(0, 0);
 }
 
 TEST_F(GfxTest, RedrawsFromSeveralThreadsNeverOverlap)

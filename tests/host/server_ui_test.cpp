@@ -13,6 +13,7 @@
 
 #include "core/sys_services.h"
 #include "host/gui.h"
+#include "host/server_gfx.h"
 #include "host/server_ui.h"
 #include "host/ui_scripted_source.h"
 #include "support/test_support.h"
@@ -208,6 +209,40 @@ TEST_F(ServerUiTest, EscapeEndsTheLoopAtOnce)
     EXPECT_TRUE(CallsOf(e).empty()) << "no Element sees the ESC event";
     EXPECT_EQ(source_.steps.size(), 1u) << "the event after ESC is not taken";
     EXPECT_EQ(ServerUI_KeyState(SDLK_ESCAPE), UI_KEY_PRESSED);
+}
+
+TEST_F(ServerUiTest, TheWindowManagersCloseEndsTheLoopAsEscapeDoes)
+{
+    Element* e = Add(0, 0, 100, 100);
+    SDL_Event quit;
+    std::memset(&quit, 0, sizeof(quit));
+    quit.type = SDL_QUIT;
+    Push(Motion(), 5, 5);
+    Push(quit, 5, 5);
+    Push(Motion(), 6, 5);
+    Run();
+    EXPECT_FALSE(ServerUI_IsRunning());
+    EXPECT_EQ(CallsOf(e).size(), 1u) << "only the motion before the close";
+    EXPECT_EQ(source_.steps.size(), 1u) << "the event after the close is not taken";
+}
+
+TEST_F(ServerUiTest, TheCursorCellFollowsTheMouse)
+{
+    struct Case { int mx, my, cx, cy; };
+    const Case cases[] = {
+        {0, 0, 0, 0}, {15, 15, 0, 0}, {16, 31, 1, 1}, {1000, 700, 62, 43}, {-1, -16, -1, -1}, {-17, 5, -2, 0},
+    };
+    for (const Case& c : cases) {
+        // The closing empty event reads the mouse too; stop on ESC instead.
+        Push(Motion(), c.mx, c.my);
+        Push(Key(true, SDLK_ESCAPE), c.mx, c.my, {SDLK_ESCAPE});
+        Run();
+        int cell[2] = {99, 99};
+        ServerGFX_GetCursorCell(cell);
+        EXPECT_EQ(cell[0], c.cx) << c.mx << "," << c.my;
+        EXPECT_EQ(cell[1], c.cy) << c.mx << "," << c.my;
+    }
+    ServerGFX_SetCursorCell(0, 0);
 }
 
 TEST_F(ServerUiTest, MouseFlagsOfEachEvent)

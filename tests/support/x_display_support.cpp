@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -75,6 +76,7 @@ bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::st
 bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::string>& args,
                                const Options& options)
 {
+    exitCode_ = -1;
     outName_ = cwd + "/program.out";
     errName_ = options.separateErrors ? cwd + "/program.err" : std::string();
     int fds[2];
@@ -85,7 +87,12 @@ bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::st
         close(fds[1]);
         if (chdir(cwd.c_str()) != 0)
             _exit(126);
-        dup2(fds[0], 0);
+        if (options.inputFromDevNull) {
+            int null = open("/dev/null", O_RDONLY);
+            dup2(null, 0);
+        } else {
+            dup2(fds[0], 0);
+        }
         int out = open(outName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         if (options.separateErrors) {
@@ -115,8 +122,22 @@ void BackgroundQuandrel::Type(const std::string& text) const
         ADD_FAILURE() << "cannot write to quandrel";
 }
 
+bool BackgroundQuandrel::StillRunning()
+{
+    if (pid_ <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_)
+        return true;
+    pid_ = -1;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+}
+
 int BackgroundQuandrel::Wait(int seconds)
 {
+    if (pid_ <= 0 && exitCode_ >= 0)
+        return exitCode_;
     if (pid_ <= 0)
         return -1;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -144,6 +165,24 @@ std::string BackgroundQuandrel::Output() const
 std::string BackgroundQuandrel::Errors() const
 {
     return errName_.empty() ? std::string() : ReadWholeFile(errName_);
+}
+
+bool WaitForOutput(const BackgroundQuandrel& program, const std::string& text, int seconds)
+{
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (program.Output().find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void ConsoleOnDisplay::SetUp()
+{
+    if (!HaveXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    dir_.CopyRuntime();
+    ASSERT_TRUE(program_.Start(dir_.Path(), {}));
 }
 
 namespace {
@@ -221,6 +260,9 @@ struct Xlib {
     int (*closeDisplay)(Display*) = nullptr;
     Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
     XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*flush)(Display*) = nullptr;
 
     bool Load()
     {
@@ -234,7 +276,11 @@ struct Xlib {
         getWindowAttributes =
             reinterpret_cast<decltype(getWindowAttributes)>(dlsym(handle, "XGetWindowAttributes"));
         getImage = reinterpret_cast<decltype(getImage)>(dlsym(handle, "XGetImage"));
-        return openDisplay && closeDisplay && getWindowAttributes && getImage;
+        internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(handle, "XInternAtom"));
+        sendEvent = reinterpret_cast<decltype(sendEvent)>(dlsym(handle, "XSendEvent"));
+        flush = reinterpret_cast<decltype(flush)>(dlsym(handle, "XFlush"));
+        return openDisplay && closeDisplay && getWindowAttributes && getImage && internAtom && sendEvent &&
+               flush;
     }
 };
 
@@ -320,6 +366,31 @@ Picture Grab(const std::string& windowId)
     x.closeDisplay(display);
     picture.ok = true;
     return picture;
+}
+
+std::string SendCloseRequest(const std::string& windowId)
+{
+    Window window = std::strtoul(windowId.c_str(), nullptr, 10);
+    Xlib& x = Lib();
+    if (!x.Load())
+        return "libX11.so.6 cannot be loaded";
+    Display* display = x.openDisplay(nullptr);
+    if (display == nullptr)
+        return "no X display";
+    XEvent event;
+    std::memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = x.internAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(x.internAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    std::string problem;
+    if (x.sendEvent(display, window, False, NoEventMask, &event) == 0)
+        problem = "XSendEvent failed";
+    x.flush(display);
+    x.closeDisplay(display);
+    return problem;
 }
 
 Picture GrabWhen(const std::string& window, const std::function<bool(const Picture&)>& ready, int tries)

@@ -5,6 +5,7 @@
 // library at link time.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "support/rgb.h"
+#include "support/test_support.h"
 
 namespace qdltest {
 
@@ -39,6 +41,9 @@ public:
         bool separateErrors = false;
         // Seconds after which the program gets SIGALRM; 0 for none.
         int alarmSeconds = 0;
+        // Standard input is /dev/null, which ends at once (as a desktop
+        // launcher starts a program); Type then writes to nobody.
+        bool inputFromDevNull = false;
     };
 
     BackgroundQuandrel() = default;
@@ -53,6 +58,9 @@ public:
     // Writes text to the program's standard input (a failure is a test
     // failure).
     void Type(const std::string& text) const;
+    // False once the program has ended (its exit code is then kept for
+    // Wait).
+    bool StillRunning();
     // The exit code (128 + signal when killed by one), or -1 when it still
     // runs after the given seconds; it is then killed.
     int Wait(int seconds);
@@ -62,9 +70,23 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int exitCode_ = -1;
     int input_ = -1;
     std::string outName_;
     std::string errName_;
+};
+
+// Waits until the program's output holds text; false after the seconds.
+bool WaitForOutput(const BackgroundQuandrel& program, const std::string& text, int seconds);
+
+// A test of the real binary at the console, started in a copy of the
+// runtime folder with its standard input open; skipped where xdotool is
+// missing.
+class ConsoleOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override;
+    TempDir dir_;
+    BackgroundQuandrel program_;
 };
 
 // Ids (as xdotool prints them) of the windows whose whole name is caption;
@@ -95,6 +117,11 @@ struct Picture {
     // Writes the picture as a binary PPM file (for looking at a failure).
     bool SavePpm(const std::string& path) const;
 };
+
+// Sends the window the window manager's close request (a WM_PROTOCOLS
+// client message with WM_DELETE_WINDOW), as a close button does. "" when
+// it was sent, else what went wrong.
+std::string SendCloseRequest(const std::string& window);
 
 // Reads the whole window.
 Picture Grab(const std::string& window);

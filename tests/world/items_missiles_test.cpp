@@ -425,9 +425,14 @@ TEST_F(Items, ItemObjectsFindTheirDefinitionRowWithItsSlotWord) {
         item.iDMNativeSubType = 3;
         const VRKItemDef* def = GetObjectItemDef(&item);
         ASSERT_EQ(def, GetItemDef(c.category, 3));
-        if (c.label) EXPECT_STREQ(def->szLabel, c.label);
-        if (c.slot) EXPECT_STREQ(def->szSlot, c.slot);
-        else EXPECT_EQ(def->szSlot, nullptr);
+        if (c.label) {
+            EXPECT_STREQ(def->szLabel, c.label);
+        }
+        if (c.slot) {
+            EXPECT_STREQ(def->szSlot, c.slot);
+        } else {
+            EXPECT_EQ(def->szSlot, nullptr);
+        }
     }
     VRKItem far;
     far.iObjectType = kVRKTypeWeapon;

@@ -282,7 +282,9 @@ TEST(EffectsChurn, AThousandRandomSpawnsAndEndsLeaveNothingListed) {
         // The party walks between the two maps, so both get swept.
         if (step % 50 == 0) w.engine.SetObjectMap(w.party, (step / 50) % 2);
         w.engine.Tick();
-        if (step % 25 == 0) ASSERT_EQ(CheckAll(w.engine), "") << "step " << step;
+        if (step % 25 == 0) {
+            ASSERT_EQ(CheckAll(w.engine), "") << "step " << step;
+        }
     }
     for (VRKBuffDamage* d : open) d->ApplyToCreature(creature);
     for (int map : {0, 1}) {

@@ -415,7 +415,7 @@ void ResetVoiceDefs();
 // (for tests and for reading a data set again).
 void ResetAllResourceDefs();
 
-// Launch sounds through the engine audio (engine_audio_seam.h), each into
+// Launch sounds through the engine audio (vrk_audio_seam.h), each into
 // the next sound slot, the slot stored whether or not the file loaded:
 // "Shoot1.wav" and "Explosion1.wav" of every spell row, "Move1.wav",
 // "Growl1.wav" and "Attack1.wav" of creature rows 0-31 of each set; only

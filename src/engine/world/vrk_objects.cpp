@@ -79,48 +79,23 @@ bool VRKPlayer::NotifyHit() {
     return true;
 }
 
-VRKDoor::VRKDoor() {
-    iObjectType = kVRKTypeDoor;
-    iClassType = kVRKClassDoor;
+bool VRKPlayer::IsAnyChampionAlive() const {
+    for (int slot = 0; slot < kVRKChampionSlots; ++slot)
+        if (const VRKChampion* c = GetChampion(slot); c != nullptr && c->IsAlive()) return true;
+    return false;
 }
 
-VRKTeleporter::VRKTeleporter() {
-    iObjectType = kVRKTypeTeleporter;
-    iClassType = kVRKClassTeleporter;
-    iInternalID = 0;
-}
-
-VRKActuator::VRKActuator() {
-    iObjectType = kVRKTypeActuator;
-    iClassType = kVRKClassActuator;
-}
-
-VRKMessageEvent::VRKMessageEvent() {
-    iObjectType = kVRKTypeMessageEvent;
-    iClassType = kVRKClassMessageEvent;
-    std::snprintf(szName, sizeof(szName), "%s", "Unspecified");
-}
-
-bool VRKMessageEvent::SetName(const char* text) {
-    if (text != nullptr) std::snprintf(szName, sizeof(szName), "%s", text);
+bool VRKPlayer::ApplyDamage(const VRKBuffDamage* damage) {
+    if (!Usable(damage)) return false;
+    for (int slot = 0; slot < kVRKChampionSlots; ++slot) {
+        VRKChampion* c = GetChampion(slot);
+        if (c == nullptr || !c->IsAlive()) continue;
+        c->fHealth -= damage->fAmount;
+        if (c->fHealth < 0.0f) {
+            c->fHealth = 0.0f;
+            c->bKilled = c->bDead = 1;
+        }
+    }
     return true;
 }
 
-bool VRKMessageEvent::SetSender(VRKObject* sender) {
-    xSender = sender;
-    if (Usable(sender) && sender->IsItem()) iSenderKind = kVRKSenderItem;
-    return true;
-}
-
-bool VRKMessageEvent::SetTarget(int map, float x, float y) {
-    iTargetMap = map;
-    fTargetX = x;
-    fTargetY = y;
-    iReserved = 0;
-    return true;
-}
-
-const char* VRKMessageEvent::GetActionName(int action) {
-    static const char* const kNames[4] = {"NONE", "SET/OPEN", "CLEAR/CLOSE", "TOGGLE"};
-    return action >= 0 && action <= 3 ? kNames[action] : kNames[0];
-}

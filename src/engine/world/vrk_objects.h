@@ -10,6 +10,7 @@
 
 class VRKObjectList;
 struct VRKItemDef;
+class VRKBuffDamage;
 
 // Message actions and sender kinds.
 enum VRKMessageAction { kVRKActionNone = 0, kVRKActionSet = 1, kVRKActionClear = 2, kVRKActionToggle = 3 };
@@ -67,6 +68,11 @@ public:
     // From a random slot of 0..7 on, the first valid champion with health
     // above 0; when none is, the champion of the last slot tried (may be null).
     VRKChampion* GetRandomLivingChampion() const;
+    // A valid champion of slots 0..8 is alive.
+    bool IsAnyChampionAlive() const;
+    // Every valid living champion loses the damage's amount; one that falls
+    // below 0 is left at 0 and dead. False for an invalid damage object.
+    bool ApplyDamage(const VRKBuffDamage* damage);
 
     int32_t iPlayerNumber = 0;
     int32_t iPlayerSlot = 0;
@@ -78,24 +84,57 @@ public:
     VRKObjectList* xSpellLights = nullptr;  // owned
 };
 
+// Door motions and commands.
+enum VRKDoorMotion { kVRKDoorStill = 0, kVRKDoorOpening = 1, kVRKDoorClosing = 2 };
+enum VRKDoorCommand { kVRKDoorNone = 0, kVRKDoorOpen = 1, kVRKDoorClose = 2, kVRKDoorToggle = 5 };
+
 class VRKDoor : public VRKObject {
 public:
     VRKDoor();
+    bool TracePrint() override;
+    bool UpdateCycle(bool full) override;
+    bool ProcessImmediate(VRKMessageEvent* message) override;
+
+    bool SetCommand(int command);
+    void SetOpen(bool open);
+    void SetState(int state);
+    bool IsPassable() const { return bDestroyed != 0 || fOpenness >= 0.6f; }
+    bool IsDestroyed() const { return bDestroyed != 0; }
+
     float fOpenness = 0.0f;
+    int32_t iDoorMotion = kVRKDoorStill;
+    int32_t iDoorCommand = kVRKDoorNone;
+    int32_t iReserved = 0;
+    int32_t iStepCount = 0;
+    int32_t iFlickerTimer = 0;
     int32_t iDoorType = 0;
+    int32_t iDoorSource = 0;
     int32_t iOrnament = -1;
-    uint8_t bButton = 0;  // the door's button bit: a "SZO" missile toggles it
+    uint8_t bFlickerA = 0, bFlickerB = 0;
+    uint8_t bButton = 0;
+    uint8_t bDestroyed = 0;
+    float fDoorParam = 10.0f;
+    uint8_t bKeyLock = 0;
+    int32_t iReserved2 = -1;
+    int32_t iKeyItem = -1;
 };
 
 class VRKTeleporter : public VRKObject {
 public:
     VRKTeleporter();
+    bool TracePrint() override;
+    bool UpdateCycle(bool full) override;
+    bool ProcessImmediate(VRKMessageEvent* message) override;
+
+    int32_t iReserved[2] = {0, 0};
     uint8_t bActive = 0;
     uint8_t bAudible = 0;
     uint8_t bVisible = 0;
     uint8_t bScopeItems = 0, bScopeCreatures = 0, bScopeParty = 0, bScopeAnything = 0;
     uint8_t bAbsoluteRotation = 0;
     int32_t iRotation = 0;
+    int32_t iSparkleTimer = 0;
+    uint8_t bSparkleA = 0, bSparkleB = 0;
     int32_t iTargetX = 0, iTargetY = 0, iTargetMap = 0;
 };
 
@@ -160,13 +199,104 @@ private:
 class VRKActuator : public VRKObject {
 public:
     VRKActuator();
+    bool TracePrint() override;
+    bool UpdateCycle(bool) override { return true; }
+    bool ProcessImmediate(VRKMessageEvent* message) override;
+    bool Trigger() override { return true; }
+
+    bool IsLadder() const { return bLadder != 0; }
+    bool IsLock() const { return bLock != 0; }
+    // 1, 2 and 3 map to themselves, anything else to 0 (no action).
+    static int EffectToAction(int effect) { return effect >= 1 && effect <= 3 ? effect : 0; }
+    // iEffectWhenOn / iEffectWhenOut from bits 3 to 5 of a sensor's effect word.
+    int DecodeEffect(uint16_t effectWord);
+    // "NONE", "SET/OPEN", "CLEAR/CLOSE", "TOGGLE"; "NONE" outside 0..3.
+    static const char* GetEffectName(int action);
+    // The DM sensor type's name; "Actuator" outside 0..18.
+    static const char* GetDMTypeName(int type);
+    // The raw words split into their sensor fields (the third part of the trace).
+    void TraceRawWords() const;
+
+    VRKObject* xLinkedDecoration = nullptr;
+    int32_t iReserved1 = 0;
+    int32_t iBuildState = -1;
+    int32_t iDMType = 0;
+    int32_t iValue = 0;
+    int32_t iEffect = 0;
+    int32_t iOrnament = -1;
+    uint16_t awDMWords[4] = {0, 0, 0, 0};
+    int32_t iTargetX = 0, iTargetY = 0;
+    int32_t iTargetMap = 0;
+    int32_t iTargetSide = 0;
+    int32_t iReserved2 = 0;
+    uint8_t bBitField = 0;
+    int32_t iTargetBits = 0;
+    int32_t iCurrentBits = 0;
+    uint8_t bCounter = 0;
+    int32_t iCounterValue = 0;
+    uint8_t bActive = 0;
+    uint8_t bOperateOnce = 0;
+    uint8_t bAudible = 1;
+    uint8_t bRotate = 0;
+    uint8_t bUseSkill = 0;
+    int32_t iDMEffect = 0;
+    int32_t iEffectWhenOn = -1;
+    int32_t iEffectWhenOut = -1;
+    int32_t iDelay = 0;
+    uint8_t bReserved = 0;
+    uint8_t bByAny = 0, bByActuator = 0, bByCreature = 0, bByParty = 0, bByItem = 0,
+            bByPartyFacing = 0, bByPartyMoves = 0;
+    uint8_t bLadder = 0;
+    uint8_t bLock = 0;
+
+protected:
+    // Sends an action to the target through the engine with the given value
+    // and delay; the message's sender kind becomes Actuator when asked.
+    void Send(int action, int value, int delay, bool asActuator);
+    void Send(int action) { Send(action, iTargetSide, iDelay, true); }
 };
 
-class VRKCreatureGenerator : public VRKActuator {};
-class VRKLockActuator : public VRKActuator {};
-class VRKActuatorSpellShooter : public VRKActuator {};
-class VRKCellActuator : public VRKActuator {};
-class VRKLadderActuator : public VRKActuator {};
+class VRKCreatureGenerator : public VRKActuator {
+public:
+    VRKCreatureGenerator() = default;
+    VRKCreatureGenerator(int a, int b, int c) : aiGeneratorParams{a, b, c} {}
+    bool ProcessImmediate(VRKMessageEvent* message) override;
+    bool Trigger() override { return false; }
+    int32_t iCreatureType = 0;
+    int32_t aiGeneratorParams[3] = {1, 1, 1};
+};
+
+class VRKLadderActuator : public VRKActuator {
+public:
+    VRKLadderActuator() { bLadder = 1; }
+};
+
+class VRKLockActuator : public VRKActuator {
+public:
+    VRKLockActuator() { bLock = 1; }
+    bool ProcessImmediate(VRKMessageEvent* message) override;
+    uint8_t bReservedLock = 0;
+};
+
+class VRKCellActuator : public VRKActuator {
+public:
+    bool ProcessImmediate(VRKMessageEvent*) override { return true; }
+};
+
+class VRKActuatorSpellShooter : public VRKActuator {
+public:
+    VRKActuatorSpellShooter() = default;
+    // Copies at most 8 characters of the name; the power is not kept.
+    VRKActuatorSpellShooter(const char* spell, int direction, int power);
+    bool ProcessImmediate(VRKMessageEvent* message) override;
+    bool Trigger() override { return false; }
+    bool SetSpellName(const char* name);
+    int32_t iShootDirection = 0;
+    char szSpellName[9] = {};
+};
+
+// Names of the message sender kinds, "None" .. "Champion Prison".
+const char* VRK_SenderKindName(int kind);
 
 // Lights, explosions, particles and spell effects.
 // A coloured point light that fades by its decay and may ride on the object
@@ -289,6 +419,7 @@ public:
 class VRKMessageEvent : public VRKObject {
 public:
     VRKMessageEvent();
+    bool UpdateCycle(bool full) override;
     bool SetName(const char* text);
     bool SetSender(VRKObject* sender);
     bool SetAction(int action) { iAction = action; return true; }

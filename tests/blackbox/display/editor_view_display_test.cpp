@@ -41,6 +41,29 @@ Rgb TilePixel(const Picture& p, int tx, int ty)
     return p.At(kMapX + 16 * tx + 8, kMapY + 16 * ty + 8);
 }
 
+// A pixel of a tile that the cursor sprite leaves free while the mouse is
+// on the tile's middle: the sprite covers the window's 16-pixel cell of the
+// mouse, and the map sits 4 pixels right of that grid, so the tile's last
+// four columns stay visible.
+Rgb LitPixel(const Picture& p, int tx, int ty)
+{
+    return p.At(kMapX + 16 * tx + 14, kMapY + 16 * ty + 8);
+}
+
+// The sprite's (64, 255, 64) as the 16-bit window packs it.
+bool IsSpriteGreen(Rgb c)
+{
+    return c.g > 200 && c.r < 100 && c.b < 100;
+}
+
+// The sprite fills the whole 16-pixel cell of the window that holds (x, y).
+bool SpriteAt(const Picture& p, int x, int y)
+{
+    const int cx = x / 16 * 16, cy = y / 16 * 16;
+    return IsSpriteGreen(p.At(cx, cy)) && IsSpriteGreen(p.At(cx + 15, cy + 15)) &&
+           !IsSpriteGreen(p.At(cx + 16, cy + 8));
+}
+
 bool MapShows(const Picture& p)
 {
     return Brightness(TilePixel(p, 1, 1)) > 0;
@@ -102,38 +125,38 @@ TEST_F(EditorDisplay, ShowsTheMapWithCursorSpriteAndHighlightedCursorTile)
 {
     // Mouse outside the editor Element: the cursor stays on tile (0, 0).
     Do(MoveTo(1000, 700));
-    Picture before = Grab();
+    Picture before = qdltest::GrabWhen(window_, [](const Picture& p) { return SpriteAt(p, 1000, 700); }, 50);
     ASSERT_TRUE(before.ok) << before.problem;
 
-    // The cursor sprite of the redraw sits at the window's top-left corner
-    // in (64, 255, 64) as the 16-bit window packs it: green well above red
-    // and blue.
-    Rgb sprite = before.At(2, 2);
-    EXPECT_GT(sprite.g, 150) << Text(sprite);
-    EXPECT_LT(sprite.r, 100) << Text(sprite);
-    EXPECT_LT(sprite.b, 100) << Text(sprite);
+    // The cursor sprite follows the mouse: it covers the mouse's 16-pixel
+    // cell of the window, and no longer the title's first letter.
+    EXPECT_TRUE(SpriteAt(before, 1000, 700)) << Text(before.At(1000, 700));
+    EXPECT_FALSE(IsSpriteGreen(before.At(2, 2))) << Text(before.At(2, 2));
+    EXPECT_FALSE(IsSpriteGreen(before.At(12, 12))) << Text(before.At(12, 12));
 
-    // Floor tiles (1, 1) and (2, 1) of the entry level look the same while
+    // Floor tiles (2, 1) and (1, 2) of the entry level look the same while
     // neither is under the cursor.
-    Rgb floorA = TilePixel(before, 2, 1);
-    Rgb floorB = TilePixel(before, 1, 2);
+    Rgb floorA = LitPixel(before, 2, 1);
+    Rgb floorB = LitPixel(before, 1, 2);
     EXPECT_TRUE(Near(floorA, floorB, 8)) << Text(floorA) << " " << Text(floorB);
 
     // The mouse on tile (2, 1) makes it the cursor tile, brightened with
-    // most of the gain in green.
+    // most of the gain in green, and takes the sprite along.
     Do(MoveToTile(2, 1));
     // On a busy machine the redraw can come late: wait for the change.
     Picture after = qdltest::GrabWhen(window_, [&](const Picture& p) {
-        return TilePixel(p, 2, 1).g - floorA.g >= 64;
+        return LitPixel(p, 2, 1).g - floorA.g >= 64;
     }, 50);
     ASSERT_TRUE(after.ok) << after.problem;
-    Rgb lit = TilePixel(after, 2, 1);
+    Rgb lit = LitPixel(after, 2, 1);
     if (lit.g - floorA.g < 64)
         SaveForLooking(after, "highlight");
     EXPECT_GE(lit.g - floorA.g, 64) << Text(floorA) << " -> " << Text(lit);
     EXPECT_GE(lit.g - floorA.g, lit.r - floorA.r);
     // The tile it left returns to its own colour.
-    EXPECT_TRUE(Near(TilePixel(after, 1, 2), floorB, 8));
+    EXPECT_TRUE(Near(LitPixel(after, 1, 2), floorB, 8));
+    EXPECT_TRUE(SpriteAt(after, kMapX + 16 * 2 + 8, kMapY + 16 + 8));
+    EXPECT_FALSE(SpriteAt(after, 1000, 700)) << Text(after.At(1000, 700));
 }
 
 TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
@@ -195,28 +218,131 @@ TEST_F(EditorDisplay, RightClickPaintsWallAndMarkerKeyThenLeftClickTints)
     EXPECT_TRUE(Near(TilePixel(marked, 5, 3), wall, 8));
 }
 
-// At the console, "open map dm1" opens the 600 x 400 window of "use
-// quandrel" (the quick load keeps that size) with the map drawn in it.
-TEST(EditorConsoleWindow, OpenMapOpensThe600x400WindowWithTheMap)
+// Whether some pixel of the rectangle (x0, y0)-(x1, y1), inclusive, has
+// red and green above the level (drawn text in a light colour).
+bool LightPixelIn(const Picture& p, int x0, int y0, int x1, int y1, int level)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            Rgb c = p.At(x, y);
+            if (c.r > level && c.g > level)
+                return true;
+        }
+    return false;
+}
+
+// Row k of the map list ("%02d" at (2, 40 + 18 k) in the Element) is
+// drawn in the current map's light colour rather than the others' grey.
+bool MapRowIsCurrent(const Picture& p, int row)
+{
+    const int y = kElementY + 40 + 18 * row;
+    return LightPixelIn(p, kElementX + 2, y + 2, kElementX + 26, y + 16, 180);
+}
+
+// The console road: "open map dm1" typed at the console gives the whole
+// editor in a 1152 x 832 window, whose mouse and keys reach the editor;
+// ESC in it ends the program.
+class EditorConsoleRoad : public qdltest::ConsoleOnDisplay {};
+
+TEST_F(EditorConsoleRoad, OpenMapGivesTheWholeEditorWithItsInputAndEscEnds)
+{
+    qdltest::BackgroundQuandrel& program = program_;
+    program.Type("open map dm1\n");
+    const std::string window = qdltest::WaitForWindow(qdltest::kEditorCaption, 30);
+    ASSERT_FALSE(window.empty()) << program.Output();
+
+    // "use quandrel" opens 600 x 400; the editor's quick load makes it grow.
+    std::string size;
+    for (int i = 0; i < 100 && (size = qdltest::Geometry(window)) != "1152x832"; ++i)
+        usleep(100000);
+    EXPECT_EQ(size, "1152x832");
+
+    auto move = [&](int x, int y) {
+        Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+        usleep(400000);
+    };
+    auto tileX = [](int tx) { return kMapX + 16 * tx + 8; };
+    auto tileY = [](int ty) { return kMapY + 16 * ty + 8; };
+
+    move(1000, 700);   // outside the Element: the cursor stays on (0, 0)
+    Picture before = qdltest::GrabWhen(window, [](const Picture& p) {
+        return MapShows(p) && LightPixelIn(p, kElementX + 610, kElementY + 10, kElementX + 760, kElementY + 28, 150);
+    });
+    ASSERT_TRUE(before.ok) << before.problem;
+    ASSERT_EQ(before.width, 1152);
+    // The cursor panel right of the map ("CURSOR : 00 00" at (610, 10)).
+    EXPECT_TRUE(LightPixelIn(before, kElementX + 610, kElementY + 10, kElementX + 760, kElementY + 28, 150));
+    // The usage bars below it: bar 0 runs from x 620 to 630 with its white
+    // frame from y 440 down to 590 and its grey half mark at y 515.
+    const Rgb frame = before.At(kElementX + 620, kElementY + 460);
+    const Rgb halfMark = before.At(kElementX + 625, kElementY + 515);
+    EXPECT_TRUE(frame.r > 200 && frame.g > 200 && frame.b > 200) << Text(frame);
+    EXPECT_TRUE(Near(halfMark, Rgb{128, 128, 128}, 16)) << Text(halfMark);
+    EXPECT_TRUE(Near(before.At(kElementX + 625, kElementY + 540), Rgb{0, 0, 0}, 8));
+    EXPECT_TRUE(MapRowIsCurrent(before, 0));
+    EXPECT_FALSE(MapRowIsCurrent(before, 1));
+
+    // Hovering floor tile (5, 3) of the entry level lights it.
+    const Rgb floor = LitPixel(before, 5, 3);
+    const Rgb wall = TilePixel(before, 7, 3);
+    ASSERT_FALSE(Near(wall, floor, 8)) << Text(wall) << " " << Text(floor);
+    move(tileX(5), tileY(3));
+    Picture hovered = qdltest::GrabWhen(window, [&](const Picture& p) {
+        return LitPixel(p, 5, 3).g - floor.g >= 64;
+    }, 50);
+    EXPECT_GE(LitPixel(hovered, 5, 3).g - floor.g, 64) << Text(floor) << " -> " << Text(LitPixel(hovered, 5, 3));
+
+    // A right click turns it into wall; seen once the cursor has moved on.
+    Shell("xdotool click 3");
+    usleep(400000);
+    move(tileX(15), tileY(15));
+    Picture painted = qdltest::GrabWhen(window, [&](const Picture& p) {
+        return Near(TilePixel(p, 5, 3), wall, 8);
+    }, 50);
+    EXPECT_TRUE(Near(TilePixel(painted, 5, 3), wall, 8)) << Text(TilePixel(painted, 5, 3)) << " wall " << Text(wall);
+
+    // PageDown shows map 01.
+    qdltest::TapKeyInWindow(window, tileX(15), tileY(15), "Next");
+    Picture paged = qdltest::GrabWhen(window, [](const Picture& p) { return MapRowIsCurrent(p, 1); }, 50);
+    EXPECT_TRUE(MapRowIsCurrent(paged, 1));
+    EXPECT_FALSE(MapRowIsCurrent(paged, 0));
+    if (!MapRowIsCurrent(paged, 1))
+        paged.SavePpm("/tmp/quandrel_editor_display_paged.ppm");
+
+    qdltest::TapKeyInWindow(window, 1000, 700, "Escape");
+    const int code = program.Wait(20);
+    const std::string out = program.Output();
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_TRUE(qdltest::InOrder(out, {"Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon.\n",
+                                       "VRK:>Cleaning up ... \n", "done.\n", "Goodbye!\n"}))
+        << out;
+}
+
+// A start-up script of the console mode opens the editor; its window
+// takes the mouse too.
+TEST(EditorStartupScriptRoad, HoverLightsATileAndEscEnds)
 {
     if (!qdltest::HaveXdotool())
         GTEST_SKIP() << "xdotool is not installed";
     qdltest::TempDir dir;
     dir.CopyRuntime();
+    dir.Write("open.script", "open map dm1\n");
     qdltest::BackgroundQuandrel program;
-    ASSERT_TRUE(program.Start(dir.Path(), {}));
-    program.Type("open map dm1\n");
+    ASSERT_TRUE(program.Start(dir.Path(), {"-sin", "open.script"}));
     const std::string window = qdltest::WaitForWindow(qdltest::kEditorCaption, 30);
     ASSERT_FALSE(window.empty()) << program.Output();
-    EXPECT_EQ(qdltest::Geometry(window), "600x400");
-    Picture p = qdltest::GrabWhen(window, MapShows);
-    ASSERT_TRUE(p.ok) << p.problem;
-    EXPECT_EQ(p.width, 600);
-    EXPECT_GT(Brightness(TilePixel(p, 1, 1)), 0);
-    program.Type("quit\n");
+    Shell("xdotool mousemove --window " + window + " 1000 700");
+    Picture before = qdltest::GrabWhen(window, MapShows);
+    ASSERT_TRUE(before.ok) << before.problem;
+    const Rgb floor = LitPixel(before, 5, 3);
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(kMapX + 16 * 5 + 8) + " " +
+          std::to_string(kMapY + 16 * 3 + 8));
+    Picture hovered = qdltest::GrabWhen(window, [&](const Picture& p) {
+        return LitPixel(p, 5, 3).g - floor.g >= 64;
+    }, 50);
+    EXPECT_GE(LitPixel(hovered, 5, 3).g - floor.g, 64) << Text(floor) << " -> " << Text(LitPixel(hovered, 5, 3));
+    qdltest::TapKeyInWindow(window, 1000, 700, "Escape");
     EXPECT_EQ(program.Wait(20), 0) << program.Output();
-    EXPECT_NE(program.Output().find("Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon."),
-              std::string::npos);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "host/glut_init.h"
 #include "host/server_gfx_probe.h"
 #include "support/test_support.h"
+#include "x_window_reader.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ TEST(ServerGfxProbeDisplay, ReadsTheVersionAndFillsTheText)
     float again = 0.0f;
     qdltest::Capture([&] { again = ServerGFX_ProbeOpenGL(text); });
     EXPECT_FLOAT_EQ(again, v);
+    // Each probe's window is gone when the probe returns.
+    EXPECT_EQ(xreader::FindWindowByName("Context Test"), 0ul);
 }
 
 } // namespace
