@@ -361,6 +361,27 @@ TEST_F(Items, AZoMissileTogglesAButtonDoorAndOthersDoNot) {
     }
 }
 
+// The whole way: a "SZO" spell meets the closed button door at (6, 4) on
+// tick 47, bursts there, and its TOGGLE message opens the door.
+TEST_F(Items, AZoSpellOpensAClosedButtonDoorOverTheFollowingTicks) {
+    EffectsWorld w;
+    auto* door = new VRKDoor();
+    door->bButton = 1;
+    door->iMap = 0;
+    door->SetPosition({6.0f, 4.0f, 1.0f});
+    w.engine.AddObject(door, 0, 6, 4);
+    Shoot(w, "SZO", 2.0f, 4.0f, 0);
+    w.Ticks(46);
+    EXPECT_EQ(door->fOpenness, 0.0f);
+    EXPECT_EQ(ClassObjects(w.engine, kVRKClassSpellMissile).size(), 1u);
+    w.Ticks(1);
+    EXPECT_TRUE(ClassObjects(w.engine, kVRKClassSpellMissile).empty());
+    EXPECT_EQ(ClassObjects(w.engine, kVRKClassExplosion).size(), 1u);
+    w.Ticks(60);
+    EXPECT_GE(door->fOpenness, 1.0f);
+    EXPECT_EQ(CheckAll(w.engine), "");
+}
+
 TEST_F(Items, ItemsInAContainerStayOutOfTheTileListsAndInOneContainer) {
     EffectsWorld w;
     VRKItem* key = FloorItem(w, kVRKTypeMiscellaneous, 9, 3, 3);
