@@ -71,72 +71,92 @@ std::vector<VRKMessageEvent*> Messages(VRKEngine& e) {
     return out;
 }
 
-// A dagger thrown east from (2, 2) at 0.075 a tick.
-// Flight: x = 2 + 0.075 k; tick 74 puts it at 7.55, tile 8, a wall: it
-// backs out to 7.475 and ricochets: with draws u0, u1 of the seed,
-// dir = (-(1 + u0/6) 0.33, -(u1/6) 0.33, 1), speed = (0.0375, 0.0375, 0),
-// acc.z = -0.01. Fall: z = 0.6 - 0.01 j(j+1)/2 crosses the floor at j = 11
-// (tick 85, z 0.06); f = 0.45 x 0.0375 = 0.016875 bounces; the bounce
-// lasts 5 ticks (z 0.0669, 0.0638, 0.0506, 0.0275, -0.0056; tick 90), f =
-// 0.0076 bounces once more for 2 ticks (tick 92), where f = 0.0034 rests.
-// x has moved 0.512 x dir.x (0.14 .. 0.20 west): the dagger rests in
-// column 7, north of the row's middle when u1 > 0 (side 1), else south of
-// it (side 2).
+// A dagger thrown along a row at 0.075 a tick, east from (2, 2) or west
+// from (7, 3). Flight: x moves 0.075 k; tick 74 puts it in the wall
+// column (7.55 or 1.45): it backs out to 7.475 or 1.525 and ricochets:
+// with the seed's draws u0, u1 and s = dx / 6, dir = (-(dx + u0 s) 0.33,
+// -(u1 s) 0.33, 1), speed = (0.0375, 0.0375, 0), acc.z = -0.01. Fall:
+// z = 0.6 - 0.01 j(j+1)/2 crosses the floor at j = 11 (tick 85, z 0.06);
+// f = 0.45 x 0.0375 = 0.016875 bounces; the bounce lasts 5 ticks (z
+// 0.0669, 0.0638, 0.0506, 0.0275, -0.0056; tick 90), f = 0.0076 bounces
+// once more for 2 ticks (tick 92), where f = 0.0034 rests. x has moved
+// back 0.512 x |dir.x| (0.14 .. 0.20): the dagger rests in column 7 east
+// of its centre, or in column 2 west of it; y has drifted toward the
+// north when u1 dx > 0. So the sides: east and u1 > 0 (seed 4) north-east
+// 1, east and u1 < 0 (seed 4242) south-east 2, west and u1 < 0 (seed 2)
+// north-west 0, west and u1 > 0 (seed 4) south-west 3.
 TEST_F(Items, AThrownItemFliesRicochetsFallsAndRestsOnTheSquareItsPathGives) {
-    EffectsWorld w;
-    vrkfix::RecordingAudio audio;
-    RegisterItemDef(5, 8, "master", "Dagger", "dagger", "weapons/dagger", 0);
-    GetItemDef(5, 8)->xSounds[kItemSoundKnock].iSoundId = 77;
-    VRKItem* dagger = FloorItem(w, kVRKTypeWeapon, 8, 2, 2);
-    const uint64_t seed = 4242;
-    const float u0 = UnitDraw(seed, 0), u1 = UnitDraw(seed, 1);
-    VRK_SeedRand(seed);
+    struct Case {
+        float x0, y0;
+        int dx;
+        uint64_t seed;
+        float backOutX;
+        int restX, restY, side;
+    } cases[] = {
+        {2.0f, 2.0f, 1, 4, 7.475f, 7, 2, 1},
+        {2.0f, 2.0f, 1, 4242, 7.475f, 7, 2, 2},
+        {7.0f, 3.0f, -1, 2, 1.525f, 2, 3, 0},
+        {7.0f, 3.0f, -1, 4, 1.525f, 2, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << " seed " << c.seed);
+        worldtest::ResetAllDefinitions();
+        EffectsWorld w;
+        vrkfix::RecordingAudio audio;
+        RegisterItemDef(5, 8, "master", "Dagger", "dagger", "weapons/dagger", 0);
+        GetItemDef(5, 8)->xSounds[kItemSoundKnock].iSoundId = 77;
+        VRKItem* dagger = FloorItem(w, kVRKTypeWeapon, 8, int(c.x0), int(c.y0));
+        const float u0 = UnitDraw(c.seed, 0), u1 = UnitDraw(c.seed, 1);
+        ASSERT_EQ(u1 * float(c.dx) > 0.0f, c.side == 1 || c.side == 0) << "the seed's draw";
+        VRK_SeedRand(c.seed);
 
-    VRKMissile* m = Throw(w, dagger, 2.0f, 2.0f, 1, 0, 0.075f);
-    EXPECT_FALSE(InTileList(w.engine, dagger, 0, 2, 2)) << "a carried item lies on no square";
-    EXPECT_EQ(dagger->GetContainer(), m);
-    w.Ticks(73);
-    EXPECT_NEAR(m->f3Position.x, 7.475f, 1e-4);
-    EXPECT_TRUE(audio.calls.empty());
-    w.Ticks(1);  // into the wall
-    EXPECT_NEAR(m->f3Position.x, 7.475f, 1e-4);
-    EXPECT_EQ(m->bFallingOver, 1);
-    EXPECT_EQ(m->bFlyingOver, 0);
-    EXPECT_NEAR(m->f3Direction.x, -(1.0f + u0 / 6.0f) * 0.33f, 1e-6);
-    EXPECT_NEAR(m->f3Direction.y, -(u1 / 6.0f) * 0.33f, 1e-6);
-    EXPECT_NEAR(m->f3Speed.x, 0.0375f, 1e-7);
-    ASSERT_EQ(audio.calls.size(), 1u);
-    EXPECT_EQ(audio.calls[0], (vrkfix::SoundCall{77, 0, 7, 2, 100, 0}));
+        VRKMissile* m = Throw(w, dagger, c.x0, c.y0, c.dx, 0, 0.075f);
+        EXPECT_FALSE(InTileList(w.engine, dagger, 0, int(c.x0), int(c.y0))) << "a carried item lies on no square";
+        EXPECT_EQ(dagger->GetContainer(), m);
+        w.Ticks(73);
+        EXPECT_NEAR(m->f3Position.x, c.backOutX, 1e-4);
+        EXPECT_TRUE(audio.calls.empty());
+        w.Ticks(1);  // into the wall and back out
+        EXPECT_NEAR(m->f3Position.x, c.backOutX, 1e-4);
+        EXPECT_EQ(m->bFallingOver, 1);
+        EXPECT_EQ(m->bFlyingOver, 0);
+        const float s = float(c.dx) / 6.0f;
+        EXPECT_NEAR(m->f3Direction.x, -(float(c.dx) + u0 * s) * 0.33f, 1e-6);
+        EXPECT_NEAR(m->f3Direction.y, -(u1 * s) * 0.33f, 1e-6);
+        EXPECT_NEAR(m->f3Speed.x, 0.0375f, 1e-7);
+        ASSERT_EQ(audio.calls.size(), 1u);
+        EXPECT_EQ(audio.calls[0], (vrkfix::SoundCall{77, 0, c.restX, c.restY, 100, 0}));
 
-    w.Ticks(11);  // the fall reaches the floor and bounces
-    EXPECT_NEAR(m->f3Position.z, 0.06f, 1e-4);
-    EXPECT_NEAR(m->f3Speed.x, 0.016875f, 1e-6);
-    EXPECT_EQ(m->bLockFreeMove, 0);
-    w.Ticks(6);  // tick 91: the second bounce is still in the air
-    ASSERT_EQ(m->bLockFreeMove, 0);
-    EXPECT_TRUE(Messages(w.engine).empty());
+        w.Ticks(11);  // the fall reaches the floor and bounces
+        EXPECT_NEAR(m->f3Position.z, 0.06f, 1e-4);
+        EXPECT_NEAR(m->f3Speed.x, 0.016875f, 1e-6);
+        EXPECT_EQ(m->bLockFreeMove, 0);
+        w.Ticks(6);  // tick 91: the second bounce is still in the air
+        ASSERT_EQ(m->bLockFreeMove, 0);
+        EXPECT_TRUE(Messages(w.engine).empty());
 
-    // Tick 92, its missile pass: rest, the landing message, back into the dagger.
-    w.engine.UpdateClassList(kVRKClassSpellMissile);
-    std::vector<VRKMessageEvent*> sent = Messages(w.engine);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]->iAction, kVRKActionSet);
-    EXPECT_EQ(sent[0]->xSender, dagger);
-    EXPECT_EQ(sent[0]->iSenderKind, kVRKSenderItem);
-    EXPECT_EQ(sent[0]->iTargetMap, 0);
-    EXPECT_EQ(sent[0]->fTargetX, 7.0f);
-    EXPECT_EQ(sent[0]->fTargetY, 2.0f);
-    EXPECT_EQ(m->bMarkedForDestruction, 1);
-    EXPECT_EQ(dagger->GetContainer(), nullptr);
-    EXPECT_EQ(dagger->f3Position.x, 7.0f);
-    EXPECT_EQ(dagger->f3Position.y, 2.0f);
-    EXPECT_EQ(dagger->f3Position.z, 0.05f);
-    EXPECT_EQ(dagger->iDMSidePosition, u1 > 0.0f ? 1 : 2);
-    EXPECT_EQ(dagger->bActiveUpdate, 0);
-    EXPECT_TRUE(InTileList(w.engine, dagger, 0, 7, 2));
-    w.engine.SweepMap(0);
-    EXPECT_TRUE(ClassObjects(w.engine, kVRKClassSpellMissile).empty());
-    EXPECT_EQ(CheckAll(w.engine), "");
+        // Tick 92, its missile pass: rest, the landing message, back into the dagger.
+        w.engine.UpdateClassList(kVRKClassSpellMissile);
+        std::vector<VRKMessageEvent*> sent = Messages(w.engine);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0]->iAction, kVRKActionSet);
+        EXPECT_EQ(sent[0]->xSender, dagger);
+        EXPECT_EQ(sent[0]->iSenderKind, kVRKSenderItem);
+        EXPECT_EQ(sent[0]->iTargetMap, 0);
+        EXPECT_EQ(sent[0]->fTargetX, float(c.restX));
+        EXPECT_EQ(sent[0]->fTargetY, float(c.restY));
+        EXPECT_EQ(m->bMarkedForDestruction, 1);
+        EXPECT_EQ(dagger->GetContainer(), nullptr);
+        EXPECT_EQ(dagger->f3Position.x, float(c.restX));
+        EXPECT_EQ(dagger->f3Position.y, float(c.restY));
+        EXPECT_EQ(dagger->f3Position.z, 0.05f);
+        EXPECT_EQ(dagger->iDMSidePosition, c.side);
+        EXPECT_EQ(dagger->bActiveUpdate, 0);
+        EXPECT_TRUE(InTileList(w.engine, dagger, 0, c.restX, c.restY));
+        w.engine.SweepMap(0);
+        EXPECT_TRUE(ClassObjects(w.engine, kVRKClassSpellMissile).empty());
+        EXPECT_EQ(CheckAll(w.engine), "");
+    }
 }
 
 // An item falling from z 0.5 with acc.z -0.01 (and no gravity) meets the
@@ -238,6 +258,34 @@ TEST_F(Items, ASpellMissileThatHitsAWallExplodesIntoAFlashAndALight) {
     EXPECT_EQ(CheckAll(w.engine), "");
 }
 
+// A thrown dagger flying west along row 5 enters the closed trick wall
+// at column 3 on tick 34 (x 3.45): solid, so the missile explodes there.
+// The dagger goes back where it lay; its knock sounds; a light but no
+// flash appears at 3.45 - 0.075.
+TEST_F(Items, AThrownItemThatHitsSomethingSolidExplodesAndGivesItsItemBack) {
+    EffectsWorld w;
+    vrkfix::RecordingAudio audio;
+    RegisterItemDef(5, 8, "master", "Dagger", "dagger", "weapons/dagger", 0);
+    GetItemDef(5, 8)->xSounds[kItemSoundKnock].iSoundId = 77;
+    VRKItem* dagger = FloorItem(w, kVRKTypeWeapon, 8, 6, 5);
+    VRKMissile* m = Throw(w, dagger, 6.0f, 5.0f, -1, 0, 0.075f);
+    w.Ticks(33);
+    ASSERT_EQ(m->GetTileX(), 4);
+    EXPECT_TRUE(audio.calls.empty());
+    w.Ticks(1);
+    EXPECT_TRUE(ClassObjects(w.engine, kVRKClassSpellMissile).empty());
+    EXPECT_TRUE(ClassObjects(w.engine, kVRKClassExplosion).empty()) << "no flash for a thrown item";
+    std::vector<VRKObject*> lights = ClassObjects(w.engine, kVRKClassLight);
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_NEAR(lights[0]->f3Position.x, 3.375f, 1e-4);
+    EXPECT_EQ(static_cast<VRKLight*>(lights[0])->fBasePower, 1.5f);  // kind 0
+    EXPECT_EQ(dagger->GetContainer(), nullptr);
+    EXPECT_TRUE(InTileList(w.engine, dagger, 0, 6, 5));
+    ASSERT_EQ(audio.calls.size(), 1u);  // "SUNKNOWN" has no explosion sound
+    EXPECT_EQ(audio.calls[0], (vrkfix::SoundCall{77, 0, 3, 5, 100, 0}));
+    EXPECT_EQ(CheckAll(w.engine), "");
+}
+
 TEST_F(Items, ExplosionLightRecipesFollowTheKind) {
     struct Case {
         int kind;
@@ -313,6 +361,27 @@ TEST_F(Items, AZoMissileTogglesAButtonDoorAndOthersDoNot) {
     }
 }
 
+// The whole way: a "SZO" spell meets the closed button door at (6, 4) on
+// tick 47, bursts there, and its TOGGLE message opens the door.
+TEST_F(Items, AZoSpellOpensAClosedButtonDoorOverTheFollowingTicks) {
+    EffectsWorld w;
+    auto* door = new VRKDoor();
+    door->bButton = 1;
+    door->iMap = 0;
+    door->SetPosition({6.0f, 4.0f, 1.0f});
+    w.engine.AddObject(door, 0, 6, 4);
+    Shoot(w, "SZO", 2.0f, 4.0f, 0);
+    w.Ticks(46);
+    EXPECT_EQ(door->fOpenness, 0.0f);
+    EXPECT_EQ(ClassObjects(w.engine, kVRKClassSpellMissile).size(), 1u);
+    w.Ticks(1);
+    EXPECT_TRUE(ClassObjects(w.engine, kVRKClassSpellMissile).empty());
+    EXPECT_EQ(ClassObjects(w.engine, kVRKClassExplosion).size(), 1u);
+    w.Ticks(60);
+    EXPECT_GE(door->fOpenness, 1.0f);
+    EXPECT_EQ(CheckAll(w.engine), "");
+}
+
 TEST_F(Items, ItemsInAContainerStayOutOfTheTileListsAndInOneContainer) {
     EffectsWorld w;
     VRKItem* key = FloorItem(w, kVRKTypeMiscellaneous, 9, 3, 3);
@@ -377,9 +446,14 @@ TEST_F(Items, ItemObjectsFindTheirDefinitionRowWithItsSlotWord) {
         item.iDMNativeSubType = 3;
         const VRKItemDef* def = GetObjectItemDef(&item);
         ASSERT_EQ(def, GetItemDef(c.category, 3));
-        if (c.label) EXPECT_STREQ(def->szLabel, c.label);
-        if (c.slot) EXPECT_STREQ(def->szSlot, c.slot);
-        else EXPECT_EQ(def->szSlot, nullptr);
+        if (c.label) {
+            EXPECT_STREQ(def->szLabel, c.label);
+        }
+        if (c.slot) {
+            EXPECT_STREQ(def->szSlot, c.slot);
+        } else {
+            EXPECT_EQ(def->szSlot, nullptr);
+        }
     }
     VRKItem far;
     far.iObjectType = kVRKTypeWeapon;

@@ -71,8 +71,8 @@ TEST(Lights, KeptLightsAndALightOfBasePowerZero) {
     VRKLight* dark = AddLight(w, 0.0f, 1.0f, 0.1f, 0);
     // Decay 0: a lasting light.
     VRKLight* lasting = AddLight(w, 0.8f, 1.0f, 0.0f, 1);
-    // Base power 0: its ambient colour is left as it was, never divided by 0.
-    VRKLight* noBase = AddLight(w, 1.0f, 0.0f, 0.1f, 1);
+    // Base power 0: it fades and ends like any other light.
+    AddLight(w, 1.0f, 0.0f, 0.1f, 1);
     w.Ticks(20);
     EXPECT_EQ(dark->bMarkedForDestruction, 0);
     EXPECT_EQ(dark->fPower, 0.0f);
@@ -81,7 +81,8 @@ TEST(Lights, KeptLightsAndALightOfBasePowerZero) {
     EXPECT_EQ(lasting->fPower, 0.8f);
     ExpectColour(lasting->f3DiffuseColor, 1, 1, 1);
     EXPECT_EQ(ClassObjects(w.engine, kVRKClassLight).size(), 2u) << "the base-power-0 light went dark";
-    (void)noBase;
+
+    // Its ambient colour is left as it was rather than divided by 0.
 
     VRKLight* again = AddLight(w, 1.0f, 0.0f, 0.1f, 1);
     w.engine.UpdateClassList(kVRKClassLight);
@@ -282,7 +283,9 @@ TEST(EffectsChurn, AThousandRandomSpawnsAndEndsLeaveNothingListed) {
         // The party walks between the two maps, so both get swept.
         if (step % 50 == 0) w.engine.SetObjectMap(w.party, (step / 50) % 2);
         w.engine.Tick();
-        if (step % 25 == 0) ASSERT_EQ(CheckAll(w.engine), "") << "step " << step;
+        if (step % 25 == 0) {
+            ASSERT_EQ(CheckAll(w.engine), "") << "step " << step;
+        }
     }
     for (VRKBuffDamage* d : open) d->ApplyToCreature(creature);
     for (int map : {0, 1}) {
