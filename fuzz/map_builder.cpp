@@ -60,14 +60,7 @@ void BuildAndCheck(Dungeon& d, int dataSet) {
 template <class T>
 int ReadAndBuild(const uint8_t* data, size_t size, int dataSet) {
     return fuzz::ReadFreshDungeon<T>(data, size, [dataSet](T& d, const uint8_t* bytes, size_t n) {
-        if constexpr (std::is_same_v<T, BloodwychDungeon>) {
-            ZFile items;
-            fuzz::FillInput(items, bytes, n);
-            d.LoadItems(&items);
-            ZFile creatures;
-            fuzz::FillInput(creatures, bytes, n);
-            d.LoadCreatures(&creatures);
-        }
+        if constexpr (std::is_same_v<T, BloodwychDungeon>) fuzz::LoadBloodwychTables(d, bytes, n);
         BuildAndCheck(d, dataSet);
     });
 }
