@@ -19,7 +19,7 @@ bool ScriptRunner::CmdExtractPack(ScriptCommand* command)
     if (!ZIsValidPointer(command)) return false;
     if (command->args[0][0] == '\0') return true;
     LogPrint("extracting..\n");
-    // The word after the folder and its companion names the game.
+    // The second word after the folder (word 5) names the game.
     const char* game = command->args[2];
     int variant = EOB_EXTRACT_EOB;
     if (std::strcmp(game, "aesop") == 0) variant = EOB_EXTRACT_AESOP;
