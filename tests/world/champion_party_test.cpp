@@ -447,6 +447,8 @@ TEST(Party, SlotsLeaderAndCandidates) {
 
     for (int i = 0; i < 9; ++i) p.axChampions[i] = nullptr;
     p.bPartyEmpty = 1;
+    EXPECT_FALSE(p.AddChampion(nullptr));
+    EXPECT_EQ(p.bPartyEmpty, 1) << "nothing joined";
     auto* candidate = new VRKChampion();
     candidate->bCandidate = 1;
     EXPECT_TRUE(p.AddChampion(candidate));

@@ -410,4 +410,84 @@ TEST(Creature, LookDirectionAndManaPaidSpells) {
     EXPECT_FLOAT_EQ(c.fMana, 1.0f);
 }
 
+struct RecordingShooter : VRKSpellShooter {
+    struct Shot {
+        std::string spell;
+        float x, y, dx, dy, speed;
+        int map, power;
+    };
+    bool ShootSpell(bool, const char* spell, float x, float y, int map, float dx, float dy, float speed,
+                    int power) override {
+        shots.push_back({spell, x, y, dx, dy, speed, map, power});
+        return true;
+    }
+    std::vector<Shot> shots;
+};
+
+TEST(Creature, AttackTurnCastsAlongItsFacingOrStrikesEveryNeighbouringParty) {
+    CreatureWorld w;
+    RecordingShooter shooter;
+    w.engine.SetSpellShooter(&shooter);
+    VRKCreature* caster = w.Creature(4, 4);
+    GetCreatureDef(22, 0)->iAttackSound = 77;
+    caster->SetType(22);
+    caster->InitFromDefinition(1);
+    caster->FaceAlong({1, 0, 0});  // heading 0 faces the row above; this one the next column
+    EXPECT_TRUE(caster->AttackTurn());
+    EXPECT_EQ(caster->bAttacking, 1);
+    EXPECT_EQ(caster->iAttackCooldown, 3);
+    ASSERT_EQ(shooter.shots.size(), 1u);
+    EXPECT_EQ(shooter.shots[0].spell, "SFIRBALL");
+    EXPECT_FLOAT_EQ(shooter.shots[0].x, 4.0f);
+    EXPECT_FLOAT_EQ(shooter.shots[0].speed, 0.075f);
+    EXPECT_EQ(shooter.shots[0].power, 100);
+    int dx = 0, dy = 0;
+    caster->GetFacingOffset(&dx, &dy);
+    EXPECT_FLOAT_EQ(shooter.shots[0].dx, float(dx));
+    EXPECT_EQ(caster->iLastSpellDirection, caster->GetFacingDirection());
+    ASSERT_EQ(w.audio.calls.size(), 2u);
+    EXPECT_EQ(w.audio.calls[0].sound, 77);
+    EXPECT_EQ(w.audio.calls[0].delay, 50);
+    EXPECT_EQ(w.audio.calls[1].sound, 404) << "no spell row: the default shot sound";
+
+    // A creature with no spells strikes every party around it, each champion
+    // of it (the dead too).
+    VRKCreature* brute = w.Creature(6, 3);
+    brute->bSpellCaster = 0;
+    VRKPlayer* north = w.Party(6, 2, {30, 0});
+    VRKPlayer* west = w.Party(5, 3, {30});
+    VRKPlayer* far = w.Party(2, 5, {30});
+    EXPECT_TRUE(brute->AttackTurn());
+    EXPECT_FLOAT_EQ(north->axChampions[0]->fHealth, 20.0f);
+    EXPECT_FLOAT_EQ(north->axChampions[1]->fHealth, -10.0f);
+    EXPECT_FLOAT_EQ(west->axChampions[0]->fHealth, 20.0f);
+    EXPECT_FLOAT_EQ(far->axChampions[0]->fHealth, 30.0f);
+    EXPECT_EQ(shooter.shots.size(), 1u);
+    w.engine.SetSpellShooter(nullptr);
+}
+
+TEST(Creature, DroppedItemFallsFromAboveTheFloorOrLiesStill) {
+    CreatureWorld w;
+    VRKCreature* c = w.Creature(4, 4);
+    EXPECT_TRUE(c->DropItem(4.2f, 4.0f, 0.6f, 0, kVRKTypeWeapon, 9, 2));
+    EXPECT_TRUE(c->DropItem(5.0f, 4.0f, 0.0f, 0, kVRKTypeMiscellaneous, 3, 1));
+    VRKObject* falling = nullptr;
+    VRKObject* lying = nullptr;
+    for (VRKObjectList* list : {w.engine.GetTileList(0, 4, 4), w.engine.GetTileList(0, 5, 4)})
+        for (int i = 0; i < list->GetSlotCount(); ++i)
+            if (VRKObject* o = list->GetObjectAt(i); o != nullptr && o->IsItem())
+                (o->iObjectType == kVRKTypeWeapon ? falling : lying) = o;
+    ASSERT_NE(falling, nullptr);
+    ASSERT_NE(lying, nullptr);
+    EXPECT_EQ(falling->iDMNativeSubType, 9);
+    EXPECT_EQ(falling->iDMSidePosition, 2);
+    EXPECT_EQ(falling->bActiveUpdate, 1);
+    EXPECT_EQ(falling->bLockFreeMove, 0);
+    EXPECT_FLOAT_EQ(falling->f3Position.z, 0.6f);
+    EXPECT_EQ(lying->bActiveUpdate, 0);
+    EXPECT_EQ(lying->bLockFreeMove, 1);
+    VRKCreature loose;  // no engine: nothing is made
+    EXPECT_FALSE(loose.DropItem(4, 4, 0, 0, kVRKTypeWeapon, 1, 0));
+}
+
 }  // namespace

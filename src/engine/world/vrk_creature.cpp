@@ -1,5 +1,6 @@
 // VRKEntity and VRKCreature: the living objects and the monsters that walk
 // the engine's maps, strike parties next to them and die into explosions.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -25,7 +26,7 @@ constexpr int kNextCell[4][4] = {{1, 0, 3, 2}, {3, 2, 1, 0}, {1, 0, 3, 2}, {3, 2
 constexpr bool kLeaves[4][4] = {
     {true, false, false, true}, {true, true, false, false}, {false, true, true, false}, {false, false, true, true}};
 
-int g_creatureSerial = 0;
+std::atomic<int> g_creatureSerial{0};  // creatures are made on more than one thread
 
 // A turn length divided by the engine's time factor, truncated.
 int Scaled(const VRKEngine* engine, int ticks) {

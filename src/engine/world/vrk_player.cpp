@@ -42,11 +42,12 @@ VRKPlayer::VRKPlayer() : xSpellLights(new VRKObjectList()) {
 VRKPlayer::~VRKPlayer() { delete xSpellLights; }
 
 bool VRKPlayer::AddChampion(VRKChampion* champion) {
+    if (!Usable(champion)) return false;
     for (int slot = 0; slot < 8; ++slot) {
         if (axChampions[slot] != nullptr) continue;
         if (bPartyEmpty) {
             iLeaderIndex = slot;
-            if (Usable(champion)) champion->SetLeaderFlag(1);
+            champion->SetLeaderFlag(1);
         }
         bPartyEmpty = 0;
         return SetChampion(slot, champion);
