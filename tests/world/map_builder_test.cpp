@@ -644,6 +644,63 @@ TEST(MapBuilder, BloodwychCellWordsKeepTheirWholeValue) {
     EXPECT_EQ(CheckLists(engine, AllObjects(engine)), "");
 }
 
+// Floor characters '*' and 'B' and wall switches take their actuator from
+// the records of BWY.BT; without the file every record reads as zero.
+TEST(MapBuilder, BloodwychSwitchesTakeTheirTargetsAndEffectsFromTheTriggerTable) {
+    auto build = [](bool withTable) {
+        struct Result {
+            std::vector<std::vector<int>> actuators;  // x, y, type, dm type, tx, ty, once, on, out
+            int floorDecorations = 0;
+        } result;
+        qdltest::TempDir dir;
+        if (withTable) {
+            std::vector<unsigned char> table(128 * 4, 0);
+            auto record = [&](int i, int kind, int x, int y) {
+                table[size_t(i) * 4] = uint8_t(kind);
+                table[size_t(i) * 4 + 1] = 0xEE;  // reserved, not read
+                table[size_t(i) * 4 + 2] = uint8_t(x);
+                table[size_t(i) * 4 + 3] = uint8_t(y);
+            };
+            record(27, 4, 3, 1);   // '*': a toggle
+            record(104, 6, 1, 3);  // 'B': kind 6, a floor actuator's own
+            record(2, 6, 2, 2);    // the wall switch of value 17: kind 6 reads as "other"
+            dir.Write("vrkdata/bloodwych/dungeon/BWY.BT", table);
+        }
+        std::unique_ptr<BloodwychDungeon> bw(new BloodwychDungeon());
+        bw->kind = 5;
+        bw->header.mapCount = 1;
+        bw->SetMapHeader(0, 6, 6, 0, 0, 0, 0, 0);
+        for (int x = 1; x < 5; ++x)
+            for (int y = 1; y < 5; ++y) bw->maps[0].tiles[x][y] = kSquareFloor << 5;
+        bw->SetHexDat(0, 1, 1, uint32_t('*') << 8 | 6);
+        bw->SetHexDat(0, 2, 2, uint32_t('B') << 8 | 6);
+        bw->SetHexDat(0, 3, 3, uint32_t('Q') << 8 | 6);  // a character without a record
+        bw->SetHexDat(0, 0, 4, uint32_t(17) << 8 | 1);   // 17 mod 4 = 1: record 2
+        bw->SetHexDat(0, 5, 4, uint32_t(18) << 8 | 1);   // 18 mod 4 = 2: none
+        VRKEngine engine;
+        qdltest::Capture([&] { BuildWorld(engine, *bw, 5); });
+        for (VRKActuator* a : Of<VRKActuator>(engine, 0))
+            result.actuators.push_back({a->GetTileX(), a->GetTileY(), a->iObjectType, a->iDMType, a->iTargetX,
+                                        a->iTargetY, a->bOperateOnce, a->iEffectWhenOn, a->iEffectWhenOut,
+                                        a->bByParty, a->bActive});
+        std::sort(result.actuators.begin(), result.actuators.end());
+        for (VRKDecoration* d : Of<VRKDecoration>(engine, 0))
+            if (d->iObjectType == kVRKTypeFloorElement) ++result.floorDecorations;
+        return result;
+    };
+    const int F = kVRKTypeFloorActuator, W = kVRKTypeWallActuator;
+    const int S = kVRKActionSet, C = kVRKActionClear, T = kVRKActionToggle;
+    const auto with = build(true);
+    EXPECT_EQ(with.actuators, (std::vector<std::vector<int>>{{1, 5, W, 1, 3, 3, 1, S, C, 1, 1},
+                                                             {2, 2, F, 3, 4, 2, 0, T, T, 1, 1},
+                                                             {3, 3, F, 3, 2, 4, 1, S, S, 1, 1}}));
+    EXPECT_EQ(with.floorDecorations, 3);
+    const auto without = build(false);
+    EXPECT_EQ(without.actuators, (std::vector<std::vector<int>>{{1, 5, W, 1, 1, 1, 1, S, C, 1, 1},
+                                                                {2, 2, F, 3, 1, 1, 1, S, C, 1, 1},
+                                                                {3, 3, F, 3, 1, 1, 1, S, C, 1, 1}}));
+}
+
 TEST(MapBuilder, ReturnToChaosMapsAreSizedFromTheirRecord) {
     std::unique_ptr<RtcDungeon> rtc(new RtcDungeon());
     rtc->header.mapCount = 1;
