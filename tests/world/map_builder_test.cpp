@@ -580,13 +580,20 @@ TEST(MapBuilder, DamagedDungeonFilesBuildWithoutFault) {
 }
 
 // ----------------------------------------------------- the other games
-TEST(MapBuilder, BloodwychCellWordsKeepTheirWholeValue) {
+// A one-level Bloodwych dungeon of 6 x 6 cells, floor inside a wall ring,
+// every cell word 0.
+std::unique_ptr<BloodwychDungeon> BloodwychRoom() {
     std::unique_ptr<BloodwychDungeon> bw(new BloodwychDungeon());
     bw->kind = 5;
     bw->header.mapCount = 1;
     bw->SetMapHeader(0, 6, 6, 0, 0, 0, 0, 0);
     for (int x = 1; x < 5; ++x)
         for (int y = 1; y < 5; ++y) bw->maps[0].tiles[x][y] = kSquareFloor << 5;
+    return bw;
+}
+
+TEST(MapBuilder, BloodwychCellWordsKeepTheirWholeValue) {
+    std::unique_ptr<BloodwychDungeon> bw = BloodwychRoom();
     bw->SetHexDat(0, 1, 1, 259);  // a solid block
     bw->maps[0].tiles[2][1] = kSquareDoor << 5;
     bw->SetHexDat(0, 2, 1, 0x3000 | 0x0200);  // key 3, door kind 0
@@ -666,12 +673,7 @@ TEST(MapBuilder, BloodwychSwitchesTakeTheirTargetsAndEffectsFromTheTriggerTable)
             record(2, 6, 2, 2);    // the wall switch of value 17: kind 6 reads as "other"
             dir.Write("vrkdata/bloodwych/dungeon/BWY.BT", table);
         }
-        std::unique_ptr<BloodwychDungeon> bw(new BloodwychDungeon());
-        bw->kind = 5;
-        bw->header.mapCount = 1;
-        bw->SetMapHeader(0, 6, 6, 0, 0, 0, 0, 0);
-        for (int x = 1; x < 5; ++x)
-            for (int y = 1; y < 5; ++y) bw->maps[0].tiles[x][y] = kSquareFloor << 5;
+        std::unique_ptr<BloodwychDungeon> bw = BloodwychRoom();
         bw->SetHexDat(0, 1, 1, uint32_t('*') << 8 | 6);
         bw->SetHexDat(0, 2, 2, uint32_t('B') << 8 | 6);
         bw->SetHexDat(0, 3, 3, uint32_t('Q') << 8 | 6);  // a character without a record
