@@ -198,6 +198,19 @@ TEST(MapBuilder, AContainerWithADaggerAndAKeyGivesThreeItemsTheContentsHeld) {
     // Only the chest lies on the tile; the contents are in it, once each.
     EXPECT_EQ(OnTile(b.engine, 0, 3, 4), (std::vector<VRKObject*>{chest}));
     EXPECT_EQ(CheckLists(b.engine, AllObjects(b.engine)), "");
+
+    // One item thing by itself, on a wall cell: a pouch with a coin gives
+    // the pouch and its coin; a thing that is no item gives nothing.
+    const ThingId coin = b.md.Record(10, {7});
+    const ThingId pouch = b.md.Record(9, {coin}, 3);
+    VRKMap* map = b.engine.GetMap(0);
+    EXPECT_TRUE(map->CreateItemFromThing(&b.engine, b.md.d.get(), 0, pouch, 0, 1));
+    EXPECT_TRUE(map->CreateItemFromThing(&b.engine, b.md.d.get(), 0, b.md.Record(2, {0}), 0, 1));
+    const std::vector<VRKObject*> onWall = OnTile(b.engine, 0, 1, 2);
+    ASSERT_EQ(onWall.size(), 1u);
+    EXPECT_EQ(onWall[0]->iObjectType, kVRKTypeContainer);
+    EXPECT_EQ(onWall[0]->iDMSidePosition, 3);
+    EXPECT_EQ(Of<VRKItem>(b.engine, 0).size(), 5u);
 }
 
 TEST(MapBuilder, ItemKindsComeFromTheirCategoryAndWord) {
@@ -288,7 +301,10 @@ TEST(MapBuilder, WallSensorsByTypeGetTheirClassTriggersAndFields) {
         EXPECT_EQ(a->IsLock(), c.lock);
         EXPECT_EQ(dynamic_cast<VRKActuatorSpellShooter*>(a) != nullptr, c.shooter);
         EXPECT_EQ(dynamic_cast<VRKCellActuator*>(a) != nullptr, c.cell);
-        if (c.shooter) { EXPECT_STREQ(static_cast<VRKActuatorSpellShooter*>(a)->szSpellName, c.spell); }
+        if (c.shooter) {
+            EXPECT_STREQ(static_cast<VRKActuatorSpellShooter*>(a)->szSpellName, c.spell);
+            EXPECT_EQ(static_cast<VRKActuatorSpellShooter*>(a)->iShootDirection, 1) << "the thing's position";
+        }
         EXPECT_EQ(a->bByParty, c.byParty);
         EXPECT_EQ(a->bByActuator, c.byActuator);
         EXPECT_EQ(a->bByItem, c.byItem);

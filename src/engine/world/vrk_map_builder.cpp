@@ -208,7 +208,7 @@ void FillSensor(VRKActuator* a, Dungeon* d, ThingId id, int m, int objectType, i
     a->bRotate = !a->bActive && a->iTargetX == 1 && a->iTargetY == 1;
 }
 
-VRKActuator* MakeWallSensorObject(int dmType, int value) {
+VRKActuator* MakeWallSensorObject(int dmType, int value, int position) {
     static const char* const kSpells[8] = {"SFIRBALL", "SPOISBLB", "SLGHTNNG", "SANTIMAT",
                                            "SZO",      "SFUSE",    "SPOISBLT", "SPOISCLD"};
     VRKActuator* a = nullptr;
@@ -216,7 +216,7 @@ VRKActuator* MakeWallSensorObject(int dmType, int value) {
         a = new VRKLockActuator();
         a->bByItem = 1;
     } else if (dmType == 8 || dmType == 10) {
-        auto* s = new VRKActuatorSpellShooter("TEST", 0, 100);
+        auto* s = new VRKActuatorSpellShooter("TEST", position, 100);
         s->bByActuator = 1;
         if (value >= 0 && value < 8) s->SetSpellName(kSpells[value]);
         a = s;
@@ -262,7 +262,7 @@ void MakeWallSensor(Build& b, ThingId id, int x, int y) {
                                          ornament >= 0 ? ornament : 0);
     if (ornament == 43) deco->fHeightFactor = 0.125f;
     const uint16_t w1 = RecordWord(d, id, 1);
-    VRKActuator* a = MakeWallSensorObject(w1 & 0x7F, w1 >> 7);
+    VRKActuator* a = MakeWallSensorObject(w1 & 0x7F, w1 >> 7, ThingPosition(id));
     FillSensor(a, d, id, b.m, kVRKTypeWallActuator, ornament);
     WallSensorEffects(a);
     deco = Place(b, deco, x, y, 1.0f);
@@ -580,7 +580,7 @@ void BuildStairs(VRKMap* map) {
 bool VRKMap::CreateItemFromThing(VRKEngine* engine, Dungeon* dungeon, int map, uint16_t thing, int x, int y) {
     if (!Usable(engine) || !Usable(dungeon) || map < 0 || map >= kMaxMaps) return true;
     Build b{this, engine, dungeon, map, engine->GetDataSet(), dungeon->kind};
-    MakeItem(b, thing, x, y, 0.0f, ThingPosition(thing), nullptr);
+    if (VRKMap::IsItemThing(thing) && !IsNullThing(thing)) MakeFloorItem(b, thing, x, y);
     return true;
 }
 
