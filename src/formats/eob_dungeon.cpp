@@ -250,5 +250,7 @@ bool EobDungeon::Read(ZFile* file, bool) {
         });
     }
     SetStart(10, 15, 1, 0);
+    // The header counts the things made, as a file's header would.
+    UpdateHeaderCounts();
     return levels > 0 && whole;
 }

@@ -137,6 +137,8 @@ bool LolDungeon::Read(ZFile* file, bool) {
         });
     }
     SetStart(13, 17, 0, 0);
+    // The header counts the things made, as a file's header would.
+    UpdateHeaderCounts();
     return levels > 0 && whole;
 }
 
