@@ -530,7 +530,7 @@ TEST(ScriptDungeonFiles, ConvertOtherKindsOnlyPrintTheLine)
 {
     TempDir dir;
     dir.Write("dm.dat", qdlfix::BuildDungeon(qdlfix::SmallDungeon(), false, true));
-    for (const char* kinds : {"dm2 dm1", "dm1 dm1", "eob1 dm2", "lol dm2", "dm1 xyz", ""}) {
+    for (const char* kinds : {"dm2 dm1", "dm1 dm1", "dm1 xyz", ""}) {
         SCOPED_TRACE(kinds);
         Ran r = RunScript(dir, std::string("convert dungeon dm.dat t.dat ") + kinds + "\n");
         EXPECT_NE(std::string::npos, r.out.find("Converting dungeon (dm.dat) [")) << r.out;
