@@ -3,7 +3,7 @@
 // the object definitions beside it), both files accepted by Lua 5.1's
 // compiler, also when the mapping tables hold quotes, backslashes and an
 // object name that is no Lua name; a source that cannot be read writes
-// nothing.
+// nothing; an Eye of the Beholder level exported under its own flavour.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/fixtures/eob_level_files.h"
 #include "support/dungeon/dungeon_builder.h"
 #include "support/test_support.h"
 
@@ -136,6 +137,38 @@ TEST(DsbExportBlackBox, QuotesAndBackslashesInTheTablesStillParse)
     EXPECT_NE(std::string::npos, objects.find("obj[\"end\"] = {\n")) << objects;
     EXPECT_EQ("", LuaParseErrors(dir, "out/s.lua"));
     EXPECT_EQ("", LuaParseErrors(dir, "out/s.lua_objects.lua"));
+}
+
+// One 32 x 32 level with a floor, a door and stairs, and a creature of its
+// level script: no table column is the Eye of the Beholder one, so the
+// creature is "unknown"; the party stands where the importer puts it.
+TEST(DsbExportBlackBox, AnEyeOfTheBeholderLevelIsExported)
+{
+    TempDir dir;
+    dir.CopyRuntime();
+    eobfix::Maze maze(32, 32);
+    maze.Set(10, 15, {0, 0, 0, 0}).Set(5, 6, {0, 0, 0, 0}).Set(6, 6, {3, 1, 3, 1}).Set(7, 6, {23, 1, 1, 1});
+    dir.Write("fx/eob/level1.maz", maze.File());
+    eobfix::InfBuilder script;
+    script.Names("level1", "brick", "brick", "kobold", "leech").Monster(0, 1, 0, 5, 6);
+    dir.Write("fx/eob/level1.inf", eobfix::InCps(script.File()));
+    RunResult r = RunScript(dir, "convert dungeon fx/eob/level1.maz out/e.lua eob dsb\n");
+    EXPECT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_NE(std::string::npos, ScriptOutput(r).find("done.\n")) << r.out;
+    const std::string lua = WithoutCr(dir.Read("out/e.lua"));
+    std::string row6 = std::string(5, '0') + "111" + std::string(24, '0');
+    EXPECT_TRUE(qdltest::InOrder(
+        lua, {"---LUA DUNGEON FOR DSB 0.43---\n", "dsb_text2map(0, 32, 32, 100, 0, {\n", "\"" + row6 + "\",\n",
+              "} )\n--- SAVE ERROR - making default\ndsb_level_wallset(0, wallset.default)\n",
+              "dsb_add_champion(1, \"IAIDO_01\", \"port_iaido\"", "dsb_add_champion(24, \"IAIDO_24\"", "ch_exvar = {\n}\n",
+              "dsb_spawnburst_begin(", "dsb_spawn(1, \"doorframe\", 0, 6, 6, 4)\n",
+              "dsb_spawn(2, \"unknown\", 0, 5, 6, 0)\nmon_hp(2, 10)\n", "\"stairsup\", 0, 7, 6, 4)\n",
+              "dsb_spawnburst_end()\n", "dsb_party_place(0, 10, 15, 1)\n"}))
+        << lua.substr(lua.find("ch_exvar"));
+    EXPECT_EQ(1u, qdltest::CountOf(lua, "dsb_text2map("));
+    EXPECT_EQ(1u, qdltest::CountOf(lua, "mon_hp("));
+    EXPECT_EQ("", LuaParseErrors(dir, "out/e.lua"));
+    EXPECT_EQ("", LuaParseErrors(dir, "out/e.lua_objects.lua"));
 }
 
 TEST(DsbExportBlackBox, ASourceThatCannotBeReadWritesNothing)
