@@ -13,10 +13,12 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/game_ids.h"
 #include "dungeon/open_dungeon.h"
+#include "platform/file_system.h"
 
 namespace {
 
 constexpr const char* kUnknownName = "unknown";
+constexpr const char* kClothesCopyFolder = "test";
 constexpr const char* kClothesCopyPath = "test/DSB_Clothes.csv";
 constexpr const char* kObjectDefsPath = "qdl/DSB_ObjDef.csv";
 // Databases of the things the export spawns.
@@ -343,9 +345,10 @@ bool DsbLuaExporter::WriteDungeon(ZFile* stream, int flavour) {
     if (!tables) return false;
     tables->Load();
     tables->column = FlavourColumn(flavour);
+    // The copy goes only into a "test" folder that is there; none is made.
     if (tables->clothes.IsLoaded()) {
         ZFile copy;
-        if (!tables->clothes.Write(&copy) || !copy.Save(kClothesCopyPath))
+        if (!PlatformIsDirectory(kClothesCopyFolder) || !tables->clothes.Write(&copy) || !copy.Save(kClothesCopyPath))
             LogWarning("The copy of the clothing table (%s) was not written; the export goes on.", kClothesCopyPath);
     }
 

@@ -108,6 +108,8 @@ public:
 
     bool SetDungeon(Dungeon* dungeon);  // false for an invalid pointer
     // False when no dungeon is set; else the whole script into the stream.
+    // The clothing table is written back to "test/DSB_Clothes.csv" when a
+    // "test" folder is there (a warning, and no folder made, when not).
     bool WriteDungeon(ZFile* stream, int flavour);
 
 private:

@@ -118,14 +118,16 @@ Dungeon* Open(const TempDir& dir, const Fixture& f)
 }
 
 // The script, with CR LF turned into LF.
-std::string Export(Dungeon* d, int flavour, bool* ok = nullptr)
+// What was printed goes into *said when given.
+std::string Export(Dungeon* d, int flavour, bool* ok = nullptr, std::string* said = nullptr)
 {
     DsbLuaExporter exporter;
     EXPECT_TRUE(exporter.SetDungeon(d));
     ZFile stream;
     bool written = false;
-    Capture([&] { written = exporter.WriteDungeon(&stream, flavour); });
+    qdltest::Captured printed = Capture([&] { written = exporter.WriteDungeon(&stream, flavour); });
     if (ok) *ok = written;
+    if (said) *said = printed.out + printed.err;
     stream.Finish();
     std::string text(reinterpret_cast<const char*>(stream.Data()), stream.Size());
     std::string out;
@@ -263,7 +265,16 @@ TEST(DsbExport, MissingTablesNameEverythingUnknownAndTheClothingTableIsCopied)
     EXPECT_NE(std::string::npos, lua.find("dsb_spawn(15, \"unknown_n\""));
     EXPECT_FALSE(dir.Exists("test/DSB_Clothes.csv"));
 
+    // No "test" folder: a warning, no folder made, the export goes on.
     WriteTables(dir);
+    std::string said;
+    const std::string withTables = Export(d.get(), kDsbFlavourDM, &ok, &said);
+    EXPECT_TRUE(ok);
+    EXPECT_NE(std::string::npos, withTables.find("dsb_party_place("));
+    EXPECT_NE(std::string::npos, said.find("test/DSB_Clothes.csv")) << said;
+    EXPECT_FALSE(dir.Exists("test"));
+    // With the folder, the clothing table is written back into it.
+    dir.Write("test/keep.txt", "");
     Export(d.get(), kDsbFlavourDM);
     EXPECT_NE(std::string::npos, dir.Read("test/DSB_Clothes.csv").find("c2_dm;c2_csb;c2_sk;"));
 
