@@ -275,8 +275,8 @@ TEST(DsbExport, MissingTablesNameEverythingUnknownAndTheClothingTableIsCopied)
     EXPECT_FALSE(dir.Exists("test"));
     // With the folder, the clothing table is written back into it.
     dir.Write("test/keep.txt", "");
-    Export(d.get(), kDsbFlavourDM);
-    EXPECT_NE(std::string::npos, dir.Read("test/DSB_Clothes.csv").find("c2_dm;c2_csb;c2_sk;"));
+    Export(d.get(), kDsbFlavourDM, &ok, &said);
+    EXPECT_NE(std::string::npos, dir.Read("test/DSB_Clothes.csv").find("c2_dm;c2_csb;c2_sk;")) << said;
 
     // A "test" that is a file: the copy is not written, the export goes on.
     TempDir other;
