@@ -169,8 +169,11 @@ bool DsbSpawnObject::WriteSpawn(ZFile* stream) {
 bool DsbSpawnObject::WriteExvars(ZFile* stream) {
     if (exvarCount_ == 0) return true;
     bool ok = ZFilePrintf(stream, "[%u] = { ", id_);
-    for (int i = 0; i < exvarCount_; ++i)
-        ok = ZFilePrintf(stream, "%s = %s,\n", exvars_[i]->GetName(), exvars_[i]->GetValue()) && ok;
+    for (int i = 0; i < exvarCount_; ++i) {
+        const char* name = exvars_[i]->GetName();
+        const char* value = exvars_[i]->GetValue();
+        if (name != nullptr && value != nullptr) ok = ZFilePrintf(stream, "%s = %s,\n", name, value) && ok;
+    }
     return ZFilePrintf(stream, " },\n") && ok;
 }
 

@@ -171,6 +171,32 @@ TEST(DsbExportBlackBox, AnEyeOfTheBeholderLevelIsExported)
     EXPECT_EQ("", LuaParseErrors(dir, "out/e.lua_objects.lua"));
 }
 
+// The source word picks the reader: "dm2" a Dungeon Master II file, any
+// word other than dm2, eob and lol a Dungeon Master one.
+TEST(DsbExportBlackBox, TheSourceKindPicksTheReader)
+{
+    TempDir dir;
+    dir.CopyRuntime();
+    dir.Write("sk.dat", qdlfix::BuildDungeon(qdlfix::SmallDm2Dungeon(), false, true));
+    dir.Write("dm.dat", qdlfix::BuildDungeon(qdlfix::SmallDungeon(), false, true));
+    struct Case {
+        const char* line;
+        const char* lua;
+        const char* text2map;
+    };
+    const Case cases[] = {
+        {"convert dungeon sk.dat out/k.lua dm2 dsb\n", "out/k.lua", "dsb_text2map(0, 9, 10, 100, 0, {\n"},
+        {"convert dungeon dm.dat out/c.lua csb dsb\n", "out/c.lua", "dsb_text2map(1, 16, 19, 100, 4, {\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RunResult r = RunScript(dir, c.line);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_NE(std::string::npos, WithoutCr(dir.Read(c.lua)).find(c.text2map)) << dir.Read(c.lua).substr(0, 400);
+        EXPECT_EQ("", LuaParseErrors(dir, c.lua));
+    }
+}
+
 TEST(DsbExportBlackBox, ASourceThatCannotBeReadWritesNothing)
 {
     TempDir dir;
