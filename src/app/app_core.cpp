@@ -2,6 +2,7 @@
 #include "app/app_core.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "app/app_info.h"
@@ -107,6 +108,7 @@ bool Dispatch(AppArgs* args)
         matched = true;
         if (row.gate >= 0 && App_GetFeatureLevel(row.gate) <= APP_LEVEL_DISABLED) {
             LogColor(1, 14, 4, "%s", row.refusal);
+            App_SetExitFailure();
             continue;
         }
         row.entry(args);
@@ -114,7 +116,19 @@ bool Dispatch(AppArgs* args)
     return matched;
 }
 
+std::atomic<int> g_exitCode{0};
+
 } // namespace
+
+void App_SetExitFailure()
+{
+    g_exitCode.store(1);
+}
+
+int App_ExitCode()
+{
+    return g_exitCode.load();
+}
 
 int App_FeatureRowCount(int kernelMinor)
 {
@@ -179,8 +193,10 @@ bool RunApplicationCore(AppArgs* args)
 
     if (args->mode == nullptr || !ZIsValidPointer(args->mode)) {
         LogColor(1, 14, 4, "%sWrong parameters. Can't run the application.\n", App_Prompt());
+        App_SetExitFailure();
     } else if (!Dispatch(args)) {
         LogPrint("The demanded mode is not existing.\n");
+        App_SetExitFailure();
     }
 
     LogResetColor();

@@ -15,3 +15,9 @@ bool App_StartSession(AppArgs* args);
 
 // Feature rows the report lists for a built-in kernel minor version.
 int App_FeatureRowCount(int kernelMinor);
+
+// The process exit code: 0 unless something the user asked for failed (a
+// start-up script that cannot be opened or whose lines failed, a mode that
+// does not exist or is not available); App_Main returns it.
+void App_SetExitFailure();
+int App_ExitCode();

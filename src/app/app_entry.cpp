@@ -11,7 +11,7 @@ int App_Main(int argc, char** argv)
     RunApplicationCore(&args);
     LogPrint("%s\n", "Goodbye!");
     LogFlushAll();
-    return 0;
+    return App_ExitCode();
 }
 
 AppArgs* App_NewConsoleArgs()

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/app_core.h"
 #include "app/app_info.h"
 #include "app/app_quickload.h"
 #include "app/console_reader.h"
@@ -28,13 +29,21 @@ bool SameMode(const char* mode, const char* tag)
     return mode != nullptr && std::strcmp(mode, tag) == 0;
 }
 
-void RunStartupScript(const char* path)
+// Runs the start-up script; a script that cannot be opened, and with
+// endAfter (-soff) a line that failed or matched no command, make the
+// process end with a failure code.
+void RunStartupScript(const char* path, bool endAfter)
 {
     ZFile* file = new ZFile();
-    file->Open(path, true);
+    if (!file->Open(path, true)) {
+        App_SetExitFailure();
+        delete file;
+        return;
+    }
     ScriptRunner* runner = new ScriptRunner();
     runner->SetFlag(RUNNER_QUANDREL_MODE, true);
     runner->RunStream(file);
+    if (endAfter && (runner->FailedLines() > 0 || runner->UnknownLines() > 0)) App_SetExitFailure();
     delete runner;
     delete file;
 }
@@ -153,7 +162,7 @@ bool RunApplication(AppArgs* args)
     }
 
     if (ZIsValidPointer(args->scriptFile))
-        RunStartupScript(args->scriptFile);
+        RunStartupScript(args->scriptFile, args->skipUiLoop);
 
     if (!args->skipUiLoop && (ServerGFX_IsRunning() || SameMode(mode, "cnsl"))) {
         ConsoleReader_Install();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <strings.h>
 #include <unistd.h>
 
 #include "app/app_info.h"
@@ -89,15 +90,14 @@ bool RunLine(const char* line)
 
 void HandleLine(const char* line)
 {
-    bool handled;
-    if (std::strcmp(line, "quit") == 0 || std::strcmp(line, "exit") == 0) {
+    bool handled = true;
+    // The words of the help work as it writes them, in any case.
+    if (strcasecmp(line, "quit") == 0 || strcasecmp(line, "exit") == 0)
         ServerUI_Stop();
-        handled = true;
-    } else {
-        if (std::strcmp(line, "help") == 0)
-            PrintHelp();
+    else if (strcasecmp(line, "help") == 0)
+        PrintHelp();
+    else
         handled = RunLine(line);
-    }
     if (!handled)
         LogColor(1, 11, 0, "Unknown command or variable.\n");
     else

@@ -3,6 +3,7 @@
 // each of their entries says so and returns to the application core.
 #include "app/run_mode_entries.h"
 
+#include "app/app_core.h"
 #include "app/app_info.h"
 #include "app/app_run.h"
 #include "core/log.h"
@@ -14,6 +15,7 @@ bool NotAvailable(const AppArgs* args)
     const char* mode = args != nullptr && args->mode != nullptr ? args->mode : "cnsl";
     LogColor(1, 14, 4, "%sThe run mode %s is not available in this build.\n", App_Prompt(), mode);
     LogResetColor();
+    App_SetExitFailure();
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "app/script_runner.h"
+#include "core/log.h"
 
 namespace {
 
@@ -45,13 +46,19 @@ bool ScriptCommandRegistry::Call(const TableRow& row, ScriptRunner& runner, Scri
 {
     if (row.member != nullptr) return (runner.*row.member)(command);
     if (row.function != nullptr) return row.function(runner, command);
-    return false;
+    return NotBuilt(command->word1, command->word2);
 }
 
 bool ScriptCommandRegistry::Call(const ChainItem& item, ScriptRunner& runner, ScriptRunState& run)
 {
     if (item.member != nullptr) return (runner.*item.member)(run);
     if (item.function != nullptr) return item.function(runner, run);
+    return NotBuilt(run.Word(1), run.Word(2));
+}
+
+bool ScriptCommandRegistry::NotBuilt(const char* word1, const char* word2)
+{
+    LogWarning("%s %s: not available in this build.", word1, word2);
     return false;
 }
 

@@ -9,8 +9,8 @@
 // separate; a new row takes a free place between its neighbours.
 //
 // A handler is a member of ScriptRunner or a free function of its topic
-// file; a row without a handler is a command that is recognised and does
-// nothing yet (its subsystem is not in this build).
+// file; a row without a handler is a command that is recognised but whose
+// subsystem is not in this build: the line says so and fails.
 #pragma once
 
 #include <vector>
@@ -53,9 +53,13 @@ public:
     const std::vector<TableRow>& TableRows() const { return table_; }
     const std::vector<ChainItem>& ChainItems() const { return chain_; }
 
-    // Runs a row's handler; a row without one gives false.
+    // Runs a row's handler; a row without one says "<words>: not available
+    // in this build." and gives false.
     static bool Call(const TableRow& row, ScriptRunner& runner, ScriptCommand* command);
     static bool Call(const ChainItem& item, ScriptRunner& runner, ScriptRunState& run);
+
+    // The line matched a command whose work is not built: said, and false.
+    static bool NotBuilt(const char* word1, const char* word2);
 
 private:
     std::vector<TableRow> table_;

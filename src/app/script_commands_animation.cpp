@@ -1,6 +1,6 @@
 // Script commands of the creature animation builder ("create", "save",
 // "template" anm2, "add scale", "add frame", "add animation"). The builder
-// is not in this build: the rows are recognised and do nothing.
+// is not in this build: the rows are recognised and say so.
 #include "app/script_command_registry.h"
 #include "app/script_runner.h"
 

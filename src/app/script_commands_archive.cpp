@@ -4,7 +4,7 @@
 // program file's tables ("modify ai", "export csv"), the data extractor
 // ("execute", "quickextract") and the object work of "use skull_exe" /
 // "end skull_exe". The archive reader is not in this build: the rows are
-// recognised and do nothing, except for the mode switch of "end gdat2".
+// recognised and say so, and "end gdat2" also switches the mode.
 #include "app/script_command_registry.h"
 #include "app/script_runner.h"
 
@@ -13,7 +13,7 @@ bool ScriptRunner::EndGdat2(ScriptRunState& run)
     // Writing the merge archive comes with the archive builder; the mode
     // switch holds already.
     run.archive.on = false;
-    return false;
+    return ScriptCommandRegistry::NotBuilt(run.Word(1), run.Word(2));
 }
 
 // ---- Object work of the mode words and the end of a run -------------------

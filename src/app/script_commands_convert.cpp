@@ -2,7 +2,8 @@
 // dungeon of one game and writes it converted to another. Dungeon Master
 // to Dungeon Master II is built here; Eye of the Beholder and Lands of Lore
 // dungeons are read through their registered readers when those are
-// linked; every other pair of kinds only prints the conversion line.
+// linked; every other pair of kinds, and a line without its files, is
+// refused with the usage line.
 #include <cstdio>
 #include <cstring>
 
@@ -22,27 +23,51 @@ bool Same(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
-// Writes the converted dungeon to the destination.
-void SaveConverted(DM2Dungeon* target, const char* destination)
+// Writes the converted dungeon to the destination; false (said) when it
+// cannot be written whole or saved.
+bool SaveConverted(DM2Dungeon* target, const char* destination)
 {
     ZFile* stream = new ZFile();
-    target->Write(stream, false);
-    stream->Save(destination);
+    const bool saved = target->Write(stream, false) && stream->Save(destination);
     delete stream;
+    return saved;
 }
 
-// Eye of the Beholder (31) and Lands of Lore (34) dungeons come from the
-// readers their library registers; without one nothing is converted.
-void ConvertRegistered(uint32_t gameId, const char* source, const char* destination)
+// Reads the source with the reader of the game id; null, said, unless the
+// whole file was read.
+Dungeon* ReadSource(const char* source, uint32_t gameId)
 {
-    Dungeon* loaded = OpenDungeon(source, gameId);
-    if (!loaded) return;
+    bool complete = false;
+    Dungeon* loaded = OpenDungeon(source, gameId, &complete);
+    if (loaded && !complete) {
+        LogWarning("convert dungeon: %s could not be read whole; nothing converted.", source);
+        delete loaded;
+        return nullptr;
+    }
+    if (!loaded) LogWarning("convert dungeon: %s could not be read; nothing converted.", source);
+    return loaded;
+}
+
+// Dungeon Master, Eye of the Beholder and Lands of Lore dungeons to
+// Dungeon Master II; the last two come from the readers their library
+// registers.
+bool Convert(uint32_t gameId, const char* source, const char* destination)
+{
+    Dungeon* loaded = ReadSource(source, gameId);
+    if (!loaded) return false;
     DM2Dungeon* target = new DM2Dungeon();
-    if (gameId == kGameEyeOfTheBeholder) target->ConvertFromEOB(loaded);
+    if (gameId == kGameDungeonMaster) target->ConvertFromDM1(loaded);
+    else if (gameId == kGameEyeOfTheBeholder) target->ConvertFromEOB(loaded);
     else target->ConvertFromLoL(loaded);
-    SaveConverted(target, destination);
+    const bool saved = SaveConverted(target, destination);
     delete target;
     delete loaded;
+    return saved;
+}
+
+void PrintUsage()
+{
+    LogWarning("Usage: convert dungeon <source> <destination> <dm1|eob1|lol> dm2");
 }
 
 } // namespace
@@ -57,28 +82,27 @@ bool ScriptRunner::ConvertDungeon(ScriptRunState& run)
     UnquoteUnescape(destination);
     const char* from = run.Word(5);
     const char* to = run.Word(6);
-    LogColor(1, 11, 1, "Converting dungeon (%s) [%s] -> (%s) [%s]\n", source, from, destination, to);
-
-    if (!Same(to, "dm2")) return true;
-    if (Same(from, "dm1")) {
-        // A source that cannot be opened is reported; the empty dungeon
-        // it leaves is converted and written all the same.
-        ZFile* stream = new ZFile();
-        stream->Open(source, true);
-        DM1Dungeon* loaded = new DM1Dungeon();
-        loaded->Read(stream, false);
-        delete stream;
-        DM2Dungeon* target = new DM2Dungeon();
-        target->ConvertFromDM1(loaded);
-        SaveConverted(target, destination);
-        delete target;
-        delete loaded;
-    } else if (Same(from, "eob1")) {
-        ConvertRegistered(31, source, destination);
-    } else if (Same(from, "lol")) {
-        ConvertRegistered(34, source, destination);
+    if (source[0] == '\0' || destination[0] == '\0') {
+        PrintUsage();
+        return false;
     }
-    return true;
+    LogColor(1, 11, 1, "Converting dungeon (%s) [%s] -> (%s) [%s]\n", source, from, destination, to);
+    LogResetColor();
+
+    uint32_t gameId = 0;
+    if (Same(from, "dm1")) gameId = kGameDungeonMaster;
+    else if (Same(from, "eob1")) gameId = kGameEyeOfTheBeholder;
+    else if (Same(from, "lol")) gameId = kGameLandsOfLore;
+    if (!Same(to, "dm2") || gameId == 0) {
+        LogWarning("convert dungeon: [%s] to [%s] is not a conversion this program makes.", from, to);
+        PrintUsage();
+        return false;
+    }
+    const bool converted = Convert(gameId, source, destination);
+    if (converted) LogColor(1, 10, 0, "done.\n");
+    else LogColor(1, 12, 0, "failed.\n");
+    LogResetColor();
+    return converted;
 }
 
 void RegisterConvertScriptCommands(ScriptCommandRegistry& commands)

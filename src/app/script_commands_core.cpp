@@ -20,14 +20,19 @@ bool ScriptRunner::CmdRunScript(ScriptCommand* command)
 {
     if (!ZIsValidPointer(command)) return false;
     ZFile* file = new ZFile();
-    file->Open(command->value, true);
+    if (!file->Open(command->value, true)) {
+        delete file;
+        return false;
+    }
     ScriptRunner* child = new ScriptRunner();
     child->SetLevel(command->level + 1);
     child->SetFlag(RUNNER_QUANDREL_MODE, true);
     child->RunStream(file);
+    // The run fails when a line of the script it ran failed.
+    const bool ok = child->FailedLines() == 0 && child->UnknownLines() == 0;
     delete child;
     delete file;
-    return true;
+    return ok;
 }
 
 bool ScriptRunner::CmdGoto(ScriptCommand* command)
@@ -104,7 +109,7 @@ bool ScriptRunner::UseDng2(ScriptRunState& run)
     run.image.on = false;
     run.archive.on = false;
     run.quandrelMode = false;
-    if (run.Word(3)[0] != '\0') ReadDng2File(run);
+    if (run.Word(3)[0] != '\0') return ReadDng2File(run);
     return true;
 }
 
@@ -152,7 +157,7 @@ bool ScriptRunner::EndSkullExe(ScriptRunState& run)
 bool ScriptRunner::EndDng2(ScriptRunState& run)
 {
     run.dng2Mode = false;
-    if (run.Word(3)[0] != '\0' && ZIsValidPointer(dungeon)) WriteDng2File(run);
+    if (run.Word(3)[0] != '\0') return WriteDng2File(run);
     return true;
 }
 
@@ -215,7 +220,6 @@ bool ScriptRunner::FileEnd(ScriptRunState& run)
     if (ScriptFilePath(path, sizeof(path), name, "bin")) {
         run.fileStream->Finish();
         saved = run.fileStream->Save(path);
-        if (!saved) LogError("Can't save file %s\n", path);
     } else {
         LogError("Can't save file %s\n", name);
     }

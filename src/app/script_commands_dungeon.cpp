@@ -99,10 +99,23 @@ bool InRange(int v, int low, int high)
     return v >= low && v <= high;
 }
 
-// A map of the dungeon and a tile within the given grid.
+// A map of the dungeon and a tile within the given grid and within the
+// map's own size (what its header gives), so no edit lands on a square the
+// file does not hold.
 bool PlaceInDungeon(Dungeon* d, int map, int x, int y, int grid)
 {
-    return InRange(map, 0, d->MapCount() - 1) && InRange(x, 0, grid - 1) && InRange(y, 0, grid - 1);
+    if (!InRange(map, 0, d->MapCount() - 1)) return false;
+    const MapHeader& h = d->mapHeaders[map];
+    return InRange(x, 0, grid - 1) && InRange(y, 0, grid - 1) && x < h.Width() && y < h.Height();
+}
+
+// False (with a warning) when the database of the category is full.
+bool RoomInDatabase(Dungeon* d, int category, const char* what)
+{
+    const ThingDatabase& db = d->databases[category];
+    if (db.used < db.capacity && db.used < kDatabaseCapacity) return true;
+    LogWarning("%s: database %d is full (%u things); nothing added.", what, category, db.used);
+    return false;
 }
 
 // The position of "@(map,x,y)" words in the argument slots: the last slot
@@ -149,14 +162,18 @@ bool AddItemOfLine(Dungeon* dungeon, const ScriptCommand* command, bool clothing
     if (!ZIsValidPointer(dungeon)) return true;
     if (!PlaceInDungeon(dungeon, map, x, y, kThingGrid)) {
         LogWarning("%s: position @(%d,%d,%d) is outside the dungeon; nothing added.", what, map, x, y);
-        return true;
+        return false;
     }
     if (!InRange(type, 0, 127)) {
         LogWarning("%s: item type %d is not 0-127; nothing added.", what, type);
-        return true;
+        return false;
     }
-    if (clothing) dungeon->AddClothing(x, y, map, type, 1, 0, 0);
-    else dungeon->AddMisc(x, y, map, type, 1, 0);
+    if (!RoomInDatabase(dungeon, clothing ? 6 : 10, what)) return false;
+    const ThingId id = clothing ? dungeon->AddClothing(x, y, map, type, 1, 0, 0) : dungeon->AddMisc(x, y, map, type, 1, 0);
+    if (IsNullThing(id)) {
+        LogWarning("%s: the square @(%d,%d,%d) cannot take another thing; nothing added.", what, map, x, y);
+        return false;
+    }
     return true;
 }
 
@@ -169,10 +186,30 @@ bool WriteDM2File(Dungeon* dungeon, const char* path)
         return false;
     }
     ZFile* stream = new ZFile();
-    bool ok = dm2->Write(stream, false);
-    if (!stream->Save(path)) ok = false;
+    bool ok = dm2->Write(stream, false) && stream->Save(path);
     delete stream;
     return ok;
+}
+
+// Opens a dungeon file for a command that writes something from it: null
+// (with the reader's own lines said) unless the whole file was read.
+Dungeon* OpenReadable(const char* path, int game)
+{
+    bool complete = false;
+    Dungeon* d = OpenDungeon(path, static_cast<uint32_t>(game), &complete);
+    if (d && !complete) {
+        LogWarning("%s could not be read whole; nothing is made from it.", path);
+        delete d;
+        d = nullptr;
+    }
+    return d;
+}
+
+void ReportDone(bool ok)
+{
+    if (ok) LogColor(1, 10, 0, "done.\n");
+    else LogColor(1, 12, 0, "failed.\n");
+    LogResetColor();
 }
 
 } // namespace
@@ -225,14 +262,23 @@ bool ScriptRunner::LoadDng2(ScriptRunState& run)
     DM2Dungeon* d = NewRunDungeon(run, dungeon);
     LogColor(1, 11, 0, "Loading %s as DM2 dungeon.\n", run.runDungeonPath);
     LogResetColor();
-    d->LoadFile(run.runDungeonPath, false);
+    if (!d->LoadFile(run.runDungeonPath, false)) {
+        // Nothing half-read is edited or saved as a dungeon.
+        LogWarning("load dng2: %s could not be read; no dungeon loaded.", run.runDungeonPath);
+        delete run.runDungeon;
+        run.runDungeon = nullptr;
+        return false;
+    }
     dungeon = d;
     return true;
 }
 
 bool ScriptRunner::SaveDng2(ScriptRunState& run)
 {
-    if (!run.runDungeon) return false;
+    if (!run.runDungeon) {
+        LogWarning("save dng2: no dungeon to save (create dng2 or load dng2 one first).");
+        return false;
+    }
     if (run.Word(3)[0] != '\0') SetRunPath(run, run.Word(3));
     LogColor(1, 11, 0, "Saving %s as DM2 dungeon.\n", run.runDungeonPath);
     LogResetColor();
@@ -241,7 +287,10 @@ bool ScriptRunner::SaveDng2(ScriptRunState& run)
 
 bool ScriptRunner::ModifyMap(ScriptRunState& run)
 {
-    if (!run.runDungeon) return false;
+    if (!run.runDungeon) {
+        LogWarning("modify map: no dungeon to change (create dng2 or load dng2 one first).");
+        return false;
+    }
     int m = 0, x = 32, y = 32, z = 0, ox = 0, oy = 0;
 
     // The pieces of the line between single spaces, after the first.
@@ -284,7 +333,27 @@ bool ScriptRunner::ModifyMap(ScriptRunState& run)
         LogWarning("modify map: level %d or offsets (%d,%d) out of range; nothing changed.", z, ox, oy);
         return false;
     }
-    return run.runDungeon->SetMapHeader(m, x, y, z, ox, oy, 1, 0);
+    Dungeon* d = run.runDungeon;
+    if (m >= d->MapCount()) return d->SetMapHeader(m, x, y, z, ox, oy, 1, 0);
+    // A map the dungeon has keeps its squares and their things where they
+    // fit the new size; only squares the map gains become floor.
+    const int oldWidth = d->mapHeaders[m].Width(), oldHeight = d->mapHeaders[m].Height();
+    static thread_local uint8_t kept[kMaxMapSide][kMaxMapSide];
+    for (int i = 0; i < kMaxMapSide; ++i)
+        for (int j = 0; j < kMaxMapSide; ++j) kept[i][j] = d->maps[m].tiles[i][j];
+    if (!d->SetMapHeader(m, x, y, z, ox, oy, 1, 0)) return false;
+    const int width = d->mapHeaders[m].Width(), height = d->mapHeaders[m].Height();
+    int dropped = 0;
+    for (int i = 0; i < oldWidth; ++i)
+        for (int j = 0; j < oldHeight; ++j) {
+            if (i < width && j < height) d->maps[m].tiles[i][j] = kept[i][j];
+            else if (TileHasThings(kept[i][j])) ++dropped;
+        }
+    if (dropped > 0)
+        LogWarning("modify map: %d squares of map %d with things lie outside the new size %d x %d; their things "
+                   "are not saved.",
+                   dropped, m, width, height);
+    return true;
 }
 
 bool ScriptRunner::ReadDng2File(ScriptRunState& run)
@@ -297,9 +366,13 @@ bool ScriptRunner::ReadDng2File(ScriptRunState& run)
     }
     DM2Dungeon* d = new DM2Dungeon();
     ZFile* stream = new ZFile();
-    stream->Open(run.Word(3), true);
-    d->Read(stream, false);
+    const bool read = stream->Open(run.Word(3), true) && d->Read(stream, false);
     delete stream;
+    if (!read) {
+        LogWarning("use dng2: %s could not be read; no dungeon in use.", run.Word(3));
+        delete d;
+        return false;
+    }
     run.useDungeon = d;
     dungeon = d;
     return true;
@@ -307,7 +380,10 @@ bool ScriptRunner::ReadDng2File(ScriptRunState& run)
 
 bool ScriptRunner::WriteDng2File(ScriptRunState& run)
 {
-    if (!ZIsValidPointer(dungeon)) return false;
+    if (!dungeon) {
+        LogWarning("end dng2: no dungeon in use; %s not written.", run.Word(3));
+        return false;
+    }
     return WriteDM2File(dungeon, run.Word(3));
 }
 
@@ -359,7 +435,7 @@ bool ScriptRunner::CmdSetTile(ScriptCommand* command)
     if (!FindPosition(command, &map, &x, &y)) return true;
     if (!PlaceInDungeon(dungeon, map, x, y, kTileGrid)) {
         LogWarning("set tile: position @(%d,%d,%d) is outside the dungeon; nothing changed.", map, x, y);
-        return true;
+        return false;
     }
     dungeon->SetTileType(map, x, y, kSquareFloor);
     return true;
@@ -395,18 +471,27 @@ bool ScriptRunner::CmdAddTeleporter(ScriptCommand* command)
     if (!PlaceInDungeon(dungeon, map, x, y, kThingGrid)) {
         LogWarning("add item teleporter: position @(%d,%d,%d) is outside the dungeon; nothing added.",
                    map, x, y);
-        return true;
+        return false;
     }
     // The record holds the target in 8 bits of map and 5 bits each of x and y.
     if (!InRange(target[0], 0, 255) || !InRange(target[1], 0, kThingGrid - 1) ||
         !InRange(target[2], 0, kThingGrid - 1)) {
         LogWarning("add item teleporter: target $(%d,%d,%d) cannot be stored; nothing added.",
                    target[0], target[1], target[2]);
-        return true;
+        return false;
     }
+    if (target[0] >= dungeon->MapCount()) {
+        LogWarning("add item teleporter: target map %d does not exist (the dungeon has %d); nothing added.",
+                   target[0], dungeon->MapCount());
+        return false;
+    }
+    if (!RoomInDatabase(dungeon, 1, "add item teleporter")) return false;
     if (IsNullThing(dungeon->AddTeleporter(x, y, map, target[1], target[2], target[0], 0, 0, 0,
-                                           sound ? 1 : 0, haze ? 1 : 0)))
-        return true;
+                                           sound ? 1 : 0, haze ? 1 : 0))) {
+        LogWarning("add item teleporter: the square @(%d,%d,%d) cannot take another thing; nothing added.", map,
+                   x, y);
+        return false;
+    }
     dungeon->SetTileType(map, x, y, kSquareTeleporter);
     if (open) dungeon->SetTeleporterOpen(map, x, y, true);
     if (haze) dungeon->SetTeleporterHaze(map, x, y, true);
@@ -430,12 +515,22 @@ bool ScriptRunner::CmdAddMisc(ScriptCommand* command)
 bool ScriptRunner::CmdTranscodeAct(ScriptCommand* command)
 {
     if (!ZIsValidPointer(command)) return false;
-    Dungeon* d = OpenDungeon(command->args[0], static_cast<uint32_t>(GameTypeFromName(command->args[1])));
-    if (!d) return false;
-    d->MoveDatabase(3, 11);
+    if (command->args[2][0] == '\0') {
+        LogWarning("Usage: transcode_act dungeon <file> <game> <output>");
+        return false;
+    }
+    LogColor(1, 7, 0, "Transcoding actuators of dungeon %s ... ", command->args[0]);
+    Dungeon* d = OpenReadable(command->args[0], GameTypeFromName(command->args[1]));
     bool saved = false;
-    if (command->args[2][0] != '\0') saved = d->SaveFile(command->args[2], false);
+    if (d && d->databases[11].used > 0) {
+        LogWarning("transcode_act: database 11 of %s already holds things; nothing written.", command->args[0]);
+    } else if (d && !d->MoveDatabase(3, 11)) {
+        LogWarning("transcode_act: the actuators of %s cannot be moved; nothing written.", command->args[0]);
+    } else if (d) {
+        saved = d->SaveFile(command->args[2], false);
+    }
     delete d;
+    ReportDone(saved);
     return saved;
 }
 
@@ -444,14 +539,14 @@ bool ScriptRunner::CmdDumpDungeon(ScriptCommand* command)
     if (!ZIsValidPointer(command)) return false;
     const int game = GameTypeFromName(command->args[1]);
     LogColor(1, 7, 0, "Making dump from dungeon %s ... ", command->args[0]);
-    Dungeon* d = OpenDungeon(command->args[0], static_cast<uint32_t>(game));
+    Dungeon* d = OpenReadable(command->args[0], game);
     char path[640];
     std::snprintf(path, sizeof(path), "output/debug_%s.dump", PathBaseName(command->args[0]));
-    const bool written = DungeonDump_Write(d, path);
+    // A dungeon that could not be read makes no dump: the last good one stays.
+    const bool written = d && DungeonDump_Write(d, path);
     delete d;
-    if (written) LogColor(1, 10, 0, "done.\n");
-    else LogColor(1, 12, 0, "failed.\n");
-    return true;
+    ReportDone(written);
+    return written;
 }
 
 // ---- Registration --------------------------------------------------------

@@ -61,8 +61,10 @@ bool ScriptRunner::OpenQuandrelWindow(ScriptRunState&)
 
 bool ScriptRunner::QuickloadDungeon(ScriptRunState& run)
 {
-    if (!run.quandrelMode)
+    if (!run.quandrelMode) {
+        LogWarning("quickload dungeon: only after \"use quandrel\"; nothing loaded.");
         return false;
+    }
     char path[64];
     std::snprintf(path, sizeof(path), "%s", run.value != nullptr ? run.value : "");
     const int gameId = GameTypeFromName(run.Word(4));

@@ -1,5 +1,5 @@
 // Script commands of the engine ("start vrk"). The engine is not in this
-// build: the row is recognised and does nothing.
+// build: the row is recognised and says so.
 #include "app/script_command_registry.h"
 #include "app/script_runner.h"
 

@@ -2,7 +2,7 @@
 // eobpack" starts a pack, "add file" adds a file to it, and "end eob" (after
 // "use eob") writes it to the name the pack was created with. The runner
 // owns its pack until a new one is created or the runner ends. "extract
-// eobpack" is recognised and does nothing in this build.
+// eobpack" is recognised and says it is not available in this build.
 #include <cstring>
 
 #include "app/script_command_registry.h"

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 
 #include "app/script_command_registry.h"
@@ -37,6 +38,12 @@ bool IsBlank(char c)
 bool Same(const char* a, const char* b)
 {
     return std::strcmp(a, b) == 0;
+}
+
+// Command words match without regard to case ("VERSION" as the help writes it).
+bool SameWord(const char* a, const char* b)
+{
+    return strcasecmp(a, b) == 0;
 }
 
 } // namespace
@@ -348,32 +355,40 @@ void ScriptRunner::RunLine(ScriptRunState& run)
     }
 
     run.matched = 0;
+    bool failed = false;
     const ScriptCommandRegistry& commands = ScriptCommands();
     for (const ScriptCommandRegistry::TableRow& row : commands.TableRows()) {
-        if (!Same(cmd.word1, row.word1)) continue;
-        if (row.word2 && !Same(cmd.word2, row.word2)) continue;
-        if (row.word2 && row.word3 && !Same(cmd.args[0], row.word3)) continue;
+        if (!SameWord(cmd.word1, row.word1)) continue;
+        if (row.word2 && !SameWord(cmd.word2, row.word2)) continue;
+        if (row.word2 && row.word3 && !SameWord(cmd.args[0], row.word3)) continue;
         ++run.matched;
-        ScriptCommandRegistry::Call(row, *this, &cmd);
+        if (!ScriptCommandRegistry::Call(row, *this, &cmd)) failed = true;
         break;
     }
     for (const ScriptCommandRegistry::ChainItem& item : commands.ChainItems()) {
         if (run.endRun) break;
-        if (!Same(cmd.word1, item.word1)) continue;
-        if (item.word2 && !Same(cmd.word2, item.word2)) continue;
+        if (!SameWord(cmd.word1, item.word1)) continue;
+        if (item.word2 && !SameWord(cmd.word2, item.word2)) continue;
         ++run.matched;
-        ScriptCommandRegistry::Call(item, *this, run);
+        if (!ScriptCommandRegistry::Call(item, *this, run)) failed = true;
     }
 
     matchedCommands_ += run.matched;
+    if (failed) ++failedLines_;
     // Blank lines and labels are not commands; everything else must match one.
-    if (run.matched == 0 && cmd.word1[0] != '\0' && cmd.word1[0] != '_') ++unknownLines_;
+    if (run.matched == 0 && cmd.word1[0] != '\0' && cmd.word1[0] != '_') {
+        ++unknownLines_;
+        // A console line gets its message from the console.
+        if (stream != ownStream_)
+            LogColor(1, 11, 0, "%s line %d: Unknown command or variable.\n", fileName_, run.lineNumber);
+    }
 }
 
 bool ScriptRunner::Run()
 {
     matchedCommands_ = 0;
     unknownLines_ = 0;
+    failedLines_ = 0;
     if (!ZIsValidPointer(stream)) return false;
 
     // A stream this runner wrote itself ends at what was appended.
@@ -417,7 +432,14 @@ bool ScriptRunner::Run()
     }
 
     while (!run->endRun && stream->ReadLine(run->line, kScriptLineBuffer)) {
+        ++run->lineNumber;
         RunLine(*run);
+    }
+    if (gotoLabel && !run->endRun) {
+        LogWarning("goto: no label _%s after the goto in %s; the lines after it did not run.", gotoLabel,
+                   fileName_);
+        ++failedLines_;
+        ReleaseGotoLabel();
     }
 
     ZReleaseMem(run->value);

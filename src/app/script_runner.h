@@ -110,6 +110,7 @@ struct ScriptRunState {
     bool endResult = false;
 
     int matched = 0;   // commands the current line matched (table row and chain items)
+    int lineNumber = 0;  // of the current line, from 1
 
     // Word n of the line (1 and 2 the command words, 3 to 9 the argument
     // slots); the empty text for any other n.
@@ -148,6 +149,8 @@ public:
     // skipped by a goto, nor matched by any command.
     int MatchedCommands() const { return matchedCommands_; }
     int UnknownLines() const { return unknownLines_; }
+    // Lines whose command reported a failure (and a goto whose label never came).
+    int FailedLines() const { return failedLines_; }
 
     // "<scriptDir>/<name>.<extension>", or "<name>.<extension>" in the
     // working directory when the script has no folder (a console line).
@@ -264,6 +267,7 @@ private:
     char fileName_[256] = {};      // "name.extension" of the running stream
     int matchedCommands_ = 0;
     int unknownLines_ = 0;
+    int failedLines_ = 0;
 };
 
 // In place: one leading double quote skipped, one trailing double quote

@@ -206,3 +206,8 @@ void LogFlushAll() {
     std::lock_guard<std::mutex> lock(g_fileMutex);
     if (FILE* f = g_file.load()) fflush(f);
 }
+
+void LogRepeats::Flush() {
+    if (count_ > shown_) LogPrint("... (%d more)\n", count_ - shown_);
+    count_ = 0;
+}

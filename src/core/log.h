@@ -39,6 +39,24 @@ void LogPrefixedNull(const char* tag, int ignored, int foreground, int backgroun
 // process leaves with threads still running).
 void LogFlushAll();
 
+// Repeated lines of one kind: the first few print, the rest are only
+// counted, and Flush (or the end of the counter) prints "... (N more)".
+class LogRepeats {
+public:
+    explicit LogRepeats(int shown = 3) : shown_(shown) {}
+    ~LogRepeats() { Flush(); }
+    LogRepeats(const LogRepeats&) = delete;
+    LogRepeats& operator=(const LogRepeats&) = delete;
+    // True when this line is one of the first few and should be printed.
+    bool Take() { return ++count_ <= shown_; }
+    int Count() const { return count_; }
+    // Prints the count of the lines held back, if any, and starts again.
+    void Flush();
+private:
+    int shown_;
+    int count_ = 0;
+};
+
 // An empty logger type of this module; nothing creates one.
 class Logger {
 public:

@@ -154,8 +154,8 @@ bool WaveSound::WriteWav(ZFile* stream) const {
 
 bool WaveSound::SaveFile(const char* path) const {
     ZFile file;
+    // A sound that cannot be written whole is not saved over the file.
     const bool written = WriteWav(&file);
     file.Finish();
-    const bool saved = file.Save(path);
-    return written && saved;
+    return written && file.Save(path);
 }

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 #include "core/log.h"
 #include "core/sys_services.h"
 #include "core/zmem.h"
+#include "platform/file_system.h"
 #include "platform/native_path.h"
 
 namespace {
@@ -52,10 +55,16 @@ char* CopyRange(const char* text, size_t from, size_t to) {
     return out;
 }
 
+} // namespace
+
+std::atomic<bool> zfile_trace::on{false};
+
+namespace {
+
 // Read trace state, shared by every stream of the process.
 struct TraceState {
     std::mutex lock;
-    std::atomic<bool> enabled{false};
+    std::atomic<bool>& enabled = zfile_trace::on;
     std::atomic<bool> opened{false};
     FILE* file = nullptr;
     uint32_t filesOpened = 0;
@@ -85,6 +94,155 @@ bool AppendText(ZFile* stream, const char* text, size_t length) {
     return stream->Write(text, static_cast<uint32_t>(length));
 }
 
+// The conversions of most output lines (%d %i %u %x %X %o %c %s %% with
+// '-' and '0', a width, a precision and the h/l/ll/z sizes), formatted
+// straight into out. False, with out undefined, at anything else; the
+// caller then formats with vsnprintf.
+struct TextSink {
+    char* p;
+    char* end;
+    bool crlf;
+    bool full = false;
+    void Append(const char* text, size_t n) {
+        if (static_cast<size_t>(end - p) < n) {
+            full = true;
+            return;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (text[i] == '\n' && crlf) {
+                if (end - p < static_cast<long>(n - i) + 1) {
+                    full = true;
+                    return;
+                }
+                *p++ = '\r';
+            }
+            *p++ = text[i];
+        }
+    }
+    void Repeat(char c, size_t n) {
+        if (static_cast<size_t>(end - p) < n) {
+            full = true;
+            return;
+        }
+        memset(p, c, n);
+        p += n;
+    }
+};
+
+// Returns the length written to out (at most size bytes, no terminator,
+// each LF after a CR when crlf is set), or -1 when the format needs vsnprintf
+// or the text does not fit.
+long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, va_list args) {
+    TextSink sink{outText, outText + outSize, crlf};
+    TextSink* out = &sink;
+    for (const char* f = format; *f != '\0'; ++f) {
+        if (*f != '%') {
+            const char* run = f;
+            while (f[1] != '\0' && f[1] != '%') ++f;
+            out->Append(run, static_cast<size_t>(f - run + 1));
+            continue;
+        }
+        ++f;
+        if (*f == '%') {
+            out->Append("%", 1);
+            continue;
+        }
+        bool left = false, zero = false;
+        for (;; ++f) {
+            if (*f == '-') left = true;
+            else if (*f == '0') zero = true;
+            else break;
+        }
+        int width = 0;
+        while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
+        int precision = -1;
+        if (*f == '.') {
+            ++f;
+            precision = 0;
+            while (*f >= '0' && *f <= '9') precision = precision * 10 + (*f++ - '0');
+        }
+        if (width > 4096 || precision > 4096) return -1;
+        int size = 0;  // 0 int, 1 long, 2 long long, 3 size_t
+        if (*f == 'h') {
+            ++f;
+            if (*f == 'h') ++f;
+        } else if (*f == 'l') {
+            ++f;
+            size = 1;
+            if (*f == 'l') {
+                ++f;
+                size = 2;
+            }
+        } else if (*f == 'z') {
+            ++f;
+            size = 3;
+        }
+        char digits[32];
+        const char* body = digits;
+        size_t length = 0;
+        char sign = '\0';
+        const char c = *f;
+        if (c == 'd' || c == 'i') {
+            long long v = size == 0 ? va_arg(args, int) : size == 1 ? va_arg(args, long)
+                        : size == 2 ? va_arg(args, long long) : static_cast<long long>(va_arg(args, size_t));
+            unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            if (v < 0) sign = '-';
+            char* p = digits + sizeof digits;
+            do { *--p = static_cast<char>('0' + u % 10); u /= 10; } while (u != 0);
+            body = p;
+            length = static_cast<size_t>(digits + sizeof digits - p);
+        } else if (c == 'u' || c == 'x' || c == 'X' || c == 'o') {
+            unsigned long long u = size == 0 ? va_arg(args, unsigned) : size == 1 ? va_arg(args, unsigned long)
+                                 : size == 2 ? va_arg(args, unsigned long long) : va_arg(args, size_t);
+            const char* set = c == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+            char* p = digits + sizeof digits;
+            if (c == 'u') {
+                do { *--p = static_cast<char>('0' + u % 10); u /= 10; } while (u != 0);
+            } else {
+                const unsigned shift = c == 'o' ? 3 : 4;
+                const unsigned mask = c == 'o' ? 7 : 15;
+                do { *--p = set[u & mask]; u >>= shift; } while (u != 0);
+            }
+            body = p;
+            length = static_cast<size_t>(digits + sizeof digits - p);
+        } else if (c == 'c') {
+            if (size != 0) return -1;
+            digits[0] = static_cast<char>(va_arg(args, int));
+            length = 1;
+        } else if (c == 's') {
+            if (size != 0) return -1;
+            const char* text = va_arg(args, const char*);
+            if (!text) text = "(null)";
+            body = text;
+            length = precision >= 0 ? strnlen(text, static_cast<size_t>(precision)) : strlen(text);
+            precision = -1;
+        } else {
+            return -1;
+        }
+        const bool number = c != 'c' && c != 's';
+        // A precision gives the least number of digits; "%.0d" of 0 is empty.
+        size_t zeros = 0;
+        if (number && precision >= 0) {
+            if (precision == 0 && length == 1 && body[0] == '0') length = 0;
+            if (static_cast<size_t>(precision) > length) zeros = static_cast<size_t>(precision) - length;
+        }
+        size_t total = length + zeros + (sign ? 1 : 0);
+        size_t pad = static_cast<size_t>(width) > total ? static_cast<size_t>(width) - total : 0;
+        if (number && zero && !left && precision < 0) {
+            zeros += pad;
+            pad = 0;
+        }
+        if (!left) out->Repeat(' ', pad);
+        if (sign) out->Append(&sign, 1);
+        out->Repeat('0', zeros);
+        out->Append(body, length);
+        if (left) out->Repeat(' ', pad);
+        if (out->full) return -1;
+    }
+    if (out->full) return -1;
+    return out->p - outText;
+}
+
 bool FormatTo(std::string* out, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
@@ -112,6 +270,8 @@ ZFile::~ZFile() {
 }
 
 void ZFile::ReleaseBuffer() {
+    endReports_.Flush();
+    pastEnd_ = false;
     if (buffer_) ZReleaseMem(buffer_);
     buffer_ = nullptr;
     size_ = 0;
@@ -184,24 +344,27 @@ bool ZFile::Open(const char* path, bool report) {
 }
 
 bool ZFile::Save(const char* path) {
-    if (!UsablePath(path)) return false;
+    if (!UsablePath(path)) {
+        LogError("Can't save file: no usable path\n");
+        return false;
+    }
     TraceOpenOnce();
     SetPath(path);
     position_ = 0;
-    FILE* f = fopen(NativePath(path).c_str(), "wb");
-    if (!f) {
+    const std::string native = NativePath(path);
+    int error = PlatformSaveFile(native, buffer_, buffer_ ? size_ : 0);
+    if (error == ENOENT) {
+        // The folder is missing: make it, then try once more.
         const char* dir = GetDirectory();
-        if (!dir || dir[0] == '\0') return false;
-        SysMakeDir(dir);
-        f = fopen(NativePath(path).c_str(), "wb");
-        if (!f) return false;
+        if (dir && dir[0] != '\0' && SysMakeDir(dir)) error = PlatformSaveFile(NativePath(path), buffer_, buffer_ ? size_ : 0);
     }
-    bool ok = true;
-    if (size_ > 0 && buffer_) ok = fwrite(buffer_, 1, size_, f) == size_;
-    if (fclose(f) != 0) ok = false;
     position_ = 0;
-    if (ok) TraceCountFile();
-    return ok;
+    if (error != 0) {
+        LogError("Can't save file %s: %s\n", path, strerror(error));
+        return false;
+    }
+    TraceCountFile();
+    return true;
 }
 
 bool ZFile::AppendFile(const char* path) {
@@ -224,17 +387,28 @@ void ZFile::SkipBack(int32_t n) {
 }
 
 bool ZFile::Read(void* destination, uint32_t n) {
+    // The common case: all n bytes there, a plain destination, no trace.
+    if (n <= Remaining() && n > 0 && buffer_ && ZIsPlainPointer(destination) && !Trace().enabled.load(std::memory_order_relaxed)) {
+        memcpy(destination, buffer_ + position_, n);
+        position_ += n;
+        return true;
+    }
     if (size_ == 0) {
-        LogPrint("Can't read from an empty file!\n");
+        pastEnd_ = true;
+        if (endReports_.Take()) LogPrint("Can't read from an empty file!\n");
         return false;
     }
     if (n == 0) return false;
     uint32_t count = n;
-    if (static_cast<uint64_t>(position_) + n > size_) count = size_ > position_ ? size_ - position_ : 0;
+    if (static_cast<uint64_t>(position_) + n > size_) {
+        count = size_ > position_ ? size_ - position_ : 0;
+        pastEnd_ = true;
+    }
     if (position_ > size_ - 1) {
         position_ = size_ - 1;
-        LogPrint("(%s/%s.%s) EOF! (+%d)\n", directory_ ? directory_ : "", name_ ? name_ : "",
-                 extension_ ? extension_ : "", static_cast<int>(n));
+        if (endReports_.Take())
+            LogPrint("(%s/%s.%s) EOF! (+%d)\n", directory_ ? directory_ : "", name_ ? name_ : "",
+                     extension_ ? extension_ : "", static_cast<int>(n));
         return false;
     }
     if (!ZIsValidPointer(buffer_) || !ZIsValidPointer(destination)) {
@@ -251,6 +425,10 @@ bool ZFile::Read(void* destination, uint32_t n) {
 
 bool ZFile::ReadU8(uint8_t* destination) { return Read(destination, 1); }
 
+static bool LittleEndianOrder(int order, int streamOrder) {
+    return order == 1 || (order == -1 && streamOrder == 1);
+}
+
 // Reads n (2 or 4) bytes in file order into a zeroed array. Returns 1 when
 // all were there, 0 for a short tail (the missing bytes stay zero), -1 when
 // nothing could be read.
@@ -261,11 +439,7 @@ int ZFile::ReadOrdered(uint8_t* bytes, uint32_t n) {
     return available >= n ? 1 : 0;
 }
 
-static bool LittleEndianOrder(int order, int streamOrder) {
-    return order == 1 || (order == -1 && streamOrder == 1);
-}
-
-bool ZFile::ReadU16(uint16_t* destination, int order) {
+bool ZFile::ReadU16Checked(uint16_t* destination, int order) {
     if (!ZIsValidPointer(destination)) return false;
     uint8_t b[2];
     int got = ReadOrdered(b, 2);
@@ -358,7 +532,7 @@ bool ZFile::Grow(uint32_t n) {
     return true;
 }
 
-bool ZFile::Write(const void* source, uint32_t n) {
+bool ZFile::WriteGrowing(const void* source, uint32_t n) {
     if (n == 0) return true;
     if (!Grow(n)) return false;
     bool valid = ZIsValidPointer(source);
@@ -450,32 +624,58 @@ void ZFile::SetExtension(const char* text) {
     extension_ = copy;
 }
 
+namespace {
+
+// Appends the text, with every LF written as CR LF when crlf is set.
+bool AppendConverted(ZFile* stream, const char* text, size_t length, bool crlf) {
+    size_t lines = 0;
+    if (crlf)
+        for (const char* p = text; (p = static_cast<const char*>(memchr(p, '\n', text + length - p))); ++p) ++lines;
+    if (lines == 0) return AppendText(stream, text, length);
+    const size_t total = length + lines;
+    if (total > 0x7FFFFFFFu || !stream->Grow(static_cast<uint32_t>(total))) return false;
+    // Straight into the stream's buffer.
+    uint8_t* to = stream->Data() + stream->Tell();
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n') *to++ = '\r';
+        *to++ = static_cast<uint8_t>(text[i]);
+    }
+    stream->Seek(stream->Tell() + static_cast<uint32_t>(total));
+    return true;
+}
+
+bool PrintTo(ZFile* stream, bool crlf, const char* format, va_list args) {
+    // Most lines take the formatter above, on the stack; bytes after the
+    // stream's position are never touched beyond what is written.
+    char small[1024];
+    va_list fast;
+    va_copy(fast, args);
+    long length = FormatCommon(small, sizeof small, crlf, format, fast);
+    va_end(fast);
+    if (length >= 0) return AppendText(stream, small, static_cast<size_t>(length));
+    std::string text;
+    if (!FormatTo(&text, format, args)) return false;
+    return AppendConverted(stream, text.data(), text.size(), crlf);
+}
+
+} // namespace
+
 bool ZFilePrintf(ZFile* stream, const char* format, ...) {
     if (!ZIsValidPointer(stream) || !ZIsValidPointer(format)) return false;
-    std::string text;
     va_list args;
     va_start(args, format);
-    bool ok = FormatTo(&text, format, args);
+    bool ok = PrintTo(stream, true, format, args);
     va_end(args);
-    if (!ok) return false;
-    std::string converted;
-    converted.reserve(text.size() + text.size() / 16 + 2);
-    for (char c : text) {
-        if (c == '\n') converted.push_back('\r');
-        converted.push_back(c);
-    }
-    return AppendText(stream, converted.data(), converted.size());
+    return ok;
 }
 
 bool ZFilePrintfRaw(ZFile* stream, const char* format, ...) {
     if (!ZIsValidPointer(stream) || !ZIsValidPointer(format)) return false;
-    std::string text;
     va_list args;
     va_start(args, format);
-    bool ok = FormatTo(&text, format, args);
+    bool ok = PrintTo(stream, false, format, args);
     va_end(args);
-    if (!ok) return false;
-    return AppendText(stream, text.data(), text.size());
+    return ok;
 }
 
 bool ZFileExists(const char* path) {
@@ -518,8 +718,8 @@ bool ZFileTraceOpen() {
 
 void ZFileTraceRead(const ZFile* stream, const void* data, uint32_t n) {
     TraceState& t = Trace();
-    t.totalRead.fetch_add(n);
     if (!t.enabled.load()) return;
+    t.totalRead.fetch_add(n);
     std::lock_guard<std::mutex> guard(t.lock);
     if (!t.file) return;
     const char* tag = stream && stream->GetName() ? stream->GetName() : "";

@@ -8,8 +8,17 @@
 // stream's own order". Writes copy bytes as they stand in memory.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+
+#include "core/log.h"
+#include "core/zmem.h"
+
+// Whether the read trace is on (ZFileTraceEnable); the inline reads test it.
+namespace zfile_trace {
+extern std::atomic<bool> on;
+}
 
 class ZFile {
 public:
@@ -37,6 +46,8 @@ public:
     uint32_t Tell() const { return position_; }
     uint32_t Remaining() const { return position_ < size_ ? size_ - position_ : 0; }
     bool AtEnd() const { return position_ >= size_; }
+    // True once a read since the last Open asked for bytes past the end.
+    bool ReadPastEnd() const { return pastEnd_; }
 
     // Reading. Read copies up to n bytes and moves the position by n.
     // ReadU16/ReadU32 over a short tail store the value as if the missing
@@ -44,7 +55,18 @@ public:
     // destination alone and return false.
     bool Read(void* destination, uint32_t n);
     bool ReadU8(uint8_t* destination);
-    bool ReadU16(uint16_t* destination, int order = -1);
+    bool ReadU16(uint16_t* destination, int order = -1) {
+        // Two bytes there and no trace, the bulk of every reader: inline.
+        if (size_ - position_ >= 2 && position_ <= size_ && buffer_ && ZIsPlainPointer(destination) &&
+            !zfile_trace::on.load(std::memory_order_relaxed)) {
+            const uint8_t* b = buffer_ + position_;
+            position_ += 2;
+            const bool little = order == 1 || (order == -1 && byteOrder_ == 1);
+            *destination = little ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : static_cast<uint16_t>((b[0] << 8) | b[1]);
+            return true;
+        }
+        return ReadU16Checked(destination, order);
+    }
     bool ReadU32(uint32_t* destination, int order = -1);
     // One text line without CR and LF, NUL-terminated, at most max-1
     // characters (a longer line comes back in pieces). False at the end.
@@ -55,7 +77,16 @@ public:
     void SetByteOrder(int order) { byteOrder_ = order; }
 
     // Writing; each grows the buffer as needed.
-    bool Write(const void* source, uint32_t n);
+    bool Write(const void* source, uint32_t n) {
+        // Small writes with room left, the bulk of every writer, stay inline.
+        if (n <= 8 && static_cast<uint64_t>(position_) + n < size_ && ZIsPlainPointer(source)) {
+            const uint8_t* from = static_cast<const uint8_t*>(source);
+            for (uint32_t i = 0; i < n; ++i) buffer_[position_ + i] = from[i];
+            position_ += n;
+            return true;
+        }
+        return WriteGrowing(source, n);
+    }
     bool Fill(uint8_t byte, uint32_t n);
     // Ends writing: the first call that finds the position below the size
     // makes the size the written length; every call rewinds.
@@ -78,6 +109,8 @@ public:
     void SetExtension(const char* text);
 
 private:
+    bool WriteGrowing(const void* source, uint32_t n);
+    bool ReadU16Checked(uint16_t* destination, int order);
     void ReleaseBuffer();
     void ReleasePath();
     int ReadOrdered(uint8_t* bytes, uint32_t n);
@@ -87,6 +120,8 @@ private:
     uint32_t size_ = 0;
     uint32_t position_ = 0;
     uint32_t finishedLength_ = 0;
+    LogRepeats endReports_;  // reads past the end, counted per stream
+    bool pastEnd_ = false;
     bool opened_ = false;
     char* directory_ = nullptr;
     char* name_ = nullptr;

@@ -44,6 +44,14 @@ void ZFreeRaw(void* p);
 // addresses at or above 0x0000800000000000; each rejected non-null value is
 // reported as an error line with its reason.
 bool ZIsValidPointer(const void* p);
+// True for an address that plainly passes ZIsValidPointer (an ordinary heap,
+// stack or data address, no fill pattern), without a call; false means only
+// "ask ZIsValidPointer". For the per-byte paths of the streams.
+inline bool ZIsPlainPointer(const void* p) {
+    const uint64_t v = reinterpret_cast<uintptr_t>(p);
+    if (v >= 0x100000u && v < 0x3F800000u) return true;
+    return v > 0xFFFFFFFFu && v < 0x0000800000000000ull && (v >> 32) != (v & 0xFFFFFFFFu);
+}
 
 // The byte count of a live block (its size field), or -1 when p is not one.
 int ZBlockSize(const void* p);

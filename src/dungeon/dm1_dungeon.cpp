@@ -39,7 +39,9 @@ bool DM1Dungeon::Read(ZFile* stream, bool embedded) {
     }
 
     if (!ReadIndexBlocks(stream, this, big)) return false;
-    if (!ReadDatabases(stream, this, Dungeon_GetRecordSizeTable(), big)) return false;
+    int sizes[kThingCategories];
+    for (int c = 0; c < kThingCategories; ++c) sizes[c] = RecordSizeOf(SpareDatabasesUsed(header), c);
+    if (!ReadDatabases(stream, this, sizes, big)) return false;
     ReadMaps(stream, this, mapHeaders);
 
     unsigned consumed = 0;
@@ -48,13 +50,15 @@ bool DM1Dungeon::Read(ZFile* stream, bool embedded) {
 
     // The checksum is taken even from a file whose object list ran out, so
     // that a saved game around it still ends where it should.
+    const bool checksumBad = ChecksumDiffers(stream, !embedded && !big);
     ReadChecksum(stream, this);
-    if (!ok) return false;
+    if (!ok || !ReadWhole(stream)) return false;
+    ReportDamage(this, mapHeaders, checksumBad);
     return AtFileEnd(stream);
 }
 
 namespace {
-int Dm1RecordSize(Dungeon*, int category) { return Dungeon_GetRecordSizeTable()[category]; }
+int Dm1RecordSize(Dungeon* d, int category) { return WrittenRecordSize(d, category); }
 }  // namespace
 
 bool DM1Dungeon::Write(ZFile* stream, bool embedded) {

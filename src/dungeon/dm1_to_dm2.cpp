@@ -341,30 +341,43 @@ void LogRef(ThingId id) {
     LogColor(1, 0, 11, "REF = [%d / %d (%d)]!\n", ThingCategory(id), int(ThingIndex(id)), ThingPosition(id));
 }
 
+// The lines of the chain check: the first few tiles are reported, each with
+// its first line and the count of the rest; later tiles are only counted.
+struct ChainReports {
+    LogRepeats tiles;
+    LogRepeats givenUp;
+};
+
 // Counts the things of one chain and reports chains too long for a tile.
 // Bounded by its own limit, as its purpose is to find chains that run past
 // what the shared walker follows.
-void CheckChain(Dungeon* d, const ChainCheck& where) {
+void CheckChain(Dungeon* d, const ChainCheck& where, ChainReports& reports) {
     constexpr int kReportFrom = 256;
     constexpr int kGiveUpAfter = 1024;
     ThingId id = d->maps[where.map].firstThings[where.x][where.y];
     int count = 0;
+    bool shown = false;
+    LogRepeats lines(1);
     while (!IsNullThing(id) && d->GetRecord(ThingCategory(id), ThingIndex(id))) {
         ++count;
         if (count > kGiveUpAfter) {
-            LogColor(1, 0, 11, "This is certainly an error. Debug that prog!\n");
-            LogRef(id);
-            LogResetColor();
-            LogError("STOP\n");
+            if (reports.givenUp.Take()) {
+                LogColor(1, 0, 11, "This is certainly an error. Debug that prog!\n");
+                LogRef(id);
+                LogResetColor();
+                LogError("STOP\n");
+            }
             break;
         }
-        if (count > kReportFrom) {
+        if (count == kReportFrom + 1) shown = reports.tiles.Take();
+        if (count > kReportFrom && shown && lines.Take()) {
             LogColor(1, 0, 11, "Stack [%d,%d,%d] having > 256 items! (%d) ?\n", where.map, where.x, where.y, count);
             LogRef(id);
             LogResetColor();
         }
         id = d->GetNextThing(id);
     }
+    if (shown) lines.Flush();
 }
 
 }  // namespace
@@ -435,9 +448,12 @@ bool DM2Dungeon::ConvertFromDM1(Dungeon* source) {
     LogPrint("Converted Creature = %d\n", creatures);
 
     // 7. Second pass: chains too long for a tile.
+    ChainReports reports;
     for (int m = 0; m < mapCount; ++m)
         for (int x = 0; x < 32; ++x)
-            for (int y = 0; y < 32; ++y) CheckChain(this, ChainCheck{m, x, y});
+            for (int y = 0; y < 32; ++y) CheckChain(this, ChainCheck{m, x, y}, reports);
+    reports.tiles.Flush();
+    reports.givenUp.Flush();
 
     // 8.
     LogPrint("End of 2nd Pass for Creatures\n");

@@ -10,17 +10,6 @@
 using namespace dungeon_blocks;
 
 namespace {
-constexpr int kWideRecordSize = 8;
-
-bool SpareDatabasesUsed(const DungeonHeader& h) {
-    return h.thingCounts[11] + h.thingCounts[12] + h.thingCounts[13] > 0;
-}
-
-// The table's record size, or the wide one in databases 11 to 13.
-int RecordSizeOf(bool wide, int category) {
-    return (wide && category >= 11 && category <= 13) ? kWideRecordSize : Dungeon_GetRecordSizeTable()[category];
-}
-
 void SyncDataFields(const MapHeader& from, MapHeader* to) {
     uint16_t word = uint16_t((to->SizeWord() & 0x003F) | (from.SizeWord() & 0xFFC0));
     to->SetSizeWord(word);
@@ -73,19 +62,17 @@ bool DM2Dungeon::Read(ZFile* stream, bool embedded) {
 
     ReadMaps(stream, this, mapHeaders);
 
-    if (!AssignFirstThings(this, nullptr)) return false;
+    if (!AssignFirstThings(this, nullptr) || !ReadWhole(stream)) return false;
 
+    const bool checksumBad = ChecksumDiffers(stream, !embedded);
+    ReportDamage(this, mapHeaders, checksumBad);
     if (embedded) return true;
     ReadChecksum(stream, this);
     return AtFileEnd(stream);
 }
 
 namespace {
-// Databases 11 to 13 take the wide record size once any of them is in use.
-int Dm2RecordSize(Dungeon* d, int category) {
-    bool wide = d->databases[11].used + d->databases[12].used + d->databases[13].used > 0;
-    return RecordSizeOf(wide, category);
-}
+int Dm2RecordSize(Dungeon* d, int category) { return WrittenRecordSize(d, category); }
 }  // namespace
 
 bool DM2Dungeon::Write(ZFile* stream, bool embedded) {

@@ -86,6 +86,20 @@ void SwapRecordsFromBigEndian(int category, uint8_t* records, unsigned count, in
     }
 }
 
+bool SpareDatabasesUsed(const DungeonHeader& h) {
+    return h.thingCounts[11] + h.thingCounts[12] + h.thingCounts[13] > 0;
+}
+
+int RecordSizeOf(bool wideSpare, int category) {
+    constexpr int kWideRecordSize = 8;
+    return (wideSpare && category >= 11 && category <= 13) ? kWideRecordSize : Dungeon_GetRecordSizeTable()[category];
+}
+
+int WrittenRecordSize(Dungeon* d, int category) {
+    bool wide = d->databases[11].used + d->databases[12].used + d->databases[13].used > 0;
+    return RecordSizeOf(wide, category);
+}
+
 void ReadMaps(ZFile* stream, Dungeon* d, const MapHeader* sizes) {
     int mapCount = d->header.mapCount;
     std::vector<uint8_t> column(32);
@@ -194,6 +208,13 @@ bool ReadHeaderBlock(ZFile* stream, bool allowBigEndian, DungeonHeader* header, 
     bool big = allowBigEndian && HeaderLooksBigEndian(raw);
     DecodeHeader(raw, big, header);
     int oversized = OversizedDatabase(*header);
+    if (big && oversized >= 0) {
+        // Too full in either byte order: name the database as the file's
+        // own (little-endian) order counts it.
+        big = false;
+        DecodeHeader(raw, false, header);
+        oversized = OversizedDatabase(*header);
+    }
     if (oversized >= 0) {
         // A database holds at most 1022 records: the file is damaged.
         LogError("Database %d holds %d things (at most %u): can't read file\n", oversized,
@@ -232,6 +253,14 @@ bool ReadDatabases(ZFile* stream, Dungeon* d, const int* recordSizes, bool big) 
     return true;
 }
 
+bool ChecksumDiffers(ZFile* stream, bool check) {
+    const uint32_t at = stream->Tell();
+    if (!check || at == 0 || stream->Remaining() < 2) return false;
+    const uint8_t* bytes = stream->Data() + at;
+    const uint16_t stored = uint16_t(bytes[0] | (bytes[1] << 8));
+    return stored != uint16_t(stream->Checksum(0, at) & 0xFFFF);
+}
+
 void ReadChecksum(ZFile* stream, Dungeon* d) {
     uint16_t sum = 0;
     if (stream->ReadU16(&sum, 1)) d->checksum = sum;
@@ -240,6 +269,12 @@ void ReadChecksum(ZFile* stream, Dungeon* d) {
 bool AtFileEnd(ZFile* stream) {
     if (stream->AtEnd()) return true;
     LogPrint("File: %d bytes remaining?\n", int(stream->Remaining()));
+    return false;
+}
+
+bool ReadWhole(ZFile* stream) {
+    if (!stream->ReadPastEnd()) return true;
+    LogWarning("The file of %u bytes ends before the dungeon does.", stream->Size());
     return false;
 }
 
@@ -371,6 +406,73 @@ bool WriteDungeonBody(ZFile* stream, Dungeon* d, const MapHeader* writtenMapHead
         stream->Finish();
     }
     return true;
+}
+
+namespace {
+
+// A reference that names a record the database does not hold.
+bool BeyondCount(const Dungeon* d, ThingId id) {
+    return !IsNullThing(id) && ThingIndex(id) >= d->databases[ThingCategory(id)].used;
+}
+
+// Walks a chain from first over records in use, at most kMaxChainLength
+// things; true when it comes back to a thing it passed. *holds is set when
+// the chain reaches the record `self`.
+bool ChainLoops(Dungeon* d, ThingId first, ThingId self, bool* holds) {
+    std::vector<uint8_t> seen(size_t(kThingCategories) * 1024, 0);
+    ThingId id = first;
+    for (int n = 0; n < kMaxChainLength && !IsNullThing(id) && !BeyondCount(d, id); ++n) {
+        if ((id & 0x3FFF) == (self & 0x3FFF) && holds) *holds = true;
+        uint8_t& mark = seen[size_t(ThingCategory(id)) * 1024 + ThingIndex(id)];
+        if (mark) return true;
+        mark = 1;
+        id = d->GetNextThing(id);
+    }
+    return false;
+}
+
+}  // namespace
+
+int ReportDamage(Dungeon* d, const MapHeader* sizes, bool checksumBad) {
+    unsigned beyond = 0, loops = 0, selfHolding = 0, offsets = 0;
+    // References: the first things of the tiles, every record's next link,
+    // and the possessions of creatures and contents of containers.
+    for (int m = 0; m < d->header.mapCount; ++m) {
+        int w = sizes[m].Width(), ht = sizes[m].Height();
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < ht; ++y) {
+                if (!TileHasThings(d->maps[m].tiles[x][y])) continue;
+                ThingId first = d->maps[m].firstThings[x][y];
+                if (BeyondCount(d, first)) ++beyond;
+                else if (ChainLoops(d, first, kThingNone, nullptr)) ++loops;
+            }
+    }
+    for (int c = 0; c < kThingCategories; ++c) {
+        const ThingDatabase& db = d->databases[c];
+        if (!db.records || db.recordSize < 2) continue;
+        for (unsigned i = 0; i < db.used && i < db.capacity; ++i) {
+            const uint8_t* r = db.records + size_t(i) * size_t(db.recordSize);
+            if (BeyondCount(d, ReadLE16(r))) ++beyond;
+            if ((c == 4 || c == 9) && db.recordSize >= 4) {
+                ThingId inside = ReadLE16(r + 2);
+                if (BeyondCount(d, inside)) {
+                    ++beyond;
+                    continue;
+                }
+                bool holds = false;
+                if (ChainLoops(d, inside, MakeThingId(c, i, 0), &holds)) ++loops;
+                if (holds && c == 9) ++selfHolding;
+            }
+        }
+    }
+    for (int m = 0; m < d->header.mapCount; ++m)
+        if (unsigned(sizes[m].DataOffset()) + MapDataBytes(sizes[m]) > d->header.mapDataSize) ++offsets;
+    if (beyond) LogWarning("Damaged dungeon: %u references to records beyond their database's count.", beyond);
+    if (loops) LogWarning("Damaged dungeon: %u chains of things loop back on themselves.", loops);
+    if (selfHolding) LogWarning("Damaged dungeon: %u containers hold themselves.", selfHolding);
+    if (checksumBad) LogWarning("Damaged dungeon: the checksum does not match the data.");
+    if (offsets) LogWarning("Damaged dungeon: %u maps have their data past the map data.", offsets);
+    return int(beyond + loops + selfHolding + offsets + (checksumBad ? 1 : 0));
 }
 
 }  // namespace dungeon_blocks

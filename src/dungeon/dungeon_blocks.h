@@ -49,6 +49,14 @@ bool ReadWordArray(ZFile* stream, uint16_t* words, unsigned count, bool bigEndia
 // energy and attack, bytes 4 and 5 of categories 4 and 14) stay as they are.
 void SwapRecordsFromBigEndian(int category, uint8_t* records, unsigned count, int recordSize);
 
+// Databases 11 to 13 are spare: they hold 8-byte records once any of them
+// is in use (as when a game's actuators are moved there), the table's size
+// otherwise. Both dungeon files follow this rule.
+bool SpareDatabasesUsed(const DungeonHeader& header);
+int RecordSizeOf(bool wideSpare, int category);
+// The record size the file gets for a database of the dungeon.
+int WrittenRecordSize(Dungeon* d, int category);
+
 // Reads the tiles (column by column) and four lists of the first mapCount
 // maps. Tiles of the 32 x 32 area outside a map's size become 0, so a map
 // holds only what its file gave it.
@@ -94,10 +102,24 @@ bool ReadIndexBlocks(ZFile* stream, Dungeon* d, bool bigEndian);
 // replaced). False only when a block cannot be had.
 bool ReadDatabases(ZFile* stream, Dungeon* d, const int* recordSizes, bool bigEndian);
 
+// After a read: one warning line, with its count, per kind of damage the
+// dungeon shows (references beyond a database's count, chains that loop,
+// containers holding themselves, a checksum that does not match, map data
+// past the map data size). Returns how many damaged places it found.
+int ReportDamage(Dungeon* d, const MapHeader* sizes, bool checksumBad);
+
+// With check set and the two checksum bytes at the stream's position: true
+// when they differ from the sum of every byte before them (as the writers
+// make it). The position does not move.
+bool ChecksumDiffers(ZFile* stream, bool check);
+
 // Takes the two checksum bytes into d->checksum when the stream has them.
 void ReadChecksum(ZFile* stream, Dungeon* d);
 // True at the end of the stream; else logs how much remains.
 bool AtFileEnd(ZFile* stream);
+// False, with a warning, when a read of the dungeon ran past the end of the
+// stream (a cut file: its last blocks were made up of nothing).
+bool ReadWhole(ZFile* stream);
 
 // Sets the data offsets of the written map headers and d->header.mapDataSize
 // from the sizes of d->mapHeaders (which size what WriteMaps writes). False
@@ -124,15 +146,14 @@ bool CheckDatabasesForWrite(Dungeon* d, int (*recordSize)(Dungeon* d, int catego
 bool WriteDungeonBody(ZFile* stream, Dungeon* d, const MapHeader* writtenMapHeaders, bool embedded);
 
 // Writes the dungeon into a new stream and saves it to path; true only when
-// both the writing and the saving worked. The stream is saved even when
-// writing stopped early, so that what was written can be looked at.
+// both the writing and the saving worked. A dungeon that cannot be written
+// whole is not saved at all, so the file at path stays as it was.
 template <class FileDungeon>
 bool SaveDungeonFile(FileDungeon* d, const char* path, bool embedded) {
     ZFile* stream = new ZFile();
-    bool written = d->Write(stream, embedded);
-    bool saved = stream->Save(path);
+    bool saved = d->Write(stream, embedded) && stream->Save(path);
     delete stream;
-    return written && saved;
+    return saved;
 }
 
 }  // namespace dungeon_blocks

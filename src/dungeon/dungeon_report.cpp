@@ -142,6 +142,12 @@ bool ListThing(ThingId id, void* ctx) {
     const int category = ThingCategory(id);
     if (category != c->category) return true;
     Dungeon* d = c->dungeon;
+    if (ThingIndex(id) >= d->databases[category].used) {
+        // A reference past what the database holds names no real item.
+        ZFilePrintf(c->out, "[%02d|#id=%04d]@(m=%02d,x=%02d,y=%02d) DAMAGED REFERENCE (database holds %u)\n",
+                    category, int(ThingIndex(id)), c->map, c->x, c->y, d->databases[category].used);
+        return false;
+    }
     c->cumulative[category] += 1;
     const int subtype = d->GetThingSubtype(id);
     char item[64];
@@ -210,7 +216,9 @@ bool DungeonDump_Database(int category, Dungeon* dungeon, ZFile* stream) {
         }
         char detail[512];
         DetailText(detail, sizeof detail, category, r, dungeon->kind);
-        ZFilePrintf(stream, "[%s #%04d] REF <%s|%s>  %s\n", categoryName, int(i), categoryText, indexText, detail);
+        const bool damaged = !IsNullThing(next) && ThingIndex(next) >= dungeon->databases[ThingCategory(next)].used;
+        ZFilePrintf(stream, "[%s #%04d] REF <%s|%s>%s  %s\n", categoryName, int(i), categoryText, indexText,
+                    damaged ? " DAMAGED" : "", detail);
     }
     ZFilePrintf(stream, "\n");
     return true;

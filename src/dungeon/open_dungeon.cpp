@@ -84,7 +84,8 @@ bool RegisterDungeonReader(uint32_t gameId, DungeonFactory factory) {
     return false;
 }
 
-Dungeon* OpenDungeon(const char* path, uint32_t gameId) {
+Dungeon* OpenDungeon(const char* path, uint32_t gameId, bool* complete) {
+    if (complete) *complete = false;
     ZFile* stream = new (std::nothrow) ZFile();
     if (stream == nullptr) return nullptr;
     if (!stream->Open(path, true)) {
@@ -93,7 +94,10 @@ Dungeon* OpenDungeon(const char* path, uint32_t gameId) {
     }
     Dungeon* dungeon = nullptr;
     if (DungeonFactory factory = ReaderOf(gameId)) dungeon = factory();
-    if (dungeon != nullptr) dungeon->Read(stream, false);
+    if (dungeon != nullptr) {
+        const bool read = dungeon->Read(stream, false);
+        if (complete) *complete = read;
+    }
     delete stream;
     return dungeon;
 }

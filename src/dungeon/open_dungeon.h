@@ -22,8 +22,9 @@ bool RegisterDungeonReader(uint32_t gameId, DungeonFactory factory);
 // Reads the file at path with the reader of the game id: a new dungeon the
 // caller owns and deletes, filled as far as the reader went; null when the
 // file cannot be read into memory, the id has no reader or the object cannot
-// be made. The current dungeon is not touched.
-Dungeon* OpenDungeon(const char* path, uint32_t gameId);
+// be made. The current dungeon is not touched. *complete (when given) tells
+// whether the reader took the whole file without a failure.
+Dungeon* OpenDungeon(const char* path, uint32_t gameId, bool* complete = nullptr);
 
 // Stores a dungeon pointer (null when the dungeon is closed) into the
 // "DUNGEON" variable of the window "MAP" on the current Screen; it does

@@ -12,6 +12,7 @@
 #include "core/sys_services.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
+#include "formats/converter_output.h"
 #include "formats/lcw_codec.h"
 
 namespace {
@@ -38,18 +39,6 @@ bool ReadCpsHeader(const uint8_t* bytes, uint32_t n, CpsHeader* h) {
     h->unpacked = r.ReadU32(1);
     h->paletteSize = r.ReadU16(1);
     return h->method < 5 && h->fileSize + 2 == n;
-}
-
-// Writes n bytes to a temporary file beside the path and renames it over
-// the path; the target is untouched when any step fails.
-bool SaveReplacing(const char* path, const uint8_t* bytes, uint32_t n) {
-    std::string temporary = std::string(path) + ".tmp";
-    ZFile out;
-    out.Write(bytes, n);
-    out.Finish();
-    if (out.Save(temporary.c_str()) && SysMoveFile(temporary.c_str(), path)) return true;
-    SysEraseFile(temporary.c_str());
-    return false;
 }
 
 } // namespace
@@ -96,7 +85,7 @@ bool GameDataFile::Encode() { return true; }
 
 bool GameDataFile::Export(const char* path) {
     if (!ZIsValidPointer(data) || capacity == 0 || !path || !*path) return false;
-    return SaveReplacing(path, data, capacity);
+    return SaveBytesReplacing(data, capacity, path);
 }
 
 bool GameDataFile::DecodeCps() {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 
 namespace {
@@ -213,3 +214,65 @@ int PlatformRunCommand(const char* commandLine) {
     if (WIFEXITED(rc)) return WEXITSTATUS(rc);
     return -1;
 }
+
+namespace {
+
+// Writes all n bytes to fd; 0 or the error number.
+int WriteAll(int fd, const uint8_t* data, uint32_t n) {
+    uint32_t done = 0;
+    while (done < n) {
+        ssize_t w = write(fd, data + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (w == 0) return EIO;
+        done += static_cast<uint32_t>(w);
+    }
+    return 0;
+}
+
+} // namespace
+
+int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
+    std::string target = path;
+    struct stat st;
+    bool exists = lstat(target.c_str(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        // Replace the file the link points at, not the link.
+        char* resolved = realpath(target.c_str(), nullptr);
+        if (resolved) {
+            target = resolved;
+            free(resolved);
+        }
+        exists = stat(target.c_str(), &st) == 0;
+    }
+    if (exists && S_ISDIR(st.st_mode)) return EISDIR;
+    if (exists && !S_ISREG(st.st_mode)) {
+        int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        int error = WriteAll(fd, data, n);
+        if (close(fd) != 0 && error == 0) error = errno;
+        return error;
+    }
+    if (exists) {
+        if (access(target.c_str(), W_OK) != 0) return errno;
+        // Even where the system would let us (as root), a file without any
+        // write permission is not replaced.
+        if ((st.st_mode & 0222) == 0) return EACCES;
+    }
+    static std::atomic<unsigned> counter{0};
+    char suffix[48];
+    snprintf(suffix, sizeof suffix, ".%d-%u.tmp", static_cast<int>(getpid()), counter.fetch_add(1));
+    const std::string temporary = target + suffix;
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    int error = exists && fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
+    if (error == 0) error = WriteAll(fd, data, n);
+    if (error == 0 && fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) unlink(temporary.c_str());
+    return error;
+}
+

@@ -2,6 +2,7 @@
 // functions logs; each reports success or failure by its result.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ bool PlatformRename(const char* from, const char* to);
 bool PlatformMove(const char* from, const char* to);
 // Copies a regular file, replacing the target.
 bool PlatformCopyFile(const char* from, const char* to);
+
+// Writes a whole file so that a failure leaves what was there before: the
+// bytes go to a new file beside the target (an operating-system path),
+// which replaces the target only once all of them are written and flushed.
+// A device or other special file at the path is written in place, as it
+// cannot be replaced; a folder or a file without write permission is
+// refused. Returns 0 or the error number of the step that failed.
+int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n);
 
 bool PlatformGetCurrentDir(std::string* out);
 bool PlatformSetCurrentDir(const char* path);

@@ -96,12 +96,13 @@ TEST_F(ConsoleReaderTest, LinesAndWhatTheyPrint)
         const char* absent;
     };
     const Case cases[] = {
-        {"help then the interpreter", "help\nquit\n",
+        {"help is a handled line", "help\nquit\n",
          {"Here is a list of possible commands with QDL console:\n", "QUIT or EXIT\n", "VERSION\n",
-          "USER\n", "SCRIPT <scriptname>\n", "OPEN MAP <map>\n", kUnknown},
-         1, nullptr},
-        {"capital QUIT is a line for the interpreter", "QUIT\nuser\nquit\n",
-         {kUnknown, "VRK:>You are Anonymous\n"}, 1, nullptr},
+          "USER\n", "SCRIPT <scriptname>\n", "OPEN MAP <map>\n"},
+         0, nullptr},
+        {"the words work as the help writes them", "VERSION\nUSER\nQUIT\nuser\n",
+         {"VRK:>Quandrel ", "VRK:>You are Anonymous\n", "UI Service stopped.\n"}, 0, "Anonymous\nVRK:>You are"},
+        {"EXIT ends too", "EXIT\nuser\n", {"VRK:>Ready Master.\n"}, 0, "You are"},
         {"exit ends before the next line", "exit\nuser\n", {"VRK:>Ready Master.\n"}, 0, "You are"},
         {"blank lines and comments are no commands", "\n   \n-- note\nquit\n", {}, 0, nullptr},
         {"a last line without its line end still runs", "user",

@@ -1,15 +1,18 @@
 // The command table and chain the topic files register: the interpreter's
 // matching order (first table row wins, so "add item teleporter" must come
 // before "add item"; chain items run in order), one place per row, and
-// rows registered in any order coming out in place order.
+// rows registered in any order coming out in place order; a row without a
+// handler says its command is not in this build and fails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/script_command_registry.h"
 #include "app/script_runner.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -60,7 +63,7 @@ bool CountCall(ScriptRunner&, ScriptCommand*)
     return true;
 }
 
-TEST(ScriptCommandRegistry, RowsComeOutInPlaceOrderAndARowWithoutHandlerDoesNothing)
+TEST(ScriptCommandRegistry, RowsComeOutInPlaceOrderAndARowWithoutHandlerSaysItIsNotBuilt)
 {
     ScriptCommandRegistry r;
     r.Table(30, "c", nullptr, nullptr, &CountCall);
@@ -74,7 +77,13 @@ TEST(ScriptCommandRegistry, RowsComeOutInPlaceOrderAndARowWithoutHandlerDoesNoth
     ScriptRunner runner;
     ScriptCommand command;
     g_called = 0;
-    EXPECT_FALSE(ScriptCommandRegistry::Call(r.TableRows()[0], runner, &command));
+    std::snprintf(command.word1, sizeof command.word1, "A");
+    std::snprintf(command.word2, sizeof command.word2, "b");
+    bool called = true;
+    const qdltest::Captured said =
+        qdltest::Capture([&] { called = ScriptCommandRegistry::Call(r.TableRows()[0], runner, &command); });
+    EXPECT_FALSE(called);
+    EXPECT_EQ(qdltest::CountOf(said.err, "A b: not available in this build."), 1u) << said.err;
     EXPECT_TRUE(ScriptCommandRegistry::Call(r.TableRows()[2], runner, &command));
     EXPECT_EQ(g_called, 1);
 }

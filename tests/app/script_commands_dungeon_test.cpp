@@ -116,7 +116,7 @@ TEST(ScriptDungeonTable, SetTileMakesFloorOnlyInsideTheDungeon)
     };
     const Case cases[] = {
         {"set tile @(0,1,2)", 0, 1, 2, false},
-        {"set tile @(1,200,255)", 1, 200, 255, false},   // beyond the map size, inside the grid
+        {"set tile @(1,200,255)", -1, 0, 0, true},      // inside the grid, beyond the map's own size
         {"set tile @(0,3)", 0, 3, 0, false},             // numbers that do not convert are 0
         {"set tile x @(1,0,0) @(0,2,1)", 0, 2, 1, false},   // the last position wins
         {"set tile @(0,2,1,north)", 0, 2, 1, false},
@@ -526,27 +526,43 @@ TEST(ScriptDungeonFiles, ConvertDm1ToDm2ReadsBack)
     EXPECT_EQ(2, d->MapCount());
 }
 
-TEST(ScriptDungeonFiles, ConvertOtherKindsOnlyPrintTheLine)
+TEST(ScriptDungeonFiles, ConvertOtherKindsAreRefused)
 {
     TempDir dir;
     dir.Write("dm.dat", qdlfix::BuildDungeon(qdlfix::SmallDungeon(), false, true));
-    for (const char* kinds : {"dm2 dm1", "dm1 dm1", "dm1 xyz", ""}) {
-        SCOPED_TRACE(kinds);
-        Ran r = RunScript(dir, std::string("convert dungeon dm.dat t.dat ") + kinds + "\n");
-        EXPECT_NE(std::string::npos, r.out.find("Converting dungeon (dm.dat) [")) << r.out;
+    struct Case {
+        const char* words;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"dm.dat t.dat dm2 dm1", "Usage: convert dungeon <source> <destination>"},
+        {"dm.dat t.dat dm1 dm1", "Usage: convert dungeon <source> <destination>"},
+        {"dm.dat t.dat dm1 xyz", "Usage: convert dungeon <source> <destination>"},
+        {"dm.dat t.dat", "Usage: convert dungeon <source> <destination>"},
+        {"", "Usage: convert dungeon <source> <destination>"},
+        // A file of another game: no level file beside it, nothing read.
+        {"dm.dat t.dat eob1 dm2", "dm.dat could not be read whole; nothing converted."},
+        {"dm.dat t.dat lol dm2", "dm.dat could not be read whole; nothing converted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        Ran r = RunScript(dir, std::string("convert dungeon ") + c.words + "\n");
+        EXPECT_NE(std::string::npos, r.err.find(c.said)) << r.err;
         EXPECT_FALSE(dir.Exists("t.dat"));
     }
 }
 
-TEST(ScriptDungeonFiles, ConvertOfAMissingSourceWritesTheEmptyDungeon)
+TEST(ScriptDungeonFiles, ConvertOfAMissingOrEmptySourceWritesNothing)
 {
     TempDir dir;
-    Ran r = RunScript(dir, "convert dungeon none.dat t.dat dm1 dm2\n");
-    EXPECT_NE(std::string::npos, r.err.find("Can't open file none.dat"));
-    std::vector<uint8_t> f = Bytes(dir, "t.dat");
-    ASSERT_GE(f.size(), 46u);
-    EXPECT_EQ(0, f[4]);
-    EXPECT_EQ("", qdlfix::CheckLayout(f, true));
+    dir.Write("empty.dat", "");
+    for (const char* source : {"none.dat", "empty.dat"}) {
+        SCOPED_TRACE(source);
+        Ran r = RunScript(dir, std::string("convert dungeon ") + source + " t.dat dm1 dm2\n");
+        EXPECT_NE(std::string::npos, r.out.find("failed.\n")) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("done.")) << r.out;
+        EXPECT_FALSE(dir.Exists("t.dat"));
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@ struct RunOutcome {
     bool result = false;
     int unknown = 0;
     int matched = 0;
+    int failed = 0;
     std::string out;
     std::string err;
 };
@@ -43,6 +44,7 @@ RunOutcome RunFile(const std::string& path, int level = 1)
         r.result = runner.Run();
         r.unknown = runner.UnknownLines();
         r.matched = runner.MatchedCommands();
+        r.failed = runner.FailedLines();
     });
     r.out = cap.out;
     r.err = cap.err;
@@ -59,6 +61,7 @@ RunOutcome RunLines(const std::vector<std::string>& lines)
         r.result = runner.Run();
         r.unknown = runner.UnknownLines();
         r.matched = runner.MatchedCommands();
+        r.failed = runner.FailedLines();
     });
     r.out = cap.out;
     r.err = cap.err;
@@ -339,7 +342,7 @@ TEST(ScriptRunnerScripts, UnknownLinesAndMatches)
         {"comment", {"-- anything here"}, 0, 0},
         {"hyphens after a blank are words", {" -- breakpoint"}, 1, 0},
         {"a line matching row and chain counts both", {"convert dungeon a b dm1 dm2"}, 0, 2},
-        {"commands are case-sensitive", {"VERSION", "Breakpoint"}, 2, 0},
+        {"command words match in any case", {"VERSION", "Breakpoint", "Dump Dungeon"}, 0, 3},
         {"mode and no-op words", {"use img9", "use anm2", "end anm2", "set variable a 1", "set map"}, 0, 5},
         {"a first word alone is not a two-word command", {"file", "use"}, 2, 0},
     };
@@ -456,14 +459,14 @@ TEST(ScriptRunnerScripts, UnwritableFileIsReported)
     EXPECT_NE(r.err.find("Can't save file"), std::string::npos) << r.err;
 }
 
-TEST(ScriptRunnerScripts, MissingScriptFileRunsEmpty)
+TEST(ScriptRunnerScripts, MissingScriptFileFailsTheLine)
 {
     TempDir dir;
     RunOutcome r = RunLines({"run script missing.script", "breakpoint"});
     EXPECT_TRUE(r.result);
+    EXPECT_EQ(r.failed, 1);
     EXPECT_NE(r.err.find("Can't open file missing.script"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("Running L2 script"), std::string::npos);
-    EXPECT_NE(r.out.find("Ending L2 script"), std::string::npos);
+    EXPECT_EQ(r.out.find("Running L2 script"), std::string::npos);
     EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), 1u);
 }
 

@@ -43,7 +43,8 @@ TEST(AudioServiceBinary, FmodRowFollowsTheDevice) {
     for (const Case& c : cases) {
         TempDir dir;
         DriverRun r = RunWithDriver(dir, c.driver, "-m abc", "");
-        EXPECT_EQ(r.exitCode, 0) << c.driver << "\n" << r.out;
+        // The mode "abc" does not exist: the run fails.
+        EXPECT_EQ(r.exitCode, 1) << c.driver << "\n" << r.out;
         EXPECT_NE(r.out.find("Dynamically loading libfmod.so ...\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.row), std::string::npos) << c.driver << "\n" << r.out;
         EXPECT_NE(r.out.find("The demanded mode is not existing."), std::string::npos) << r.out;

@@ -1,7 +1,7 @@
 // "dump dungeon <file> bw" run by the real binary on Bloodwych level files
 // built from their layout: the loader's line, the map header line of the
 // dump and the layout with the one more column and row the header fields
-// give; a truncated file still dumps what was read.
+// give; a truncated file is a failed read that makes no dump.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,16 +62,18 @@ TEST(BloodwychDump, MapHeaderAndLayoutOfALevelFile) {
     EXPECT_EQ("\r\n", firstRow.substr(17));
 }
 
-TEST(BloodwychDump, TruncatedLevelFileStillDumps) {
+TEST(BloodwychDump, TruncatedLevelFileIsAFailedReadAndLeavesTheLastDump) {
     TempDir dir;
     bwfix::Bytes file = bwfix::LevelFile({SixteenSquare()});
     file.resize(56 + 100);
     dir.Write("cut.dat", file);
+    dir.Write("output/debug_cut.dump", "the last good dump\n");
     RunResult r = RunScript(dir, "dump dungeon cut.dat bw\n");
-    EXPECT_EQ(0, r.exitCode);
+    EXPECT_EQ(1, r.exitCode);
     EXPECT_NE(std::string::npos, r.err.find("Bloodwych level file truncated")) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("done.\n")) << r.out;
-    EXPECT_NE(std::string::npos, dir.Read("output/debug_cut.dump").find("[Map 000] () Dimensions (x=16, y=16)"));
+    EXPECT_NE(std::string::npos, r.err.find("cut.dat could not be read whole")) << r.err;
+    EXPECT_EQ(0u, After(r.out, "Start loading BW dungeon...\n").find("failed.\n")) << r.out;
+    EXPECT_EQ("the last good dump\n", dir.Read("output/debug_cut.dump"));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using qdltest::TempDir;
 TEST(Console, SessionRunsCommandsAndShutsDownInOrder)
 {
     TempDir dir;
-    auto r = RunQuandrel({}, "version\nuser\nbreakpoint\nQUIT\nquit\n", dir.Path());
+    auto r = RunQuandrel({}, "version\nuser\nbreakpoint\nfrobnicate\nquit\n", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(InOrder(r.out, {
         "Running QDL as version 0.99.lambda.\n",
@@ -31,7 +31,7 @@ TEST(Console, SessionRunsCommandsAndShutsDownInOrder)
         "done.\n",
         "Goodbye!\n",
     }));
-    // Only the capital QUIT was unknown; the lower-case quit ended the session.
+    // Only the made-up word was unknown.
     EXPECT_EQ(qdltest::CountOf(r.out, "Unknown command or variable."), 1u) << r.out;
 }
 
@@ -57,10 +57,10 @@ TEST(Console, ServicesStartAndStopInTheirOrder)
     EXPECT_NE(r.out.find("Starting new thread for function (ServerUI_CharLoop)"), std::string::npos);
 }
 
-TEST(Console, HelpListsTheCommandsAndStillReachesTheInterpreter)
+TEST(Console, HelpListsTheCommandsAndTheyWorkAsWritten)
 {
     TempDir dir;
-    auto r = RunQuandrel({}, "help\nquit\n", dir.Path());
+    auto r = RunQuandrel({}, "help\nVERSION\nUSER\nQUIT\n", dir.Path());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(InOrder(r.out, {
         "Here is a list of possible commands with QDL console:\n",
@@ -69,10 +69,11 @@ TEST(Console, HelpListsTheCommandsAndStillReachesTheInterpreter)
         "USER\n",
         "SCRIPT <scriptname>\n",
         "OPEN MAP <map>\n",
-        // The interpreter has no command help.
-        "Unknown command or variable.\n",
+        "VRK:>Quandrel 0.99.lambda",
+        "VRK:>You are Anonymous\n",
         "VRK:>Cleaning up ... \n",
     }));
+    EXPECT_EQ(qdltest::CountOf(r.out, "Unknown command or variable."), 0u) << r.out;
 }
 
 TEST(Console, LinesThatEndTheSession)
@@ -147,11 +148,12 @@ TEST(Console, StartupScriptRunsBeforeTheConsoleLines)
                           "VRK:>You are Anonymous\n", "done.\n"}));
 }
 
-TEST(Console, MissingStartupScriptOnlyLogs)
+TEST(Console, MissingStartupScriptLogsAndFails)
 {
     TempDir dir;
     auto r = RunQuandrel({"-soff", "-sin", "nothing.script"}, "", dir.Path());
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Can't open file nothing.script"), std::string::npos) << r.err;
     EXPECT_TRUE(InOrder(r.out, {"VRK:>Cleaning up ... \n", "done.\n", "Goodbye!\n"}));
 }
 

@@ -136,7 +136,8 @@ TEST(DungeonCommands, OutOfRangeEditsChangeNothing)
                             "select map -7\n"
                             "modify header dimy=3\n"
                             "save dng2 b.dat\n");
-    EXPECT_EQ(0, r.exitCode);
+    // Refused edits are failed lines: the -soff run ends with a failure code.
+    EXPECT_EQ(1, r.exitCode);
     EXPECT_NE(std::string::npos, r.out.find("Ending L1 script")) << r.out;
     EXPECT_EQ(Hex(kFourByThree), Hex(Read(dir, "b.dat")));
     size_t warnings = 0;
@@ -177,16 +178,15 @@ TEST(DungeonCommands, DumpOfAMissingFileFails)
 {
     TempDir dir;
     RunResult r = RunScript(dir, "dump dungeon gamedata/none.dat dm\n");
-    EXPECT_EQ(0, r.exitCode);
+    EXPECT_EQ(1, r.exitCode);
     const size_t start = r.out.find("Making dump from dungeon gamedata/none.dat ... ");
     ASSERT_NE(std::string::npos, start) << r.out;
     const std::string line = r.out.substr(start, r.out.find("Ending L1 script", start) - start);
     EXPECT_NE(std::string::npos, line.find("failed.\n")) << line;
     EXPECT_EQ(std::string::npos, line.find("done.")) << line;
     EXPECT_NE(std::string::npos, r.err.find("Can't open file gamedata/none.dat")) << r.err;
-    const std::string dump = dir.Read("output/debug_none.dump");
-    EXPECT_EQ(0u, dump.find("DUNGEON DUMP\r\n")) << dump;
-    EXPECT_NE(std::string::npos, dump.find("Invalid dungeon (0x00000000)")) << dump;
+    // Nothing is dumped from a file that was not read.
+    EXPECT_FALSE(dir.Exists("output/debug_none.dump"));
 }
 
 TEST(DungeonCommands, ConvertDm1ToDm2ReadsBackAsDm2)

@@ -78,7 +78,9 @@ TEST(OpenMap, QuickloadNeedsQuandrelMode)
               "end quandrel\n"
               "quickload dungeon gamedata/dm1/pc/pcdm_master.dat dm\n");
     auto scripted = RunQuandrel({"-soff", "-sin", "q.script"}, "", dir.Path());
-    EXPECT_EQ(scripted.exitCode, 0) << scripted.out << scripted.err;
+    // The refused quickload is a failed line of the -soff run.
+    EXPECT_EQ(scripted.exitCode, 1) << scripted.out << scripted.err;
+    EXPECT_NE(scripted.err.find("quickload dungeon: only after \"use quandrel\""), std::string::npos);
     EXPECT_EQ(qdltest::CountOf(scripted.out, "Quick loading"), 1u) << scripted.out;
     EXPECT_NE(scripted.out.find("Quick loading gamedata/dm2sk/pc/pcsk_skullkeep.dat as dungeon."),
               std::string::npos);

@@ -77,7 +77,8 @@ TEST(ScriptBlackBox, OverlongInput)
     dir.Write("long.script", longLine + "\n" + word + " " + word + " " + word + "\n" + twenty + "\n" +
                                  "file create\nfile append u16 " + word + "\nfile end " + word + "\n");
     auto r = RunScript(dir, "long.script");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // The failed save below fails the run.
+    EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), 3u) << r.out;
     EXPECT_NE(r.out.find("Ending L1 script long.script ..."), std::string::npos);
     // The name keeps 255 characters of the word, one too many for a file

@@ -30,7 +30,8 @@ TEST(Startup, UnknownModeGivesTheWholeReportAndGoodbye)
 {
     TempDir dir;
     auto r = RunQuandrel({"-m", "abc"}, "", dir.Path());
-    EXPECT_EQ(r.exitCode, 0);
+    // A mode that does not exist is a failed run.
+    EXPECT_EQ(r.exitCode, 1);
     std::vector<std::string> pieces = {
         "Application Core 11 (", ") Kernel 0.99.lambda\n",
         "Build 0.99.0030 - Sun Oct 28 10:00:53 2018\n",
@@ -98,7 +99,10 @@ TEST(Startup, VersionOptionLowersFeatures)
     for (const Case& c : cases) {
         TempDir dir;
         auto r = RunQuandrel({"-v", c.value}, "", dir.Path());
-        EXPECT_EQ(r.exitCode, 0) << c.value;
+        // Where the console is not available, the run fails.
+        bool refused = false;
+        for (const std::string& piece : c.pieces) refused |= piece == "Quandrel is unable to start Console.\n";
+        EXPECT_EQ(r.exitCode, refused ? 1 : 0) << c.value;
         EXPECT_TRUE(InOrder(r.out, c.pieces));
     }
 }
@@ -114,7 +118,7 @@ TEST(Startup, GatedModesAreRefused)
     for (const Case& c : cases) {
         TempDir dir;
         auto r = RunQuandrel({"-m", c.mode}, "", dir.Path());
-        EXPECT_EQ(r.exitCode, 0) << c.mode;
+        EXPECT_EQ(r.exitCode, 1) << c.mode;
         EXPECT_TRUE(InOrder(r.out, {"Running QDL as version 0.99.lambda.\n", c.refusal, "Goodbye!\n"}));
         EXPECT_EQ(r.out.find("The demanded mode is not existing."), std::string::npos);
     }
@@ -132,7 +136,7 @@ TEST(Startup, DisplayThatDoesNotOpenCountsAsNone)
         setenv("DISPLAY", saved.c_str(), 1);
     else
         unsetenv("DISPLAY");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(InOrder(r.out, {"OpenGL\t****\n", Row("VRK\tGame Engine", "not supported"),
                           "The demanded mode is not existing.\n", "Goodbye!\n"}));
 }
@@ -141,7 +145,7 @@ TEST(Startup, LogOptionWritesTheReportWithoutEscapeCodes)
 {
     TempDir dir;
     auto r = RunQuandrel({"-m", "abc", "-log"}, "", dir.Path());
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
     ASSERT_TRUE(dir.Exists("logfile.txt"));
     std::string log = dir.Read("logfile.txt");
     EXPECT_EQ(log.find("\x1b"), std::string::npos);
@@ -181,7 +185,8 @@ TEST(Startup, ExtractorModesAnnounceThemselves)
     for (const Case& c : cases) {
         TempDir dir;
         auto r = RunQuandrel({"-m", c.mode, "-din", "."}, "", dir.Path());
-        EXPECT_EQ(r.exitCode, 0) << c.mode;
+        // The extractors are not available in this build: the run fails.
+        EXPECT_EQ(r.exitCode, 1) << c.mode;
         EXPECT_TRUE(InOrder(r.out, {"Running QDL as version 0.99.lambda.\n", c.line, "Goodbye!\n"}));
     }
 }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/test_support.h"
@@ -260,6 +262,59 @@ TEST(ZFilePrintf, LineEndsBecomeCrLfAndLongTextIsWhole) {
     EXPECT_EQ(Contents(big), line + "\r\n" + line);
 }
 
+// The stream formats common conversions itself: each must give what the C
+// library gives.
+TEST(ZFilePrintf, ConversionsMatchTheCLibrary) {
+    struct Case {
+        const char* format;
+        long long number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", 0, ""},      {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", -42, ""},
+        {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", 2147483647, ""}, {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", -2147483647 - 1, ""},
+        {"%u|%x|%X|%o|%08X|%-6x|%.4x", 0, ""},          {"%u|%x|%X|%o|%08X|%-6x|%.4x", 0xBEEF, ""},
+        {"%u|%x|%X|%o|%08X|%-6x|%.4x", -1, ""},
+        {"Map %03u Tile (%02u,%02u) Thing %04X Type %d\n", 7, ""},
+    };
+    for (const Case& c : cases) {
+        char expected[256];
+        const int v = static_cast<int>(c.number);
+        snprintf(expected, sizeof expected, c.format, v, v, v, v, v, v, v);
+        ZFile f;
+        ASSERT_TRUE(ZFilePrintfRaw(&f, c.format, v, v, v, v, v, v, v));
+        f.Finish();
+        EXPECT_EQ(Contents(f), expected) << c.format;
+    }
+    struct Wide {
+        const char* format;
+        long long value;
+    };
+    for (const Wide& w : {Wide{"%lld|%llx", -9000000000000LL}, Wide{"%lld|%llX", 123456789012345LL}}) {
+        char expected[128];
+        snprintf(expected, sizeof expected, w.format, w.value, w.value);
+        ZFile f;
+        ASSERT_TRUE(ZFilePrintfRaw(&f, w.format, w.value, w.value));
+        f.Finish();
+        EXPECT_EQ(Contents(f), expected) << w.format;
+    }
+    // Texts and characters, null text, precision, percent, and what the
+    // library formats (floats, '+', '#').
+    char expected[256];
+    snprintf(expected, sizeof expected, "[%s][%8s][%-8s][%.2s][%c][%%][%.3f][%+d][%#x]", "abc", "abc", "abc",
+             "abc", 'Z', 1.5, 3, 255);
+    ZFile f;
+    ASSERT_TRUE(ZFilePrintfRaw(&f, "[%s][%8s][%-8s][%.2s][%c][%%][%.3f][%+d][%#x]", "abc", "abc", "abc", "abc",
+                               'Z', 1.5, 3, 255));
+    f.Finish();
+    EXPECT_EQ(Contents(f), expected);
+    // Line ends inside a text argument become CR LF as well.
+    ZFile g;
+    ASSERT_TRUE(ZFilePrintf(&g, "%s|%ld\n", "a\nb", 5L));
+    g.Finish();
+    EXPECT_EQ(Contents(g), "a\r\nb|5\r\n");
+}
+
 TEST(ZFileSums, ChecksumStaysInsideTheData) {
     ZFile f;
     f.Write("\x01\x02\x03\xff", 4);
@@ -409,6 +464,58 @@ TEST(ZFileFiles, RefusedOpens) {
     EXPECT_FALSE(f.Open("missing.dat", false));
     EXPECT_EQ(f.Data(), nullptr);
     EXPECT_EQ(f.Size(), 0u);
+}
+
+// A failed save leaves the file that was there exactly as it was, leaves no
+// file of its own behind, and says why with the system's words.
+TEST(ZFileFiles, FailedSavesKeepTheOldFileAndSayWhy) {
+    qdltest::TempDir dir;
+    dir.Write("keep.dat", "precious");
+    dir.Write("folder/x.txt", "x");
+    dir.Write("locked.dat", "locked");
+    ASSERT_EQ(chmod("locked.dat", 0444), 0);
+    ZFile out;
+    ZFilePrintfRaw(&out, "new content");
+    out.Finish();
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", "Is a directory"},
+        {"keep.dat/inside.dat", "Not a directory"},
+        {"locked.dat", "Permission denied"},
+        {"/dev/full", "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        auto said = qdltest::Capture([&] { EXPECT_FALSE(out.Save(c.path)) << c.path; });
+        EXPECT_NE(said.err.find(std::string("Can't save file ") + c.path + ": " + c.reason), std::string::npos)
+            << c.path << ": " << said.err;
+    }
+    EXPECT_EQ(dir.Read("keep.dat"), "precious");
+    EXPECT_EQ(dir.Read("locked.dat"), "locked");
+    EXPECT_EQ(dir.Read("folder/x.txt"), "x");
+    // Nothing but the files made above stands in the folder.
+    std::string listing = qdltest::Capture([&] { std::system("ls -A"); }).out;
+    EXPECT_EQ(listing, "folder\nkeep.dat\nlocked.dat\n");
+
+    // A save that works replaces the file and keeps its permissions.
+    ASSERT_EQ(chmod("keep.dat", 0640), 0);
+    ASSERT_TRUE(out.Save("keep.dat"));
+    EXPECT_EQ(dir.Read("keep.dat"), "new content");
+    struct stat st;
+    ASSERT_EQ(stat("keep.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // Through a link, the file linked to is replaced and the link stays.
+    ASSERT_EQ(symlink("keep.dat", "link.dat"), 0);
+    ZFile other;
+    ZFilePrintfRaw(&other, "via link");
+    other.Finish();
+    ASSERT_TRUE(other.Save("link.dat"));
+    EXPECT_EQ(dir.Read("keep.dat"), "via link");
+    struct stat lst;
+    ASSERT_EQ(lstat("link.dat", &lst), 0);
+    EXPECT_TRUE(S_ISLNK(lst.st_mode));
 }
 
 TEST(ZFileTrace, DumpsEveryReadWhenSwitchedOn) {

@@ -217,6 +217,17 @@ TEST(DM1DungeonFile, ThingCountAboveCapacityRefusesTheFile) {
     EXPECT_EQ(0, d->header.mapCount);  // the model is left alone
 }
 
+TEST(DM1DungeonFile, TooFullDatabaseIsNamedAsTheFileCountsIt) {
+    // 1023 weapons little-endian: too many in either byte order; the refusal
+    // names database 5 as the file counts it, not a swapped count of another.
+    Bytes file = BuildDungeon(SmallDungeon(), false, true);
+    PutLE16(file, 12 + 2 * 5, 1023);
+    bool ok = true;
+    auto cap = qdltest::Capture([&] { ReadBytesInto(file, &ok); });
+    EXPECT_FALSE(ok);
+    EXPECT_NE(std::string::npos, cap.err.find("Database 5 holds 1023 things (at most 1022)")) << cap.err;
+}
+
 TEST(DM1DungeonFile, ObjectListShorterThanTheTilesFails) {
     Fixture fx = SmallDungeon();
     Layout L;
@@ -240,8 +251,10 @@ TEST(DM1DungeonFile, TruncatedAndDamagedFilesNeverOverrun) {
         Bytes part(file.begin(), file.begin() + std::min(cut, file.size()));
         bool ok = true;
         std::unique_ptr<DM1Dungeon> d;
-        qdltest::Capture([&] { d = ReadBytesInto(part, &ok); });
-        if (cut < 1) { EXPECT_FALSE(ok); }
+        auto said = qdltest::Capture([&] { d = ReadBytesInto(part, &ok); });
+        // Every cut file fails its read, and says so in a few lines.
+        EXPECT_FALSE(ok);
+        EXPECT_LE(qdltest::CountOf(said.out, "EOF!"), 3u) << said.out;
         // Whatever was read, the model writes out again.
         bool wrote = false;
         WriteOut(*d, &wrote);

@@ -450,14 +450,13 @@ TEST_F(DM1ToDM2Model, SecondPassReportsOverlongAndLoopingChains) {
     ASSERT_TRUE(d->SetFirstThing(0, 3, 3, chain[300]));
     qdltest::Captured log;
     auto t = Convert(d.get(), &log);
-    EXPECT_NE(std::string::npos, log.out.find("Stack [0,2,2] having > 256 items! (257) ?"));
-    EXPECT_NE(std::string::npos, log.out.find("Stack [0,2,2] having > 256 items! (300) ?"));
-    EXPECT_EQ(std::string::npos, log.out.find("Stack [0,2,2] having > 256 items! (301) ?"));
-    EXPECT_NE(std::string::npos, log.out.find("Stack [0,3,3] having > 256 items! (1024) ?"));
-    EXPECT_NE(std::string::npos, log.out.find("This is certainly an error. Debug that prog!"));
+    // Each tile says it once and counts the rest of its lines.
+    EXPECT_TRUE(qdltest::InOrder(log.out, {"Stack [0,2,2] having > 256 items! (257) ?\n", "REF = [5 / 256 (0)]!\n",
+                                           "... (43 more)\n", "Stack [0,3,3] having > 256 items! (257) ?\n",
+                                           "This is certainly an error. Debug that prog!\n", "... (767 more)\n",
+                                           "End of 2nd Pass for Creatures"}));
+    EXPECT_EQ(std::string::npos, log.out.find("(258) ?"));
     EXPECT_NE(std::string::npos, log.err.find("STOP"));
-    EXPECT_NE(std::string::npos, log.out.find("REF = [5 / 299 (0)]!"));
-    EXPECT_LT(log.out.find("Stack [0,3,3]"), log.out.find("End of 2nd Pass for Creatures"));
 }
 
 TEST(DM1ToDM2, DemoDungeonConvertsWithTheRuntimeTables) {

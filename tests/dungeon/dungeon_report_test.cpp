@@ -95,7 +95,8 @@ TEST_F(DungeonReport, RecordReferencesAndDetailTexts) {
          "[Actuator #0000] REF <EE|ERSD>  01 (                     Wall Switch) | Value = 300 | Dest = (m=-1, x=13, "
          "y=22)"},
         {4, cat(w(0xFFFE), {0xF7, 0x00}), qdlfix::ThingOf(5, 3, 1),
-         "[Creature #0000] REF <05|0003>  -9 (                        )"},
+         // Weapon 3 is not in the database: the reference is marked.
+         "[Creature #0000] REF <05|0003> DAMAGED  -9 (                        )"},
         {4, cat(w(0xFFFE), {9, 0x00}), qdlfix::ThingOf(15, 1022, 0),
          "[Creature #0000] REF <XX|XXXX>  09 (                Rockpile)"},
         {5, w(uint16_t(16 | (1 << 7) | (0 << 8) | (1 << 9) | (10 << 10) | (1 << 14) | (1 << 15))), 0xFFFE,

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "dungeon/dungeon.h"
-#include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_world.h"
+#include "recording_audio.h"
 
 namespace vrkfix {
 
@@ -148,7 +148,7 @@ inline std::string CheckLists(VRKEngine& engine, const std::set<VRKObject*>& ali
         const bool inGrid = mgr->GetTileList(o->iMap, o->GetTileX(), o->GetTileY()) != nullptr;
         const bool atTile = r.iTileMap == o->iMap && r.iTileX == o->GetTileX() &&
                             r.iTileY == o->GetTileY();
-        if (inGrid != atTile || (!inGrid && r.iTileMap != -1))
+        if (r.bHeld ? r.iTileMap != -1 : (inGrid != atTile || (!inGrid && r.iTileMap != -1)))
             faults << "object " << o->iInternalID << " tile record (" << r.iTileMap << ","
                    << r.iTileX << "," << r.iTileY << ") but at (" << o->iMap << ","
                    << o->GetTileX() << "," << o->GetTileY() << ")\n";
@@ -167,20 +167,5 @@ inline std::string CheckLists(VRKEngine& engine, const std::set<VRKObject*>& ali
             faults << "unregistered object " << o->iInternalID << " still listed\n";
     return faults.str();
 }
-
-struct SoundCall {
-    int sound, map, x, y, volume, delay;
-    bool operator==(const SoundCall&) const = default;
-};
-
-class RecordingAudio : public VRKAudioBackend {
-public:
-    RecordingAudio() { VRK_SetAudioBackend(this); }
-    ~RecordingAudio() override { VRK_SetAudioBackend(nullptr); }
-    void PlaySoundAt(int sound, int map, int x, int y, int volume, int delay) override {
-        calls.push_back({sound, map, x, y, volume, delay});
-    }
-    std::vector<SoundCall> calls;
-};
 
 }  // namespace vrkfix

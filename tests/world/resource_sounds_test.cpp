@@ -5,41 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/engine_audio_seam.h"
+#include "engine/world/vrk_audio_seam.h"
 #include "engine/world/resource_registry.h"
+#include "recording_audio.h"
 #include "world_fixtures.h"
 
 namespace {
-
-// Hands out slots from 501 on and, like the engine audio, moves on only
-// after a load that worked; files whose path holds "Explosion" fail.
-class RecordingAudio : public VRKAudioSeam {
-public:
-    int GetNextSlot() override { return next; }
-    bool LoadSound(int slot, const char* path) override {
-        loads.push_back(std::to_string(slot) + " " + path);
-        if (std::string(path).find("Explosion") != std::string::npos) return false;
-        next = slot + 1;
-        return true;
-    }
-    int next = 501;
-    std::vector<std::string> loads;
-};
 
 class ResourceSounds : public ::testing::Test {
 protected:
     void SetUp() override {
         worldtest::ResetAllDefinitions();
-        previous_ = VRK_SetAudioSeam(&audio);
+        audio.failText = "Explosion";
     }
-    void TearDown() override {
-        VRK_SetAudioSeam(previous_);
-        worldtest::ResetAllDefinitions();
-    }
-    RecordingAudio audio;
-
-private:
-    VRKAudioSeam* previous_ = nullptr;
+    void TearDown() override { worldtest::ResetAllDefinitions(); }
+    vrkfix::RecordingAudio audio;
 };
 
 TEST_F(ResourceSounds, SpellRowsKeepTheirSlotWhetherOrNotTheFileLoaded) {
@@ -73,12 +53,13 @@ TEST_F(ResourceSounds, CreatureRowsLoadMoveGrowlAttackForTheFirst32RowsOfEachSet
     EXPECT_EQ(GetCreatureMoveSound(32, 0), 0);
 }
 
-TEST(ResourceSoundsSilent, WithoutABackendNothingLoads) {
+TEST(ResourceSoundsSilent, WithoutABackendNothingLoadsOrPlays) {
     worldtest::ResetAllDefinitions();
     RegisterSpellDef(0, "master", "Fireball", "spells/fireball", "SFIRBALL", 1);
     LoadSpellSounds();
     EXPECT_EQ(GetSpellDef(0)->iLaunchShootSound, 0);
-    EXPECT_FALSE(VRK_GetAudioSeam()->LoadSound(1, "vrkdata/x.wav"));
+    EXPECT_FALSE(VRK_GetAudioBackend()->LoadSound(1, "vrkdata/x.wav"));
+    EXPECT_FALSE(AudioSystem_PlaySoundAt(1502, 0, 1, 1, 255, 0)) << "nothing plays without a backend";
     worldtest::ResetAllDefinitions();
 }
 

@@ -3,7 +3,7 @@
 // of the first 32 creature rows of each set, each into the next sound slot.
 #include <cstdio>
 
-#include "engine/world/engine_audio_seam.h"
+#include "engine/world/vrk_audio_seam.h"
 #include "engine/world/resource_registry.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 int LoadNumberedSound(const char* folderPath, const char* name) {
     char path[1024];
     std::snprintf(path, sizeof path, "%s%s%d.wav", folderPath, name, 1);
-    VRKAudioSeam* audio = VRK_GetAudioSeam();
+    VRKAudioBackend* audio = VRK_GetAudioBackend();
     const int slot = audio->GetNextSlot();
     audio->LoadSound(slot, path);
     return slot;

@@ -1,17 +1,25 @@
-// The engine's audio seam: the world calls AudioSystem_PlaySoundAt and a
-// backend plays it. The runtime installs a backend over the sound layer,
-// tests install one that records the calls; with none installed (or
-// "-noaudio") the calls go nowhere.
+// The engine's one audio seam: every sound the world loads or plays goes
+// through the installed backend. The runtime installs one over the sound
+// layer; tests install one that records the calls; with none installed (or
+// "-noaudio") the null backend answers: no slot ever loads, nothing plays.
 #pragma once
 
 class VRKAudioBackend {
 public:
     virtual ~VRKAudioBackend();
-    virtual void PlaySoundAt(int sound, int map, int x, int y, int volume, int delay) = 0;
+    // The slot the next sound load goes into.
+    virtual int GetNextSlot() = 0;
+    // Loads a sound file into a slot; false when it did not load.
+    virtual bool LoadSound(int slot, const char* path) = 0;
+    // Positional play of a sound slot at a tile of a map, after delay ms;
+    // false when nothing was played.
+    virtual bool PlaySoundAt(int sound, int map, int x, int y, int volume, int delay) = 0;
 };
 
-// Installs the backend (null: none); the caller keeps it alive while installed.
-void VRK_SetAudioBackend(VRKAudioBackend* backend);
+// Installs the backend (null: the null backend) and returns the one before
+// (null when none was installed); the caller keeps it alive while installed.
+VRKAudioBackend* VRK_SetAudioBackend(VRKAudioBackend* backend);
+// The installed backend, never null.
 VRKAudioBackend* VRK_GetAudioBackend();
-// Positional play of a sound slot at a tile of a map, after delay ms.
+// Plays through the installed backend.
 bool AudioSystem_PlaySoundAt(int sound, int map, int x, int y, int volume, int delay);

@@ -82,7 +82,8 @@ bool VRKEngine::AddObject(VRKObject* object, int map, int x, int y) {
     r.bInClassList = true;
     r.iClassList = object->iClassType;
     if (manager->AddToMapList(object, map)) r.iMapList = VRKObjectManager::MapListIndex(map);
-    if (manager->AddToTileList(object, map, x, y)) {
+    r.bHeld = object->IsItem() && static_cast<VRKItem*>(object)->GetContainer() != nullptr;
+    if (!r.bHeld && manager->AddToTileList(object, map, x, y)) {
         r.iTileMap = map;
         r.iTileX = x;
         r.iTileY = y;
@@ -103,6 +104,7 @@ bool VRKEngine::Relocate(VRKObject* object, int map, int x, int y) {
         r.iMapList = -1;
         if (xManager->AddToMapList(object, map)) r.iMapList = mapList;
     }
+    if (r.bHeld) return true;
     if (r.iTileMap == map && r.iTileX == x && r.iTileY == y && r.iTileMap >= 0) return true;
     if (r.iTileMap >= 0) xManager->RemoveFromTileList(object, r.iTileMap, r.iTileX, r.iTileY);
     r.iTileMap = r.iTileX = r.iTileY = -1;
@@ -110,6 +112,20 @@ bool VRKEngine::Relocate(VRKObject* object, int map, int x, int y) {
     r.iTileMap = map;
     r.iTileX = x;
     r.iTileY = y;
+    return true;
+}
+
+bool VRKEngine::SetHeld(VRKObject* object, bool held) {
+    if (!IsRegistered(object) || xManager == nullptr) return false;
+    VRKRegistration& r = object->xRegistration;
+    if (held) {
+        if (r.iTileMap >= 0) xManager->RemoveFromTileList(object, r.iTileMap, r.iTileX, r.iTileY);
+        r.iTileMap = r.iTileX = r.iTileY = -1;
+        r.bHeld = true;
+        return true;
+    }
+    r.bHeld = false;
+    Relocate(object, object->iMap, object->GetTileX(), object->GetTileY());
     return true;
 }
 
@@ -126,6 +142,15 @@ bool VRKEngine::Unlist(VRKObject* object) {
 bool VRKEngine::DestroyObject(VRKObject* object) {
     if (!Usable(object)) return false;
     Unlist(object);
+    // Messages it sent that have not resolved yet are dropped: none keeps a
+    // pointer to the deleted sender.
+    if (VRKObjectList* messages = xManager != nullptr ? xManager->GetClassList(kVRKClassMessageEvent) : nullptr)
+        for (int i = 0; i < messages->GetSlotCount(); ++i) {
+            auto* m = dynamic_cast<VRKMessageEvent*>(messages->GetObjectAt(i));
+            if (m == nullptr || m == object || m->xSender != object) continue;
+            m->xSender = nullptr;
+            m->MarkForDestruction();
+        }
     ++iDeletedCount;
     ++iSecondDeletions;
     delete object;
@@ -184,8 +209,9 @@ bool VRKEngine::IsDoorClosed(int x, int y, int map) const {
     const VRKObjectList* list = GetTileList(map, x, y);
     for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i) {
         const VRKObject* o = list->GetObjectAt(i);
-        if (!Usable(o) || !o->IsDoor() || o->bMarkedForDestruction) continue;
-        return static_cast<const VRKDoor*>(o)->fOpenness < 0.9f;
+        const auto* door = dynamic_cast<const VRKDoor*>(o);
+        if (!Usable(o) || door == nullptr || o->bMarkedForDestruction) continue;
+        return !door->IsDestroyed() && door->fOpenness < 0.9f;
     }
     return false;
 }
@@ -315,6 +341,13 @@ int VRK_AngleToFacing(float degrees) {
 VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, int x, int y,
                                                int map, int value, int delay) {
     if (action == kVRKActionNone) return nullptr;
+    // A message to a map the world does not have could never resolve nor be
+    // swept: it is not made (maps from 63 on resolve against map 63).
+    if (map < 0 || (GetMap(map) == nullptr && GetMap(map >= 63 ? 63 : map) == nullptr)) {
+        static std::atomic<int> s_dropped{0};
+        if (s_dropped++ == 0) LogWarning("Message to map %d dropped: there is no such map", map);
+        return nullptr;
+    }
     auto* event = new VRKMessageEvent();
     event->SetSender(sender);
     event->SetAction(action);
@@ -333,6 +366,12 @@ VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, in
     event->iMap = map;
     AddObject(event, map, x, y);
     return event;
+}
+
+bool VRKEngine::ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx,
+                           float dy, float speed, int power) {
+    if (xSpellShooter == nullptr || spell == nullptr) return false;
+    return xSpellShooter->ShootSpell(broadcast, spell, x, y, map, dx, dy, speed, power);
 }
 
 bool VRKEngine::Tick() {

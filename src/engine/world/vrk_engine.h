@@ -27,6 +27,15 @@ class VRKPlayer;
 class VRKWorld;
 
 constexpr int kVRKPlayerSlots = 16;
+
+// The seam for spell shooting: the runtime installs the engine's spell
+// casting (missile, light, network message, sound); tests record the shots.
+class VRKSpellShooter {
+public:
+    virtual ~VRKSpellShooter() = default;
+    virtual bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx,
+                            float dy, float speed, int power) = 0;
+};
 constexpr int kVRKUpdatesPerList = 5000;
 
 // One party step (worked by the runtime's movement).
@@ -62,6 +71,10 @@ public:
     // Moves a registered object's map-list and tile-list entries to (map,
     // x, y); false (the object in no tile list) when that tile has no list.
     bool Relocate(VRKObject* object, int map, int x, int y);
+    // An item held in a container leaves its tile list (held) or goes back
+    // to the tile list of its position; while held, Relocate moves only its
+    // map-list entry. False for an object not registered here.
+    bool SetHeld(VRKObject* object, bool held);
     // Takes the object out of every list its record names.
     bool Unlist(VRKObject* object);
     // Unlists and deletes; the sweep is its only caller in a running engine.
@@ -119,6 +132,10 @@ public:
     VRKMessageEvent* CreateMessageEvent(VRKObject* sender, int action, int x, int y, int map,
                                         int value, int delay);
     int32_t GetTickCount() const { return iTickCount; }
+    // Through the installed shooter (not owned); false without one.
+    bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy,
+                    float speed, int power);
+    void SetSpellShooter(VRKSpellShooter* shooter) { xSpellShooter = shooter; }
     bool Tick();
     int UpdateClassList(int classType);
     bool SweepMap(int map);
@@ -136,6 +153,7 @@ public:
 
     // ---- switches the objects read
     float fMotionScale = 1.0f;     // slow-motion scale of UpdateMove
+    float fTimeFactor = 1.0f;      // global time factor (slow-motion switches)
     uint8_t bCreatureUpdates = 1;  // the tick updates creatures while set
     uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
 
@@ -146,6 +164,7 @@ public:
 private:
     VRKObjectManager* xManager = nullptr;
     VRKWorld* xWorld = nullptr;
+    VRKSpellShooter* xSpellShooter = nullptr;
     Dungeon* xDungeon = nullptr;
     int32_t iDataSet = 0;
     VRKPlayer* axPlayers[kVRKPlayerSlots] = {};

@@ -5,7 +5,10 @@
 
 #include "core/log.h"
 #include "core/zmem.h"
+#include "engine/world/resource_registry.h"
+#include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_object_list.h"
+#include "engine/world/vrk_rand.h"
 
 namespace {
 bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
@@ -17,6 +20,22 @@ VRKCreature::VRKCreature() {
     iObjectType = kVRKTypeCreature;
     iClassType = kVRKClassCreature;
     fHealth = fMaxHealth = 9.0f;
+}
+
+bool VRKCreature::PlayHurtSound() {
+    if (iCreatureType < 100)
+        AudioSystem_PlaySoundAt(1553 + VRK_Rand() % 3, iMap, GetTileX(), GetTileY(), 75, 0);
+    return true;
+}
+
+bool VRKChampion::PlayHurtSound() {
+    const VRKChampionDef* row = GetChampionDef(iDefIndex);
+    const VRKVoiceDef* voice = row != nullptr ? FindVoiceDef(row->szVoiceName) : nullptr;
+    if (voice != nullptr && voice->xGetHit.iCount > 0)
+        AudioSystem_PlaySoundAt(voice->xGetHit.iFirstSound + VRK_Rand() % voice->xGetHit.iCount, iMap,
+                                GetTileX(), GetTileY(), 150, 0);
+    AudioSystem_PlaySoundAt(1553 + VRK_Rand() % 3, iMap, GetTileX(), GetTileY(), 75, 0);
+    return true;
 }
 
 VRKChampion::VRKChampion() {
@@ -36,6 +55,16 @@ VRKChampion* VRKPlayer::GetChampion(int slot) const {
     return Usable(axChampions[slot]) ? axChampions[slot] : nullptr;
 }
 
+VRKChampion* VRKPlayer::GetRandomLivingChampion() const {
+    const int r = VRK_Rand() % 8;
+    VRKChampion* last = nullptr;
+    for (int i = 0; i < 8; ++i) {
+        last = GetChampion((r + i) % 8);
+        if (last != nullptr && last->fHealth > 0.0f) return last;
+    }
+    return last;
+}
+
 bool VRKPlayer::NotifyHit() {
     const VRKChampion* leader = GetLeader();
     if (leader != nullptr && leader->IsAlive()) return true;
@@ -50,77 +79,23 @@ bool VRKPlayer::NotifyHit() {
     return true;
 }
 
-VRKDoor::VRKDoor() {
-    iObjectType = kVRKTypeDoor;
-    iClassType = kVRKClassDoor;
+bool VRKPlayer::IsAnyChampionAlive() const {
+    for (int slot = 0; slot < kVRKChampionSlots; ++slot)
+        if (const VRKChampion* c = GetChampion(slot); c != nullptr && c->IsAlive()) return true;
+    return false;
 }
 
-VRKTeleporter::VRKTeleporter() {
-    iObjectType = kVRKTypeTeleporter;
-    iClassType = kVRKClassTeleporter;
-    iInternalID = 0;
-}
-
-VRKItem::VRKItem() {
-    iObjectType = kVRKTypeItem;
-    iClassType = kVRKClassGeneralItem;
-    bUseGravity = 0;
-    bActiveUpdate = 0;
-}
-
-VRKMissile::VRKMissile() {
-    iObjectType = kVRKTypeMissile;
-    iClassType = kVRKClassSpellMissile;
-    bLockFreeMove = 0;
-    bActiveUpdate = 1;
-    bOriginatedOnTile = 1;
-    bJustHitSomething = 0;
-}
-
-VRKActuator::VRKActuator() {
-    iObjectType = kVRKTypeActuator;
-    iClassType = kVRKClassActuator;
-}
-
-VRKDecoration::VRKDecoration() {
-    iObjectType = kVRKTypeFloorElement;
-    iClassType = kVRKClassDecoration;
-}
-
-bool VRKDecoration::TracePrint() {
-    LogColor(0, 0, 10, "Decoration %08x @(%d,%d,%d) / T: %d\n",
-             static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)), iMap, int(f3Position.x),
-             int(f3Position.y), iGraphicsNumber);
-    LogColor(0, 7, 0, "--------------------------\n");
+bool VRKPlayer::ApplyDamage(const VRKBuffDamage* damage) {
+    if (!Usable(damage)) return false;
+    for (int slot = 0; slot < kVRKChampionSlots; ++slot) {
+        VRKChampion* c = GetChampion(slot);
+        if (c == nullptr || !c->IsAlive()) continue;
+        c->fHealth -= damage->fAmount;
+        if (c->fHealth < 0.0f) {
+            c->fHealth = 0.0f;
+            c->bKilled = c->bDead = 1;
+        }
+    }
     return true;
 }
 
-VRKMessageEvent::VRKMessageEvent() {
-    iObjectType = kVRKTypeMessageEvent;
-    iClassType = kVRKClassMessageEvent;
-    std::snprintf(szName, sizeof(szName), "%s", "Unspecified");
-}
-
-bool VRKMessageEvent::SetName(const char* text) {
-    if (text != nullptr) std::snprintf(szName, sizeof(szName), "%s", text);
-    return true;
-}
-
-bool VRKMessageEvent::SetSender(VRKObject* sender) {
-    xSender = sender;
-    if (Usable(sender) && sender->IsItem()) iSenderKind = kVRKSenderItem;
-    return true;
-}
-
-bool VRKMessageEvent::SetTarget(int map, float x, float y) {
-    iTargetMap = map;
-    fTargetX = x;
-    fTargetY = y;
-    iReserved = 0;
-    return true;
-}
-
-const char* VRKMessageEvent::GetActionName(int action) {
-    static const char* const kNames[4] = {"NONE", "SET/OPEN", "CLEAR/CLOSE", "TOGGLE"};
-    return action >= 0 && action <= 3 ? kNames[action] : kNames[0];
-}
