@@ -157,8 +157,8 @@ bool RunApplicationCore(AppArgs* args)
     LogToFile(false);
     App_InitInfo();
     Formats_RegisterDungeonReaders();
-    // The editor names imported creatures from the importer's table.
-    EditorView_SetImportedCreatureNames(&EobCreatureName);
+    // The editor names creatures from the importer's table.
+    EditorView_SetImportedCreatureNames(&EobImportedCreatureName);
 
     AppVersionInfo info;
     App_GetVersionInfo(&info);

@@ -3,6 +3,7 @@
 #include "formats/eob_dungeon.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,14 @@ const char* EobCreatureName(int type) {
     if (type < 0 || type >= kEobCreatureNameCount) return "";
     return EobCreatureNames[type];
 }
+
+namespace {
+
+std::atomic<bool> g_namesFilled{false};
+
+}  // namespace
+
+const char* EobImportedCreatureName(int type) { return g_namesFilled.load() ? EobCreatureName(type) : ""; }
 
 namespace {
 
@@ -214,6 +223,7 @@ void ReadLevelScript(EobDungeon* d, ZFile* mazeStream, int j, char* wallset, siz
     }
     EobInfFile inf(file);
     if (!inf.ReadHeader(13)) return;
+    if (j == 0) g_namesFilled.store(true);
     std::snprintf(wallset, wallsetSize, "%s", inf.wallset);
     for (uint32_t m = 0; m < kEobInfMonsterCount; ++m) {
         const uint8_t* r = inf.monsters[m];

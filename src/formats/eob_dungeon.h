@@ -28,6 +28,10 @@ constexpr int kEobCreatureNameCount = 24;
 extern const char* const EobCreatureNames[kEobCreatureNameCount];
 // The name of a creature type, "" outside the table.
 const char* EobCreatureName(int type);
+// The names as the map editor's thing list shows them: the importer fills
+// the table when it reads the script of a first level, so until then (in
+// this process) every name is "", and EobCreatureName afterwards.
+const char* EobImportedCreatureName(int type);
 
 // Tile bytes of one maze square, chosen from its four wall codes.
 struct EobSquare {

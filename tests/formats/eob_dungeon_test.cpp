@@ -123,6 +123,9 @@ TEST(EobDungeon, ReadsEveryLevelOfTheFolderWithItsScript) {
     ASSERT_EQ(ThingCategory(third), 4);
     EXPECT_EQ(d->GetThingSubtype(third), 5);
     EXPECT_STREQ(EobCreatureName(d->GetThingSubtype(third)), "Flind");
+    // The first level's script has filled the editor's table.
+    EXPECT_STREQ(EobImportedCreatureName(5), "Flind");
+    EXPECT_STREQ(EobImportedCreatureName(24), "");
     EXPECT_EQ(d->maps[0].tiles[4][3], 0x30);
     EXPECT_EQ(d->maps[2].tiles[2][2], 0x30);
     EXPECT_EQ(d->databases[4].used, 3u);

@@ -5,7 +5,10 @@
 
 #include "core/log.h"
 #include "core/zmem.h"
+#include "engine/world/resource_registry.h"
+#include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_object_list.h"
+#include "engine/world/vrk_rand.h"
 
 namespace {
 bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
@@ -17,6 +20,22 @@ VRKCreature::VRKCreature() {
     iObjectType = kVRKTypeCreature;
     iClassType = kVRKClassCreature;
     fHealth = fMaxHealth = 9.0f;
+}
+
+bool VRKCreature::PlayHurtSound() {
+    if (iCreatureType < 100)
+        AudioSystem_PlaySoundAt(1553 + VRK_Rand() % 3, iMap, GetTileX(), GetTileY(), 75, 0);
+    return true;
+}
+
+bool VRKChampion::PlayHurtSound() {
+    const VRKChampionDef* row = GetChampionDef(iDefIndex);
+    const VRKVoiceDef* voice = row != nullptr ? FindVoiceDef(row->szVoiceName) : nullptr;
+    if (voice != nullptr && voice->xGetHit.iCount > 0)
+        AudioSystem_PlaySoundAt(voice->xGetHit.iFirstSound + VRK_Rand() % voice->xGetHit.iCount, iMap,
+                                GetTileX(), GetTileY(), 150, 0);
+    AudioSystem_PlaySoundAt(1553 + VRK_Rand() % 3, iMap, GetTileX(), GetTileY(), 75, 0);
+    return true;
 }
 
 VRKChampion::VRKChampion() {
@@ -34,6 +53,16 @@ VRKPlayer::~VRKPlayer() { delete xSpellLights; }
 VRKChampion* VRKPlayer::GetChampion(int slot) const {
     if (slot < 0 || slot >= kVRKChampionSlots) return nullptr;
     return Usable(axChampions[slot]) ? axChampions[slot] : nullptr;
+}
+
+VRKChampion* VRKPlayer::GetRandomLivingChampion() const {
+    const int r = VRK_Rand() % 8;
+    VRKChampion* last = nullptr;
+    for (int i = 0; i < 8; ++i) {
+        last = GetChampion((r + i) % 8);
+        if (last != nullptr && last->fHealth > 0.0f) return last;
+    }
+    return last;
 }
 
 bool VRKPlayer::NotifyHit() {
@@ -70,31 +99,3 @@ bool VRKPlayer::ApplyDamage(const VRKBuffDamage* damage) {
     return true;
 }
 
-VRKItem::VRKItem() {
-    iObjectType = kVRKTypeItem;
-    iClassType = kVRKClassGeneralItem;
-    bUseGravity = 0;
-    bActiveUpdate = 0;
-}
-
-VRKMissile::VRKMissile() {
-    iObjectType = kVRKTypeMissile;
-    iClassType = kVRKClassSpellMissile;
-    bLockFreeMove = 0;
-    bActiveUpdate = 1;
-    bOriginatedOnTile = 1;
-    bJustHitSomething = 0;
-}
-
-VRKDecoration::VRKDecoration() {
-    iObjectType = kVRKTypeFloorElement;
-    iClassType = kVRKClassDecoration;
-}
-
-bool VRKDecoration::TracePrint() {
-    LogColor(0, 0, 10, "Decoration %08x @(%d,%d,%d) / T: %d\n",
-             static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)), iMap, int(f3Position.x),
-             int(f3Position.y), iGraphicsNumber);
-    LogColor(0, 7, 0, "--------------------------\n");
-    return true;
-}

@@ -9,6 +9,7 @@
 #include "engine/world/vrk_object.h"
 
 class VRKObjectList;
+struct VRKItemDef;
 class VRKBuffDamage;
 
 // Message actions and sender kinds.
@@ -33,6 +34,8 @@ public:
 class VRKCreature : public VRKEntity {
 public:
     VRKCreature();
+    // Sound 1553..1555 at its tile, volume 75, for a creature type below 100.
+    bool PlayHurtSound();
     int32_t iCreatureType = 0;
     int32_t iBehaviour = 0;
 };
@@ -41,8 +44,12 @@ class VRKChampion : public VRKEntity {
 public:
     VRKChampion();
     bool IsAlive() const { return bKilled == 0 && bDead == 0; }
+    // The voice's get-hit sound (volume 150) when its definition row names a
+    // voice, then always 1553..1555 (volume 75), at its tile.
+    bool PlayHurtSound();
     uint8_t bKilled = 0;
     uint8_t bDead = 0;
+    int32_t iDefIndex = -1;  // champion definition row, -1 none
 };
 
 constexpr int kVRKChampionSlots = 9;  // slots 0..7 and the overflow slot 8
@@ -58,6 +65,9 @@ public:
     // After a hit: a leader that is no longer alive hands leadership to the
     // first living champion after it (slots wrapping, empty ones skipped).
     bool NotifyHit();
+    // From a random slot of 0..7 on, the first valid champion with health
+    // above 0; when none is, the champion of the last slot tried (may be null).
+    VRKChampion* GetRandomLivingChampion() const;
     // A valid champion of slots 0..8 is alive.
     bool IsAnyChampionAlive() const;
     // Every valid living champion loses the damage's amount; one that falls
@@ -128,16 +138,62 @@ public:
     int32_t iTargetX = 0, iTargetY = 0, iTargetMap = 0;
 };
 
+// Items: what lies on the floor, is carried or thrown. A thrown item flies,
+// ricochets off walls, falls, bounces and rests, then tells its tile.
 class VRKItem : public VRKObject {
 public:
     VRKItem();
+    bool TracePrint() override;
+    bool UpdateCycle(bool full) override;
+    // UpdateMove unless free movement is locked; a locked item below the
+    // floor is only lifted to z 0.
+    bool Move(bool full);
+    using VRKObject::Move;
+
+    // Containers (an inventory, a chest, a missile carrying it): an item in
+    // one is in no tile list and in that one container only. Entering
+    // fails while it is in another; leaving fails unless it is in that one
+    // and puts a registered item back on the tile list of its position.
+    bool EnterContainer(const void* container);
+    bool LeaveContainer(const void* container);
+    const void* GetContainer() const { return xContainer; }
+
+    float fItemFactor = 1.0f;
+    uint8_t bItemFlagA = 0, bItemFlagB = 0;
+
+private:
+    const void* xContainer = nullptr;  // not owned; compared, never read
 };
 
+// The item definition row of an item object: category 5..10 for object
+// types 17..22, 0 for any other type, row iDMNativeSubType; null for an
+// invalid object or a row outside the table.
+VRKItemDef* GetObjectItemDef(const VRKObject* object);
+
+// A flying spell or a thrown item. On a hit it explodes into light (and,
+// for a pure spell, an explosion); a thrown item that rests turns back into
+// the item it carries.
 class VRKMissile : public VRKItem {
 public:
     VRKMissile();
+    ~VRKMissile() override;
+    bool UpdateCycle(bool full) override;
+    // A ZMEM copy of the name replaces the old one; false for an invalid name.
+    bool SetSpellName(const char* name);
+    const char* GetSpellName() const { return szSpellName; }
+    // The thrown item, held by the missile until it rests or explodes.
+    bool SetCarriedItem(VRKItem* item);
+
     float fPower = 5.0f;
+    int32_t iExplosionKind = 0;
     VRKItem* xCarriedItem = nullptr;
+
+private:
+    char* szSpellName = nullptr;  // owned (ZMEM)
+    // The carried item leaves the missile; true when there was one.
+    VRKItem* ReleaseCarriedItem();
+    bool TurnBackIntoItem();
+    bool Explode();
 };
 
 class VRKActuator : public VRKObject {
@@ -243,25 +299,76 @@ public:
 const char* VRK_SenderKindName(int kind);
 
 // Lights, explosions, particles and spell effects.
+// A coloured point light that fades by its decay and may ride on the object
+// it is linked below.
 class VRKLight : public VRKObject {
 public:
-    VRKLight() { iObjectType = kVRKTypeLight; iClassType = kVRKClassLight; }
+    VRKLight();
+    ~VRKLight() override;
+    bool UpdateCycle(bool full) override;
+    bool SetName(const char* text);
+    const char* GetName() const { return szLightName; }
+    VRKVector3 UpdateColors();
+    bool TraceColors() const;
+
+    VRKVector3 f3BaseDiffuseColor = {1, 1, 1};
+    VRKVector3 f3DiffuseColor = {1, 1, 1};
+    VRKVector3 f3BaseAmbientColor = {0, 0, 0};
+    VRKVector3 f3AmbientColor = {0.1f, 0.1f, 0.1f};
+    float fBasePower = 1.0f;
+    float fPower = 1.0f;
+    float fDecay = 0.0f;
+    uint8_t bDieWhenDark = 1;
+
+private:
+    char* szLightName = nullptr;  // owned (ZStrDup)
 };
+
+// The short flash of a spell or a dying creature: it shrinks and flickers.
 class VRKExplosion : public VRKObject {
 public:
-    VRKExplosion() { iObjectType = kVRKTypeExplosion; iClassType = kVRKClassExplosion; }
+    VRKExplosion();
+    bool UpdateCycle(bool full) override;
+    // A burst of 256 particles around the explosion.
+    bool EmitParticles();
+    float fSize = 1.0f;
+    int32_t iFlickerTimer = 0;
+    uint8_t bFlickerA = 0, bFlickerB = 0;
 };
+
+// A tiny coloured object living 200..349 updates.
 class VRKParticle : public VRKObject {
 public:
-    VRKParticle() { iObjectType = kVRKTypeParticle; iClassType = kVRKClassParticule; }
+    VRKParticle();
+    bool UpdateCycle(bool full) override;
+    bool Move(bool full);
+    using VRKObject::Move;
+    VRKVector3 f3Color = {1, 1, 1};
 };
+
 class VRKSpellEffect : public VRKObject {
 public:
     VRKSpellEffect() { iClassType = kVRKClassSpellEffect; }
 };
+
+// The light of a light spell: attack, hold and release, stepped by its party.
 class VRKSpellLight : public VRKSpellEffect {
 public:
     VRKSpellLight() { iClassType = kVRKClassSpellLight; }
+    bool StepEnvelope();
+    bool SetColor(const VRKVector3& color) {
+        f3Color = color;
+        return true;
+    }
+    bool GetColor(VRKVector3* out) const;
+
+    float fPeakIntensity = 1.0f;
+    VRKVector3 f3Color = {1, 1, 1};
+    float fIntensity = 0.0f;
+    float fAttackTime = 0.1f, fHoldTime = 50.0f, fReleaseTime = 10.0f;
+    float fAttackProgress = -1.0f, fHoldProgress = -1.0f, fReleaseProgress = -1.0f;
+    float fPhaseElapsed = 0.0f;  // milliseconds in the current phase
+    int32_t iEnvelopePhase = 1;  // 1 attack, 2 hold, 3 release
 };
 
 // Buffs: an effect without behaviour and a one-shot damage.
@@ -272,9 +379,25 @@ public:
 class VRKBuffDamage : public VRKObject {
 public:
     VRKBuffDamage() { iClassType = kVRKClassBuffDamage; }
-    VRKObject* xSource = nullptr;
+    bool UpdateCycle(bool) override { return true; }
+    bool SetSource(VRKObject* source);
+    // Each applies the amount once; a second application is refused.
+    bool ApplyToCreature(VRKCreature* creature);
+    bool ApplyToChampion(VRKChampion* champion);
+    bool ApplyToDoor(VRKDoor*) { return false; }
+    bool ApplyToPlayer(VRKPlayer* party);  // one random living champion
+    bool ApplyToParty(VRKPlayer* party);   // every champion of the 9 slots
+    VRKObject* xSource = nullptr;  // not owned
     float fAmount = 0.0f;
     uint8_t bApplied = 0;
+
+private:
+    bool Applied();
+};
+
+class VRKStubClassC {
+public:
+    virtual ~VRKStubClassC() = default;
 };
 
 class VRKDecoration : public VRKObject {
@@ -287,6 +410,7 @@ public:
     }
     int32_t iGraphicsNumber = 0;
     const void* xDecorationDef = nullptr;
+    int32_t iReserved = 0;
     float fHeightFactor = 0.0f;
     uint8_t bShown = 1;
     uint8_t bShelf = 0;
