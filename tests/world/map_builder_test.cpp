@@ -398,7 +398,7 @@ TEST(MapBuilder, FloorSensorsAndGeneratorsWithTheirFloorOrnament) {
         auto* g = dynamic_cast<VRKCreatureGenerator*>(a[0]);
         EXPECT_EQ(g != nullptr, c.generator);
         if (g != nullptr) { EXPECT_EQ(g->iCreatureType, 14); }
-        // Effect code 5: (CLEAR when on? no: none on, CLEAR out) from the decoder.
+        // Floor sensors take their effects from the actuator's own decoder.
         VRKActuator probe;
         probe.DecodeEffect(EffectWord(5));
         EXPECT_EQ(a[0]->iEffectWhenOn, probe.iEffectWhenOn);
