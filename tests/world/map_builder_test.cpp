@@ -757,6 +757,19 @@ TEST(MapBuilder, EyeOfTheBeholderWallGraphicsAboveTwoBecomeDecorations) {
     EXPECT_EQ(door->iDoorType, 0);
 }
 
+TEST(MapBuilder, ADoorSquareWithADoorThingGetsOneDoor) {
+    Built b;
+    b.md.d->kind = 7;
+    b.md.Room(0, 5, 5);
+    b.md.d->mapHeaders[0].bytes[15] = 0x30;  // door types 0 and 3
+    b.md.Tile(0, 2, 2, kSquareDoor);
+    b.md.Put(0, 2, 2, 0, {1});
+    b.Build(4);
+    auto doors = Of<VRKDoor>(b.engine, 0);
+    ASSERT_EQ(doors.size(), 1u);
+    EXPECT_EQ(doors[0]->iDoorType, 3) << "the door thing's, not a plain one";
+}
+
 // ------------------------------------------------------ the demo dungeon
 // What the demo DM1 dungeon holds, counted here from its maps and chains.
 struct Counts {

@@ -373,9 +373,14 @@ void BuildWallCell(Build& b, int x, int y, uint32_t w, ThingId first) {
 }
 
 void BuildOpenCell(Build& b, int x, int y, int tile, uint32_t w, ThingId first) {
+    const std::vector<ThingId> things = Chain(b, first);
     if (TileSquareType(tile) == kSquareDoor) {
+        // A door square whose things hold a door (the Lands of Lore reader
+        // adds one) gets that door only, not a second one.
+        const bool doorThing = std::any_of(things.begin(), things.end(),
+                                           [](ThingId id) { return ThingCategory(id) == 0; });
         if (b.kind == kKindEobLol) {
-            Place(b, new VRKDoor(), x, y, 1.0f);
+            if (!doorThing) Place(b, new VRKDoor(), x, y, 1.0f);
         } else if (b.kind == kKindBloodwych) {
             auto* door = new VRKDoor();
             door->iDoorType = (w & 0x200) ? 0 : 2;
@@ -391,7 +396,7 @@ void BuildOpenCell(Build& b, int x, int y, int tile, uint32_t w, ThingId first) 
             Place(b, door, x, y, 1.0f);
         }
     }
-    for (ThingId id : Chain(b, first)) {
+    for (ThingId id : things) {
         switch (const int category = ThingCategory(id)) {
             case 0: MakeDoor(b, id, x, y); break;
             case 1: MakeTeleporter(b, id, x, y, tile); break;
