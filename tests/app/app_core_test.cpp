@@ -164,10 +164,9 @@ TEST_F(AppCoreTest, AllowedModesReachTheirEntries)
         {{"-m", "vrkg"}, nullptr, "The run mode vrkg is not available in this build.\n"},
         {{"-m", "dm1x"}, nullptr, "The run mode dm1x is not available in this build.\n"},
         {{"-m", "dm2x"}, nullptr, "The run mode dm2x is not available in this build.\n"},
-        {{"-m", "eobx", "-din", "x"}, "VRK:>Running EOB Extractor ...\n",
-         "The run mode eobx is not available in this build.\n"},
-        {{"-m", "lolx"}, "VRK:>Running EOB+LOL Extractor ...\n",
-         "The run mode lolx is not available in this build.\n"},
+        // The extractors go to work on their folder.
+        {{"-m", "eobx", "-din", "x"}, nullptr, "Running EOB Extractor ...\nChanging dir to x\n"},
+        {{"-m", "lolx", "-din", "y"}, nullptr, "Running EOB+LOL Extractor ...\nChanging dir to y\n"},
         // "-m" last: parsing stops, the mode stays none and the console runs.
         {{"-soff", "-m"}, nullptr, "Cleaning up ... \n"},
     };

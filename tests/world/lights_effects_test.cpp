@@ -238,6 +238,7 @@ TEST(EffectsChurn, AThousandRandomSpawnsAndEndsLeaveNothingListed) {
     creature->iMap = 0;
     creature->SetPosition({6.0f, 2.0f, 1.0f});
     w.engine.AddObject(creature, 0, 6, 2);
+    w.engine.bCreatureUpdates = 0;  // the creature only takes the damage: it neither walks nor dies
     std::vector<VRKBuffDamage*> open;
     for (int step = 0; step < 1000; ++step) {
         const int map = VRK_RandBelow(4) == 0 ? 1 : 0;

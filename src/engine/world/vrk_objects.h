@@ -6,11 +6,13 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_object.h"
 
 class VRKObjectList;
-struct VRKItemDef;
 class VRKBuffDamage;
+class VRKPlayer;
+struct VRKItemDef;
 
 // Message actions and sender kinds.
 enum VRKMessageAction { kVRKActionNone = 0, kVRKActionSet = 1, kVRKActionClear = 2, kVRKActionToggle = 3 };
@@ -22,67 +24,223 @@ enum VRKSenderKind {
     kVRKSenderActuator = 4,
 };
 
+// The living objects: health, stamina and mana, a spell shot paid with
+// mana, and the quadrant they look to.
 class VRKEntity : public VRKObject {
 public:
     VRKEntity();
+    // False (nothing spent) below 1 mana; else 1 mana and, with an engine,
+    // a broadcast shot from the object's tile along (dx, dy).
+    bool CastSpell(int dx, int dy, const char* spell);
+    // 1 for 45 <= h < 135, 2 for 135 <= h < 225, 3 for 225 <= h <= 315,
+    // else 0 (h the heading in degrees).
+    int GetLookDirection() const;
     float fHealth = 1.0f;
     float fMaxHealth = 1.0f;
     float fStamina = 0.0f, fMaxStamina = 0.0f;
     float fMana = 0.0f, fMaxMana = 0.0f;
 };
 
+class PointerList;
+
+// A monster: each turn it strikes a party on a neighbouring tile or takes
+// one random step (between the four cells of its tile or into the next
+// tile); it dies into an explosion once its health is gone.
 class VRKCreature : public VRKEntity {
 public:
     VRKCreature();
+    ~VRKCreature() override;
+    bool UpdateCycle(bool active) override;
+    bool SetType(int type);
+    bool InitFromDefinition(int level);
+    bool MeleeAttack(VRKPlayer* party);
+    bool Die();
     // Sound 1553..1555 at its tile, volume 75, for a creature type below 100.
     bool PlayHurtSound();
+    bool AttackTurn();
+    bool CastRandomSpell();
+    bool AreaAttack();
+    bool DropItem(float x, float y, float z, int map, int objectType, int subType, int side);
+
+    // Next cell and whether the step leaves the tile, by direction and cell
+    // (0 north-east, 1 south-east, 2 south-west, 3 north-west).
+    static int NextCell(int direction, int cell);
+    static bool LeavesTile(int direction, int cell);
+
+    static uint8_t bCreatureNetReport;  // every step queues a network text
+
+    uint8_t bInitialised = 0;
+    int32_t iSerial = 0;
+    int32_t iDefSet = 0;
+    int32_t iTurnTimer = 0;
     int32_t iCreatureType = 0;
-    int32_t iBehaviour = 0;
+    int32_t iCellMode = 2;
+    int32_t iCellIndex = 0;
+    int32_t iBehaviour = 4;
+    uint8_t bSpellCaster = 0;
+    int32_t iReserved1 = 0;
+    PointerList* xSpellList = nullptr;  // owned; spell keys
+    int32_t iLastSpellDirection = -1;
+    uint8_t bAttacking = 0;
+    int32_t iAttackCooldown = 0;
+    int32_t iReserved2 = 4;
+    int32_t iSpeed = 100;
 };
 
+class VRKInventorySet;
+
+// Inventory numbers of VRKChampion::GetInventoryItem.
+enum VRKInventoryNumber {
+    kVRKInvBackpack = 0,
+    kVRKInvScabbard = 1,
+    kVRKInvPouch = 2,
+    kVRKInvHead = 3,
+    kVRKInvBack = 4,
+    kVRKInvTorso = 5,
+    kVRKInvLegs = 6,
+    kVRKInvFoot = 7,
+    kVRKInvHandLeft = 8,
+    kVRKInvHandRight = 9,
+};
+
+constexpr int kVRKSkillCount = 16;
+
+// One member of a party: regenerating health, stamina and mana, attributes
+// and skills from a champion definition row, a voice, a class title and an
+// inventory set.
 class VRKChampion : public VRKEntity {
 public:
-    VRKChampion();
+    VRKChampion();            // random
+    explicit VRKChampion(int defIndex);  // from a champion definition row
+    ~VRKChampion() override;
+    bool UpdateCycle(bool full) override;
+
     bool IsAlive() const { return bKilled == 0 && bDead == 0; }
+    uint8_t SetLeaderFlag(uint8_t on) { return bLeader = on; }
+    int GetDefIndex() const { return iDefIndex; }
+    bool SetGender(char gender) {
+        cGender = gender;
+        return true;
+    }
+    bool PlayDeathSound();
     // The voice's get-hit sound (volume 150) when its definition row names a
     // voice, then always 1553..1555 (volume 75), at its tile.
     bool PlayHurtSound();
+    bool HasMana(float cost) const { return fMana >= cost; }
+    bool UseMana(float cost);
+    bool SetStatusFlag() { bStatusFlag = 1; return true; }
+    bool ClearStatusFlag() { bStatusFlag = 0; return true; }
+    bool Die();
+    bool Revive();
+    // Into the inventory its slot word names (the backpack without one).
+    bool AddItem(VRKObject* item);
+    static float ComputeSkillLevel(float a, float b, float c, float d);
+    // "<level title> <class>" for "fighter", "ninja", "priest" or "wizard"
+    // at level 1..15, cut to size; out unchanged otherwise.
+    bool GetClassTitle(char* out, int size, const char* classWord) const;
+    VRKObject* GetRightHandItem() const { return GetInventoryItem(kVRKInvHandRight, 0, 0); }
+    // Null for an unknown inventory number or a slot outside the grid.
+    VRKObject* GetInventoryItem(int number, int x, int y) const;
+    VRKObject* TakeRightHandItem();
+    VRKInventorySet* GetInventorySet() const { return xInventory; }
+
+    int32_t iRegenPhase = 0;
+    int32_t iNextRegenPhase = 0;
+    int32_t iRegenCountdown = 0;
+    char szName[32] = {};
+    uint8_t bCandidate = 0;
     uint8_t bKilled = 0;
     uint8_t bDead = 0;
+    uint8_t bStatusFlag = 0;
+    char cGender = 'M';
+    uint8_t bLeader = 0;
+    float fLoad = 0.0f, fMaxLoad = 50.0f;
+    float fLuck = 0.0f, fMaxLuck = 0.0f;
+    float fStrength = 50.0f, fMaxStrength = 50.0f;
+    float fDexterity = 50.0f, fMaxDexterity = 50.0f;
+    float fWisdom = 50.0f, fMaxWisdom = 50.0f;
+    float fVitality = 50.0f, fMaxVitality = 50.0f;
+    float fAntiMagic = 50.0f, fMaxAntiMagic = 50.0f;
+    float fAntiFire = 50.0f, fMaxAntiFire = 50.0f;
+    float afReserved[6] = {50.0f, 50.0f, 50.0f, 50.0f, 50.0f, 50.0f};
+    float afSkills[kVRKSkillCount] = {};
     int32_t iDefIndex = -1;  // champion definition row, -1 none
+    float fActionCooldown = 0.0f;
+    VRKInventorySet* xInventory = nullptr;  // owned
+    int32_t iState = 2;  // 2 normal, 4 tired, 5 wounded
+
+private:
+    void RollVitals();
 };
 
 constexpr int kVRKChampionSlots = 9;  // slots 0..7 and the overflow slot 8
 
+// A party: up to eight champions and an overflow slot, a leader, the item
+// on the mouse pointer, the light of its torches and light spells.
 class VRKPlayer : public VRKEntity {
 public:
     VRKPlayer();
     ~VRKPlayer() override;
-    // Champion of slot 0..8, null outside or when empty.
+    bool UpdateCycle(bool full) override;
+
+    bool AddChampion(VRKChampion* champion);
+    bool SetChampion(int slot, VRKChampion* champion);  // above 7: slot 8
+    // Champion of a slot (above 7: slot 8), null when empty or negative.
     VRKChampion* GetChampion(int slot) const;
-    VRKChampion* GetLeader() const { return GetChampion(iLeaderIndex); }
-    int GetLeaderIndex() const { return iLeaderIndex; }
-    // After a hit: a leader that is no longer alive hands leadership to the
-    // first living champion after it (slots wrapping, empty ones skipped).
-    bool NotifyHit();
+    int GetChampionSlot(const VRKChampion* champion) const;
+    VRKChampion* GetRandomChampion() const;
     // From a random slot of 0..7 on, the first valid champion with health
     // above 0; when none is, the champion of the last slot tried (may be null).
     VRKChampion* GetRandomLivingChampion() const;
+    VRKChampion* GetLeader() const { return GetChampion(iLeaderIndex); }
+    int GetLeaderIndex() const { return iLeaderIndex; }
+    bool SetLeader(int slot);
+    VRKChampion* GetCurrentChampion();
     // A valid champion of slots 0..8 is alive.
     bool IsAnyChampionAlive() const;
+    bool RemoveCandidates();
+    bool ConfirmCandidates();
+    bool SetHandItem(VRKObject* item) {
+        xHandItem = item;
+        return true;
+    }
+    bool PlayScreams();
+    bool ApplyBumpDamage();
     // Every valid living champion loses the damage's amount; one that falls
-    // below 0 is left at 0 and dead. False for an invalid damage object.
+    // below 0 is left at 0 and dies. False for an invalid damage object.
     bool ApplyDamage(const VRKBuffDamage* damage);
+    // After a hit: a leader that is no longer alive hands leadership to the
+    // first living champion after it (slots wrapping, empty ones skipped).
+    bool NotifyHit();
+    bool SetFacing(int direction);
+    bool BeginStep(int dx, int dy, int flag);
+    bool UpdateTurnAndStep();
+    bool AddSpellLight(VRKObject* light);
+    bool GetLightColor(VRKVector3* out) const;
 
     int32_t iPlayerNumber = 0;
     int32_t iPlayerSlot = 0;
     uint8_t bPartyEmpty = 1;
     uint8_t bAllDead = 0;
+    VRKPlayerStep xStep = {};
     int32_t iLeaderIndex = 0;
+    int32_t iCurrentChampion = 0;
+    int32_t iCandidateSlot = -1;
     VRKChampion* axChampions[kVRKChampionSlots] = {};
+    uint8_t bReserved1 = 0;
+    uint8_t bAutoWalk = 0;
+    uint8_t abReserved2[2] = {0, 0};
     uint8_t bHoldVertical = 1;
+    int32_t aiSpellRunes[4] = {-1, -1, -1, -1};
+    int32_t iReserved3 = 0;
+    int32_t iRuneCount = 0;
+    VRKVector3 f3TorchLight = {0, 0, 0};
     VRKObjectList* xSpellLights = nullptr;  // owned
+    VRKObject* xHandItem = nullptr;         // not owned
 };
+
+// A new party; count random champions (at most 9) in slots 0.. on.
+VRKPlayer* VRKPlayer_CreateRandomParty(int count);
 
 // Door motions and commands.
 enum VRKDoorMotion { kVRKDoorStill = 0, kVRKDoorOpening = 1, kVRKDoorClosing = 2 };
