@@ -15,7 +15,9 @@
 #include "dungeon/dm1_dungeon.h"
 #include "engine/world/vrk_rand.h"
 #include "engine_fixture.h"
+#include "dungeon/open_dungeon.h"
 #include "formats/bloodwych_dungeon.h"
+#include "formats/dungeon_readers.h"
 #include "formats/rtc_dungeon.h"
 #include "map_builder_fixture.h"
 #include "support/dungeon/dungeon_builder.h"
@@ -849,6 +851,58 @@ TEST(MapBuilder, TheDemoDungeonBuildsOneMapPerLevelWithItsThings) {
     EXPECT_GT(total.actuators, 0);
     EXPECT_EQ(CheckLists(engine, AllObjects(engine)), "");
     worldtest::ResetAllDefinitions();
+}
+
+// The demo Eye of the Beholder and Lands of Lore levels of the runtime
+// folder, read by their importers: one door per door square, a creature
+// per creature thing and a wall decoration per wall side whose graphics
+// number is above 2, counted here from the model.
+TEST(MapBuilder, TheDemoEyeOfTheBeholderAndLandsOfLoreLevelsBuild) {
+    Formats_RegisterDungeonReaders();
+    struct Case {
+        const char* file;
+        uint32_t gameId;
+        int dataSet;
+    };
+    const Case cases[] = {{"/gamedata/eob1/am/level1.maz", 31, 3}, {"/gamedata/lol1toc/pc/level1.cmz.maz", 34, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = qdltest::RuntimeDir() + c.file;
+        std::unique_ptr<Dungeon> d;
+        qdltest::Capture([&] { d.reset(OpenDungeon(path.c_str(), c.gameId)); });
+        ASSERT_TRUE(d) << path;
+        ASSERT_EQ(d->kind, 7);
+        worldtest::ResetAllDefinitions();
+        VRKEngine engine;
+        RecordingAudio audio;
+        std::vector<bool> results;
+        qdltest::Capture([&] { results = BuildWorld(engine, *d, c.dataSet); });
+        int doors = 0, creatures = 0;
+        for (int m = 0; m < d->MapCount(); ++m) {
+            EXPECT_TRUE(results[size_t(m)]);
+            const MapHeader& h = d->mapHeaders[m];
+            int want[3] = {0, 0, 0};
+            for (int x = 0; x < h.Width(); ++x)
+                for (int y = 0; y < h.Height(); ++y) {
+                    const int type = (d->maps[m].tiles[x][y] >> 5) & 7;
+                    if (type == kSquareDoor) ++want[0];
+                    for (ThingId id = d->maps[m].firstThings[x][y]; !IsNullThing(id);
+                         id = ReadLE16(d->GetRecord(ThingCategory(id), ThingIndex(id))))
+                        if (ThingCategory(id) == 4) ++want[1];
+                    if (type == kSquareWall)
+                        for (int s = 0; s < 4; ++s) want[2] += d->GetSideGfx(m, x, y, s) > 2 ? 1 : 0;
+                }
+            EXPECT_EQ(int(Of<VRKDoor>(engine, m).size()), want[0]);
+            EXPECT_EQ(int(Of<VRKCreature>(engine, m).size()), want[1]);
+            EXPECT_EQ(int(Of<VRKDecoration>(engine, m).size()), want[2]);
+            doors += want[0];
+            creatures += want[1];
+        }
+        EXPECT_GT(doors, 0);
+        EXPECT_GT(creatures, 0);
+        EXPECT_EQ(CheckLists(engine, AllObjects(engine)), "");
+        worldtest::ResetAllDefinitions();
+    }
 }
 
 }  // namespace
