@@ -16,12 +16,6 @@ bool ScriptRunner::EndGdat2(ScriptRunState& run)
     return ScriptCommandRegistry::NotBuilt(run.Word(1), run.Word(2));
 }
 
-// ---- Object work of the mode words and the end of a run -------------------
-
-bool ScriptRunner::LoadProgramImage(ScriptRunState&) { return false; }
-bool ScriptRunner::SaveProgramImage(ScriptRunState&) { return false; }
-bool ScriptRunner::DumpCreatureTables(ScriptRunState&) { return false; }
-
 // ---- Registration --------------------------------------------------------
 
 void RegisterArchiveScriptCommands(ScriptCommandRegistry& commands)
@@ -31,8 +25,6 @@ void RegisterArchiveScriptCommands(ScriptCommandRegistry& commands)
     commands.Table(200, "execute", nullptr, nullptr, Table(nullptr));
     commands.Table(220, "quickextract", nullptr, nullptr, Table(nullptr));
 
-    commands.Chain(220, "modify", "ai", Chain(nullptr));
-    commands.Chain(230, "export", "csv", Chain(nullptr));
     commands.Chain(290, "add", "entry", Chain(nullptr));
     commands.Chain(330, "fastbuild", "gdat2", Chain(nullptr));
     commands.Chain(340, "create", "gdat2", Chain(nullptr));

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
+#include "gdat/skull_exe_data.h"
 
 namespace {
 
@@ -449,9 +450,11 @@ bool ScriptRunner::Run()
     delete run->fileStream;
     run->fileStream = nullptr;
     ReleaseRunDungeons(*run);
+    ReleaseRunAnimation(*run);
+    if (!run->endRun && ZIsValidPointer(archive) && ZIsValidPointer(programImage) && programImage->ownsTables)
+        DumpCreatureTables(*run);
+    ReleaseRunImages(*run);
     if (run->endRun) return run->endResult;
-
-    if (ZIsValidPointer(archive) && ZIsValidPointer(programImage)) DumpCreatureTables(*run);
 
     if (!quiet) PrintRunLine("Ending");
     return true;
