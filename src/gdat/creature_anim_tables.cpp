@@ -31,7 +31,8 @@ bool CreatureAnimTables::Decode() {
         offset[t] = reader.Tell();
         const uint32_t present = bytes < reader.Remaining() ? bytes : reader.Remaining();
         rowCount[t] = present / kRowBytes[t];
-        reader.Skip(bytes);
+        // Past the table; a size beyond the element ends at its end.
+        reader.Seek(bytes < reader.Remaining() ? reader.Tell() + bytes : n);
     }
     kind = GDAT_KIND_CREATURE_TABLES;
     decoded = 1;

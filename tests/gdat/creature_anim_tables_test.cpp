@@ -105,7 +105,10 @@ TEST(CreatureAnimTables, SizesBeyondTheElementAreCut)
     for (const Case& c : cases) {
         CreatureAnimTables t;
         Dump(c.element, &t);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(t.rowCount[i], c.rows[i]) << c.what << " table " << i + 1;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(t.rowCount[i], c.rows[i]) << c.what << " table " << i + 1;
+            EXPECT_LE(t.offset[i], c.element.size()) << c.what << " table " << i + 1;
+        }
     }
 }
 
