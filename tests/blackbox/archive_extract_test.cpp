@@ -15,17 +15,10 @@ namespace {
 using gdattest::Bytes;
 using gdattest::Element;
 using gdattest::Entry;
+using gdattest::GameText;
 using qdltest::RunQuandrel;
 using qdltest::TempDir;
 
-Bytes GameText(const std::string& text) {
-    Bytes out;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const uint8_t t = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
-        out.push_back(static_cast<uint8_t>(~t - i));
-    }
-    return out;
-}
 
 // Creature 3 is named "BIG BAT", weapon 0 "../../x"; a value entry of
 // category 16 and a raw element of the creature.

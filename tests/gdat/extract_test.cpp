@@ -18,18 +18,9 @@ namespace {
 using gdattest::Bytes;
 using gdattest::Element;
 using gdattest::Entry;
+using gdattest::GameText;
 using gdattest::EntryTable;
 
-// A game text as the archive stores it: every byte t at position i as
-// (~t - i) mod 256, zero-terminated.
-Bytes GameText(const std::string& text) {
-    Bytes out;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const uint8_t t = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
-        out.push_back(static_cast<uint8_t>(~t - i));
-    }
-    return out;
-}
 
 // Element 3 names creature 3 (a two-word name), element 4 is its raw data,
 // element 5 an unreferenced blob, element 6 empty, element 7 names weapon
