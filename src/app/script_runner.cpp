@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
+#include "gdat/gdat_builder.h"
 
 namespace {
 
@@ -449,6 +450,9 @@ bool ScriptRunner::Run()
     delete run->fileStream;
     run->fileStream = nullptr;
     ReleaseRunDungeons(*run);
+    // A merge archive that no "end gdat2" wrote is not kept.
+    delete run->archive.mergeArchive;
+    run->archive.mergeArchive = nullptr;
     if (run->endRun) return run->endResult;
 
     if (ZIsValidPointer(archive) && ZIsValidPointer(programImage)) DumpCreatureTables(*run);

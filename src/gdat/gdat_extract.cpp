@@ -19,7 +19,9 @@
 #include "gdat/image_item.h"
 #include "gdat/img1_codec.h"
 #include "gdat/img3_codec.h"
+#include "gdat/imgd_merge.h"
 #include "gdat/kind_map.h"
+#include "gdat/log_result.h"
 #include "gdat/text_items.h"
 
 namespace {
@@ -95,11 +97,7 @@ bool MakeLoggedFolder(const std::string& path, const std::string& shown) {
     LogResetColor();
     LogPrint(" directory ... ");
     bool ok = SysMakeDir(path.c_str());
-    if (ok)
-        LogColor(1, 10, 0, "done.\n");
-    else
-        LogColor(1, 12, 0, "failed.\n");
-    LogResetColor();
+    LogDoneOrFailed(ok);
     return ok;
 }
 
@@ -128,11 +126,7 @@ bool SaveText(ZFile* out, const std::string& path) {
 bool LoggedReport(const char* what, ZFile* out, const std::string& path) {
     LogPrint("%s", what);
     bool ok = SaveText(out, path);
-    if (ok)
-        LogColor(1, 10, 0, "done.\n");
-    else
-        LogColor(1, 12, 0, "failed.\n");
-    LogResetColor();
+    LogDoneOrFailed(ok);
     return ok;
 }
 
@@ -215,14 +209,12 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
             else
                 ZFilePrintf(&out, "%05u,0,0\n", i);
         }
-        if (!SaveText(&out, p + "_header.csv")) {
-            LogColor(1, 12, 0, "failed.\n");
-            LogResetColor();
+        const bool saved = SaveText(&out, p + "_header.csv");
+        LogDoneOrFailed(saved);
+        if (!saved) {
             LogError("Can't write into the output folder %s: nothing extracted\n", prefix);
             return false;
         }
-        LogColor(1, 10, 0, "done.\n");
-        LogResetColor();
     }
     if (usage.size() != count) BuildUsage();
     const bool haveUsage = usage.size() == count;
@@ -284,16 +276,23 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
         LogResetColor();
         LogPrint(" ... ");
         ApplyPictureOptions(item);
-        if (item->Export(ExportBaseName(prefix, i).c_str())) {
-            LogColor(1, 10, 0, "done.\n");
-        } else {
-            LogColor(1, 12, 0, "failed.\n");
-            ok = false;
-        }
-        LogResetColor();
+        const bool exported = item->Export(ExportBaseName(prefix, i).c_str());
+        LogDoneOrFailed(exported);
+        if (!exported) ok = false;
     }
     if (!ExtractMergedPictures(prefix)) ok = false;
     return ok;
 }
 
-bool GDATPack::ExtractMergedPictures(const char*) { return true; }
+bool GDATPack::ExtractMergedPictures(const char* prefix) {
+    if (!FindImageMergeTable(*this)) return true;
+    bool ok = true;
+    MergeIntermediateImages(*this, [&](uint32_t element) {
+        GDATItem* target = items[element];
+        ApplyPictureOptions(target);
+        const bool exported = target->Export(ExportBaseName(prefix, element).c_str());
+        if (!exported) ok = false;
+        return exported;
+    });
+    return ok;
+}
