@@ -191,6 +191,24 @@ TEST(GDATBuilderWrite, ReplacedAndRemovedEntriesAfterFinalize) {
     EXPECT_STREQ(reinterpret_cast<const char*>(g.ElementBytes(2)), "other");
 }
 
+// Element 0 has a 32-bit size field: an entry table of more than 65,535
+// bytes is written whole and reads back.
+TEST(GDATBuilderWrite, LargeEntryTableKeepsItsFullSize) {
+    GDAT g;
+    g.Init(16);
+    const int n = 8200;
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(g.AddOrReplaceEntry(static_cast<unsigned>(i), i / 256, i % 256, 4, 0, 0, 0));
+    ASSERT_TRUE(g.Finalize());
+    EXPECT_EQ(g.ElementSize(0), 20u + 8u * n);
+    const Bytes file = Written(g);
+    ASSERT_GE(file.size(), 8u);
+    EXPECT_EQ(file[4] | file[5] << 8 | file[6] << 16 | file[7] << 24, 20 + 8 * n);
+    ReadBack back = Read(file);
+    EXPECT_TRUE(back.whole);
+    ASSERT_EQ(back.entries.size(), static_cast<size_t>(n));
+    EXPECT_EQ(back.entries[n - 1], (Entry{32, 7, 4, 0, 0, 0, static_cast<uint16_t>(n - 1)}));
+}
+
 TEST(GDATBuilderWrite, MusicEntryKey) {
     GDAT g;
     g.Init(16);
