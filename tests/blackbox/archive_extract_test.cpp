@@ -133,4 +133,19 @@ TEST(ArchiveExtract, ScriptExecuteAndExportGdat2) {
     EXPECT_EQ(r.out.find("Ending L1 script"), std::string::npos) << r.out;
 }
 
+// The demo archive of the runtime folder, extracted as the README shows.
+TEST(ArchiveExtract, DemoArchiveOfTheRuntimeFolder) {
+    TempDir dir;
+    dir.CopyRuntime();
+    auto r = RunQuandrel({"-m", "dm2x", "-fin", "gamedata/dm2sk/pc/graphics.dat", "-dout", "output/x"}, "",
+                         dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("failed."), std::string::npos) << r.out;
+    for (const char* file : {"PACK/Creatures/000_GIANT_RAT/data00003.bmp", "PACK/Creatures/000_GIANT_RAT/data00004.wav",
+                             "PACK/Creatures/001_BIG_BAT/data00007.txt", "PACK/Weapons/002_IRON_SWORD/data00009.txt",
+                             "PACK/Messages/000/data00010.txt", "_usage.csv", "data00000.ent1"})
+        EXPECT_TRUE(dir.Exists(std::string("output/x/") + file)) << file;
+    EXPECT_EQ(dir.Read("output/x/PACK/Creatures/000_GIANT_RAT/data00005.txt"), "GIANT RAT\r\n");
+}
+
 } // namespace
