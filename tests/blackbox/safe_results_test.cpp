@@ -316,7 +316,7 @@ TEST(ExitCodes, ScriptLinesThatFailOrMatchNothing)
         // Recognised commands whose work is not in this build, table row and chain item.
         {"start vrk\n", 1, "start vrk: not available in this build."},
         {"create anm2 a.anm2\n", 1, "create anm2: not available in this build."},
-        {"END GDAT2 x.dat\n", 1, "END GDAT2: not available in this build."},
+        {"EXPORT CSV x.csv\n", 1, "EXPORT CSV: not available in this build."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
