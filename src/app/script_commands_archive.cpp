@@ -20,7 +20,10 @@
 #include "core/wave_sound.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
+#include "dungeon/std_tables.h"
+#include "gdat/creature_anim_tables.h"
 #include "gdat/gdat_builder.h"
+#include "gdat/gdat_item.h"
 #include "gdat/gdat_tools.h"
 #include "gdat/text_items.h"
 
@@ -44,6 +47,24 @@ bool ScriptRunner::CmdExecute(ScriptCommand* command)
         LogError("Bad arguments.\n");
     }
     App_ReleaseArgStrings(&args);
+    return ok;
+}
+
+// "quickextract": the creature sequence tables of the PC-9821 archive's
+// element 652, dumped to output/0652.txt.
+bool ScriptRunner::CmdQuickExtract(ScriptCommand*)
+{
+    LogColor(1, 15, 0, "Quick Extraction.\n");
+    LogResetColor();
+    GDATItem raw("gamedata/dm2sk/9821/0652.bin");
+    if (raw.capacity == 0) {
+        LogError("quickextract: gamedata/dm2sk/9821/0652.bin holds no tables; nothing written.\n");
+        return false;
+    }
+    CreatureAnimTables tables(raw);
+    CreatureAnimTables::SetNameFunctions(&DM2_CreatureSoundName, &DM2_AnimSequenceName);
+    const bool ok = tables.Decode() && tables.Export("output/0652");
+    if (!ok) LogError("quickextract: output/0652.txt was not written.\n");
     return ok;
 }
 
@@ -369,10 +390,9 @@ bool ScriptRunner::DumpCreatureTables(ScriptRunState&) { return false; }
 
 void RegisterArchiveScriptCommands(ScriptCommandRegistry& commands)
 {
-    using Table = ScriptCommandRegistry::TableMember;
     using Chain = ScriptCommandRegistry::ChainMember;
     commands.Table(200, "execute", nullptr, nullptr, &ScriptRunner::CmdExecute);
-    commands.Table(220, "quickextract", nullptr, nullptr, Table(nullptr));
+    commands.Table(220, "quickextract", nullptr, nullptr, &ScriptRunner::CmdQuickExtract);
 
     commands.Chain(220, "modify", "ai", Chain(nullptr));
     commands.Chain(230, "export", "csv", Chain(nullptr));

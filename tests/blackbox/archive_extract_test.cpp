@@ -148,4 +148,27 @@ TEST(ArchiveExtract, DemoArchiveOfTheRuntimeFolder) {
     EXPECT_EQ(dir.Read("output/x/PACK/Creatures/000_GIANT_RAT/data00005.txt"), "GIANT RAT\r\n");
 }
 
+// "quickextract" dumps the creature sequence tables of the PC-9821
+// archive's element 652 with the names of the standard tables.
+TEST(ArchiveExtract, QuickExtract) {
+    TempDir dir;
+    dir.Write("q.script", "quickextract\n");
+    auto r = RunQuandrel({"-sin", "q.script", "-soff"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("Quick Extraction.\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(dir.Exists("output/0652.txt"));
+
+    Bytes b;
+    gdattest::Put32(&b, 6, false);
+    for (unsigned v : {0x8000u, 0x0001u, 0xFF05u}) gdattest::Put16(&b, v, false);
+    gdattest::Put32(&b, 0, false);
+    gdattest::Put32(&b, 0, false);
+    dir.Write("gamedata/dm2sk/9821/0652.bin", AsFile(b));
+    r = RunQuandrel({"-sin", "q.script", "-soff"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(dir.Read("output/0652.txt").find("1] 000 (00): 8000 0001 ff05 / 32768 00001 o=005, snd=255 (---)\r\n"),
+              std::string::npos)
+        << dir.Read("output/0652.txt");
+}
+
 } // namespace
