@@ -11,6 +11,7 @@
 #include "archive_writers.h"
 #include "core/zfile.h"
 #include "gdat/image_item.h"
+#include "picture_fixtures.h"
 #include "support/test_support.h"
 
 namespace {
@@ -191,6 +192,52 @@ TEST(GDATExtract, SetPaletteSetRangeBounds) {
     EXPECT_TRUE(pack.SetPaletteSetRange(530, 10, 3));
     EXPECT_EQ(dynamic_cast<GDATImage*>(pack.items[532])->paletteSet, 3);
     EXPECT_EQ(dynamic_cast<GDATImage*>(pack.items[533]), nullptr);  // a sound
+}
+
+// The second pass: in an archive of 4630 elements whose element 1 pairs
+// picture 10 with picture 11, the transparent pixels of 10 take 11's, and
+// picture 10 is exported again in its folder after the merge.
+TEST(GDATExtract, SecondPassExportsMergedPictures) {
+    auto picture = [](std::initializer_list<int> slots) {
+        pictest::Nibbles n(pictest::SizeWords(static_cast<uint32_t>(slots.size()), 1, false));
+        n.Put({0, 0, 0, 0, 0, 0});
+        for (int s : slots) n.Put({7, s});
+        if (!n.OnByte()) n.PutOne(0);
+        Bytes map(16);
+        for (int k = 0; k < 16; ++k) map[k] = static_cast<uint8_t>(16 * k + 3);
+        return n.Raw(map).Done();
+    };
+    auto extract = [&](bool withPairs) {
+        std::vector<Element> elements(4630);
+        elements[0].bytes = EntryTable({{9, 0, 1, 0, 0, 0, 10}, {9, 1, 1, 0, 0, 0, 11}});
+        if (withPairs) elements[1].bytes = {10, 0, 11, 0};
+        elements[10].bytes = picture({13, 2, 13, 3});  // slot 13 is transparent
+        elements[11].bytes = picture({4, 5, 6, 7});
+        qdltest::TempDir dir;
+        dir.Write("m/data/.keep", "");
+        GDATPack pack;
+        Extracted r = ExtractInto(&pack, gdattest::Gdat2File(elements, 0x8005, false), "m/");
+        EXPECT_TRUE(r.extracted) << r.log.err;
+        return std::make_pair(r.log.out, std::make_pair(dir.ReadBytes("m/PACK/Wall_Decorations/000/data00010.bmp"),
+                                                        dir.ReadBytes("m/PACK/Wall_Decorations/001/data00011.bmp")));
+    };
+    const auto merged = extract(true);
+    const auto plain = extract(false);
+    EXPECT_TRUE(qdltest::InOrder(merged.first, {"Extracting item 00011/04630", "Second pass for merging intermediate images",
+                                                "Merging image (00000/00001) 00010 over 00011 ... ", "done."}))
+        << merged.first;
+    EXPECT_EQ(plain.first.find("Second pass"), std::string::npos);
+    const std::vector<unsigned char>& ten = merged.second.first;
+    const std::vector<unsigned char>& eleven = merged.second.second;
+    ASSERT_GE(ten.size(), 66u);
+    ASSERT_GE(eleven.size(), 66u);
+    // Pixel 0 (bottom-up rows of one row: bytes 54 to 56) comes from 11.
+    EXPECT_EQ(std::vector<unsigned char>(ten.begin() + 54, ten.begin() + 57),
+              std::vector<unsigned char>(eleven.begin() + 54, eleven.begin() + 57));
+    EXPECT_NE(ten, plain.second.first);
+    // Pixel 1 is 10's own.
+    EXPECT_EQ(std::vector<unsigned char>(ten.begin() + 57, ten.begin() + 60),
+              std::vector<unsigned char>(plain.second.first.begin() + 57, plain.second.first.begin() + 60));
 }
 
 } // namespace
