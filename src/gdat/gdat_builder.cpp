@@ -167,6 +167,7 @@ bool GDAT::LoadFromPack(GDATPack* pack) {
     if (n > static_cast<uint32_t>(MaxCapacity))
         LogWarning(" GDAT: the archive has %u elements; those from %d on are not loaded", n, MaxCapacity);
     Init(std::max<int>(LoadCapacity, static_cast<int>(std::min<uint32_t>(n, MaxCapacity))));
+    count = 0;  // the loaded archive's own
     for (uint32_t i = 0; i < n && i < static_cast<uint32_t>(capacity); ++i) {
         const GDATItem* item = pack->items[i];
         if (!item || !item->data || item->capacity == 0) continue;
