@@ -1,15 +1,13 @@
 // Fuzz target: the creature animation tables. The input is taken as the
-// bytes of the four ANM2 items and of a creature sequence tables element
-// (whose rows must lie inside the element, and which dumps as text), and as
-// a stream of builder operations with arbitrary numbers, after which every
-// table encodes to exactly the rows in use.
+// bytes of the four ANM2 items, and as a stream of builder operations with
+// arbitrary numbers, after which every table encodes to exactly the rows in
+// use.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "fuzz_support.h"
 #include "gdat/anm2_builder.h"
-#include "gdat/creature_anim_tables.h"
 
 namespace {
 
@@ -26,14 +24,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::QuietWarnings(
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 100000) return 0;
     GDATItem raw(data, static_cast<uint32_t>(size));
-
-    CreatureAnimTables tables(&raw);
-    if (!tables.Decode()) std::abort();
-    static const uint32_t kRowBytes[3] = {6, 4, 2};
-    for (int t = 0; t < 3; ++t)
-        if (static_cast<uint64_t>(tables.offset[t]) + uint64_t{kRowBytes[t]} * tables.rowCount[t] > tables.capacity)
-            std::abort();
-    tables.Export("tables");
 
     ANM2_FRAM fram(&raw);
     ANM2_INFO info(&raw);

@@ -1,11 +1,13 @@
-// Run-mode entries. The application run serves "cnsl", "qdle" and "anm2";
-// the subsystems behind the other modes are not part of this build yet:
-// each of their entries says so and returns to the application core.
+// Run-mode entries. The application run serves "cnsl", "qdle" and "anm2",
+// the data extractor "dm1x" and "dm2x"; the subsystems behind the other
+// modes are not part of this build yet: each of their entries says so and
+// returns to the application core.
 #include "app/run_mode_entries.h"
 
 #include "app/app_core.h"
 #include "app/app_info.h"
 #include "app/app_run.h"
+#include "app/dm2_extractor.h"
 #include "core/log.h"
 
 namespace {
@@ -28,7 +30,9 @@ bool AppMode_RunApplication(AppArgs* args)
 
 bool AppMode_DataExtractor(AppArgs* args)
 {
-    return NotAvailable(args);
+    if (DM2Extractor_Run(args)) return true;
+    App_SetExitFailure();
+    return false;
 }
 
 bool AppMode_EobExtractor(AppArgs* args, int)

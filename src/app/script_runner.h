@@ -230,6 +230,13 @@ public:
     bool ExportGdat2(ScriptRunState& run);
     bool ConvertDungeon(ScriptRunState& run);
 
+    // The entry handlers of "add entry", on the runner's archive.
+    bool AddEntryImage(const ScriptEntryKey& key, const char* name, const uint8_t* options);
+    bool AddEntrySound(const ScriptEntryKey& key, const char* name);
+    bool AddEntryRaw(const ScriptEntryKey& key, const char* name);
+    bool AddEntryValue(const ScriptEntryKey& key);
+    bool AddEntryText(const ScriptEntryKey& key, const char* text);
+
     // The object work of the mode words, after their mode switches.
     bool LoadProgramImage(ScriptRunState& run);   // "use skull_exe" file
     bool ReadDng2File(ScriptRunState& run);       // "use dng2" file

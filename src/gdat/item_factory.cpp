@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gdat/ent1.h"
+#include "gdat/imgd_merge.h"
 #include "gdat/music_item.h"
 #include "gdat/raw_item.h"
 #include "gdat/sound_items.h"
@@ -19,6 +20,7 @@ namespace {
 
 const GDATItemFactoryRow kRows[] = {
     {"ENT1", &MakeENT1Item},
+    {"IMGD", &MakeIMGDItem},
     {"MUS1", &MakeMUS1Item},
     {"CW02", &MakeCW02Item},
     {"SND1", &MakeSND1Item},
