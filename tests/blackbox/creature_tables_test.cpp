@@ -2,9 +2,12 @@
 // binary from start-up scripts: the ANM2 tables a script builds, a
 // test-built Dungeon Master II program image edited by "modify ai",
 // exported by "export csv" and written back by "end skull_exe" (compared
-// byte by byte), and a program file too short for its tables.
+// byte by byte), a program file too short for its tables, and the creature
+// records of an archive build that become archive entries at the end of
+// the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -218,6 +221,59 @@ TEST_F(ProgramScript, ExportNeedsTheImageModeAndATable)
     r = RunScript(dir, "use skull_exe t/f.exe\nexport csv rune t/r.csv\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Lines(dir.Read("t/r.csv")).size(), 5u);
+}
+
+// The entries of the entry table in an archive file: the table is found by
+// its fixed 16-byte header, after its magic and its big-endian count.
+struct Entry {
+    unsigned category, index, type, e1, e2, e3, value;
+    bool operator==(const Entry&) const = default;
+};
+std::vector<Entry> EntryTable(const Bytes& archive)
+{
+    static const Bytes kHeader = {0x00, 0x07, 0x54, 0x01, 0x49, 0x01, 0x44, 0x01,
+                                  0x53, 0x01, 0x46, 0x01, 0x47, 0x01, 0x50, 0x02};
+    std::vector<Entry> entries;
+    auto at = std::search(archive.begin(), archive.end(), kHeader.begin(), kHeader.end());
+    if (at == archive.end() || at - archive.begin() < 4) return entries;
+    const size_t start = static_cast<size_t>(at - archive.begin());
+    const size_t count = archive[start - 2] * 256u + archive[start - 1];
+    for (size_t i = 0, p = start + 16; i < count && p + 8 <= archive.size(); ++i, p += 8)
+        entries.push_back({archive[p], archive[p + 1], archive[p + 2], archive[p + 3], archive[p + 4], archive[p + 5],
+                           archive[p + 6] * 256u + archive[p + 7]});
+    return entries;
+}
+
+TEST_F(ProgramScript, ArchiveBuildTurnsCreatureRecordsIntoEntries)
+{
+    dir.Write("output/keep", "");
+    dir.Write("t/b.script", "modify ai 3 hp 40\nmodify ai 3 hp 40\n");
+    auto r = RunScript(dir, "fastbuild gdat2 t/b.script t/out.dat\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<Entry> entries = EntryTable(dir.ReadBytes("t/out.dat"));
+    size_t creatureEntries = 0;
+    for (const Entry& e : entries) creatureEntries += e.category == 25;
+    EXPECT_EQ(creatureEntries, 254u * 36u);
+    auto has = [&](const Entry& wanted) { return std::find(entries.begin(), entries.end(), wanted) != entries.end(); };
+    EXPECT_TRUE(has({25, 3, 11, 4, 0, 0, 40}));
+    EXPECT_TRUE(has({25, 3, 11, 5, 0, 0, 0}));
+    EXPECT_TRUE(has({25, 253, 11, 35, 0, 0, 0}));
+    EXPECT_FALSE(has({25, 254, 11, 0, 0, 0, 0}));
+
+    const std::vector<std::string> dump = Lines(dir.Read("output/dump_last.script"));
+    ASSERT_EQ(dump.size(), 254u * 36u);
+    EXPECT_EQ(dump[0], "add entry category 25 index 0 type b16 internal 0 0x00 0x00 value 0\r");
+    EXPECT_EQ(dump[3 * 36 + 4], "add entry category 25 index 3 type b16 internal 4 0x00 0x00 value 40\r");
+}
+
+TEST_F(ProgramScript, ArchiveBuildWithALoadedProgramAddsNoCreatureEntries)
+{
+    dir.Write("t/c.script", "use skull_exe t/f.exe\nmodify ai 3 hp 40\nmodify ai 3 hp 40\n");
+    auto r = RunScript(dir, "fastbuild gdat2 t/c.script t/out.dat\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(dir.Exists("t/out.dat"));
+    for (const Entry& e : EntryTable(dir.ReadBytes("t/out.dat"))) EXPECT_NE(e.category, 25u);
+    EXPECT_FALSE(dir.Exists("output/dump_last.script"));
 }
 
 } // namespace
