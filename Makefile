@@ -2,7 +2,7 @@
 #             start the console there on the demo data.
 # make test : the same set-up, the layer check (scripts/check-layers), then every test (unit, black-box, display
 #             under xvfb-run), the unit tests again under ASan+UBSan, the
-#             editor's thread test under ThreadSanitizer, and a
+#             editor's and the graphics queue's thread tests under ThreadSanitizer, and a
 #             short run of every fuzz target (clang, libFuzzer).
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
@@ -42,11 +42,13 @@ test-asan: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE display
 
-# The map editor's redraw and input on two threads, under ThreadSanitizer.
+# The map editor's redraw and input on two threads, and the graphics queue
+# fed by four threads while one loads, under ThreadSanitizer.
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DQDL_TSAN=ON -DQDL_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 SDL_AUDIODRIVER=dummy ./tests/test_editor --gtest_filter='EditorThreads.*'
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_render --gtest_filter='GraphicsQueueThreads.*'
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DQDL_FUZZ=ON -DQDL_BENCH=OFF -DQDL_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)

@@ -1,0 +1,79 @@
+// The real GL back end: each entry forwards to the GL, GLU or GLUT library.
+#include "engine/render/gl_api.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <atomic>
+
+#include "host/glut_init.h"
+
+namespace {
+
+// freeglut is only called once the process's GLUT initialisation found a
+// display.
+void* RealGetProcAddress(const char* name)
+{
+    if (name == nullptr || !EnsureGlutInit())
+        return nullptr;
+    return reinterpret_cast<void*>(glutGetProcAddress(name));
+}
+
+const VRKGLApi kReal = {
+    [](GLenum t, GLuint id) { glBindTexture(t, id); },
+    [](GLsizei n, GLuint* ids) { glGenTextures(n, ids); },
+    [](GLenum t, GLint l, GLint f, GLsizei w, GLsizei h, GLint b, GLenum fo, GLenum ty, const void* p) {
+        glTexImage2D(t, l, f, w, h, b, fo, ty, p);
+    },
+    [](GLenum t, GLenum n, GLint v) { glTexParameteri(t, n, v); },
+    [](GLenum n, GLint v) { glPixelStorei(n, v); },
+    [](GLenum c) { glEnable(c); },
+    [](GLenum c) { glDisable(c); },
+    [](GLenum s, GLenum d) { glBlendFunc(s, d); },
+    [](GLboolean on) { glDepthMask(on); },
+    []() { return glGetError(); },
+    [](GLint x, GLint y, GLsizei w, GLsizei h) { glViewport(x, y, w, h); },
+    [](GLfloat r, GLfloat g, GLfloat b, GLfloat a) { glClearColor(r, g, b, a); },
+    [](GLbitfield m) { glClear(m); },
+    []() { glFlush(); },
+    [](GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* p) { glReadPixels(x, y, w, h, f, t, p); },
+    [](GLenum m) { glMatrixMode(m); },
+    []() { glLoadIdentity(); },
+    []() { glPushMatrix(); },
+    []() { glPopMatrix(); },
+    [](GLfloat x, GLfloat y, GLfloat z) { glTranslatef(x, y, z); },
+    [](GLfloat a, GLfloat x, GLfloat y, GLfloat z) { glRotatef(a, x, y, z); },
+    [](GLfloat x, GLfloat y, GLfloat z) { glScalef(x, y, z); },
+    [](GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) { glOrtho(l, r, b, t, n, f); },
+    [](GLdouble fov, GLdouble a, GLdouble n, GLdouble f) { gluPerspective(fov, a, n, f); },
+    [](GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux, GLdouble uy,
+       GLdouble uz) { gluLookAt(ex, ey, ez, cx, cy, cz, ux, uy, uz); },
+    [](GLenum m) { glBegin(m); },
+    []() { glEnd(); },
+    [](GLfloat x, GLfloat y) { glVertex2f(x, y); },
+    [](GLfloat x, GLfloat y, GLfloat z) { glVertex3f(x, y, z); },
+    [](GLfloat s, GLfloat t) { glTexCoord2f(s, t); },
+    [](GLfloat r, GLfloat g, GLfloat b) { glColor3f(r, g, b); },
+    [](GLfloat r, GLfloat g, GLfloat b, GLfloat a) { glColor4f(r, g, b, a); },
+    [](GLfloat x, GLfloat y, GLfloat z) { glNormal3f(x, y, z); },
+    RealGetProcAddress,
+};
+
+std::atomic<const VRKGLApi*> g_api{&kReal};
+
+} // namespace
+
+const VRKGLApi& VRKGL()
+{
+    return *g_api.load(std::memory_order_acquire);
+}
+
+const VRKGLApi* VRKGL_Install(const VRKGLApi* api)
+{
+    return g_api.exchange(api != nullptr ? api : &kReal, std::memory_order_acq_rel);
+}
+
+const VRKGLApi& VRKGL_Real()
+{
+    return kReal;
+}
