@@ -38,7 +38,10 @@ bool DM2Extractor_Run(AppArgs* args) {
 }
 
 bool DM2Extractor_Extract(AppArgs* args, const char* input, const char* outputDir) {
-    if (!input || !outputDir) return false;
+    if (!input || !outputDir || !*input || !*outputDir) {
+        LogError("Bad arguments.\n");
+        return false;
+    }
     ZFile* stream = new ZFile();
     if (!stream->Open(input, true)) {
         delete stream;

@@ -1,7 +1,8 @@
 // Run-mode entries. The application run serves "cnsl", "qdle" and "anm2",
-// the data extractor "dm1x" and "dm2x"; the subsystems behind the other
-// modes are not part of this build yet: each of their entries says so and
-// returns to the application core.
+// the data extractor "dm1x" and "dm2x" and the Eye of the Beholder / Lands
+// of Lore extractor "eobx" and "lolx"; the subsystems behind the other modes
+// are not part of this build yet: each of their entries says so and returns
+// to the application core.
 #include "app/run_mode_entries.h"
 
 #include "app/app_core.h"
@@ -9,6 +10,7 @@
 #include "app/app_run.h"
 #include "app/dm2_extractor.h"
 #include "core/log.h"
+#include "formats/eob_extractor.h"
 
 namespace {
 
@@ -35,9 +37,16 @@ bool AppMode_DataExtractor(AppArgs* args)
     return false;
 }
 
-bool AppMode_EobExtractor(AppArgs* args, int)
+bool AppMode_EobExtractor(AppArgs* args, int variant)
 {
-    return NotAvailable(args);
+    if (args == nullptr || args->inputDir == nullptr || args->inputDir[0] == '\0') {
+        LogError("No game folder to extract: give it with -din.\n");
+        App_SetExitFailure();
+        return false;
+    }
+    const bool ok = EobExtractor_Run(args->inputDir, variant);
+    if (!ok) App_SetExitFailure();
+    return ok;
 }
 
 bool AppMode_Engine(AppArgs* args, bool)

@@ -2,7 +2,8 @@
 // eobpack" starts a pack, "add file" adds a file to it, and "end eob" (after
 // "use eob") writes it to the name the pack was created with. The runner
 // owns its pack until a new one is created or the runner ends. "extract
-// eobpack" is recognised and says it is not available in this build.
+// eobpack <folder> x <variant>" runs the Eye of the Beholder / Lands of Lore
+// extractor on a game folder.
 #include <cstring>
 
 #include "app/script_command_registry.h"
@@ -10,7 +11,24 @@
 #include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
+#include "formats/eob_extractor.h"
 #include "formats/pak_archive.h"
+
+bool ScriptRunner::CmdExtractPack(ScriptCommand* command)
+{
+    if (!ZIsValidPointer(command)) return false;
+    if (command->args[0][0] == '\0') return true;
+    LogPrint("extracting..\n");
+    // The second word after the folder (word 5) names the game.
+    const char* game = command->args[2];
+    int variant = EOB_EXTRACT_EOB;
+    if (std::strcmp(game, "aesop") == 0) variant = EOB_EXTRACT_AESOP;
+    else if (std::strcmp(game, "lol") == 0) variant = EOB_EXTRACT_LOL;
+    char folder[256];
+    std::memcpy(folder, command->args[0], sizeof(folder));
+    folder[sizeof(folder) - 1] = '\0';
+    return EobExtractor_Run(Unquote(folder, false), variant);
+}
 
 void ScriptRunner::ReleasePack()
 {
@@ -57,8 +75,7 @@ bool ScriptRunner::WritePack(ScriptRunState&)
 
 void RegisterOtherGamesScriptCommands(ScriptCommandRegistry& commands)
 {
-    using Table = ScriptCommandRegistry::TableMember;
-    commands.Table(170, "extract", "eobpack", nullptr, Table(nullptr));
+    commands.Table(170, "extract", "eobpack", nullptr, &ScriptRunner::CmdExtractPack);
     commands.Table(180, "create", "eobpack", nullptr, &ScriptRunner::CmdCreatePack);
     commands.Table(190, "add", "file", nullptr, &ScriptRunner::CmdAddFile);
 }

@@ -6,6 +6,18 @@
 #include "core/zmem.h"
 #include "formats/converter_output.h"
 
+namespace {
+
+thread_local std::string gPaletteFolder;
+
+}  // namespace
+
+PaletteFolderScope::PaletteFolderScope(const std::string& folder) : previous_(gPaletteFolder) {
+    gPaletteFolder = folder;
+}
+
+PaletteFolderScope::~PaletteFolderScope() { gPaletteFolder = previous_; }
+
 PaletteFile::PaletteFile(const char* path) : GameDataFile(path) {}
 
 PaletteFile::PaletteFile(const GDATItem& source) : GameDataFile(source) {}
@@ -83,7 +95,9 @@ bool PaletteFile::Export(const char* path) {
 
 std::unique_ptr<PaletteFile> PaletteFile::ReadFile(const char* path) {
     if (!path || !*path) return std::make_unique<PaletteFile>();
-    auto palette = std::make_unique<PaletteFile>(path);
+    const bool relative = path[0] != '/' && path[0] != '\\';
+    const std::string lookup = relative && !gPaletteFolder.empty() ? gPaletteFolder + "/" + path : std::string(path);
+    auto palette = std::make_unique<PaletteFile>(lookup.c_str());
     palette->Decode();
     return palette;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "formats/game_data_file.h"
@@ -32,7 +33,9 @@ public:
     bool Export(const char* path) override;
 
     // The palette file at the path, read and decoded; an empty name or an
-    // unreadable file gives a palette without colours.
+    // unreadable file gives a palette without colours. A relative path is
+    // taken from this thread's palette folder (PaletteFolderScope), else
+    // from the working directory.
     static std::unique_ptr<PaletteFile> ReadFile(const char* path);
 
     bool HasColors() const { return colorCount > 0; }
@@ -45,6 +48,22 @@ public:
     uint32_t colorCount = 0;
     uint32_t bytesPerColor = 3;
     std::vector<uint8_t> colors;  // colorCount x red, green, blue
+};
+
+// For its lifetime, the folder against which this thread's converters look
+// up relative palette names ("IBM.PAL", "../../COLPAL.PAL", "<set>.PAL", the
+// Amiga palette name): a folder is worked on without changing the process's
+// working directory, which other threads rely on. Scopes nest; the one
+// before comes back at the end.
+class PaletteFolderScope {
+public:
+    explicit PaletteFolderScope(const std::string& folder);
+    ~PaletteFolderScope();
+    PaletteFolderScope(const PaletteFolderScope&) = delete;
+    PaletteFolderScope& operator=(const PaletteFolderScope&) = delete;
+
+private:
+    std::string previous_;
 };
 
 // 0x00RRGGBB of three components (each kept to its low 8 bits).

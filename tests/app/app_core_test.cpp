@@ -165,10 +165,9 @@ TEST_F(AppCoreTest, AllowedModesReachTheirEntries)
         // The data extractor, which says what is missing.
         {{"-m", "dm1x"}, "DM2 Data Extractor.\n", "Input file = \nOutput dir = \n"},
         {{"-m", "dm2x", "-fin", "a.dat"}, "DM2 Data Extractor.\n", "Input file = a.dat\nOutput dir = \n"},
-        {{"-m", "eobx", "-din", "x"}, "VRK:>Running EOB Extractor ...\n",
-         "VRK:>The run mode eobx is not available in this build.\n"},
-        {{"-m", "lolx"}, "VRK:>Running EOB+LOL Extractor ...\n",
-         "VRK:>The run mode lolx is not available in this build.\n"},
+        // The extractors go to work on their folder.
+        {{"-m", "eobx", "-din", "x"}, nullptr, "VRK:>Running EOB Extractor ...\nChanging dir to x\n"},
+        {{"-m", "lolx", "-din", "y"}, nullptr, "VRK:>Running EOB+LOL Extractor ...\nChanging dir to y\n"},
         // "-m" last: parsing stops, the mode stays none and the console runs.
         {{"-soff", "-m"}, nullptr, "VRK:>Cleaning up ... \n"},
     };

@@ -185,9 +185,10 @@ TEST(Startup, ExtractorModesAnnounceThemselves)
     for (const Case& c : cases) {
         TempDir dir;
         auto r = RunQuandrel({"-m", c.mode, "-din", "."}, "", dir.Path());
-        // The extractors are not available in this build: the run fails.
-        EXPECT_EQ(r.exitCode, 1) << c.mode;
-        EXPECT_TRUE(InOrder(r.out, {"Running QDL as version 0.99.lambda.\n", c.line, "Goodbye!\n"}));
+        // An empty folder: nothing to convert, and nothing failed.
+        EXPECT_EQ(r.exitCode, 0) << c.mode << r.err;
+        EXPECT_TRUE(InOrder(r.out, {"Running QDL as version 0.99.lambda.\n", c.line, "Changing dir to .\n",
+                                    "Processed 0 files.\n", "returned to ", "Goodbye!\n"}));
     }
 }
 

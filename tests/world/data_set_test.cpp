@@ -215,6 +215,19 @@ TEST_P(DataSet, EveryRowTheEngineLooksUpIsDefined) {
     EXPECT_STREQ(GetItemDef(5, 2)->szLabel, "Torch");
     EXPECT_NE(GetItemDef(5, 2)->szActions[0], nullptr);
     EXPECT_NE(GetItemDef(5, 2)->szText, nullptr);
+    // Body slots: every word one the champions know, none for the backpack.
+    EXPECT_STREQ(GetItemDef(5, 2)->szSlot, "Weapon");
+    EXPECT_STREQ(GetItemDef(5, 8)->szSlot, "SmallWeapon");
+    EXPECT_STREQ(GetItemDef(6, 26)->szSlot, "Head");
+    EXPECT_EQ(GetItemDef(8, 0)->szSlot, nullptr);
+    for (int c = 0; c < kVRKItemCategories; ++c)
+        for (int n = 0; n < kVRKItemRows; ++n)
+            if (const char* slot = GetItemDef(c, n)->szSlot) {
+                EXPECT_NE(std::string(" Head Torso Leg Foot Shield Weapon Necklace Back SmallWeapon ")
+                              .find(" " + std::string(slot) + " "),
+                          std::string::npos)
+                    << slot;
+            }
     // The interface binds image rows 2-7, 9, 12 and 14 by number.
     EXPECT_GE(GetRegisteredImageCount(), 15);
     EXPECT_NE(GetTilesetDef(0, 0)->szName, nullptr);

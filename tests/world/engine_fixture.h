@@ -148,7 +148,7 @@ inline std::string CheckLists(VRKEngine& engine, const std::set<VRKObject*>& ali
         const bool inGrid = mgr->GetTileList(o->iMap, o->GetTileX(), o->GetTileY()) != nullptr;
         const bool atTile = r.iTileMap == o->iMap && r.iTileX == o->GetTileX() &&
                             r.iTileY == o->GetTileY();
-        if (inGrid != atTile || (!inGrid && r.iTileMap != -1))
+        if (r.bHeld ? r.iTileMap != -1 : (inGrid != atTile || (!inGrid && r.iTileMap != -1)))
             faults << "object " << o->iInternalID << " tile record (" << r.iTileMap << ","
                    << r.iTileX << "," << r.iTileY << ") but at (" << o->iMap << ","
                    << o->GetTileX() << "," << o->GetTileY() << ")\n";

@@ -178,6 +178,7 @@ TEST(VRKObjectBase, FlyingMissileHitsWallsCreaturesDoorsAndParties) {
     auto* party = new Probe<VRKPlayer>(&set);
     VRKChampion first, second;
     first.bDead = 1;  // not alive: the hit passes the lead on
+    first.fHealth = 1.0f;
     second.fHealth = 50;
     party->axChampions[0] = &first;
     party->axChampions[3] = &second;

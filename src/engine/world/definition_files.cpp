@@ -156,9 +156,10 @@ int ApplyItemTexts(const CsvTable& t) {
     int skipped = 0;
     for (int r = 0; r < t.RowCount(); ++r) {
         VRKItemDef* def = FindItemDefByCategoryName(t.CellAt(r, 0), t.CellAt(r, 1));
-        if (def)
+        if (def) {
             SetItemDefText(def, t.CellAt(r, 5));
-        else
+            SetItemDefSlot(def, t.CellAt(r, 6));
+        } else
             ++skipped;
     }
     return skipped;

@@ -130,6 +130,7 @@ void RegisterItemDef(int category, int n, const char* set, const char* label, co
     for (char*& action : row->szActions) Release(action);
     Release(row->szSpare);
     Release(row->szText);
+    Release(row->szSlot);
     for (VRKItemSoundSlot& s : row->xSounds) s = {0, 0, 0, 100};
 }
 
@@ -274,6 +275,14 @@ void SetItemDefActions(VRKItemDef* def, const char* first, const char* second, c
 void SetItemDefText(VRKItemDef* def, const char* text) {
     if (!ZIsValidPointer(def)) return;
     Replace(def->szText, text);
+}
+
+void SetItemDefSlot(VRKItemDef* def, const char* word) {
+    if (!ZIsValidPointer(def)) return;
+    if (word == nullptr || Same(word, "-"))
+        Release(def->szSlot);
+    else
+        Replace(def->szSlot, word);
 }
 
 VRKItemDef* FindItemDefByCategoryName(const char* word, const char* indexText) {
@@ -493,6 +502,7 @@ void ResetItemDefs() {
             for (char*& action : row.szActions) Release(action);
             Release(row.szSpare);
             Release(row.szText);
+            Release(row.szSlot);
             row = VRKItemDef{};
         }
 }

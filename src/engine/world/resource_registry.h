@@ -76,6 +76,9 @@ struct VRKItemDef {
     char* szActions[3];
     char* szSpare;
     char* szText;
+    // The body slot the item goes to ("Head", "Torso", "Leg", "Foot",
+    // "Shield", "Weapon", "Necklace", "Back", "SmallWeapon"); null: the backpack.
+    char* szSlot;
     VRKItemSoundSlot xSounds[7];
 };
 
@@ -342,6 +345,8 @@ void RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int 
 // ------------------------------------------------ setters and finders
 void SetItemDefActions(VRKItemDef* def, const char* first, const char* second, const char* third);
 void SetItemDefText(VRKItemDef* def, const char* text);
+// The slot word of an items_def.csv row; a missing word or "-" names none.
+void SetItemDefSlot(VRKItemDef* def, const char* word);
 // Category of the word ("weapon" 5 ... "misc"/"generic" 10, else 0) and row
 // atoi(index text) of it; null when the row is outside the table.
 VRKItemDef* FindItemDefByCategoryName(const char* word, const char* indexText);

@@ -82,7 +82,8 @@ bool VRKEngine::AddObject(VRKObject* object, int map, int x, int y) {
     r.bInClassList = true;
     r.iClassList = object->iClassType;
     if (manager->AddToMapList(object, map)) r.iMapList = VRKObjectManager::MapListIndex(map);
-    if (manager->AddToTileList(object, map, x, y)) {
+    r.bHeld = object->IsItem() && static_cast<VRKItem*>(object)->GetContainer() != nullptr;
+    if (!r.bHeld && manager->AddToTileList(object, map, x, y)) {
         r.iTileMap = map;
         r.iTileX = x;
         r.iTileY = y;
@@ -103,6 +104,7 @@ bool VRKEngine::Relocate(VRKObject* object, int map, int x, int y) {
         r.iMapList = -1;
         if (xManager->AddToMapList(object, map)) r.iMapList = mapList;
     }
+    if (r.bHeld) return true;
     if (r.iTileMap == map && r.iTileX == x && r.iTileY == y && r.iTileMap >= 0) return true;
     if (r.iTileMap >= 0) xManager->RemoveFromTileList(object, r.iTileMap, r.iTileX, r.iTileY);
     r.iTileMap = r.iTileX = r.iTileY = -1;
@@ -110,6 +112,20 @@ bool VRKEngine::Relocate(VRKObject* object, int map, int x, int y) {
     r.iTileMap = map;
     r.iTileX = x;
     r.iTileY = y;
+    return true;
+}
+
+bool VRKEngine::SetHeld(VRKObject* object, bool held) {
+    if (!IsRegistered(object) || xManager == nullptr) return false;
+    VRKRegistration& r = object->xRegistration;
+    if (held) {
+        if (r.iTileMap >= 0) xManager->RemoveFromTileList(object, r.iTileMap, r.iTileX, r.iTileY);
+        r.iTileMap = r.iTileX = r.iTileY = -1;
+        r.bHeld = true;
+        return true;
+    }
+    r.bHeld = false;
+    Relocate(object, object->iMap, object->GetTileX(), object->GetTileY());
     return true;
 }
 

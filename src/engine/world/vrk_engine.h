@@ -71,6 +71,10 @@ public:
     // Moves a registered object's map-list and tile-list entries to (map,
     // x, y); false (the object in no tile list) when that tile has no list.
     bool Relocate(VRKObject* object, int map, int x, int y);
+    // An item held in a container leaves its tile list (held) or goes back
+    // to the tile list of its position; while held, Relocate moves only its
+    // map-list entry. False for an object not registered here.
+    bool SetHeld(VRKObject* object, bool held);
     // Takes the object out of every list its record names.
     bool Unlist(VRKObject* object);
     // Unlists and deletes; the sweep is its only caller in a running engine.

@@ -85,6 +85,7 @@ struct VRKRegistration {
     int iTileMap = -1;     // the tile list it stands in: map, x, y; map -1 none
     int iTileX = -1;
     int iTileY = -1;
+    bool bHeld = false;  // an item in a container: in no tile list
 };
 
 class VRKObject {

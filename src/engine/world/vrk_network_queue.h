@@ -1,0 +1,16 @@
+// The engine's network-queue seam: the world queues its network texts
+// (creature steps and deaths, spell shots) here; the runtime's network part
+// installs the queue it sends from, tests install one that records. With
+// none installed the texts go nowhere.
+#pragma once
+
+class VRKNetworkQueue {
+public:
+    virtual ~VRKNetworkQueue();
+    virtual void Queue(const char* text) = 0;
+};
+
+// Installs the queue (null: none) and returns the one before.
+VRKNetworkQueue* VRK_SetNetworkQueue(VRKNetworkQueue* queue);
+// Hands the text to the installed queue; false without one or for no text.
+bool Network_QueueMessage(const char* text);
