@@ -232,25 +232,19 @@ bool BuildDm2(DM2Dungeon* d) {
     return true;
 }
 
-std::string Join(const char* dir, const char* rel) {
-    std::string path = dir ? dir : ".";
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + rel;
-}
-
 }  // namespace
 
 bool GenerateDemoDungeons(const char* runtimeDir) {
     bool ok = true;
     auto dm1 = std::unique_ptr<DM1Dungeon>(new (std::nothrow) DM1Dungeon());
     if (!dm1 || !BuildDm1(dm1.get()) ||
-        !dm1->SaveFile(Join(runtimeDir, "gamedata/dm1/pc/pcdm_master.dat").c_str(), false)) {
+        !dm1->SaveFile(RuntimePath(runtimeDir, "gamedata/dm1/pc/pcdm_master.dat").c_str(), false)) {
         std::fprintf(stderr, "qdl_assetgen: DM1 demo dungeon not written\n");
         ok = false;
     }
     auto dm2 = std::unique_ptr<DM2Dungeon>(new (std::nothrow) DM2Dungeon());
     if (!dm2 || !BuildDm2(dm2.get()) ||
-        !dm2->SaveFile(Join(runtimeDir, "gamedata/dm2sk/pc/pcsk_skullkeep.dat").c_str(), false)) {
+        !dm2->SaveFile(RuntimePath(runtimeDir, "gamedata/dm2sk/pc/pcsk_skullkeep.dat").c_str(), false)) {
         std::fprintf(stderr, "qdl_assetgen: DM2 demo dungeon not written\n");
         ok = false;
     }
