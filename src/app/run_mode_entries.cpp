@@ -1,12 +1,14 @@
 // Run-mode entries. The application run serves "cnsl", "qdle" and "anm2",
-// the Eye of the Beholder / Lands of Lore extractor "eobx" and "lolx"; the
-// subsystems behind the other modes are not part of this build yet: each of
-// their entries says so and returns to the application core.
+// the data extractor "dm1x" and "dm2x" and the Eye of the Beholder / Lands
+// of Lore extractor "eobx" and "lolx"; the subsystems behind the other modes
+// are not part of this build yet: each of their entries says so and returns
+// to the application core.
 #include "app/run_mode_entries.h"
 
 #include "app/app_core.h"
 #include "app/app_info.h"
 #include "app/app_run.h"
+#include "app/dm2_extractor.h"
 #include "core/log.h"
 #include "formats/eob_extractor.h"
 
@@ -30,7 +32,9 @@ bool AppMode_RunApplication(AppArgs* args)
 
 bool AppMode_DataExtractor(AppArgs* args)
 {
-    return NotAvailable(args);
+    if (DM2Extractor_Run(args)) return true;
+    App_SetExitFailure();
+    return false;
 }
 
 bool AppMode_EobExtractor(AppArgs* args, int variant)

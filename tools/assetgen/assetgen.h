@@ -32,3 +32,8 @@ bool GenerateEditorPictures(const char* runtimeDir);
 // kind asks for, the glyphs of the two fonts and the fixed interface and
 // particle pictures. False when one cannot be written.
 bool GenerateEngineDataSet(const char* runtimeDir);
+
+// The demo graphics archive gamedata/dm2sk/pc/graphics.dat: pictures, a
+// sound, texts and values of two creatures, a weapon and a message, built
+// with the archive builder. False when it cannot be written.
+bool GenerateDemoArchive(const char* runtimeDir);
