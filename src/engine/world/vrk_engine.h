@@ -148,6 +148,10 @@ public:
     void ResetSecondCounters();
     std::recursive_mutex& WorldMutex() { return xWorldMutex; }
 
+    // Loads the engine sound table; defined with the engine audio of the
+    // runtime, which the world does not link. True.
+    bool LoadSounds();
+
     bool SetPaused(bool on) { bPaused = on ? 1 : 0; return !on; }
     bool IsRunning() const { return bRunning != 0; }
 
