@@ -10,7 +10,6 @@
 #include "core/zmem.h"
 #include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_engine.h"
-#include "engine/world/vrk_geometry.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_object_manager.h"
@@ -79,10 +78,18 @@ struct Pass {
         const int y0 = std::max(0, static_cast<int>(std::floor(py - radius)));
         const int y1 = std::min(height - 1, static_cast<int>(std::ceil(py + radius)));
         const int stride = grid->GetWidth();
+        // VRK_Gaussian of the distance, from its square: the same falloff
+        // without a square root per cell.
+        const float scale = -1.0f / (2.0f * sigma * sigma);
+        const bool cut = sigma == 0.5f;
         for (int y = y0; y <= y1; ++y) {
             float* row = back + static_cast<size_t>(y) * stride * 3;
+            const float dy = float(y) - py;
             for (int x = x0; x <= x1; ++x) {
-                const float k = VRK_Gaussian(Geometry_Distance(px, py, float(x), float(y)), sigma);
+                const float dx = float(x) - px;
+                const float q = dx * dx + dy * dy;
+                if (cut && q > 9.0f) continue;
+                const float k = std::exp(q * scale);
                 if (k == 0.0f) continue;
                 float* cell = row + x * 3;
                 cell[0] = std::max(0.0f, cell[0] + r * k);
@@ -294,15 +301,32 @@ void VRK_LightMap(VRKEngine* engine, int map) {
 void VRK_CopyLightsToRenderer(int map) {
     MapLightsGrid* grid = VRK_GetLightGrid(map);
     if (grid == nullptr || !grid->IsValid()) return;
-    const int w = grid->GetWidth(), h = grid->GetHeight();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float* cell = grid->xFrontCells + (static_cast<size_t>(y) * w + x) * 3;
-            for (int c = 0; c < 3; ++c) xCellLight[x][y][c] = Clamp01(cell[c]);
-        }
+    const int w = std::min(grid->GetWidth(), kVRKLightGridSize), h = std::min(grid->GetHeight(), kVRKLightGridSize);
+    // The grid's rows become the array's columns: in blocks, so that both
+    // sides stay in the cache.
+    constexpr int kBlock = 16;
+    for (int y0 = 0; y0 < h; y0 += kBlock)
+        for (int x0 = 0; x0 < w; x0 += kBlock)
+            for (int y = y0; y < std::min(h, y0 + kBlock); ++y) {
+                const float* cell = grid->xFrontCells + (static_cast<size_t>(y) * grid->GetWidth() + x0) * 3;
+                for (int x = x0; x < std::min(w, x0 + kBlock); ++x, cell += 3)
+                    for (int c = 0; c < 3; ++c) xCellLight[x][y][c] = Clamp01(cell[c]);
+            }
     if (!g_switches.bVertexLighting) return;
-    for (int x = 0; x <= w; ++x)
-        for (int y = 0; y <= h; ++y) VRK_SampleVertexLight(g_cornerStaging[x][y], x, y);
+    for (int x = 0; x <= w; ++x) {
+        // Inside, each corner has its four cells; the border corners take
+        // the general sample.
+        const bool inner = x > 0 && x < kVRKLightGridSize;
+        for (int y = 0; y <= h; ++y) {
+            if (!inner || y == 0 || y >= kVRKLightGridSize) {
+                VRK_SampleVertexLight(g_cornerStaging[x][y], x, y);
+                continue;
+            }
+            const float* a = xCellLight[x - 1][y - 1];
+            const float* b = xCellLight[x][y - 1];
+            for (int c = 0; c < 3; ++c) g_cornerStaging[x][y][c] = (a[c] + b[c] + a[c + 3] + b[c + 3]) / 4.0f;
+        }
+    }
     std::memcpy(xCornerLight, g_cornerStaging, sizeof xCornerLight);
 }
 
