@@ -126,6 +126,11 @@ public:
     int FindFreePlayerSlot() const;
     bool IsPlayerOnMap(int map) const;
     VRKPlayerStep* GetPlayerStep(int playerNumber);
+    // Degrees still to turn for a player number 0..15; null for any other.
+    float* GetPendingTurn(int playerNumber);
+    // Clears the 16 player slots, pending turns and step records (each step
+    // record ended).
+    void ClearPlayers();
 
     // ---- messages and ticks
     // (sender, action, x, y, map, value, delay); null for action 0.
@@ -138,7 +143,10 @@ public:
     void SetSpellShooter(VRKSpellShooter* shooter) { xSpellShooter = shooter; }
     bool Tick();
     int UpdateClassList(int classType);
+    // Deletes the marked (and timed-out) objects of one map list.
     bool SweepMap(int map);
+    // The sweep of the tick: every map list, maps from 63 on included.
+    bool SweepAllMaps();
     int GetDeletedCount() const { return iDeletedCount; }
     // Per-second counters for the statistics: updates of the classes 5, 17,
     // 20, 21, 27 and 28 (0 for any other class), deletions and ticks.
@@ -161,6 +169,13 @@ public:
     uint8_t bCreatureUpdates = 1;  // the tick updates creatures while set
     uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
 
+    // Network and run options, set by the launch from the command line.
+    std::atomic<uint8_t> bPureServer{0};
+    uint8_t bNoNet = 0, bHost = 0, bClient = 0;
+    int32_t iClientNumber = -1;
+    std::atomic<uint8_t> bNetworkActive{0};
+    uint8_t bCpu = 0;
+
     std::atomic<uint8_t> bRunning{0};
     std::atomic<uint8_t> bPaused{0};
     int32_t iTickPeriod = 20;
@@ -182,6 +197,7 @@ private:
     std::recursive_mutex xWorldMutex;
 
     VRKObject* FindOfType(int map, int x, int y, int type) const;
+    bool SweepList(VRKObjectList* list);
 };
 
 // VRK_AngleToFacing: 0..3 for a heading in degrees.
