@@ -8,7 +8,9 @@
 #include "core/csv_table.h"
 #include "core/log.h"
 #include "core/sys_services.h"
+#include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
 #include "engine/world/definition_files.h"
@@ -16,6 +18,7 @@
 #include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
 #include "platform/clock.h"
 
@@ -57,6 +60,7 @@ void LaunchEngine(const LaunchArguments& a) {
     // 6-7. Definition files, the service.
     LoadDefinitionFiles(dataSet);
     VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon);
+    AudioSystem_SetListener(engine->GetPlayer(0));  // positional sounds are heard from the local party
     // 8. The client interface.
     VRKClientInterface* client = VRKClientInterface::GetInstance();
     if (client != nullptr) {
@@ -65,28 +69,31 @@ void LaunchEngine(const LaunchArguments& a) {
     }
     // 9-11. Run.
     LogPrint("SERVER/HOST/CLIENT : %d/%d/%d\n", int(engine->bPureServer), int(engine->bHost), int(engine->bClient));
+    VRKEngine_SetLighterPass(&VRK_LighterThreadPass);
     VRKEngine_RunStart(engine);
     if (engine->bPureServer) g_pureServerHold = 1;
     // 12. Sound tables of spells and creatures.
     LoadSpellSounds();
     LoadCreatureSounds();
     LogResetColor();
-    // 13-14. The game screen and the music belong to the window.
+    // 13-14. The game screen belongs to the window; the in-game music.
     PlatformSleepMs(3000);
+    AudioSystem_PlayMusic(2, 0, 100);
     // 15. The engine sound table (window only), then the creature tables.
+    if (!engine->bPureServer) engine->LoadSounds();
     VRKEngine_LoadCreatureTables();
 }
 
 void LaunchThread(void* p) {
     const LaunchArguments* a = static_cast<const LaunchArguments*>(p);
-    // The engine audio: "-noaudio" (and, until the engine's audio back end
-    // is installed, every launch) keeps the null back end of the seam.
-    if (!g_window.bAudioEnabled) VRK_SetAudioBackend(nullptr);
+    // The engine audio; with "-noaudio" it runs with the service disabled.
+    AudioSystem_Init(g_window.bAudioEnabled != 0);
     int64_t seconds = 0;
     int ms = 0;
     PlatformWallClock(&seconds, &ms);
     VRK_SeedRand(uint64_t(seconds) * 1000u + uint64_t(ms));
     SysReseedRandom();
+    AudioSystem_StopAll();
     LaunchEngine(*a);
     SleepForever();
 }

@@ -361,6 +361,12 @@ int VRK_LightPass(VRKEngine* engine) {
     return static_cast<int>(end - start);
 }
 
+void VRK_LighterThreadPass(VRKEngine* engine) {
+    static const bool created = [] { return VRK_CreateLightGrids(); }();
+    (void)created;
+    VRK_LightPass(engine);
+}
+
 int VRK_GetLightPassTime(int index) {
     std::lock_guard<std::mutex> hold(g_ringLock);
     return index >= 0 && index < kVRKLightPassRing ? g_passTimes[index] : 0;

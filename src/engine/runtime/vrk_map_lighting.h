@@ -84,6 +84,9 @@ extern float xCornerLight[kVRKLightGridSize + 1][kVRKLightGridSize + 1][3];
 // The thread's pass: under the world mutex, VRK_LightWorld, then the pass's
 // end time into the lighting's ring. Returns the pass's milliseconds.
 int VRK_LightPass(VRKEngine* engine);
+// The lighting thread's pass: creates the 16 light grids the first time,
+// then VRK_LightPass. The launch installs it in the run loops.
+void VRK_LighterThreadPass(VRKEngine* engine);
 // The last kVRKLightPassRing pass end times and how many were written.
 int VRK_GetLightPassTime(int index);
 int VRK_GetLightPassCount();
