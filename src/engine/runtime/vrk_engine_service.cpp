@@ -163,6 +163,9 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
         stream.Open(path, true);
         dungeon->Read(&stream, false);
     }
+    // A dungeon that could not be read keeps the empty one: a single map of
+    // 5 x 5 wall squares.
+    if (dungeon->MapCount() < 1) dungeon->SetMapHeader(0, 5, 5, 0, 0, 0, 0, 0);
     if (dataSet == 5) {
         auto* bw = static_cast<BloodwychDungeon*>(dungeon);
         LoadBloodwychFile(bw, "BW Creatures to load : %s\n", kBloodwychCreatures, true);

@@ -168,6 +168,7 @@ void VRKEngine_StatsSecond(VRKEngine* e) {
         s.printing = true;
     }
     if (s.printing) {
+        LogLineHold whole;
         const float a = s.average;
         LogColor(0, 13, 0, "CPS = ");
         LogColor(0, float(ticks) >= a ? 10 : 12, 0, "%d ", ticks);
