@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "core/csv_table.h"
@@ -67,13 +68,18 @@ void LaunchEngine(const LaunchArguments& a) {
     LogPrint("SERVER/HOST/CLIENT : %d/%d/%d\n", int(engine->bPureServer), int(engine->bHost), int(engine->bClient));
     VRKEngine_RunStart(engine);
     if (engine->bPureServer) g_pureServerHold = 1;
-    // 12. Sound tables of spells and creatures.
-    LoadSpellSounds();
-    LoadCreatureSounds();
+    // 12. Sound tables of spells and creatures. The run loops read the
+    // tables already: they are written under the world mutex.
+    {
+        std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
+        LoadSpellSounds();
+        LoadCreatureSounds();
+    }
     LogResetColor();
     // 13-14. The game screen and the music belong to the window.
     PlatformSleepMs(3000);
     // 15. The engine sound table (window only), then the creature tables.
+    std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
     VRKEngine_LoadCreatureTables();
 }
 
