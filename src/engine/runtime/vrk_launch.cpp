@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "core/csv_table.h"
@@ -72,15 +73,20 @@ void LaunchEngine(const LaunchArguments& a) {
     VRKEngine_SetLighterPass(&VRK_LighterThreadPass);
     VRKEngine_RunStart(engine);
     if (engine->bPureServer) g_pureServerHold = 1;
-    // 12. Sound tables of spells and creatures.
-    LoadSpellSounds();
-    LoadCreatureSounds();
+    // 12. Sound tables of spells and creatures. The run loops read the
+    // tables already: they are written under the world mutex.
+    {
+        std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
+        LoadSpellSounds();
+        LoadCreatureSounds();
+    }
     LogResetColor();
     // 13-14. The game screen belongs to the window; the in-game music.
     PlatformSleepMs(3000);
     AudioSystem_PlayMusic(2, 0, 100);
     // 15. The engine sound table (window only), then the creature tables.
     if (!engine->bPureServer) engine->LoadSounds();
+    std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
     VRKEngine_LoadCreatureTables();
 }
 
