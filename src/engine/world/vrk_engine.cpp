@@ -344,6 +344,20 @@ VRKPlayerStep* VRKEngine::GetPlayerStep(int playerNumber) {
     return &axSteps[playerNumber];
 }
 
+float* VRKEngine::GetPendingTurn(int playerNumber) {
+    if (playerNumber < 0 || playerNumber >= kVRKPlayerSlots) return nullptr;
+    return &afPendingTurns[playerNumber];
+}
+
+void VRKEngine::ClearPlayers() {
+    for (int i = 0; i < kVRKPlayerSlots; ++i) {
+        axPlayers[i] = nullptr;
+        afPendingTurns[i] = 0.0f;
+        axSteps[i] = VRKPlayerStep{};
+        axSteps[i].bStepEnded = 1;
+    }
+}
+
 int VRK_AngleToFacing(float degrees) {
     if (degrees >= -45.0f && degrees <= 45.0f) return 0;
     if (degrees >= 315.0f) return 0;
@@ -402,7 +416,7 @@ bool VRKEngine::Tick() {
             if (c == kVRKClassCreature && !bCreatureUpdates) continue;
             UpdateClassList(c);
         }
-        SweepMap(m);
+        SweepAllMaps();
     }
     ++iTickCount;
     ++iSecondTicks;
@@ -417,7 +431,8 @@ int VRKEngine::UpdateClassList(int classType) {
     // The slot count is read again on every step: an update may add objects.
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
-        if (!VRKObject::IsOnMap(o)) continue;
+        // An object marked for deletion waits for the sweep, not updated again.
+        if (!VRKObject::IsOnMap(o) || o->bMarkedForDestruction) continue;
         o->UpdateCycle(true);
         if (CountsPerSecond(o->iClassType)) ++aiSecondUpdates[o->iClassType];
         if (++count >= kVRKUpdatesPerList) {
@@ -439,8 +454,15 @@ void VRKEngine::ResetSecondCounters() {
     iSecondTicks = 0;
 }
 
-bool VRKEngine::SweepMap(int map) {
-    VRKObjectList* list = GetMapList(map);
+bool VRKEngine::SweepMap(int map) { return SweepList(GetMapList(map)); }
+
+bool VRKEngine::SweepAllMaps() {
+    if (xManager == nullptr) return true;
+    for (int i = 0; i < kVRKMapListsUsed; ++i) SweepList(xManager->MapListAt(i));
+    return true;
+}
+
+bool VRKEngine::SweepList(VRKObjectList* list) {
     for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
         if (!VRKObject::IsOnMap(o)) continue;

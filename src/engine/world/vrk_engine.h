@@ -128,6 +128,11 @@ public:
     int FindFreePlayerSlot() const;
     bool IsPlayerOnMap(int map) const;
     VRKPlayerStep* GetPlayerStep(int playerNumber);
+    // Degrees still to turn for a player number 0..15; null for any other.
+    float* GetPendingTurn(int playerNumber);
+    // Clears the 16 player slots, pending turns and step records (each step
+    // record ended).
+    void ClearPlayers();
 
     // ---- messages and ticks
     // (sender, action, x, y, map, value, delay); null for action 0.
@@ -140,7 +145,10 @@ public:
     void SetSpellShooter(VRKSpellShooter* shooter) { xSpellShooter = shooter; }
     bool Tick();
     int UpdateClassList(int classType);
+    // Deletes the marked (and timed-out) objects of one map list.
     bool SweepMap(int map);
+    // The sweep of the tick: every map list, maps from 63 on included.
+    bool SweepAllMaps();
     int GetDeletedCount() const { return iDeletedCount; }
     // Per-second counters for the statistics: updates of the classes 5, 17,
     // 20, 21, 27 and 28 (0 for any other class), deletions and ticks.
@@ -150,6 +158,10 @@ public:
     void ResetSecondCounters();
     std::recursive_mutex& WorldMutex() { return xWorldMutex; }
 
+    // Loads the engine sound table; defined with the engine audio of the
+    // runtime, which the world does not link. True.
+    bool LoadSounds();
+
     bool SetPaused(bool on) { bPaused = on ? 1 : 0; return !on; }
     bool IsRunning() const { return bRunning != 0; }
 
@@ -158,6 +170,13 @@ public:
     float fTimeFactor = 1.0f;      // global time factor (slow-motion switches)
     uint8_t bCreatureUpdates = 1;  // the tick updates creatures while set
     uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
+
+    // Network and run options, set by the launch from the command line.
+    std::atomic<uint8_t> bPureServer{0};
+    uint8_t bNoNet = 0, bHost = 0, bClient = 0;
+    int32_t iClientNumber = -1;
+    std::atomic<uint8_t> bNetworkActive{0};
+    uint8_t bCpu = 0;
 
     std::atomic<uint8_t> bRunning{0};
     std::atomic<uint8_t> bPaused{0};
@@ -183,6 +202,7 @@ private:
     // Clears the player slots holding gone and what the parties in them and
     // the objects of the holder classes keep of it.
     void ForgetEverywhere(const VRKObject* gone);
+    bool SweepList(VRKObjectList* list);
 };
 
 // VRK_AngleToFacing: 0..3 for a heading in degrees.
