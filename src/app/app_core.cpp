@@ -11,7 +11,9 @@
 #include "core/sys_init.h"
 #include "core/sys_services.h"
 #include "core/zmem.h"
+#include "editor/editor_view.h"
 #include "formats/dungeon_readers.h"
+#include "formats/eob_dungeon.h"
 
 namespace {
 
@@ -155,6 +157,8 @@ bool RunApplicationCore(AppArgs* args)
     LogToFile(false);
     App_InitInfo();
     Formats_RegisterDungeonReaders();
+    // The editor names creatures from the importer's table.
+    EditorView_SetImportedCreatureNames(&EobImportedCreatureName);
 
     AppVersionInfo info;
     App_GetVersionInfo(&info);

@@ -2,8 +2,9 @@
 // dungeon of one game and writes it converted to another. Dungeon Master
 // to Dungeon Master II is built here; Eye of the Beholder and Lands of Lore
 // dungeons are read through their registered readers when those are
-// linked; every other pair of kinds, and a line without its files, is
-// refused with the usage line.
+// linked; any kind to "dsb" writes a Dungeon Strikes Back Lua dungeon and
+// its object definitions beside it; every other pair of kinds, and a line
+// without its files, is refused with the usage line.
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/game_ids.h"
 #include "dungeon/open_dungeon.h"
+#include "formats/dsb_exporter.h"
 
 namespace {
 
@@ -65,9 +67,32 @@ bool Convert(uint32_t gameId, const char* source, const char* destination)
     return saved;
 }
 
+// The Lua dungeon, then "<destination>_objects.lua"; the definitions are
+// written only after the dungeon was. The source kind selects the names.
+bool ExportDsb(const char* from, const char* source, const char* destination)
+{
+    int flavour = kDsbFlavourDM;
+    if (Same(from, "dm2")) flavour = kDsbFlavourSK;
+    else if (Same(from, "eob")) flavour = kDsbFlavourEOB;
+    else if (Same(from, "lol")) flavour = kDsbFlavourLOL;
+    if (!DsbExport_ExportDungeon(source, destination, flavour)) return false;
+    char objects[300];
+    std::snprintf(objects, sizeof(objects), "%s_objects.lua", destination);
+    return DsbExport_WriteObjectDefs(objects);
+}
+
+// "done." or "failed."; the result.
+bool SayResult(bool ok)
+{
+    if (ok) LogColor(1, 10, 0, "done.\n");
+    else LogColor(1, 12, 0, "failed.\n");
+    LogResetColor();
+    return ok;
+}
+
 void PrintUsage()
 {
-    LogWarning("Usage: convert dungeon <source> <destination> <dm1|eob1|lol> dm2");
+    LogWarning("Usage: convert dungeon <source> <destination> <dm1|eob1|lol> dm2 | <dm1|dm2|eob|lol> dsb");
 }
 
 } // namespace
@@ -89,6 +114,7 @@ bool ScriptRunner::ConvertDungeon(ScriptRunState& run)
     LogColor(1, 11, 1, "Converting dungeon (%s) [%s] -> (%s) [%s]\n", source, from, destination, to);
     LogResetColor();
 
+    if (Same(to, "dsb")) return SayResult(ExportDsb(from, source, destination));
     uint32_t gameId = 0;
     if (Same(from, "dm1")) gameId = kGameDungeonMaster;
     else if (Same(from, "eob1")) gameId = kGameEyeOfTheBeholder;
@@ -98,11 +124,7 @@ bool ScriptRunner::ConvertDungeon(ScriptRunState& run)
         PrintUsage();
         return false;
     }
-    const bool converted = Convert(gameId, source, destination);
-    if (converted) LogColor(1, 10, 0, "done.\n");
-    else LogColor(1, 12, 0, "failed.\n");
-    LogResetColor();
-    return converted;
+    return SayResult(Convert(gameId, source, destination));
 }
 
 void RegisterConvertScriptCommands(ScriptCommandRegistry& commands)

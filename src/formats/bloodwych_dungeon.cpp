@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
+#include "formats/eob_dungeon.h"
 
 namespace {
 
@@ -61,14 +62,7 @@ BloodwychDungeon::BloodwychDungeon() {
         for (auto& column : m.firstThings)
             for (ThingId& id : column) id = ThingEnd();
     }
-    if (AllocExtendedMaps(kExtendedMaps)) {
-        for (int m = 0; m < kExtendedMaps; ++m) {
-            extendedMaps[m].width = 32;
-            extendedMaps[m].height = 32;
-        }
-    } else {
-        LogColor(1, 12, 0, "Could not alloc extendedMaps with %d\n", int(kExtendedMaps * sizeof(ExtendedMap)));
-    }
+    AllocImportedPlanes(this, kExtendedMaps);
     std::memset(levelWidth, 0, sizeof levelWidth);
     std::memset(levelHeight, 0, sizeof levelHeight);
     std::memset(levelCellCount, 0, sizeof levelCellCount);

@@ -3,5 +3,6 @@
 // this once at start-up.
 #pragma once
 
-// Bloodwych (20) and Return to Chaos (91); true when every one took its place.
+// Bloodwych (20), Eye of the Beholder (31), Lands of Lore (34) and Return
+// to Chaos (91); true when every one took its place.
 bool Formats_RegisterDungeonReaders();

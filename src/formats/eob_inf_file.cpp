@@ -276,13 +276,10 @@ const char* EobInfFile::MonsterName(uint8_t file) const {
     return "unrecognized ?";
 }
 
-bool EobInfFile::Decode() {
-    decoded = 0;
+bool EobInfFile::ReadHeader(int nameColour) {
     decorations.clear();
     events.clear();
-    script.clear();
-    LogColor(1, 13, 0, "Decoding EOB INF file ...\n");
-    LogResetColor();
+    eventOffset = 0;
     if (!ZIsValidPointer(data) || capacity < kEobInfDecorations) {
         LogWarning("EOBINF: the file of %u bytes is shorter than the level header.", capacity);
         return false;
@@ -292,11 +289,12 @@ bool EobInfFile::Decode() {
     CopyName(paletteName, data + 26, 12);
     CopyName(monster1, data + 48, 13);
     CopyName(monster2, data + 61, 13);
-    LogPrint("[%04X] MAZE = %s\n", 2, maze);
-    LogPrint("[%04X] WALLSET = %s\n", 14, wallset);
-    LogPrint("[%04X] PALETTE = %s\n", 26, paletteName);
-    LogPrint("[%04X] MONSTER1 = %s\n", 48, monster1);
-    LogPrint("[%04X] MONSTER2 = %s\n", 61, monster2);
+    LogColor(1, nameColour, 0, "[%04X] MAZE = %s\n", 2, maze);
+    LogColor(1, nameColour, 0, "[%04X] WALLSET = %s\n", 14, wallset);
+    LogColor(1, nameColour, 0, "[%04X] PALETTE = %s\n", 26, paletteName);
+    LogColor(1, nameColour, 0, "[%04X] MONSTER1 = %s\n", 48, monster1);
+    LogColor(1, nameColour, 0, "[%04X] MONSTER2 = %s\n", 61, monster2);
+    LogResetColor();
 
     for (uint32_t m = 0; m < kEobInfMonsterCount; ++m) {
         const uint32_t at = kEobInfMonsters + m * kEobInfMonsterBytes;
@@ -342,6 +340,15 @@ bool EobInfFile::Decode() {
     eventOffset = pos;
     LogPrint("[%04X] Event Instructions\n", eventOffset);
     events.assign(data + pos, data + capacity);
+    return true;
+}
+
+bool EobInfFile::Decode() {
+    decoded = 0;
+    script.clear();
+    LogColor(1, 13, 0, "Decoding EOB INF file ...\n");
+    LogResetColor();
+    if (!ReadHeader(7)) return false;
     EobInfDecodeEvents(events.data(), static_cast<uint32_t>(events.size()), eventOffset,
                        [this](const std::string& line) {
                            LogColor(1, 11, 1, "%s", line.c_str());

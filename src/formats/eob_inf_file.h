@@ -66,6 +66,11 @@ public:
     // (nothing logged but a warning) for a file shorter than the header.
     bool Decode() override;
     bool Encode() override { return true; }
+    // The part of Decode before the event bytecode: names (logged in the
+    // given console colour), monster records and decoration commands, and
+    // the event bytes kept undecoded. False (a warning) for a file shorter
+    // than the header.
+    bool ReadHeader(int nameColour);
     // Decodes first when not decoded; writes the bytes to "<path>.dec" and
     // the summary to the path. False when a save fails or nothing decodes.
     bool Export(const char* path) override;

@@ -540,9 +540,9 @@ TEST(ScriptDungeonFiles, ConvertOtherKindsAreRefused)
         {"dm.dat t.dat dm1 xyz", "Usage: convert dungeon <source> <destination>"},
         {"dm.dat t.dat", "Usage: convert dungeon <source> <destination>"},
         {"", "Usage: convert dungeon <source> <destination>"},
-        // No reader of these games is linked into this program.
-        {"dm.dat t.dat eob1 dm2", "dm.dat could not be read; nothing converted."},
-        {"dm.dat t.dat lol dm2", "dm.dat could not be read; nothing converted."},
+        // A file of another game: no level file beside it, nothing read.
+        {"dm.dat t.dat eob1 dm2", "dm.dat could not be read whole; nothing converted."},
+        {"dm.dat t.dat lol dm2", "dm.dat could not be read whole; nothing converted."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);

@@ -15,10 +15,7 @@ using qdltest::RunQuandrel;
 using qdltest::RunResult;
 using qdltest::TempDir;
 
-RunResult RunScript(const TempDir& dir, const std::string& script) {
-    dir.Write("s.script", script);
-    return RunQuandrel({"-soff", "-sin", "s.script"}, "", dir.Path());
-}
+RunResult RunScript(const TempDir& dir, const std::string& script) { return qdltest::RunScriptIn(dir, script); }
 
 // Level 0: 16 x 16, x offset 3, y offset 0; floor but for a 0x0103 wall at
 // (1, 0) and a stairs word at (2, 0).

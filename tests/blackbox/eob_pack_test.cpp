@@ -16,10 +16,7 @@ using qdltest::RunQuandrel;
 using qdltest::RunResult;
 using qdltest::TempDir;
 
-RunResult RunScript(const TempDir& dir, const std::string& script) {
-    dir.Write("s.script", script);
-    return RunQuandrel({"-soff", "-sin", "s.script"}, "", dir.Path());
-}
+RunResult RunScript(const TempDir& dir, const std::string& script) { return qdltest::RunScriptIn(dir, script); }
 
 void Append(Bytes& b, const std::string& text) { b.insert(b.end(), text.begin(), text.end()); }
 void AppendU32(Bytes& b, uint32_t v) {

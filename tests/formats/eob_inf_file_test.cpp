@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/fixtures/eob_level_files.h"
 #include "gdat/gdat_item.h"
 #include "support/test_support.h"
 
@@ -18,51 +19,7 @@ using qdltest::Capture;
 using qdltest::InOrder;
 using qdltest::TempDir;
 
-void PutName(Bytes& f, size_t at, const std::string& name) {
-    for (size_t i = 0; i < name.size(); ++i) f[at + i] = static_cast<uint8_t>(name[i]);
-}
-
-// A level script from the layout: the 500-byte header with its names and
-// monster records, then the decoration commands and the event bytes.
-struct InfBuilder {
-    Bytes header = Bytes(500, 0);
-    Bytes decorations;
-    Bytes events;
-
-    InfBuilder& Names(const std::string& maze, const std::string& walls, const std::string& palette,
-                      const std::string& m1, const std::string& m2) {
-        PutName(header, 2, maze);
-        PutName(header, 14, walls);
-        PutName(header, 26, palette);
-        PutName(header, 48, m1);
-        PutName(header, 61, m2);
-        return *this;
-    }
-    InfBuilder& Monster(int i, uint8_t kind, uint8_t file, int x, int y, uint16_t weapon, uint16_t possession) {
-        uint8_t* r = &header[78 + 14 * i];
-        r[0] = kind;
-        r[1] = file;
-        const uint16_t at = static_cast<uint16_t>(y << 5 | x);
-        r[2] = static_cast<uint8_t>(at);
-        r[3] = static_cast<uint8_t>(at >> 8);
-        r[10] = static_cast<uint8_t>(weapon);
-        r[11] = static_cast<uint8_t>(weapon >> 8);
-        r[12] = static_cast<uint8_t>(possession);
-        r[13] = static_cast<uint8_t>(possession >> 8);
-        return *this;
-    }
-    InfBuilder& Decoration(const Bytes& command) {
-        ++header[498];
-        decorations.insert(decorations.end(), command.begin(), command.end());
-        return *this;
-    }
-    Bytes File() const {
-        Bytes f = header;
-        f.insert(f.end(), decorations.begin(), decorations.end());
-        f.insert(f.end(), events.begin(), events.end());
-        return f;
-    }
-};
+using eobfix::InfBuilder;
 
 Bytes Name12(const std::string& name) {
     Bytes b(12, 0);

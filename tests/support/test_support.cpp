@@ -119,6 +119,12 @@ void ExecQuandrel(const std::vector<std::string>& args)
     _exit(127);
 }
 
+RunResult RunScriptIn(const TempDir& dir, const std::string& script)
+{
+    dir.Write("s.script", script);
+    return RunQuandrel({"-soff", "-sin", "s.script"}, "", dir.Path());
+}
+
 RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& input,
                       const std::string& cwd, bool keepDisplay, int timeoutSeconds)
 {

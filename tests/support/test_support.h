@@ -53,6 +53,9 @@ struct RunResult {
 // standard input; SDL_AUDIODRIVER=dummy and, unless keepDisplay, no DISPLAY.
 RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& input,
                       const std::string& cwd, bool keepDisplay = false, int timeoutSeconds = 60);
+// Writes the script as "s.script" in the folder and runs it there with
+// "-soff -sin s.script".
+RunResult RunScriptIn(const TempDir& dir, const std::string& script);
 
 // For a forked child: runs the quandrel binary with args, with
 // SDL_AUDIODRIVER=dummy; exits with 127 when it cannot be run.

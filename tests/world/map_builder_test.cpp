@@ -15,7 +15,9 @@
 #include "dungeon/dm1_dungeon.h"
 #include "engine/world/vrk_rand.h"
 #include "engine_fixture.h"
+#include "dungeon/open_dungeon.h"
 #include "formats/bloodwych_dungeon.h"
+#include "formats/dungeon_readers.h"
 #include "formats/rtc_dungeon.h"
 #include "map_builder_fixture.h"
 #include "support/dungeon/dungeon_builder.h"
@@ -198,6 +200,19 @@ TEST(MapBuilder, AContainerWithADaggerAndAKeyGivesThreeItemsTheContentsHeld) {
     // Only the chest lies on the tile; the contents are in it, once each.
     EXPECT_EQ(OnTile(b.engine, 0, 3, 4), (std::vector<VRKObject*>{chest}));
     EXPECT_EQ(CheckLists(b.engine, AllObjects(b.engine)), "");
+
+    // One item thing by itself, on a wall cell: a pouch with a coin gives
+    // the pouch and its coin; a thing that is no item gives nothing.
+    const ThingId coin = b.md.Record(10, {7});
+    const ThingId pouch = b.md.Record(9, {coin}, 3);
+    VRKMap* map = b.engine.GetMap(0);
+    EXPECT_TRUE(map->CreateItemFromThing(&b.engine, b.md.d.get(), 0, pouch, 0, 1));
+    EXPECT_TRUE(map->CreateItemFromThing(&b.engine, b.md.d.get(), 0, b.md.Record(2, {0}), 0, 1));
+    const std::vector<VRKObject*> onWall = OnTile(b.engine, 0, 1, 2);
+    ASSERT_EQ(onWall.size(), 1u);
+    EXPECT_EQ(onWall[0]->iObjectType, kVRKTypeContainer);
+    EXPECT_EQ(onWall[0]->iDMSidePosition, 3);
+    EXPECT_EQ(Of<VRKItem>(b.engine, 0).size(), 5u);
 }
 
 TEST(MapBuilder, ItemKindsComeFromTheirCategoryAndWord) {
@@ -288,7 +303,10 @@ TEST(MapBuilder, WallSensorsByTypeGetTheirClassTriggersAndFields) {
         EXPECT_EQ(a->IsLock(), c.lock);
         EXPECT_EQ(dynamic_cast<VRKActuatorSpellShooter*>(a) != nullptr, c.shooter);
         EXPECT_EQ(dynamic_cast<VRKCellActuator*>(a) != nullptr, c.cell);
-        if (c.shooter) { EXPECT_STREQ(static_cast<VRKActuatorSpellShooter*>(a)->szSpellName, c.spell); }
+        if (c.shooter) {
+            EXPECT_STREQ(static_cast<VRKActuatorSpellShooter*>(a)->szSpellName, c.spell);
+            EXPECT_EQ(static_cast<VRKActuatorSpellShooter*>(a)->iShootDirection, 1) << "the thing's position";
+        }
         EXPECT_EQ(a->bByParty, c.byParty);
         EXPECT_EQ(a->bByActuator, c.byActuator);
         EXPECT_EQ(a->bByItem, c.byItem);
@@ -382,7 +400,7 @@ TEST(MapBuilder, FloorSensorsAndGeneratorsWithTheirFloorOrnament) {
         auto* g = dynamic_cast<VRKCreatureGenerator*>(a[0]);
         EXPECT_EQ(g != nullptr, c.generator);
         if (g != nullptr) { EXPECT_EQ(g->iCreatureType, 14); }
-        // Effect code 5: (CLEAR when on? no: none on, CLEAR out) from the decoder.
+        // Floor sensors take their effects from the actuator's own decoder.
         VRKActuator probe;
         probe.DecodeEffect(EffectWord(5));
         EXPECT_EQ(a[0]->iEffectWhenOn, probe.iEffectWhenOn);
@@ -580,13 +598,20 @@ TEST(MapBuilder, DamagedDungeonFilesBuildWithoutFault) {
 }
 
 // ----------------------------------------------------- the other games
-TEST(MapBuilder, BloodwychCellWordsKeepTheirWholeValue) {
+// A one-level Bloodwych dungeon of 6 x 6 cells, floor inside a wall ring,
+// every cell word 0.
+std::unique_ptr<BloodwychDungeon> BloodwychRoom() {
     std::unique_ptr<BloodwychDungeon> bw(new BloodwychDungeon());
     bw->kind = 5;
     bw->header.mapCount = 1;
     bw->SetMapHeader(0, 6, 6, 0, 0, 0, 0, 0);
     for (int x = 1; x < 5; ++x)
         for (int y = 1; y < 5; ++y) bw->maps[0].tiles[x][y] = kSquareFloor << 5;
+    return bw;
+}
+
+TEST(MapBuilder, BloodwychCellWordsKeepTheirWholeValue) {
+    std::unique_ptr<BloodwychDungeon> bw = BloodwychRoom();
     bw->SetHexDat(0, 1, 1, 259);  // a solid block
     bw->maps[0].tiles[2][1] = kSquareDoor << 5;
     bw->SetHexDat(0, 2, 1, 0x3000 | 0x0200);  // key 3, door kind 0
@@ -644,6 +669,58 @@ TEST(MapBuilder, BloodwychCellWordsKeepTheirWholeValue) {
     EXPECT_EQ(CheckLists(engine, AllObjects(engine)), "");
 }
 
+// Floor characters '*' and 'B' and wall switches take their actuator from
+// the records of BWY.BT; without the file every record reads as zero.
+TEST(MapBuilder, BloodwychSwitchesTakeTheirTargetsAndEffectsFromTheTriggerTable) {
+    auto build = [](bool withTable) {
+        struct Result {
+            std::vector<std::vector<int>> actuators;  // x, y, type, dm type, tx, ty, once, on, out
+            int floorDecorations = 0;
+        } result;
+        qdltest::TempDir dir;
+        if (withTable) {
+            std::vector<unsigned char> table(128 * 4, 0);
+            auto record = [&](int i, int kind, int x, int y) {
+                table[size_t(i) * 4] = uint8_t(kind);
+                table[size_t(i) * 4 + 1] = 0xEE;  // reserved, not read
+                table[size_t(i) * 4 + 2] = uint8_t(x);
+                table[size_t(i) * 4 + 3] = uint8_t(y);
+            };
+            record(27, 4, 3, 1);   // '*': a toggle
+            record(104, 6, 1, 3);  // 'B': kind 6, a floor actuator's own
+            record(2, 6, 2, 2);    // the wall switch of value 17: kind 6 reads as "other"
+            dir.Write("vrkdata/bloodwych/dungeon/BWY.BT", table);
+        }
+        std::unique_ptr<BloodwychDungeon> bw = BloodwychRoom();
+        bw->SetHexDat(0, 1, 1, uint32_t('*') << 8 | 6);
+        bw->SetHexDat(0, 2, 2, uint32_t('B') << 8 | 6);
+        bw->SetHexDat(0, 3, 3, uint32_t('Q') << 8 | 6);  // a character without a record
+        bw->SetHexDat(0, 0, 4, uint32_t(17) << 8 | 1);   // 17 mod 4 = 1: record 2
+        bw->SetHexDat(0, 5, 4, uint32_t(18) << 8 | 1);   // 18 mod 4 = 2: none
+        VRKEngine engine;
+        qdltest::Capture([&] { BuildWorld(engine, *bw, 5); });
+        for (VRKActuator* a : Of<VRKActuator>(engine, 0))
+            result.actuators.push_back({a->GetTileX(), a->GetTileY(), a->iObjectType, a->iDMType, a->iTargetX,
+                                        a->iTargetY, a->bOperateOnce, a->iEffectWhenOn, a->iEffectWhenOut,
+                                        a->bByParty, a->bActive});
+        std::sort(result.actuators.begin(), result.actuators.end());
+        for (VRKDecoration* d : Of<VRKDecoration>(engine, 0))
+            if (d->iObjectType == kVRKTypeFloorElement) ++result.floorDecorations;
+        return result;
+    };
+    const int F = kVRKTypeFloorActuator, W = kVRKTypeWallActuator;
+    const int S = kVRKActionSet, C = kVRKActionClear, T = kVRKActionToggle;
+    const auto with = build(true);
+    EXPECT_EQ(with.actuators, (std::vector<std::vector<int>>{{1, 5, W, 1, 3, 3, 1, S, C, 1, 1},
+                                                             {2, 2, F, 3, 4, 2, 0, T, T, 1, 1},
+                                                             {3, 3, F, 3, 2, 4, 1, S, S, 1, 1}}));
+    EXPECT_EQ(with.floorDecorations, 3);
+    const auto without = build(false);
+    EXPECT_EQ(without.actuators, (std::vector<std::vector<int>>{{1, 5, W, 1, 1, 1, 1, S, C, 1, 1},
+                                                                {2, 2, F, 3, 1, 1, 1, S, C, 1, 1},
+                                                                {3, 3, F, 3, 1, 1, 1, S, C, 1, 1}}));
+}
+
 TEST(MapBuilder, ReturnToChaosMapsAreSizedFromTheirRecord) {
     std::unique_ptr<RtcDungeon> rtc(new RtcDungeon());
     rtc->header.mapCount = 1;
@@ -680,6 +757,19 @@ TEST(MapBuilder, EyeOfTheBeholderWallGraphicsAboveTwoBecomeDecorations) {
     auto* door = static_cast<VRKDoor*>(b.engine.FindDoorAt(0, 3, 3));
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->iDoorType, 0);
+}
+
+TEST(MapBuilder, ADoorSquareWithADoorThingGetsOneDoor) {
+    Built b;
+    b.md.d->kind = 7;
+    b.md.Room(0, 5, 5);
+    b.md.d->mapHeaders[0].bytes[15] = 0x30;  // door types 0 and 3
+    b.md.Tile(0, 2, 2, kSquareDoor);
+    b.md.Put(0, 2, 2, 0, {1});
+    b.Build(4);
+    auto doors = Of<VRKDoor>(b.engine, 0);
+    ASSERT_EQ(doors.size(), 1u);
+    EXPECT_EQ(doors[0]->iDoorType, 3) << "the door thing's, not a plain one";
 }
 
 // ------------------------------------------------------ the demo dungeon
@@ -761,6 +851,58 @@ TEST(MapBuilder, TheDemoDungeonBuildsOneMapPerLevelWithItsThings) {
     EXPECT_GT(total.actuators, 0);
     EXPECT_EQ(CheckLists(engine, AllObjects(engine)), "");
     worldtest::ResetAllDefinitions();
+}
+
+// The demo Eye of the Beholder and Lands of Lore levels of the runtime
+// folder, read by their importers: one door per door square, a creature
+// per creature thing and a wall decoration per wall side whose graphics
+// number is above 2, counted here from the model.
+TEST(MapBuilder, TheDemoEyeOfTheBeholderAndLandsOfLoreLevelsBuild) {
+    Formats_RegisterDungeonReaders();
+    struct Case {
+        const char* file;
+        uint32_t gameId;
+        int dataSet;
+    };
+    const Case cases[] = {{"/gamedata/eob1/am/level1.maz", 31, 3}, {"/gamedata/lol1toc/pc/level1.cmz.maz", 34, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = qdltest::RuntimeDir() + c.file;
+        std::unique_ptr<Dungeon> d;
+        qdltest::Capture([&] { d.reset(OpenDungeon(path.c_str(), c.gameId)); });
+        ASSERT_TRUE(d) << path;
+        ASSERT_EQ(d->kind, 7);
+        worldtest::ResetAllDefinitions();
+        VRKEngine engine;
+        RecordingAudio audio;
+        std::vector<bool> results;
+        qdltest::Capture([&] { results = BuildWorld(engine, *d, c.dataSet); });
+        int doors = 0, creatures = 0;
+        for (int m = 0; m < d->MapCount(); ++m) {
+            EXPECT_TRUE(results[size_t(m)]);
+            const MapHeader& h = d->mapHeaders[m];
+            int want[3] = {0, 0, 0};
+            for (int x = 0; x < h.Width(); ++x)
+                for (int y = 0; y < h.Height(); ++y) {
+                    const int type = (d->maps[m].tiles[x][y] >> 5) & 7;
+                    if (type == kSquareDoor) ++want[0];
+                    for (ThingId id = d->maps[m].firstThings[x][y]; !IsNullThing(id);
+                         id = ReadLE16(d->GetRecord(ThingCategory(id), ThingIndex(id))))
+                        if (ThingCategory(id) == 4) ++want[1];
+                    if (type == kSquareWall)
+                        for (int s = 0; s < 4; ++s) want[2] += d->GetSideGfx(m, x, y, s) > 2 ? 1 : 0;
+                }
+            EXPECT_EQ(int(Of<VRKDoor>(engine, m).size()), want[0]);
+            EXPECT_EQ(int(Of<VRKCreature>(engine, m).size()), want[1]);
+            EXPECT_EQ(int(Of<VRKDecoration>(engine, m).size()), want[2]);
+            doors += want[0];
+            creatures += want[1];
+        }
+        EXPECT_GT(doors, 0);
+        EXPECT_GT(creatures, 0);
+        EXPECT_EQ(CheckLists(engine, AllObjects(engine)), "");
+        worldtest::ResetAllDefinitions();
+    }
 }
 
 }  // namespace

@@ -3,10 +3,24 @@
 // function, run by main() in the runtime folder given on the command line.
 #pragma once
 
+#include <string>
+
+// A path inside the runtime folder (the working folder when dir is null).
+inline std::string RuntimePath(const char* dir, const char* rel) {
+    std::string path = dir ? dir : ".";
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + rel;
+}
+
 // Demo dungeons under gamedata/: a DM1 dungeon at gamedata/dm1/pc/pcdm_master.dat
 // and a DM2 dungeon at gamedata/dm2sk/pc/pcsk_skullkeep.dat. False when one
 // cannot be written.
 bool GenerateDemoDungeons(const char* runtimeDir);
+
+// Demo levels of the other games' importers: gamedata/eob1/am/level1.maz
+// with its level1.inf, and gamedata/lol1toc/pc/level1.cmz.maz with its
+// level1.ini. False when one cannot be written.
+bool GenerateDemoLevels(const char* runtimeDir);
 
 // Editor pictures: qdl/images/spot.bmp and qdl/images/arrow.bmp for the map
 // view, and the tileset strips packages/<game>/<set>.tileset.bmp. False when

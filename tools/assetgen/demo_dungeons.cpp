@@ -239,12 +239,6 @@ bool BuildDm2(DM2Dungeon* d) {
     return true;
 }
 
-std::string Join(const char* dir, const char* rel) {
-    std::string path = dir ? dir : ".";
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + rel;
-}
-
 using Bytes = std::vector<uint8_t>;
 
 bool WriteBytes(const std::string& path, const Bytes& bytes) {
@@ -322,7 +316,7 @@ Bytes BloodwychCreatures() {
 Bytes BloodwychSwitches() { return Bytes(128 * 4, 0); }
 
 bool WriteBloodwych(const char* runtimeDir) {
-    const std::string dir = Join(runtimeDir, "vrkdata/bloodwych/dungeon/");
+    const std::string dir = RuntimePath(runtimeDir, "vrkdata/bloodwych/dungeon/");
     return WriteBytes(dir + "Bloodwych_Main.dat", BloodwychLevels()) &&
            WriteBytes(dir + "MOD0.OB", BloodwychItems()) && WriteBytes(dir + "MOD0.CR", BloodwychCreatures()) &&
            WriteBytes(dir + "BWY.BT", BloodwychSwitches());
@@ -338,13 +332,13 @@ bool GenerateDemoDungeons(const char* runtimeDir) {
     }
     auto dm1 = std::unique_ptr<DM1Dungeon>(new (std::nothrow) DM1Dungeon());
     if (!dm1 || !BuildDm1(dm1.get()) ||
-        !dm1->SaveFile(Join(runtimeDir, "gamedata/dm1/pc/pcdm_master.dat").c_str(), false)) {
+        !dm1->SaveFile(RuntimePath(runtimeDir, "gamedata/dm1/pc/pcdm_master.dat").c_str(), false)) {
         std::fprintf(stderr, "qdl_assetgen: DM1 demo dungeon not written\n");
         ok = false;
     }
     auto dm2 = std::unique_ptr<DM2Dungeon>(new (std::nothrow) DM2Dungeon());
     if (!dm2 || !BuildDm2(dm2.get()) ||
-        !dm2->SaveFile(Join(runtimeDir, "gamedata/dm2sk/pc/pcsk_skullkeep.dat").c_str(), false)) {
+        !dm2->SaveFile(RuntimePath(runtimeDir, "gamedata/dm2sk/pc/pcsk_skullkeep.dat").c_str(), false)) {
         std::fprintf(stderr, "qdl_assetgen: DM2 demo dungeon not written\n");
         ok = false;
     }

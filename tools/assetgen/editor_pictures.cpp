@@ -29,12 +29,6 @@ Rgb Mix(Rgb a, Rgb b, int percentB) {
             a.b + (b.b - a.b) * percentB / 100};
 }
 
-std::string Join(const char* dir, const char* rel) {
-    std::string path = dir ? dir : ".";
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + rel;
-}
-
 bool WriteBmp(GImage* image, const std::string& path) {
     ZFile stream;
     if (!image->Save(&stream, GImage::FormatBMP)) return false;
@@ -74,7 +68,7 @@ bool WriteSpot(const char* dir) {
             const int m = DiscCoverage(x, y, c, c, radius);
             image.SetPixel(8 + x, y, Pack({m, m, m}));
         }
-    return WriteBmp(&image, Join(dir, "qdl/images/spot.bmp"));
+    return WriteBmp(&image, RuntimePath(dir, "qdl/images/spot.bmp"));
 }
 
 // Inside the upward arrow of a 16 x 16 square: a head (rows 1-8) over a
@@ -101,7 +95,7 @@ bool WriteArrow(const char* dir) {
             image.SetPixel(x, y, rim ? Pack({80, 80, 80}) : Pack({255, 255, 255}));
             image.SetPixel(16 + x, y, Pack({255, 255, 255}));
         }
-    return WriteBmp(&image, Join(dir, "qdl/images/arrow.bmp"));
+    return WriteBmp(&image, RuntimePath(dir, "qdl/images/arrow.bmp"));
 }
 
 // ------------------------------------------------------------- tilesets
@@ -246,7 +240,7 @@ bool WriteTileSet(const char* dir, const TileSet& set) {
     strip.Fill(0);
     for (int i = 0; i < 16; i++) DrawTile(strip, i, set);
     const std::string rel = std::string("packages/") + set.folder + "/" + set.name + ".tileset.bmp";
-    return WriteBmp(&strip, Join(dir, rel.c_str()));
+    return WriteBmp(&strip, RuntimePath(dir, rel.c_str()));
 }
 
 }  // namespace

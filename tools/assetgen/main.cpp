@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qdl_assetgen: demo dungeons failed\n");
         ok = false;
     }
+    if (!GenerateDemoLevels(dir)) {
+        std::fprintf(stderr, "qdl_assetgen: demo levels failed\n");
+        ok = false;
+    }
     if (!GenerateEditorPictures(dir)) {
         std::fprintf(stderr, "qdl_assetgen: editor pictures failed\n");
         ok = false;

@@ -20,6 +20,8 @@
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_world.h"
 #include "formats/bloodwych_dungeon.h"
+#include "formats/eob_dungeon.h"
+#include "formats/lol_dungeon.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 Dungeon* NewReader(int dataSet) {
     switch (dataSet) {
         case 2: return new (std::nothrow) DM2Dungeon();
+        case 3: return new (std::nothrow) EobDungeon();
+        case 4: return new (std::nothrow) LolDungeon();
         case 5: return new (std::nothrow) BloodwychDungeon();
         default: return new (std::nothrow) DM1Dungeon();
     }
@@ -155,9 +159,6 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
     LogColor(0, 15, 0, "Dungeon to load : %s\n", path);
     Dungeon* dungeon = NewReader(dataSet);
     if (dungeon == nullptr) return false;
-    if (dataSet == 3 || dataSet == 4)
-        LogWarning("The %s dungeon reader is not in this build: the engine runs on an empty dungeon.",
-                   dataSet == 3 ? "Eye of the Beholder" : "Lands of Lore");
     {
         ZFile stream;
         stream.Open(path, true);

@@ -208,7 +208,7 @@ void FillSensor(VRKActuator* a, Dungeon* d, ThingId id, int m, int objectType, i
     a->bRotate = !a->bActive && a->iTargetX == 1 && a->iTargetY == 1;
 }
 
-VRKActuator* MakeWallSensorObject(int dmType, int value) {
+VRKActuator* MakeWallSensorObject(int dmType, int value, int position) {
     static const char* const kSpells[8] = {"SFIRBALL", "SPOISBLB", "SLGHTNNG", "SANTIMAT",
                                            "SZO",      "SFUSE",    "SPOISBLT", "SPOISCLD"};
     VRKActuator* a = nullptr;
@@ -216,7 +216,7 @@ VRKActuator* MakeWallSensorObject(int dmType, int value) {
         a = new VRKLockActuator();
         a->bByItem = 1;
     } else if (dmType == 8 || dmType == 10) {
-        auto* s = new VRKActuatorSpellShooter("TEST", 0, 100);
+        auto* s = new VRKActuatorSpellShooter("TEST", position, 100);
         s->bByActuator = 1;
         if (value >= 0 && value < 8) s->SetSpellName(kSpells[value]);
         a = s;
@@ -262,7 +262,7 @@ void MakeWallSensor(Build& b, ThingId id, int x, int y) {
                                          ornament >= 0 ? ornament : 0);
     if (ornament == 43) deco->fHeightFactor = 0.125f;
     const uint16_t w1 = RecordWord(d, id, 1);
-    VRKActuator* a = MakeWallSensorObject(w1 & 0x7F, w1 >> 7);
+    VRKActuator* a = MakeWallSensorObject(w1 & 0x7F, w1 >> 7, ThingPosition(id));
     FillSensor(a, d, id, b.m, kVRKTypeWallActuator, ornament);
     WallSensorEffects(a);
     deco = Place(b, deco, x, y, 1.0f);
@@ -373,9 +373,14 @@ void BuildWallCell(Build& b, int x, int y, uint32_t w, ThingId first) {
 }
 
 void BuildOpenCell(Build& b, int x, int y, int tile, uint32_t w, ThingId first) {
+    const std::vector<ThingId> things = Chain(b, first);
     if (TileSquareType(tile) == kSquareDoor) {
+        // A door square whose things hold a door (the Lands of Lore reader
+        // adds one) gets that door only, not a second one.
+        const bool doorThing = std::any_of(things.begin(), things.end(),
+                                           [](ThingId id) { return ThingCategory(id) == 0; });
         if (b.kind == kKindEobLol) {
-            Place(b, new VRKDoor(), x, y, 1.0f);
+            if (!doorThing) Place(b, new VRKDoor(), x, y, 1.0f);
         } else if (b.kind == kKindBloodwych) {
             auto* door = new VRKDoor();
             door->iDoorType = (w & 0x200) ? 0 : 2;
@@ -391,7 +396,7 @@ void BuildOpenCell(Build& b, int x, int y, int tile, uint32_t w, ThingId first) 
             Place(b, door, x, y, 1.0f);
         }
     }
-    for (ThingId id : Chain(b, first)) {
+    for (ThingId id : things) {
         switch (const int category = ThingCategory(id)) {
             case 0: MakeDoor(b, id, x, y); break;
             case 1: MakeTeleporter(b, id, x, y, tile); break;
@@ -580,7 +585,7 @@ void BuildStairs(VRKMap* map) {
 bool VRKMap::CreateItemFromThing(VRKEngine* engine, Dungeon* dungeon, int map, uint16_t thing, int x, int y) {
     if (!Usable(engine) || !Usable(dungeon) || map < 0 || map >= kMaxMaps) return true;
     Build b{this, engine, dungeon, map, engine->GetDataSet(), dungeon->kind};
-    MakeItem(b, thing, x, y, 0.0f, ThingPosition(thing), nullptr);
+    if (VRKMap::IsItemThing(thing) && !IsNullThing(thing)) MakeFloorItem(b, thing, x, y);
     return true;
 }
 

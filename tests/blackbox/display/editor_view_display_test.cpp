@@ -345,6 +345,66 @@ TEST(EditorStartupScriptRoad, HoverLightsATileAndEscEnds)
     EXPECT_EQ(program.Wait(20), 0) << program.Output();
 }
 
+// The rightmost x in rows y0..y1 (window coordinates, from x0 on) of a
+// pixel that passes the test, or -1.
+template <class Test>
+int RightmostPixel(const Picture& p, int x0, int y0, int y1, Test test)
+{
+    int right = -1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x < p.width; ++x)
+            if (test(p.At(x, y)) && x > right)
+                right = x;
+    return right;
+}
+
+// "open map eob1" and "open map lol" on the demo levels of the runtime
+// folder: the editor draws the imported level, and the thing list of a
+// tile with an imported creature names it from the importer's table.
+TEST(ImportedDungeonDisplay, EobAndLolLevelsShowAndTheCreatureIsNamed)
+{
+    if (!qdltest::HaveXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    for (const char* game : {"eob1", "lol"}) {
+        qdltest::TempDir dir;
+        dir.CopyRuntime();
+        dir.Write("open.script", std::string("open map ") + game + "\n");
+        qdltest::BackgroundQuandrel program;
+        ASSERT_TRUE(program.Start(dir.Path(), {"-m", "qdle", "-sin", "open.script"})) << game;
+        const std::string window = qdltest::WaitForWindow(qdltest::kEditorCaption, 30);
+        ASSERT_FALSE(window.empty()) << game << program.Output();
+        Shell("xdotool mousemove --window " + window + " 1000 700");
+        Picture shown = qdltest::GrabWhen(window, MapShows);
+        ASSERT_TRUE(shown.ok) << game << shown.problem;
+        // The demo plan: wall at (0, 0), floor at (1, 1) and (4, 1).
+        const Rgb wall = TilePixel(shown, 0, 0);
+        EXPECT_FALSE(Near(wall, TilePixel(shown, 1, 1), 8)) << game << Text(wall);
+        EXPECT_TRUE(Near(LitPixel(shown, 1, 1), LitPixel(shown, 4, 1), 8)) << game;
+
+        if (std::string(game) == "eob1") {
+            // The kobold at (2, 1): its red thing line reaches about as far
+            // as "CURSOR : 02 01" does, far beyond a bare "4:000 ".
+            Shell("xdotool mousemove --window " + window + " " + std::to_string(kMapX + 16 * 2 + 8) + " " +
+                  std::to_string(kMapY + 16 * 1 + 8));
+            auto red = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+            auto light = [](Rgb c) { return c.r > 150 && c.g > 150; };
+            Picture hovered = qdltest::GrabWhen(window, [&](const Picture& p) {
+                return RightmostPixel(p, kElementX + 610, kElementY + 182, kElementY + 196, red) > 0;
+            }, 50);
+            ASSERT_TRUE(hovered.ok) << hovered.problem;
+            const int start = kElementX + 610;
+            const int creature = RightmostPixel(hovered, start, kElementY + 182, kElementY + 196, red) - start;
+            const int cursor = RightmostPixel(hovered, start, kElementY + 12, kElementY + 26, light) - start;
+            ASSERT_GT(cursor, 40);
+            EXPECT_GT(creature * 10, cursor * 6) << "creature line " << creature << " px, cursor line " << cursor;
+            if (creature * 10 <= cursor * 6)
+                hovered.SavePpm("/tmp/quandrel_imported_creature.ppm");
+        }
+        qdltest::TapKeyInWindow(window, 1000, 700, "Escape");
+        EXPECT_EQ(program.Wait(20), 0) << game << program.Output();
+    }
+}
+
 } // namespace
 
 namespace {
