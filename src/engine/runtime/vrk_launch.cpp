@@ -143,7 +143,8 @@ void VRKEngine_LoadCreatureTables() {
                 VRKCreatureDef* def = GetCreatureDef(id, set);
                 if (def == nullptr) {
                     if (badIds.Take())
-                        LogWarning("creatures.csv row %d: creature id %d is outside 0..31; the row is skipped.", row, id);
+                        LogWarning("creatures.csv row %d: creature id %d is outside 0..%d; the row is skipped.", row, id,
+                                   kVRKCreatureRows - 1);
                     continue;
                 }
                 def->iHitPointsBase = hpBase;
