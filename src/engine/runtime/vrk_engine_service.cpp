@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "core/log.h"
 #include "core/zfile.h"
@@ -172,7 +173,10 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
         LoadBloodwychFile(bw, "BW Creatures to load : %s\n", kBloodwychCreatures, true);
         LoadBloodwychFile(bw, "BW Objects to load : %s\n", kBloodwychItems, false);
     }
-    engine->SetDungeon(dungeon);  // kept for the process's life
+    // The engine and its maps read the dungeon for the process's life.
+    static std::vector<Dungeon*>* kept = new std::vector<Dungeon*>();
+    kept->push_back(dungeon);
+    engine->SetDungeon(dungeon);
     // 6. The party.
     VRKPlayer* party = VRKPlayer_CreateRandomParty(dataSet == 5 ? 3 : 0);
     if (party != nullptr) GiveStartItems(engine, party);

@@ -116,7 +116,7 @@ int VRKController_Main(int argc, char** argv) {
     g_pureServerHold = 1;
     g_launch.argc = argc;
     g_launch.argv = argv;
-    StartNamedThread(&LaunchThread, &g_launch, "VRKController_Launch");
+    delete StartNamedThread(&LaunchThread, &g_launch, "VRKController_Launch");
     while (g_pureServerHold) PlatformSleepMs(1000);
     LogColor(0, 10, 0, "Ending VRK.\n");
     return 0;
