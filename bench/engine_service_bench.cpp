@@ -19,9 +19,9 @@ namespace {
 
 // Started engines live on: their statistics threads never end.
 VRKEngine* StartedEngine(const char* dungeon) {
-    static std::vector<std::unique_ptr<VRKEngine>> kept;
-    kept.push_back(std::make_unique<VRKEngine>());
-    VRKEngine* e = kept.back().get();
+    static std::vector<VRKEngine*>* kept = new std::vector<VRKEngine*>();
+    kept->push_back(new VRKEngine());
+    VRKEngine* e = kept->back();
     VRK_SeedRand(11);
     VRKEngine_StartService(e, 2, 4, 0, -1, dungeon);
     return e;

@@ -23,9 +23,9 @@ namespace {
 // Started engines live on, as in the program: their statistics threads
 // never end.
 VRKEngine* KeptEngine() {
-    static std::vector<std::unique_ptr<VRKEngine>> kept;
-    kept.push_back(std::make_unique<VRKEngine>());
-    return kept.back().get();
+    static std::vector<VRKEngine*>* kept = new std::vector<VRKEngine*>();
+    kept->push_back(new VRKEngine());
+    return kept->back();
 }
 
 uint8_t Floor() { return uint8_t(1 << 5); }
@@ -195,6 +195,8 @@ TEST_F(PlayersPass, AllChampionsDeadEndsTheRunAndOthersSlotsAreNumbered) {
     EXPECT_TRUE(VRKEngine_PlayersPass(&engine));
     engine.SetPlayer(3, nullptr);
     delete other;
+    party->SetChampion(0, nullptr);
+    delete champion;
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The launch's options: the window words, the engine words with "-ini",
-// the vrkg.ini keys, and the start position the service takes from the
-// dungeon's start word, the data set and the launch.
+// the vrkg.ini keys, the start position the service takes from the
+// dungeon's start word, the data set and the launch, and the creature
+// tables the launch reads last.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_launch.h"
 #include "engine/runtime/vrk_options.h"
+#include "engine/world/resource_registry.h"
 #include "engine/world/vrk_engine.h"
 #include "support/test_support.h"
 
@@ -135,6 +138,37 @@ TEST(ServiceStart, StartPositionFromTheWordTheDataSetAndTheLaunch) {
         EXPECT_EQ(s.iMap, c.map);
         EXPECT_FLOAT_EQ(s.fHeading, c.heading);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CreatureTables, RowsFromTheSecondOnSetHitPointsAndClassAndBadIdsAreSaid) {
+    qdltest::TempDir dir;
+    dir.Write("vrkdata/master/creatures.csv",
+              "DM_ID;PACKAGE;HP_BASE;HP_RAND;MOVE_SPEED;CLASS\n"
+              "3;Master;1;1;1;first\n"  // the first data row is never read
+              "2;Master;40;12;3;beast\n"
+              "128;Master;5;5;5;nowhere\n"
+              "-4;Master;5;5;5;nowhere\n"
+              "1;Skullkeep;70;8;2;golem\n"
+              "0;Other;9;9;9;skipped\n");
+    ResetCreatureDefs();
+    const std::string untouched = GetCreatureDef(3, 0)->szClass;
+    auto out = qdltest::Capture([] { VRKEngine_LoadCreatureTables(); });
+    EXPECT_TRUE(qdltest::InOrder(out.out, {"Loading creatures TABLE INFOS ...\n",
+                                           "Loading creatures SPECIFIC INFO ...\n"}));
+    EXPECT_EQ(GetCreatureDef(3, 0)->szClass, untouched);
+    EXPECT_EQ(GetCreatureDef(2, 0)->iHitPointsBase, 40);
+    EXPECT_EQ(GetCreatureDef(2, 0)->iHitPointsRandom, 12);
+    EXPECT_STREQ(GetCreatureDef(2, 0)->szClass, "beast");
+    EXPECT_STREQ(GetCreatureDef(1, 1)->szClass, "golem");
+    EXPECT_EQ(GetCreatureDef(0, 0)->szClass, untouched);
+    const std::string said = out.out + out.err;
+    EXPECT_NE(said.find("creature id 128 is outside 0..127"), std::string::npos) << said;
+    EXPECT_NE(said.find("creature id -4 is outside 0..127"), std::string::npos) << said;
+    ResetCreatureDefs();
 }
 
 }  // namespace

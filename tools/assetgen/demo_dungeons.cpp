@@ -322,7 +322,7 @@ Bytes BloodwychCreatures() {
 Bytes BloodwychSwitches() { return Bytes(128 * 4, 0); }
 
 bool WriteBloodwych(const char* runtimeDir) {
-    const std::string dir = Join(runtimeDir, "vrkdata/bloodwych/dungeon/");
+    const std::string dir = RuntimePath(runtimeDir, "vrkdata/bloodwych/dungeon/");
     return WriteBytes(dir + "Bloodwych_Main.dat", BloodwychLevels()) &&
            WriteBytes(dir + "MOD0.OB", BloodwychItems()) && WriteBytes(dir + "MOD0.CR", BloodwychCreatures()) &&
            WriteBytes(dir + "BWY.BT", BloodwychSwitches());

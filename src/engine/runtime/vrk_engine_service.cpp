@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "core/log.h"
 #include "core/zfile.h"
@@ -20,6 +21,8 @@
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_world.h"
 #include "formats/bloodwych_dungeon.h"
+#include "formats/eob_dungeon.h"
+#include "formats/lol_dungeon.h"
 
 namespace {
 
@@ -34,6 +37,8 @@ bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 Dungeon* NewReader(int dataSet) {
     switch (dataSet) {
         case 2: return new (std::nothrow) DM2Dungeon();
+        case 3: return new (std::nothrow) EobDungeon();
+        case 4: return new (std::nothrow) LolDungeon();
         case 5: return new (std::nothrow) BloodwychDungeon();
         default: return new (std::nothrow) DM1Dungeon();
     }
@@ -155,9 +160,6 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
     LogColor(0, 15, 0, "Dungeon to load : %s\n", path);
     Dungeon* dungeon = NewReader(dataSet);
     if (dungeon == nullptr) return false;
-    if (dataSet == 3 || dataSet == 4)
-        LogWarning("The %s dungeon reader is not in this build: the engine runs on an empty dungeon.",
-                   dataSet == 3 ? "Eye of the Beholder" : "Lands of Lore");
     {
         ZFile stream;
         stream.Open(path, true);
@@ -171,7 +173,10 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
         LoadBloodwychFile(bw, "BW Creatures to load : %s\n", kBloodwychCreatures, true);
         LoadBloodwychFile(bw, "BW Objects to load : %s\n", kBloodwychItems, false);
     }
-    engine->SetDungeon(dungeon);  // kept for the process's life
+    // The engine and its maps read the dungeon for the process's life.
+    static std::vector<Dungeon*>* kept = new std::vector<Dungeon*>();
+    kept->push_back(dungeon);
+    engine->SetDungeon(dungeon);
     // 6. The party.
     VRKPlayer* party = VRKPlayer_CreateRandomParty(dataSet == 5 ? 3 : 0);
     if (party != nullptr) GiveStartItems(engine, party);

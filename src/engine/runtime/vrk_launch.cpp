@@ -123,7 +123,7 @@ int VRKController_Main(int argc, char** argv) {
     g_pureServerHold = 1;
     g_launch.argc = argc;
     g_launch.argv = argv;
-    StartNamedThread(&LaunchThread, &g_launch, "VRKController_Launch");
+    delete StartNamedThread(&LaunchThread, &g_launch, "VRKController_Launch");
     while (g_pureServerHold) PlatformSleepMs(1000);
     LogColor(0, 10, 0, "Ending VRK.\n");
     return 0;
@@ -150,7 +150,8 @@ void VRKEngine_LoadCreatureTables() {
                 VRKCreatureDef* def = GetCreatureDef(id, set);
                 if (def == nullptr) {
                     if (badIds.Take())
-                        LogWarning("creatures.csv row %d: creature id %d is outside 0..31; the row is skipped.", row, id);
+                        LogWarning("creatures.csv row %d: creature id %d is outside 0..%d; the row is skipped.", row, id,
+                                   kVRKCreatureRows - 1);
                     continue;
                 }
                 def->iHitPointsBase = hpBase;

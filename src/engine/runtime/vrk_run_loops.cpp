@@ -84,9 +84,9 @@ int PerAverage(int count, float average) { return average > 0.0f ? int(float(cou
 bool VRKEngine_RunStart(VRKEngine* engine) {
     if (!Usable(engine)) return false;
     engine->bRunning = 1;
-    StartNamedThread(&TickLoop, engine, "VRKEngine_RunLoop");
-    StartNamedThread(&PlayersLoop, engine, "VRKMixedClient_RunLoop");
-    StartNamedThread(&LighterLoop, engine, "VRKMapsLighter_RunLoop");
+    delete StartNamedThread(&TickLoop, engine, "VRKEngine_RunLoop");
+    delete StartNamedThread(&PlayersLoop, engine, "VRKMixedClient_RunLoop");
+    delete StartNamedThread(&LighterLoop, engine, "VRKMapsLighter_RunLoop");
     return true;
 }
 
@@ -150,7 +150,7 @@ bool VRKEngine_UpdateVerticalMotion(VRKEngine* engine) {
 void VRKEngine_SetLighterPass(VRKLighterPass pass) { g_lighterPass.store(pass); }
 
 bool VRKEngine_StartFPSStatsCounter(VRKEngine* engine) {
-    StartNamedThread(&StatsLoop, engine, "VKREngine_FPSStatsCounter");
+    delete StartNamedThread(&StatsLoop, engine, "VKREngine_FPSStatsCounter");
     return true;
 }
 
