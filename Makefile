@@ -46,9 +46,10 @@ test-asan: deps
 # fed by four threads while one loads, under ThreadSanitizer.
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DQDL_TSAN=ON -DQDL_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render test_runtime
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 SDL_AUDIODRIVER=dummy ./tests/test_editor --gtest_filter='EditorThreads.*'
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_render --gtest_filter='GraphicsQueueThreads.*'
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_runtime --gtest_filter='NetworkLoopback.*'
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DQDL_FUZZ=ON -DQDL_BENCH=OFF -DQDL_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)
