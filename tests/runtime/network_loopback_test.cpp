@@ -40,6 +40,37 @@ int ConnectTo(int port) {
     return -1;
 }
 
+// A listening socket of the test on the loopback port; -1 when the bind fails.
+int ListenOn(int port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in a = Loopback(port);
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(s, 4) != 0) {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+// Reads from the peer until want.size() bytes came or it closed; then
+// clears the keep-sending switch and reads on until the sender has shut
+// its side, and closes.
+std::string ReadThenEndSender(int peer, size_t want) {
+    std::string got;
+    char buf[512];
+    while (got.size() < want) {
+        const ssize_t n = recv(peer, buf, sizeof(buf), 0);
+        if (n <= 0) break;
+        got.append(buf, size_t(n));
+    }
+    Network_SetKeepSending(false);
+    while (recv(peer, buf, sizeof(buf), 0) > 0) {
+    }
+    close(peer);
+    return got;
+}
+
 // Sends the text and reads back as many bytes.
 std::string SendAndEcho(int s, const std::string& text) {
     send(s, text.data(), text.size(), MSG_NOSIGNAL);
@@ -134,27 +165,13 @@ TEST(NetworkLoopback, ClientThreadGreetsTheHost) {
     state.bClient = 1;
     std::string got;
     auto out = qdltest::Capture([&] {
-        const int listener = socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-        sockaddr_in a = Loopback(17486);
-        ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-        listen(listener, 4);
+        const int listener = ListenOn(17486);
+        ASSERT_GE(listener, 0);
         // 17496 is out of the range: the client thread takes 17486.
         std::thread client([] { Network_RunClient(17496); });
         const int peer = accept(listener, nullptr, nullptr);
-        char buf[512];
-        const std::string want = std::string("conntest") + "Msg 0 >> Hello I'm client 1";
-        while (got.size() < want.size()) {
-            const ssize_t n = recv(peer, buf, sizeof(buf), 0);
-            if (n <= 0) break;
-            got.append(buf, size_t(n));
-        }
-        Network_SetKeepSending(false);
         // The sender ends its loop, shuts its side and waits for our close.
-        while (recv(peer, buf, sizeof(buf), 0) > 0) {
-        }
-        close(peer);
+        got = ReadThenEndSender(peer, std::string("conntest").size() + 27);
         close(listener);
         client.join();
     });
@@ -166,6 +183,53 @@ TEST(NetworkLoopback, ClientThreadGreetsTheHost) {
                              "Network[MSWinSockSender]/Message sent (RES = 27): (Msg 0 >> Hello I'm client 1)\n",
                              "Network[SockSender]/Quit send loop\n", "Network[SockSender]/Connection closed\n"})
         EXPECT_NE(out.out.find(line), std::string::npos) << line << "\n--- log:\n" << out.out;
+}
+
+unsigned char g_key = 0;
+void RecordKey(unsigned char key, int, int) { g_key = key; }
+
+TEST(NetworkLoopback, KeyListenerHandsTheFirstByteOn) {
+    g_key = 0;
+    Network_SetKeyHandler(RecordKey);
+    int rc = -1;
+    std::string back;
+    auto out = qdltest::Capture([&] {
+        std::thread listener([&] { rc = ClientListener(); });
+        const int s = ConnectTo(17485);
+        if (s >= 0) {
+            back = SendAndEcho(s, "wxyz");
+            close(s);
+        }
+        listener.join();
+    });
+    Network_SetKeyHandler(nullptr);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(back, "wxyz");
+    EXPECT_EQ(g_key, 'w');
+    EXPECT_NE(out.out.find("Network[ClientListener]/Connection closing...\n"), std::string::npos) << out.out;
+}
+
+TEST(NetworkLoopback, FlushLoopSendsTheQueuedMessages) {
+    Network_ClearOutgoing();
+    std::string got;
+    int rc = -1;
+    auto out = qdltest::Capture([&] {
+        const int listener = ListenOn(17486);
+        ASSERT_GE(listener, 0);
+        std::thread client([&] { rc = SockClient(17486, "127.0.0.1"); });
+        const int peer = accept(listener, nullptr, nullptr);
+        Network_QueueText("one");
+        Network_AppendOutgoing("[C007K05Y12]");
+        got = ReadThenEndSender(peer, std::string("[ZMone][C007K05Y12]").size());
+        close(listener);
+        client.join();
+    });
+    Network_SetKeepSending(true);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(got, "[ZMone][C007K05Y12]");
+    EXPECT_EQ(Network_OutgoingLength(), 0);
+    EXPECT_TRUE(Network_OutgoingSent());
+    EXPECT_NE(out.out.find("Network[SockClient]/Connection closed\n"), std::string::npos) << out.out;
 }
 
 }  // namespace

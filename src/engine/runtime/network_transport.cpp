@@ -19,9 +19,12 @@ namespace {
 std::atomic<uint8_t> g_keepSending{1};
 // The network verbose switch: off, and nothing sets it.
 const bool kNetworkVerbose = false;
+std::atomic<NetworkKeyHandler> g_keyHandler{nullptr};
 
 void* PortParam(int port) { return reinterpret_cast<void*>(static_cast<intptr_t>(port)); }
 int ParamPort(void* p) { return static_cast<int>(reinterpret_cast<intptr_t>(p)); }
+
+int DrainConnection(xNetInfo* info, const char* tag);
 
 void StartThread(SysThreadProc proc, int port, const char* name) {
     delete StartNamedThread(proc, PortParam(port), name);
@@ -95,25 +98,7 @@ NetSender::~NetSender() {
 int NetSender::Quit() {
     LogColor(0, 10, 6, "Network[SockSender]/Quit send loop\n");
     if (xInfo == nullptr) return 1;
-    int& s = xInfo->iConnectSocket;
-    if (Net_Shutdown(s, SHUT_WR) != 0) {
-        LogError("[SockSender]shutdown failed with error: %d\n", Net_LastError());
-        Net_CloseSocket(s);
-        s = -1;
-        Net_Cleanup();
-        return 1;
-    }
-    for (;;) {
-        const long got = Net_Recv(s, xInfo->recvbuf, xInfo->recvbuflen, 0);
-        if (got > 0) continue;
-        if (got == 0) LogColor(0, 10, 6, "Network[SockSender]/Connection closed\n");
-        else LogColor(0, 12, 0, "Network[SockSender]/recv failed with error: %d\n", Net_LastError());
-        break;
-    }
-    Net_CloseSocket(s);
-    s = -1;
-    Net_Cleanup();
-    return 0;
+    return DrainConnection(xInfo, "SockSender");
 }
 
 // ---------------------------------------------------------------- wrappers
@@ -250,12 +235,13 @@ int Network_RunServer(int port, const char* instance) {
 }
 
 // ------------------------------------------------------------------ sender
-int SockSenderConnect(NetSender* sender, int port, const char* host) {
-    if (sender == nullptr || sender->xInfo == nullptr) return -1;
-    xNetInfo* info = sender->xInfo;
-    const char* tag = "SockSenderConnect";
+namespace {
+// Connects info to host:port trying every address of the lookup in order,
+// then sends the first text (length bytes). tag names the log lines, short
+// the "[%s]" of the error-stream lines. 0 connected, 1 failed.
+int ConnectSocket(xNetInfo* info, int port, const char* host, const char* tag, const char* shortTag,
+                  const char* first, int length) {
     xNetInfo_Init(info);
-    LogColor(0, 10, 6, "Network[%s]/Starting WinSock SENDER ...\n", tag);
     if (int r = Net_Startup(&info->wsaData); r != 0) {
         LogColor(0, 12, 0, "Network[%s]/WSAStartup failed with error: %d\n", tag, r);
         return 1;
@@ -292,18 +278,104 @@ int SockSenderConnect(NetSender* sender, int port, const char* host) {
     Net_FreeAddrInfo(info->xResult);
     info->xResult = info->xPtr = nullptr;
     if (s >= 0) {
-        if (Net_Send(s, "conntest", 8, 0) >= 0) {
+        if (Net_Send(s, first, length, 0) >= 0) {
             LogColor(0, 10, 6, "Network[%s]/connected to host %s @ port %s;\n", tag, node, service);
             return 0;
         }
-        LogError("[SockSender]send failed with error: %d\n", Net_LastError());
+        LogError("[%s]send failed with error: %d\n", shortTag, Net_LastError());
         Net_CloseSocket(s);
         s = -1;
     } else if (kNetworkVerbose) {
-        LogError("[SockSender]Unable to connect to server %s!\n", node);
+        LogError("[%s]Unable to connect to server %s!\n", shortTag, node);
     }
     Net_Cleanup();
     return 1;
+}
+
+// Shuts the sending side, then receives until the peer closes. 0, or 1
+// when the shutdown failed.
+int DrainConnection(xNetInfo* info, const char* tag) {
+    int& s = info->iConnectSocket;
+    if (Net_Shutdown(s, SHUT_WR) != 0) {
+        LogError("[%s]shutdown failed with error: %d\n", tag, Net_LastError());
+        Net_CloseSocket(s);
+        s = -1;
+        Net_Cleanup();
+        return 1;
+    }
+    for (;;) {
+        const long got = Net_Recv(s, info->recvbuf, info->recvbuflen, 0);
+        if (got > 0) continue;
+        if (got == 0) LogColor(0, 10, 6, "Network[%s]/Connection closed\n", tag);
+        else LogColor(0, 12, 0, "Network[%s]/recv failed with error: %d\n", tag, Net_LastError());
+        break;
+    }
+    Net_CloseSocket(s);
+    s = -1;
+    Net_Cleanup();
+    return 0;
+}
+
+// The numbered greeting "Msg %d >> Hello I'm client 1", put into the
+// outgoing buffer in place of its content and sent, once a second while the
+// keep-sending switch is on. 0 when the switch ended it, 1 after a failed
+// send (the socket closed).
+int GreetingLoop(xNetInfo* info, const char* tag) {
+    char text[kNetworkOutgoingSize];
+    for (int counter = 0;; ++counter) {
+        char greeting[64];
+        std::snprintf(greeting, sizeof(greeting), "Msg %d >> Hello I'm client 1", counter);
+        Network_ReplaceOutgoing(greeting);
+        const int length = Network_CopyOutgoing(text);
+        const long res = Net_Send(info->iConnectSocket, text, length, 0);
+        if (res < 0) {
+            LogError("Network[%s]/Send failed with error: %d\n", tag, Net_LastError());
+            Net_CloseSocket(info->iConnectSocket);
+            info->iConnectSocket = -1;
+            Net_Cleanup();
+            return 1;
+        }
+        LogColor(0, 10, 2, "Network[%s]/Message sent (RES = %ld): (%s)\n", tag, res, text);
+        SysSleep(1000);
+        if (!g_keepSending) return 0;
+    }
+}
+}  // namespace
+
+int SockSenderConnect(NetSender* sender, int port, const char* host) {
+    if (sender == nullptr || sender->xInfo == nullptr) return -1;
+    LogColor(0, 10, 6, "Network[SockSenderConnect]/Starting WinSock SENDER ...\n");
+    return ConnectSocket(sender->xInfo, port, host, "SockSenderConnect", "SockSender", "conntest", 8);
+}
+
+int SockSender(int port, const char* host) {
+    NetSender sender;
+    if (sender.xInfo == nullptr) return -1;
+    LogColor(0, 10, 6, "Network[SockSender]/Starting WinSock SENDER ...\n");
+    if (ConnectSocket(sender.xInfo, port, host, "SockSender", "SockSender", "", 0) != 0) return 1;
+    if (GreetingLoop(sender.xInfo, "SockSender") != 0) return 1;
+    return DrainConnection(sender.xInfo, "SockSender");
+}
+
+int SockClient(int port, const char* host) {
+    NetSender sender;
+    if (sender.xInfo == nullptr) return -1;
+    LogColor(0, 10, 6, "Network[SockClient]/Starting WinSock CLIENT ...\n");
+    if (ConnectSocket(sender.xInfo, port, host, "SockClient", "SockClient", "", 0) != 0) return 1;
+    char text[kNetworkOutgoingSize];
+    while (g_keepSending) {
+        int length = 0;
+        if (Network_TakeOutgoing(text, &length)) {
+            const long res = Net_Send(sender.xInfo->iConnectSocket, text, length, 0);
+            if (res < 0) {
+                LogError("[SockClient]send failed with error: %d\n", Net_LastError());
+                return 1;
+            }
+            LogColor(0, 10, 2, "Network[SockClient]/Message sent (%ld): (%s)\n", res, text);
+        }
+        SysSleep(10);
+    }
+    return DrainConnection(sender.xInfo, "SockClient");
 }
 
 int MSWinSockSender(int port, const char* host) {
@@ -312,24 +384,7 @@ int MSWinSockSender(int port, const char* host) {
     LogColor(0, 10, 6, "Network[%s]/Starting WinSock SENDER ... (%p)\n", tag, static_cast<void*>(&sender));
     if (sender.xInfo == nullptr) return -1;
     SockSenderConnect(&sender, port, host);  // a failed connect shows in the first send
-    char text[kNetworkOutgoingSize];
-    for (int counter = 0;; ++counter) {
-        char greeting[64];
-        std::snprintf(greeting, sizeof(greeting), "Msg %d >> Hello I'm client 1", counter);
-        Network_ReplaceOutgoing(greeting);
-        const int length = Network_CopyOutgoing(text);
-        const long res = Net_Send(sender.xInfo->iConnectSocket, text, length, 0);
-        if (res < 0) {
-            LogError("Network[%s]/Send failed with error: %d\n", tag, Net_LastError());
-            Net_CloseSocket(sender.xInfo->iConnectSocket);
-            sender.xInfo->iConnectSocket = -1;
-            Net_Cleanup();
-            return 1;
-        }
-        LogColor(0, 10, 2, "Network[%s]/Message sent (RES = %ld): (%s)\n", tag, res, text);
-        SysSleep(1000);
-        if (!g_keepSending) break;
-    }
+    if (GreetingLoop(sender.xInfo, tag) != 0) return 1;
     sender.Quit();
     return 0;
 }
@@ -432,3 +487,118 @@ int Network_RunClientListenerServer(int port) {
 int Network_RunSockHost(int port) { return Network_RunServer(port, "SockHost"); }
 int Network_RunListener(int port) { return Network_RunServer(port, "Listener"); }
 int Network_RunClientListener(int port) { return Network_RunServer(port, "ClientListener"); }
+
+// ------------------------------------------------------------ key listener
+void Network_SetKeyHandler(NetworkKeyHandler handler) { g_keyHandler = handler; }
+
+namespace {
+// Listens on 17485 (passive IPv4 TCP) and accepts one peer; the listen
+// socket is closed again. -1 after a failure, logged with the prefix
+// (messages in the style of tag, or plain for the socket test).
+int AcceptOnePeer(const char* prefix, bool toStdout) {
+    auto fail = [&](const char* what, long error) {
+        if (toStdout) std::printf("%s failed with error: %ld\n", what, error);
+        else LogColor(0, 12, 0, "%s%s failed with error: %ld\n", prefix, what, error);
+        return -1;
+    };
+    NetStartupData wsa{};
+    Net_Startup(&wsa);
+    addrinfo hints;
+    ListenHints(&hints);
+    addrinfo* result = nullptr;
+    if (int r = Net_GetAddrInfo(nullptr, "17485", &hints, &result); r != 0) return fail("getaddrinfo", r);
+    const int listener = Net_Socket(result->ai_family, result->ai_socktype, result->ai_protocol);
+    if (listener < 0) {
+        Net_FreeAddrInfo(result);
+        return fail("socket", Net_LastError());
+    }
+    const int on = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    if (Net_Bind(listener, result->ai_addr, unsigned(result->ai_addrlen)) != 0) {
+        Net_FreeAddrInfo(result);
+        Net_CloseSocket(listener);
+        return fail("bind", Net_LastError());
+    }
+    Net_FreeAddrInfo(result);
+    if (toStdout) std::printf("Server listening to port %d.\n", kNetworkFirstPort);
+    else std::printf("Client listening to port %d.\n", kNetworkFirstPort);
+    if (Net_Listen(listener, SOMAXCONN) != 0) {
+        Net_CloseSocket(listener);
+        return fail("listen", Net_LastError());
+    }
+    const int peer = Net_Accept(listener);
+    if (peer < 0) {
+        Net_CloseSocket(listener);
+        return fail("accept", Net_LastError());
+    }
+    std::printf("Accepted connection.\n");
+    std::fflush(stdout);
+    Net_CloseSocket(listener);
+    return peer;
+}
+}  // namespace
+
+namespace {
+// A line of the key listener (coloured log, with its prefix) or of the
+// socket test (standard output, no prefix).
+void Say(bool toStdout, int foreground, const char* prefix, const char* text, long value) {
+    if (toStdout) {
+        std::printf(text, value);
+        return;
+    }
+    char line[160];
+    std::snprintf(line, sizeof(line), text, value);
+    LogColor(0, foreground, foreground == 12 ? 0 : 6, "%s%s", prefix, line);
+}
+
+// Receives up to 512 bytes at a time from the peer and echoes them until it
+// closes (then the sending side is shut down): 0, or 1 after a failure.
+// The key listener hands the first byte of each chunk to the key handler;
+// the socket test prints the byte counts.
+int EchoPeer(int peer, bool toStdout, const char* prefix) {
+    char chunk[kNetworkChunkSize];
+    int rc = 0;
+    for (;;) {
+        const long got = Net_Recv(peer, chunk, kNetworkChunkSize, 0);
+        if (got > 0) {
+            if (toStdout) std::printf("Bytes received: %ld\n", got);
+            else if (NetworkKeyHandler key = g_keyHandler.load())
+                key(static_cast<unsigned char>(chunk[0]), 0, 0);
+            const long sent = Net_Send(peer, chunk, int(got), 0);
+            if (sent < 0) {
+                Say(toStdout, 12, prefix, "send failed with error: %ld\n", Net_LastError());
+                rc = 1;
+                break;
+            }
+            if (toStdout) std::printf("Bytes sent: %ld\n", sent);
+        } else if (got == 0) {
+            Say(toStdout, 10, prefix, "Connection closing...\n", 0);
+            if (Net_Shutdown(peer, SHUT_WR) != 0 && toStdout) {
+                std::printf("shutdown failed with error: %d\n", Net_LastError());
+                rc = 1;
+            }
+            break;
+        } else {
+            Say(toStdout, 12, prefix, "recv failed with error: %ld\n", Net_LastError());
+            rc = 1;
+            break;
+        }
+    }
+    std::fflush(stdout);
+    Net_CloseSocket(peer);
+    Net_Cleanup();
+    return rc;
+}
+}  // namespace
+
+int ClientListener() {
+    const char* prefix = "Network[ClientListener]/";
+    const int peer = AcceptOnePeer(prefix, false);
+    return peer < 0 ? 1 : EchoPeer(peer, false, prefix);
+}
+
+// ------------------------------------------------------------- socket test
+int Network_SocketTestEchoServer() {
+    const int peer = AcceptOnePeer("", true);
+    return peer < 0 ? 1 : EchoPeer(peer, true, "");
+}

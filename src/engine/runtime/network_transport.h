@@ -109,6 +109,23 @@ int MSWinSockSender(int port, const char* host);
 // 0 connected, 1 failed, -1 no xNetInfo.
 int SockSenderConnect(NetSender* sender, int port, const char* host);
 
+// The two self-contained connect-and-send loops (nothing calls them):
+// SockSender sends the numbered greeting every second, SockClient flushes
+// the outgoing message buffer every 10 ms; both until the keep-sending
+// switch is cleared, then they shut down and drain the connection.
+int SockSender(int port, const char* host);
+int SockClient(int port, const char* host);
+
+// The key listener (nothing calls it): accepts one peer on 17485 and hands
+// the first byte of every chunk, with the mouse position (0, 0), to the key
+// handler, then echoes the chunk. 0 after the peer closed, 1 on failure.
+using NetworkKeyHandler = void (*)(unsigned char key, int x, int y);
+void Network_SetKeyHandler(NetworkKeyHandler handler);
+int ClientListener();
+
+// The socket test's echo server on 17485 (nothing calls it; standard output).
+int Network_SocketTestEchoServer();
+
 // The keep-sending switch of the send loops (starts on; the engine never
 // clears it, tests do to end a sender).
 void Network_SetKeepSending(bool on);
