@@ -78,6 +78,8 @@ public:
     // Takes the object out of every list its record names.
     bool Unlist(VRKObject* object);
     // Unlists and deletes; the sweep is its only caller in a running engine.
+    // Before the delete, no player slot and no listed object keeps a pointer
+    // to it (VRK_ForgetObject), and what it held is let go (VRK_ReleaseHeld).
     bool DestroyObject(VRKObject* object);
     bool IsRegistered(const VRKObject* object) const;
 
@@ -178,6 +180,9 @@ private:
     std::recursive_mutex xWorldMutex;
 
     VRKObject* FindOfType(int map, int x, int y, int type) const;
+    // Clears the player slots holding gone and what the parties in them and
+    // the objects of the holder classes keep of it.
+    void ForgetEverywhere(const VRKObject* gone);
 };
 
 // VRK_AngleToFacing: 0..3 for a heading in degrees.
