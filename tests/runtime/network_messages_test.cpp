@@ -158,6 +158,7 @@ TEST(NetworkParser, SpellMessagesShootOnlyWithSoundValues) {
         {"[MFX3.5Y2.0DX1.0DY0.0S2.0M00TSZO]", false},
         {"[MFX3.5Y2.0DX1.0DY0.0S-0.1M00TSZO]", false},
         {"[MFX30.0Y2.0DX1.0DY0.0S0.5M00TSZO]", false},  // off map 0
+        {"[MFX18888888888.5Y2.0DX1.0DY0.0S0.5M00TSZO]", false},  // past any tile number
         {"[MFX3.5Y2.0DX1.0DY0.0S0.5M09TSZO]", false},   // no map 9
         {"[MFX3.5Y2.0DX1.0DY0.0S0.5M00TSZ9]", false},   // not a letter
         {"[MFX3.5Y2.0DX1.0DY0.0S0.5M00TSZO", false},    // no closing bracket

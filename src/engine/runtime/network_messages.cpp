@@ -173,7 +173,9 @@ bool ApplySpell(const NetworkMessage& m, VRKEngine* engine) {
     const float values[] = {m.fX, m.fY, m.fDirX, m.fDirY, m.fSpeed};
     for (float v : values)
         if (!std::isfinite(v)) return false;
-    if (m.fX < 0 || m.fY < 0 || !InWorld(engine, m.iMap, int(m.fX), int(m.fY))) return false;
+    // Far positions are refused before they become tile numbers.
+    if (m.fX < 0 || m.fY < 0 || m.fX >= 65536.0f || m.fY >= 65536.0f) return false;
+    if (!InWorld(engine, m.iMap, int(m.fX), int(m.fY))) return false;
     if (std::fabs(m.fDirX) > 1.0f || std::fabs(m.fDirY) > 1.0f) return false;
     if (m.fSpeed < 0.0f || m.fSpeed > 1.0f) return false;
     return engine->ShootSpell(false, m.szSpell, m.fX, m.fY, m.iMap, m.fDirX, m.fDirY, m.fSpeed, 100);
