@@ -21,7 +21,10 @@ using vrkfix::SoundCall;
 struct RecordingQueue : VRKNetworkQueue {
     RecordingQueue() : previous(VRK_SetNetworkQueue(this)) {}
     ~RecordingQueue() override { VRK_SetNetworkQueue(previous); }
-    void Queue(const char* text) override { texts.push_back(text); }
+    bool Queue(const char* text) override {
+        texts.push_back(text);
+        return true;
+    }
     std::vector<std::string> texts;
     VRKNetworkQueue* previous;
 };

@@ -9,6 +9,7 @@
 #include "core/csv_table.h"
 #include "core/log.h"
 #include "core/sys_services.h"
+#include "engine/runtime/network_messages.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/runtime/vrk_map_lighting.h"
@@ -68,6 +69,11 @@ void LaunchEngine(const LaunchArguments& a) {
         client->SetEngine(engine);
         client->SetPlayer(engine->GetPlayer(0));
     }
+    // The network messages act on this engine and go out through its queue;
+    // "[ZS" and "[ZX" start and stop its run loops. Nothing opens a socket.
+    Network_InstallOutgoingQueue();
+    Network_SetEngine(engine);
+    Network_SetRunHooks(&VRKEngine_RunStart, &VRKEngine_RunStop);
     // 9-11. Run.
     LogPrint("SERVER/HOST/CLIENT : %d/%d/%d\n", int(engine->bPureServer), int(engine->bHost), int(engine->bClient));
     VRKEngine_SetLighterPass(&VRK_LighterThreadPass);

@@ -13,6 +13,5 @@ VRKNetworkQueue* VRK_SetNetworkQueue(VRKNetworkQueue* queue) { return g_queue.ex
 bool Network_QueueMessage(const char* text) {
     VRKNetworkQueue* q = g_queue.load();
     if (q == nullptr || text == nullptr) return false;
-    q->Queue(text);
-    return true;
+    return q->Queue(text);
 }

@@ -7,10 +7,12 @@
 class VRKNetworkQueue {
 public:
     virtual ~VRKNetworkQueue();
-    virtual void Queue(const char* text) = 0;
+    // False when the queue refuses the text (full).
+    virtual bool Queue(const char* text) = 0;
 };
 
 // Installs the queue (null: none) and returns the one before.
 VRKNetworkQueue* VRK_SetNetworkQueue(VRKNetworkQueue* queue);
-// Hands the text to the installed queue; false without one or for no text.
+// Hands the text to the installed queue; false without one, for no text or
+// when the queue refuses it.
 bool Network_QueueMessage(const char* text);
