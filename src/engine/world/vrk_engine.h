@@ -24,6 +24,7 @@ class VRKMessageEvent;
 class VRKObjectList;
 class VRKObjectManager;
 class VRKPlayer;
+class VRKTeleporter;
 class VRKWorld;
 
 constexpr int kVRKPlayerSlots = 16;
@@ -126,6 +127,23 @@ public:
     int FindFreePlayerSlot() const;
     bool IsPlayerOnMap(int map) const;
     VRKPlayerStep* GetPlayerStep(int playerNumber);
+    // Degrees still to turn for a player number 0..15; null for any other.
+    float* GetPendingTurn(int playerNumber);
+
+    // ---- party movement (vrk_movement.cpp)
+    // Starts a one-tile step; false when one is under way or for (0, 0).
+    bool MovePlayer(int dx, int dy, int ignored, VRKPlayer* player);
+    // One players pass of the party's step and its arrival rules.
+    bool UpdatePlayerStep(VRKPlayer* player);
+    bool BumpIntoWall(VRKPlayer* player);
+    bool TakeStairs(VRKPlayer* player, uint8_t tile);
+    int GetStairsExit(int map, int x, int y) const;
+    bool FallIntoPit(VRKPlayer* player);
+    // False (the party left where it was) when the target lies outside the
+    // target map.
+    bool TeleportPlayer(VRKPlayer* player, const VRKTeleporter* teleporter);
+    // Through the installed zone hook; mode kVRKZonesNormal or kVRKZonesMoving.
+    void RefreshInterfaceZones(int mode);
 
     // ---- messages and ticks
     // (sender, action, x, y, map, value, delay); null for action 0.
@@ -156,6 +174,8 @@ public:
     float fTimeFactor = 1.0f;      // global time factor (slow-motion switches)
     uint8_t bCreatureUpdates = 1;  // the tick updates creatures while set
     uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
+    uint8_t bCollisions = 1;       // the half-way checks of a step run
+    uint8_t bTeleporters = 1;      // teleporters on squares take the party
 
     std::atomic<uint8_t> bRunning{0};
     std::atomic<uint8_t> bPaused{0};
@@ -178,6 +198,7 @@ private:
     std::recursive_mutex xWorldMutex;
 
     VRKObject* FindOfType(int map, int x, int y, int type) const;
+    void CheckDestination(VRKPlayer* player, VRKPlayerStep* step);
 };
 
 // VRK_AngleToFacing: 0..3 for a heading in degrees.
