@@ -104,6 +104,10 @@ VRKMovementHooks VRK_SetMovementHooks(const VRKMovementHooks& hooks) {
     return before;
 }
 
+void VRK_SetStatusLine(const char* text) {
+    if (g_hooks.setStatusMessage != nullptr) g_hooks.setStatusMessage(text);
+}
+
 float VRK_StepIncrement(const VRKEngine* e) {
     const float tickScale = 250.0f / float(e->iTickPeriod > 0 ? e->iTickPeriod : 20);
     return g_vrkMoveStep / tickScale * e->fTimeFactor * 3.0f;

@@ -20,9 +20,13 @@ struct VRKMovementHooks {
     void (*setCamera)(const VRKVector3& eye, const VRKVector3& rotation) = nullptr;
     void (*setScreenMap)(int map) = nullptr;
     void (*refreshZones)(VRKEngine* engine, int mode) = nullptr;
+    void (*setStatusMessage)(const char* text) = nullptr;
 };
 // Installs the hooks (copied); returns the ones before.
 VRKMovementHooks VRK_SetMovementHooks(const VRKMovementHooks& hooks);
+
+// The interface message line, through the hook.
+void VRK_SetStatusLine(const char* text);
 
 // Step and turn rates: the move step (0.5) and the turn step the turn
 // commands set (move step x 3).
