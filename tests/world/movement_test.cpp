@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/world/vrk_click_zones.h"
+#include "engine/world/vrk_interface_zones.h"
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_rand.h"
 #include "engine_fixture.h"
@@ -333,6 +335,80 @@ TEST(PartyMovement, RandomCommandsKeepTheListsConsistent) {
     }
     m.Pass(20);
     EXPECT_EQ(m.e().FindPlayerAt(m.party->iMap, m.party->GetTileX(), m.party->GetTileY()), m.party);
+}
+
+// The zones enabled after a refresh from an all-off table.
+std::set<int> ZonesAfter(MoveWorld& m, bool moving) {
+    ClickZone_ResetAll();
+    m.e().RefreshInterfaceZones(m.party, moving);
+    std::set<int> on;
+    for (int n = 0; n < kClickZoneCount; ++n)
+        if (ClickZone_IsEnabled(n)) on.insert(n);
+    bInventoryShown = bCandidateMode = bActionMenu = 0;
+    return on;
+}
+
+std::set<int> Zones(std::initializer_list<std::pair<int, int>> ranges) {
+    std::set<int> out;
+    for (auto [a, b] : ranges)
+        for (int n = a; n <= b; ++n) out.insert(n);
+    return out;
+}
+
+TEST(InterfaceZones, RefreshFollowsModeAheadAndMotion) {
+    // Three champions: the hand zone of slot 3 (52) stays off everywhere.
+    struct Case {
+        const char* what;
+        int x, y;
+        float heading;
+        uint8_t inventory, candidate, actionMenu;
+        bool doorButton, moving;
+        std::set<int> want;
+    };
+    const std::set<int> view = Zones({{2, 7}, {11, 16}, {49, 51}, {97, 104}});
+    const Case cases[] = {
+        {"3D view, floor ahead", 6, 3, 0, 0, 0, 0, false, false, view},
+        {"3D view, wall ahead", 6, 2, 0, 0, 0, 0, false, false, Zones({{2, 5}, {8, 8}, {11, 16}, {49, 51}, {97, 104}})},
+        {"3D view, moving", 6, 3, 0, 0, 0, 0, false, true, Zones({{2, 7}, {11, 16}, {97, 104}})},
+        {"3D view, door with a button ahead", 6, 3, 180, 0, 0, 0, true, false,
+         Zones({{2, 7}, {10, 11}, {12, 16}, {49, 51}, {97, 105}})},
+        {"action menu", 6, 3, 0, 0, 0, 1, false, false, Zones({{2, 7}, {11, 16}, {57, 60}, {97, 104}})},
+        {"inventory", 6, 3, 0, 1, 0, 0, false, false, Zones({{49, 51}, {62, 95}, {97, 104}, {109, 110}})},
+        {"candidate offer", 6, 3, 0, 1, 1, 0, false, false, Zones({{62, 96}, {109, 110}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveWorld m(c.x, c.y);
+        m.party->f3HeadRotation.z = c.heading;
+        if (c.doorButton) m.Add(new VRKDoor(), 0, 6, 4)->bButton = 1;
+        bInventoryShown = c.inventory;
+        bCandidateMode = c.candidate;
+        bActionMenu = c.actionMenu;
+        EXPECT_EQ(ZonesAfter(m, c.moving), c.want);
+    }
+}
+
+TEST(InterfaceZones, DeadChampionsHandStaysOff) {
+    MoveWorld m;
+    m.party->GetChampion(1)->Die();
+    const std::set<int> on = ZonesAfter(m, false);
+    EXPECT_EQ(on.count(49), 1u);
+    EXPECT_EQ(on.count(50), 0u);
+    EXPECT_EQ(on.count(51), 1u);
+}
+
+TEST(InterfaceZones, StepsAndTurnsRefreshMovingThenNormal) {
+    MoveWorld m;
+    ClickZone_ResetAll();
+    VRK_UI_TurnRight(&m.e(), m.party);
+    EXPECT_FALSE(ClickZone_IsEnabled(49)) << "moving: the hands go off";
+    m.Pass(9);
+    EXPECT_TRUE(ClickZone_IsEnabled(49)) << "the turn ended";
+    VRK_UI_MoveForward(&m.e(), m.party);
+    EXPECT_FALSE(ClickZone_IsEnabled(49));
+    m.Pass(9);
+    EXPECT_TRUE(ClickZone_IsEnabled(49));
+    ClickZone_ResetAll();
 }
 
 }  // namespace

@@ -142,8 +142,10 @@ public:
     // False (the party left where it was) when the target lies outside the
     // target map.
     bool TeleportPlayer(VRKPlayer* player, const VRKTeleporter* teleporter);
-    // Through the installed zone hook; mode kVRKZonesNormal or kVRKZonesMoving.
-    void RefreshInterfaceZones(int mode);
+    // Enables and disables the click zones for the interface mode and what
+    // lies ahead of the party; moving: a step or turn is starting
+    // (vrk_interface_zones.cpp).
+    void RefreshInterfaceZones(VRKPlayer* player, bool moving);
 
     // ---- messages and ticks
     // (sender, action, x, y, map, value, delay); null for action 0.

@@ -118,14 +118,11 @@ float VRK_TurnIncrement(const VRKEngine* e) {
     return g_vrkTurnStep / tickScale * 30.0f * e->fTimeFactor * 3.0f;
 }
 
-void VRKEngine::RefreshInterfaceZones(int mode) {
-    if (g_hooks.refreshZones != nullptr) g_hooks.refreshZones(this, mode);
-}
 
 // ------------------------------------------------------------------- steps
 bool VRKEngine::MovePlayer(int dx, int dy, int, VRKPlayer* p) {
-    RefreshInterfaceZones(kVRKZonesMoving);
     if (!Usable(p)) return false;
+    RefreshInterfaceZones(p, true);
     VRKPlayerStep* s = GetPlayerStep(p->iPlayerNumber);
     if (s == nullptr || s->bStepping || s->bBouncing || (dx == 0 && dy == 0)) return false;
     for (int slot = 0; slot < kVRKChampionSlots; ++slot)
@@ -242,7 +239,7 @@ bool VRKEngine::UpdatePlayerStep(VRKPlayer* p) {
         uint8_t tile = 0;
         GetTileByteAt(&tile, cx, cy, p->iMap);
         const int type = tile >> 5;
-        RefreshInterfaceZones(kVRKZonesNormal);
+        RefreshInterfaceZones(p, false);
         s->bStepEnded = 0;
         if (type == kVRKSquareStairs) {
             TakeStairs(p, tile);
@@ -359,6 +356,7 @@ bool VRK_UpdatePlayerTurn(VRKEngine* e, VRKPlayer* p) {
         if (h >= 360.0f) h -= 360.0f;
         if (h < 0.0f) h += 360.0f;
         p->f3HeadRotation.z = h;
+        e->RefreshInterfaceZones(p, false);
     }
     return true;
 }
@@ -384,7 +382,7 @@ bool Turn(VRKEngine* e, VRKPlayer* p, float by) {
     float* pending = e->GetPendingTurn(p->iPlayerNumber);
     if (pending == nullptr || *pending != 0.0f) return false;
     *pending += by;
-    e->RefreshInterfaceZones(kVRKZonesMoving);
+    e->RefreshInterfaceZones(p, true);
     return true;
 }
 }  // namespace

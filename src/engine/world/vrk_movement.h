@@ -5,7 +5,7 @@
 //
 // The runtime installs the hooks that reach past the world: the camera
 // vectors of the 3D view, the current screen's "MAP" variable and the
-// interface zones. Without them those calls do nothing.
+// interface message line. Without them those calls do nothing.
 #pragma once
 
 #include "engine/world/vrk_object.h"
@@ -13,13 +13,9 @@
 class VRKEngine;
 class VRKPlayer;
 
-// Modes of VRKEngine::RefreshInterfaceZones.
-enum VRKZoneMode { kVRKZonesNormal = 0, kVRKZonesMoving = 1 };
-
 struct VRKMovementHooks {
     void (*setCamera)(const VRKVector3& eye, const VRKVector3& rotation) = nullptr;
     void (*setScreenMap)(int map) = nullptr;
-    void (*refreshZones)(VRKEngine* engine, int mode) = nullptr;
     void (*setStatusMessage)(const char* text) = nullptr;
 };
 // Installs the hooks (copied); returns the ones before.
@@ -41,7 +37,7 @@ float VRK_TurnIncrement(const VRKEngine* engine);
 
 // One players pass of a party's turn: works off its pending turn; the pass
 // that ends the turn puts the heading on the multiple of 90 it aimed at,
-// in [0, 360).
+// in [0, 360), and refreshes the interface zones.
 bool VRK_UpdatePlayerTurn(VRKEngine* engine, VRKPlayer* player);
 
 // Movement commands (engine, party).
