@@ -31,7 +31,13 @@ struct MoveWorld {
         w.engine.SetPlayer(0, party);
         Pass(1);  // the arrival rules of the service start
         audio.calls.clear();
+        for (int slot = 0; slot < kVRKChampionSlots; ++slot)
+            if (VRKChampion* c = party->GetChampion(slot)) champions.push_back(c);
     }
+    ~MoveWorld() {
+        for (VRKChampion* c : champions) delete c;  // the party does not own them
+    }
+    std::vector<VRKChampion*> champions;
     VRKEngine& e() { return w.engine; }
     void Pass(int n) {
         for (int i = 0; i < n; ++i) {
