@@ -417,4 +417,39 @@ TEST(InterfaceZones, StepsAndTurnsRefreshMovingThenNormal) {
     ClickZone_ResetAll();
 }
 
+TEST(PartyMovement, TryTeleportCommandMovesAStillPartyOnATeleporterSquare) {
+    MoveWorld m(7, 3);
+    m.SetSquare(0, 7, 3, TileOf(5));
+    auto* t = m.Add(new VRKTeleporter(), 0, 7, 3);
+    t->iTargetMap = 1;
+    t->iTargetX = 3;
+    t->iTargetY = 4;
+    t->iRotation = 3;
+    VRK_UI_MoveForward(&m.e(), m.party);
+    EXPECT_FALSE(VRK_UI_TryTeleport(m.party, m.e().GetMap(0))) << "a step is under way";
+    m.Pass(9);
+    m.ExpectAt(0, 7, 2);
+    VRK_UI_MoveBackward(&m.e(), m.party);
+    t->bActive = 0;  // the square itself takes no inactive teleporter
+    m.Pass(9);
+    m.ExpectAt(0, 7, 3);
+    m.audio.calls.clear();
+    EXPECT_TRUE(VRK_UI_TryTeleport(m.party, m.e().GetMap(0)));
+    m.ExpectAt(1, 3, 4);
+    EXPECT_EQ(m.party->f3HeadRotation.z, 270.0f);
+    EXPECT_EQ(m.audio.calls, (std::vector<vrkfix::SoundCall>{{1502, 1, 3, 4, 255, 0}}));
+}
+
+TEST(PartyMovement, TakeAllOnFloorKeepsWhatTheBackpackRefuses) {
+    MoveWorld m;
+    for (int i = 0; i < 21; ++i) m.Add(new VRKItem(), 0, 6, 3);
+    EXPECT_EQ(VRK_UI_TakeAllOnFloor(&m.e(), m.party), 19) << "the backpack has 19 slots";
+    int onFloor = 0;
+    VRKObjectList* list = m.e().GetTileList(0, 6, 3);
+    for (int i = 0; i < list->GetSlotCount(); ++i)
+        if (VRKObject* o = list->GetObjectAt(i); o != nullptr && o->IsItem()) ++onFloor;
+    EXPECT_EQ(onFloor, 2);
+    m.ExpectAt(0, 6, 3);
+}
+
 }  // namespace

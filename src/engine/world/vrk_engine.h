@@ -140,8 +140,9 @@ public:
     int GetStairsExit(int map, int x, int y) const;
     bool FallIntoPit(VRKPlayer* player);
     // False (the party left where it was) when the target lies outside the
-    // target map.
-    bool TeleportPlayer(VRKPlayer* player, const VRKTeleporter* teleporter);
+    // target map. The teleport command plays 1502 whatever the teleporter's
+    // sound flag and keeps the tile-change mark.
+    bool TeleportPlayer(VRKPlayer* player, const VRKTeleporter* teleporter, bool command = false);
     // Enables and disables the click zones for the interface mode and what
     // lies ahead of the party; moving: a step or turn is starting
     // (vrk_interface_zones.cpp).

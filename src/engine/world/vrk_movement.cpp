@@ -1,6 +1,8 @@
 #include "engine/world/vrk_movement.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "core/log.h"
 #include "core/zmem.h"
@@ -8,6 +10,7 @@
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_inventory.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
@@ -325,7 +328,7 @@ bool VRKEngine::TakeStairs(VRKPlayer* p, uint8_t tile) {
     return true;
 }
 
-bool VRKEngine::TeleportPlayer(VRKPlayer* p, const VRKTeleporter* t) {
+bool VRKEngine::TeleportPlayer(VRKPlayer* p, const VRKTeleporter* t, bool command) {
     if (!Usable(p) || !Usable(t)) return false;
     const int map = ClampMap(this, t->iTargetMap);
     // A target outside the target map leaves the party where it was.
@@ -334,10 +337,10 @@ bool VRKEngine::TeleportPlayer(VRKPlayer* p, const VRKTeleporter* t) {
     SetObjectMap(p, map);
     static const float kTurn[4] = {0.0f, 90.0f, 180.0f, -90.0f};
     p->RotateHead({0.0f, 0.0f, kTurn[t->iRotation & 3]});
-    p->bJustChangedTile = 0;
+    if (!command) p->bJustChangedTile = 0;
     SetCamera(p);
     SetScreenMap(map);
-    if (t->bAudible) AudioSystem_PlaySoundAt(kSoundTeleport, p->iMap, p->GetTileX(), p->GetTileY(), 255, 0);
+    if (command || t->bAudible) AudioSystem_PlaySoundAt(kSoundTeleport, p->iMap, p->GetTileX(), p->GetTileY(), 255, 0);
     return true;
 }
 
@@ -403,4 +406,40 @@ bool VRK_UI_Jump(VRKEngine* e) {
     p->f3Speed.z = 0.02f;
     p->f3Acceleration.z = -0.0015f;
     return true;
+}
+
+// ---------------------------------------------------------------- debugging
+bool VRK_UI_TryTeleport(VRKPlayer* p, VRKMap* map) {
+    if (!Usable(p) || !Usable(map) || !Usable(p->xEngine)) return false;
+    VRKEngine* e = p->xEngine;
+    const VRKPlayerStep* s = e->GetPlayerStep(p->iPlayerNumber);
+    if (s == nullptr || s->bStepping || s->bBouncing) return false;
+    const int x = p->GetTileX(), y = p->GetTileY();
+    if (map->GetSquareType(x, y) != kVRKSquareTeleporter) return false;
+    VRKObjectList* list = e->GetTileList(map->iNumber, x, y);
+    VRKTeleporter* found = nullptr;
+    for (int i = 0; list != nullptr && i < list->GetSlotCount() && found == nullptr; ++i) {
+        VRKObject* o = list->GetObjectAt(i);
+        if (Usable(o) && o->IsTeleporter()) found = dynamic_cast<VRKTeleporter*>(o);
+    }
+    LogColor(0, 11, 0, "UI:TRY TELEPORT %8x (LC = %d) [T = %08x]\n", unsigned(uintptr_t(list)),
+             list != nullptr ? list->GetUseCount() : 0, unsigned(uintptr_t(found)));
+    return found != nullptr && e->TeleportPlayer(p, found, true);
+}
+
+int VRK_UI_TakeAllOnFloor(VRKEngine* e, VRKPlayer* p) {
+    LogColor(0, 15, 2, "VRK_UI_TakeAllOnFloor\n");
+    if (!Usable(e) || !Usable(p)) return 0;
+    VRKObjectList* list = e->GetTileList(p->iMap, p->GetTileX(), p->GetTileY());
+    std::vector<VRKObject*> items;
+    for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i)
+        if (VRKObject* o = list->GetObjectAt(i); Usable(o) && o->IsItem()) items.push_back(o);
+    VRKChampion* leader = p->GetLeader();
+    VRKInventory* backpack =
+        Usable(leader) && leader->GetInventorySet() != nullptr ? leader->GetInventorySet()->GetBackpack() : nullptr;
+    int taken = 0;
+    // An item the backpack takes is held there and leaves the tile list.
+    for (VRKObject* item : items)
+        if (backpack != nullptr && backpack->AddItem(item)) ++taken;
+    return taken;
 }

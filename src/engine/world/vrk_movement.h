@@ -11,6 +11,7 @@
 #include "engine/world/vrk_object.h"
 
 class VRKEngine;
+class VRKMap;
 class VRKPlayer;
 
 struct VRKMovementHooks {
@@ -52,3 +53,11 @@ bool VRK_UI_Jump(VRKEngine* engine);
 
 // The step of a move along heading degrees: ((int)sin h, -(int)cos h).
 void VRK_HeadingStep(float degrees, int* dx, int* dy);
+
+// Debugging commands that nothing calls.
+// Teleports a party standing still on a teleporter square by the first
+// teleporter of its tile on map (sound 1502 always); false when none did.
+bool VRK_UI_TryTeleport(VRKPlayer* player, VRKMap* map);
+// Every item on the party's square into the leader's backpack; what the
+// backpack refuses stays on the floor. Returns the count taken.
+int VRK_UI_TakeAllOnFloor(VRKEngine* engine, VRKPlayer* player);
