@@ -452,4 +452,19 @@ TEST(PartyMovement, TakeAllOnFloorKeepsWhatTheBackpackRefuses) {
     m.ExpectAt(0, 6, 3);
 }
 
+TEST(PartyMovement, BumpTwins) {
+    MoveWorld m;
+    std::vector<float> health;
+    for (int s = 0; s < 3; ++s) health.push_back(m.party->GetChampion(s)->fHealth);
+    EXPECT_TRUE(m.e().BumpFootstepsOnly(m.party));
+    EXPECT_EQ(m.audio.calls.size(), 19u);
+    EXPECT_EQ(m.audio.Sounds().back(), 1528);
+    for (int s = 0; s < 3; ++s) EXPECT_FLOAT_EQ(m.party->GetChampion(s)->fHealth, health[size_t(s)] - 2.0f);
+    m.audio.calls.clear();
+    EXPECT_TRUE(m.e().BumpVoicesAndHurt(m.party));
+    EXPECT_TRUE(m.audio.calls.empty()) << "no voices defined here";
+    for (int s = 0; s < 3; ++s)
+        EXPECT_FLOAT_EQ(m.party->GetChampion(s)->fHealth, std::max(0.0f, health[size_t(s)] - 37.0f));
+}
+
 }  // namespace

@@ -136,6 +136,10 @@ public:
     // One players pass of the party's step and its arrival rules.
     bool UpdatePlayerStep(VRKPlayer* player);
     bool BumpIntoWall(VRKPlayer* player);
+    // Twins of the bump that nothing calls: footsteps, 1528 and the bump
+    // damage; the voices and then 35.0 damage to the whole party.
+    bool BumpFootstepsOnly(VRKPlayer* player);
+    bool BumpVoicesAndHurt(VRKPlayer* player);
     bool TakeStairs(VRKPlayer* player, uint8_t tile);
     int GetStairsExit(int map, int x, int y) const;
     bool FallIntoPit(VRKPlayer* player);

@@ -150,14 +150,18 @@ bool VRKEngine::MovePlayer(int dx, int dy, int, VRKPlayer* p) {
     return true;
 }
 
-bool VRKEngine::BumpIntoWall(VRKPlayer* p) {
-    if (!Usable(p)) return false;
+namespace {
+// The nine rounds of a bump: footsteps and / or the get-hit voice of the
+// living champion of slot i.
+void BumpRounds(const VRKPlayer* p, bool footsteps, bool voices) {
     for (int i = 0; i < 9; ++i) {
-        const int a = VRK_Rand() % 50 + 15 * i;
-        const int b = 30 * i + VRK_Rand() % 50 + VRK_Rand() % 50 + 200;
-        PlayFootsteps(p, a, b);
+        if (footsteps) {
+            const int a = VRK_Rand() % 50 + 15 * i;
+            const int b = 30 * i + VRK_Rand() % 50 + VRK_Rand() % 50 + 200;
+            PlayFootsteps(p, a, b);
+        }
         const VRKChampion* c = p->GetChampion(i);
-        if (c == nullptr || !c->IsAlive()) continue;
+        if (!voices || c == nullptr || !c->IsAlive()) continue;
         const VRKChampionDef* row = GetChampionDef(c->GetDefIndex());
         const VRKVoiceDef* voice =
             row != nullptr && row->szVoiceName != nullptr ? FindVoiceDef(row->szVoiceName) : nullptr;
@@ -165,8 +169,30 @@ bool VRKEngine::BumpIntoWall(VRKPlayer* p) {
             AudioSystem_PlaySoundAt(voice->xGetHit.iFirstSound + VRK_Rand() % voice->xGetHit.iCount, p->iMap,
                                     p->GetTileX(), p->GetTileY(), 150, 0);
     }
+}
+}  // namespace
+
+namespace {
+// The bump with its footsteps (and voices when asked), 1528 and the damage.
+bool Bump(VRKPlayer* p, bool voices) {
+    if (!Usable(p)) return false;
+    BumpRounds(p, true, voices);
     AudioSystem_PlaySoundAt(kSoundBump, p->iMap, p->GetTileX(), p->GetTileY(), 150, 0);
     p->ApplyBumpDamage();
+    return true;
+}
+}  // namespace
+
+bool VRKEngine::BumpIntoWall(VRKPlayer* p) { return Bump(p, true); }
+bool VRKEngine::BumpFootstepsOnly(VRKPlayer* p) { return Bump(p, false); }
+
+bool VRKEngine::BumpVoicesAndHurt(VRKPlayer* p) {
+    if (!Usable(p)) return false;
+    BumpRounds(p, false, true);
+    auto* damage = new VRKBuffDamage();
+    damage->fAmount = 35.0f;
+    p->ApplyDamage(damage);
+    delete damage;
     return true;
 }
 
@@ -442,4 +468,11 @@ int VRK_UI_TakeAllOnFloor(VRKEngine* e, VRKPlayer* p) {
     for (VRKObject* item : items)
         if (backpack != nullptr && backpack->AddItem(item)) ++taken;
     return taken;
+}
+
+bool VRK_SelectLeader(VRKPlayer* p, int slot) { return Usable(p) && p->SetLeader(slot); }
+
+bool VRK_GiveLeaderItem(VRKPlayer* p) {
+    VRKChampion* leader = Usable(p) ? p->GetLeader() : nullptr;
+    return Usable(leader) && leader->AddItem(nullptr);
 }

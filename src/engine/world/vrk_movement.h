@@ -61,3 +61,7 @@ bool VRK_UI_TryTeleport(VRKPlayer* player, VRKMap* map);
 // Every item on the party's square into the leader's backpack; what the
 // backpack refuses stays on the floor. Returns the count taken.
 int VRK_UI_TakeAllOnFloor(VRKEngine* engine, VRKPlayer* player);
+// With a valid party, its leader becomes the champion of slot.
+bool VRK_SelectLeader(VRKPlayer* player, int slot);
+// The leader's AddItem without an item, which adds nothing.
+bool VRK_GiveLeaderItem(VRKPlayer* player);
