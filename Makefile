@@ -43,12 +43,18 @@ test-asan: deps
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE display
 
 # The map editor's redraw and input on two threads, and the graphics queue
-# fed by four threads while one loads, under ThreadSanitizer.
+# fed by four threads while one loads, and the engine's pure server with its
+# run loops, under ThreadSanitizer.
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DQDL_TSAN=ON -DQDL_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render quandrel runtime_folder
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 SDL_AUDIODRIVER=dummy ./tests/test_editor --gtest_filter='EditorThreads.*'
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_render --gtest_filter='GraphicsQueueThreads.*'
+	# The engine as a pure server for a few seconds on the demo dungeon: it
+	# must still be running when timeout stops it (124), with no report (66).
+	cd $(BUILD_TSAN)/runtime && rc=0; TSAN_OPTIONS="halt_on_error=1 exitcode=66" SDL_AUDIODRIVER=dummy \
+	  xvfb-run -a timeout 6 ../quandrel -m vrkg -ps -noaudio > tsan_pure_server.out 2>&1 || rc=$$?; \
+	  if [ $$rc -ne 124 ]; then cat tsan_pure_server.out; echo "pure server under TSan: exit $$rc"; exit 1; fi
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DQDL_FUZZ=ON -DQDL_BENCH=OFF -DQDL_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)

@@ -13,12 +13,7 @@ namespace {
 const int gQuiet = fuzz::QuietWarnings();
 
 void CheckTables(BloodwychDungeon& d, const uint8_t* data, size_t size) {
-    ZFile items;
-    fuzz::FillInput(items, data, size);
-    d.LoadItems(&items);
-    ZFile creatures;
-    fuzz::FillInput(creatures, data, size);
-    d.LoadCreatures(&creatures);
+    fuzz::LoadBloodwychTables(d, data, size);
     if (d.itemCount < 0 || d.itemCount > BloodwychDungeon::kMaxItems) std::abort();
     if (d.creatureCount < 0 || d.creatureCount > BloodwychDungeon::kMaxCreatures) std::abort();
     for (int i = 0; i < d.itemCount; ++i) {

@@ -42,6 +42,18 @@ struct Fresh {
     T& operator*() { return *object; }
 };
 
+// The same input read again as a Bloodwych dungeon's items file and its
+// creatures file (any type with LoadItems and LoadCreatures).
+template <class T>
+void LoadBloodwychTables(T& d, const uint8_t* data, size_t size) {
+    ZFile items;
+    FillInput(items, data, size);
+    d.LoadItems(&items);
+    ZFile creatures;
+    FillInput(creatures, data, size);
+    d.LoadCreatures(&creatures);
+}
+
 // Reads the input with a fresh dungeon of type T (from its start, not
 // embedded) and hands the dungeon to check(dungeon, data, size).
 template <class T, class Check>

@@ -1,13 +1,17 @@
 // Run-mode entries. The application run serves "cnsl", "qdle" and "anm2",
-// the Eye of the Beholder / Lands of Lore extractor "eobx" and "lolx"; the
-// subsystems behind the other modes are not part of this build yet: each of
-// their entries says so and returns to the application core.
+// the data extractor "dm1x" and "dm2x", the Eye of the Beholder / Lands of
+// Lore extractor "eobx" and "lolx" and the engine "vrkg" as a pure server;
+// the subsystems behind the other modes (and the engine window) are not part
+// of this build yet: each of their entries says so and returns to the
+// application core.
 #include "app/run_mode_entries.h"
 
 #include "app/app_core.h"
 #include "app/app_info.h"
 #include "app/app_run.h"
+#include "app/dm2_extractor.h"
 #include "core/log.h"
+#include "engine/runtime/vrk_launch.h"
 #include "formats/eob_extractor.h"
 
 namespace {
@@ -30,7 +34,9 @@ bool AppMode_RunApplication(AppArgs* args)
 
 bool AppMode_DataExtractor(AppArgs* args)
 {
-    return NotAvailable(args);
+    if (DM2Extractor_Run(args)) return true;
+    App_SetExitFailure();
+    return false;
 }
 
 bool AppMode_EobExtractor(AppArgs* args, int variant)
@@ -45,7 +51,12 @@ bool AppMode_EobExtractor(AppArgs* args, int variant)
     return ok;
 }
 
-bool AppMode_Engine(AppArgs* args, bool)
+bool AppMode_Engine(AppArgs* args, bool mdlMode)
 {
-    return NotAvailable(args);
+    // The engine runs as a pure server; its window is not in this build.
+    if (mdlMode) VRKController_SetMdlMode();
+    const int argc = args != nullptr ? static_cast<int>(args->argc) : 0;
+    if (VRKController_Main(argc, args != nullptr ? args->argv : nullptr) == kVRKWindowNotAvailable)
+        return NotAvailable(args);
+    return true;
 }

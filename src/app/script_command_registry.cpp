@@ -73,6 +73,7 @@ const ScriptCommandRegistry& ScriptCommands()
         RegisterEditorScriptCommands(commands);
         RegisterArchiveScriptCommands(commands);
         RegisterAnimationScriptCommands(commands);
+        RegisterCreatureScriptCommands(commands);
         RegisterOtherGamesScriptCommands(commands);
         RegisterEngineScriptCommands(commands);
     });

@@ -76,5 +76,6 @@ void RegisterConvertScriptCommands(ScriptCommandRegistry& commands);
 void RegisterEditorScriptCommands(ScriptCommandRegistry& commands);
 void RegisterArchiveScriptCommands(ScriptCommandRegistry& commands);
 void RegisterAnimationScriptCommands(ScriptCommandRegistry& commands);
+void RegisterCreatureScriptCommands(ScriptCommandRegistry& commands);
 void RegisterOtherGamesScriptCommands(ScriptCommandRegistry& commands);
 void RegisterEngineScriptCommands(ScriptCommandRegistry& commands);

@@ -99,7 +99,7 @@ bool ScriptRunner::UseSkullExe(ScriptRunState& run)
     run.image.on = true;
     run.archive.on = false;
     run.quandrelMode = false;
-    if (run.Word(3)[0] != '\0') LoadProgramImage(run);
+    if (run.Word(3)[0] != '\0') return LoadProgramImage(run);
     return true;
 }
 
@@ -150,7 +150,7 @@ bool ScriptRunner::UseQuandrel(ScriptRunState& run)
 bool ScriptRunner::EndSkullExe(ScriptRunState& run)
 {
     run.image.on = false;
-    if (run.Word(3)[0] != '\0' && ZIsValidPointer(programImage)) SaveProgramImage(run);
+    if (run.Word(3)[0] != '\0' && ZIsValidPointer(programImage)) return SaveProgramImage(run);
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
+#include "gdat/gdat_builder.h"
+#include "gdat/skull_exe_data.h"
 
 namespace {
 
@@ -449,9 +451,14 @@ bool ScriptRunner::Run()
     delete run->fileStream;
     run->fileStream = nullptr;
     ReleaseRunDungeons(*run);
+    // A merge archive that no "end gdat2" wrote is not kept.
+    delete run->archive.mergeArchive;
+    run->archive.mergeArchive = nullptr;
+    ReleaseRunAnimation(*run);
+    if (!run->endRun && ZIsValidPointer(archive) && ZIsValidPointer(programImage) && programImage->ownsTables)
+        DumpCreatureTables(*run);
+    ReleaseRunImages(*run);
     if (run->endRun) return run->endResult;
-
-    if (ZIsValidPointer(archive) && ZIsValidPointer(programImage)) DumpCreatureTables(*run);
 
     if (!quiet) PrintRunLine("Ending");
     return true;

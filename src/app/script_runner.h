@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class ZFile;
 class GDAT;
@@ -104,6 +105,10 @@ struct ScriptRunState {
     char runDungeonPath[256] = {};
     Dungeon* useDungeon = nullptr;   // read by "use dng2"; the run owns it
     ZFile* fileStream = nullptr;   // "file create" / "file append" / "file end"
+    // Program images the run made ("use skull_exe", the first "modify ai"
+    // of an archive build); deleted at the end of the run.
+    std::vector<SkullExeData*> madeImages;
+    bool madeAnm2 = false;   // `anm2` came from "create anm2" of this run
 
     // A command that ends the run at once sets these ("export gdat2").
     bool endRun = false;
@@ -225,6 +230,13 @@ public:
     bool ExportGdat2(ScriptRunState& run);
     bool ConvertDungeon(ScriptRunState& run);
 
+    // The entry handlers of "add entry", on the runner's archive.
+    bool AddEntryImage(const ScriptEntryKey& key, const char* name, const uint8_t* options);
+    bool AddEntrySound(const ScriptEntryKey& key, const char* name);
+    bool AddEntryRaw(const ScriptEntryKey& key, const char* name);
+    bool AddEntryValue(const ScriptEntryKey& key);
+    bool AddEntryText(const ScriptEntryKey& key, const char* text);
+
     // The object work of the mode words, after their mode switches.
     bool LoadProgramImage(ScriptRunState& run);   // "use skull_exe" file
     bool ReadDng2File(ScriptRunState& run);       // "use dng2" file
@@ -234,8 +246,20 @@ public:
     bool WritePack(ScriptRunState& run);          // "end eob" with eob mode on
     // Deletes the pack of "create eobpack" (a new one, or the runner's end).
     void ReleasePack();
-    // End of a run whose archive and program image are both valid.
+    // End of a run whose archive and program image are both valid and
+    // whose image has tables of its own.
     bool DumpCreatureTables(ScriptRunState& run);
+    // End of every run: the program images and the animation builder the
+    // run made are deleted (and the runner's pointers cleared).
+    void ReleaseRunImages(ScriptRunState& run);
+    void ReleaseRunAnimation(ScriptRunState& run);
+
+    // The edits of "modify ai" on creature `start`, or creatures 0 to 61
+    // with `all`; false when a creature has no record.
+    bool ModifyAiAttribute(int start, const char* name, int value, bool all, ScriptRunState& run);
+    bool ModifyAiFlag(int start, const char* name, const char* state, bool all);
+    bool ModifyAiAttack(int start, const char* name, bool all);
+    bool ModifyAiSpell(int start, const char* name, bool all);
     // End of every run: the dungeons the run made are deleted, and the
     // runner's dungeon is cleared when it was one of them.
     void ReleaseRunDungeons(ScriptRunState& run);

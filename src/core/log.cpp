@@ -22,6 +22,9 @@ std::mutex g_fileMutex;
 std::atomic<FILE*> g_file{nullptr};
 
 // One busy lock per printing operation.
+// Held by every output and by LogLineHold, so a line printed in pieces by
+// one thread is not cut by another's.
+std::recursive_mutex g_lineHold;
 std::mutex g_printBusy, g_prefixedBusy, g_colorBusy, g_traceBusy, g_warningBusy, g_errorBusy, g_fileOnlyBusy;
 
 FILE* EnsureFile() {
@@ -97,6 +100,7 @@ void Emit(std::mutex& busy, FILE* console, const char* head, const char* tail, c
           bool consoleToo) {
     Formatted text(fmt, args);
     EnsureFile();
+    std::lock_guard<std::recursive_mutex> whole(g_lineHold);
     std::lock_guard<std::mutex> lock(busy);
     if (g_toFile.load()) {
         if (FILE* f = g_file.load()) WritePieces(f, head, text, tail);
@@ -117,6 +121,9 @@ Logger::~Logger() = default;
 void LogSetColor(int, int foreground, int background) { ConsoleSetColor(Attribute(foreground, background)); }
 
 void LogResetColor() { LogSetColor(1, 7, 0); }
+
+LogLineHold::LogLineHold() { g_lineHold.lock(); }
+LogLineHold::~LogLineHold() { g_lineHold.unlock(); }
 
 void LogToFile(bool on) { g_toFile.store(on); }
 void LogSetTrace(bool on) { g_trace.store(on); }

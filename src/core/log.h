@@ -35,6 +35,16 @@ void LogColorNull(int ignored, int foreground, int background, const char* fmt, 
 void LogPrefixedNull(const char* tag, int ignored, int foreground, int background, const char* fmt, ...)
     QDL_PRINTF(5, 6);
 
+// While one lives, the output of other threads waits: a line printed in
+// pieces (a colour each) by this thread stays whole.
+class LogLineHold {
+public:
+    LogLineHold();
+    ~LogLineHold();
+    LogLineHold(const LogLineHold&) = delete;
+    LogLineHold& operator=(const LogLineHold&) = delete;
+};
+
 // Flushes standard output, standard error and the log file (used before the
 // process leaves with threads still running).
 void LogFlushAll();

@@ -2,8 +2,8 @@
 // folder that list the doors, actuators, creatures and items of Dungeon
 // Master and Dungeon Master II with their numbers and names. They give the
 // dungeon reports their object names and the Dungeon Master to Dungeon
-// Master II conversion its object numbers. Also the two name tables of the
-// Dungeon Master II creature animation codes.
+// Master II conversion its object numbers. The two name tables of the Dungeon
+// Master II creature animation codes live in core/dm2_anim_names.h.
 //
 // The tables are loaded from the current directory by the first lookup and
 // kept for the life of the process; lookups may run on any thread. A
@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "core/dm2_anim_names.h"
 
 // Loads the seventeen tables (replacing any loaded before) and sets the
 // loaded flag; true. The lookups call it once, when nothing is loaded yet.
@@ -38,13 +40,3 @@ int StdActivationLookup(int id, char* category, size_t categorySize);
 // The same for a category buffer of at least kStdActivationCategoryMin bytes.
 constexpr size_t kStdActivationCategoryMin = 16;
 int StdActivationLookup(int id, char* category);
-
-// Names of Dungeon Master II creature animation codes, copied into out (at
-// most outSize bytes, terminated); out is returned, or null without writing
-// when out is not a valid pointer.
-char* DM2_CreatureSoundName(int code, char* out, size_t outSize);
-char* DM2_AnimSequenceName(int code, char* out, size_t outSize);
-// The same for buffers of at least kDM2AnimNameMin bytes (every name fits).
-constexpr size_t kDM2AnimNameMin = 32;
-char* DM2_CreatureSoundName(int code, char* out);
-char* DM2_AnimSequenceName(int code, char* out);

@@ -63,7 +63,35 @@ public:
     bool hasBackground = false;
     uint32_t background = 0;  // 0xRRGGBB
 
+    // Extraction (gdat_extract.cpp). The prefix is a folder path ending in
+    // a separator.
+    //
+    // Creates prefix + "PACK/" and in it one folder per category the entry
+    // table of element 0 uses and one per (category, index), named from the
+    // archive's texts (made safe: they never leave the output folder), and
+    // keeps the names. False when the pack has no elements or a folder
+    // could not be made.
+    bool MakeFolders(const char* prefix);
+    // The three reports, then (unless reportsOnly) every element's bytes
+    // into prefix + "data/" and every decoded item exported under its
+    // folder, then the second pass over the picture merge table. False
+    // without elements or when the reports cannot be written.
+    bool Extract(const char* prefix, bool includeEmpty, bool reportsOnly);
+    // The palette set on each IMG1 or IMG3 item of the n elements from
+    // first (elements past the last are skipped); false when first is not
+    // below the count or has no item.
+    bool SetPaletteSetRange(uint32_t first, uint32_t n, int paletteSet);
+    // The base name (without extension) under which element i is exported:
+    // prefix + "data%05d", or prefix + "PACK/<category>/<index>/data%05d"
+    // for an element the entry table references.
+    std::string ExportBaseName(const char* prefix, uint32_t i) const;
+    // Gives a picture item the pack's export scale and background colour.
+    void ApplyPictureOptions(GDATItem* item) const;
+
 private:
+    // The second pass of Extract: the pictures of the merge table in
+    // element 1 merged over their sources and exported again.
+    bool ExtractMergedPictures(const char* prefix);
     bool ReadOld(ZFile* stream, bool withMagic);
     bool ReadGDAT2(ZFile* stream);
     bool ReadCSBwin(ZFile* stream);

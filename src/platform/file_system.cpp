@@ -269,7 +269,10 @@ int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
     if (fd < 0) return errno;
     int error = exists && fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
     if (error == 0) error = WriteAll(fd, data, n);
-    if (error == 0 && fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    // When a file is replaced, the new bytes must be on the disk before the
+    // rename drops the old ones; a new file replaces nothing, so its bytes
+    // are not waited for.
+    if (error == 0 && exists && fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) unlink(temporary.c_str());

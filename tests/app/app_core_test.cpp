@@ -157,18 +157,19 @@ TEST_F(AppCoreTest, AllowedModesReachTheirEntries)
     const Case cases[] = {
         // The interactive modes reach the application run ("-soff": no UI
         // loop, so the run shuts down at once).
-        {{"-soff"}, nullptr, "Cleaning up ... \n"},
-        {{"-soff", "-m", "cnsl"}, nullptr, "Cleaning up ... \n"},
-        {{"-soff", "-m", "qdle"}, nullptr, "Cleaning up ... \n"},
-        {{"-soff", "-m", "anm2"}, nullptr, "Cleaning up ... \n"},
-        {{"-m", "vrkg"}, nullptr, "The run mode vrkg is not available in this build.\n"},
-        {{"-m", "dm1x"}, nullptr, "The run mode dm1x is not available in this build.\n"},
-        {{"-m", "dm2x"}, nullptr, "The run mode dm2x is not available in this build.\n"},
+        {{"-soff"}, nullptr, "VRK:>Cleaning up ... \n"},
+        {{"-soff", "-m", "cnsl"}, nullptr, "VRK:>Cleaning up ... \n"},
+        {{"-soff", "-m", "qdle"}, nullptr, "VRK:>Cleaning up ... \n"},
+        {{"-soff", "-m", "anm2"}, nullptr, "VRK:>Cleaning up ... \n"},
+        {{"-m", "vrkg"}, nullptr, "VRK:>The run mode vrkg is not available in this build.\n"},
+        // The data extractor, which says what is missing.
+        {{"-m", "dm1x"}, "DM2 Data Extractor.\n", "Input file = \nOutput dir = \n"},
+        {{"-m", "dm2x", "-fin", "a.dat"}, "DM2 Data Extractor.\n", "Input file = a.dat\nOutput dir = \n"},
         // The extractors go to work on their folder.
-        {{"-m", "eobx", "-din", "x"}, nullptr, "Running EOB Extractor ...\nChanging dir to x\n"},
-        {{"-m", "lolx", "-din", "y"}, nullptr, "Running EOB+LOL Extractor ...\nChanging dir to y\n"},
+        {{"-m", "eobx", "-din", "x"}, nullptr, "VRK:>Running EOB Extractor ...\nChanging dir to x\n"},
+        {{"-m", "lolx", "-din", "y"}, nullptr, "VRK:>Running EOB+LOL Extractor ...\nChanging dir to y\n"},
         // "-m" last: parsing stops, the mode stays none and the console runs.
-        {{"-soff", "-m"}, nullptr, "Cleaning up ... \n"},
+        {{"-soff", "-m"}, nullptr, "VRK:>Cleaning up ... \n"},
     };
     for (const Case& c : cases) {
         std::string out = Run(c.words);
@@ -178,7 +179,7 @@ TEST_F(AppCoreTest, AllowedModesReachTheirEntries)
             at = FindFrom(out, c.before, at);
             EXPECT_NE(at, std::string::npos) << out;
         }
-        EXPECT_NE(FindFrom(out, std::string("VRK:>") + c.entry, at), std::string::npos) << out;
+        EXPECT_NE(FindFrom(out, c.entry, at), std::string::npos) << out;
         EXPECT_EQ(out.find("unable to start"), std::string::npos) << out;
     }
 }

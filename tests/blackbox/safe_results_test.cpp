@@ -313,10 +313,11 @@ TEST(ExitCodes, ScriptLinesThatFailOrMatchNothing)
         {"goto there\nfrobnicate\n_there\nuser\n", 0, "You are Anonymous"},
         {"run script missing.script\n", 1, "Can't open file missing.script"},
         {"VERSION\nUSER\n", 0, "You are Anonymous"},
-        // Recognised commands whose work is not in this build, table row and chain item.
+        // Recognised commands whose work is not in this build.
         {"start vrk\n", 1, "start vrk: not available in this build."},
-        {"create anm2 a.anm2\n", 1, "create anm2: not available in this build."},
-        {"END GDAT2 x.dat\n", 1, "END GDAT2: not available in this build."},
+        // Chain items that could not do their work.
+        {"save anm2 a\n", 1, "save anm2: no animation builder (create anm2 first)."},
+        {"EXPORT CSV x.csv\n", 1, "export csv: only after use skull_exe."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -129,4 +129,15 @@ inline Bytes EntryTable(const std::vector<Entry>& entries, uint16_t magic = 0x80
     return out;
 }
 
+// A game text (TXT3) as the archive stores it: every byte t at position i
+// as (~t - i) mod 256, zero-terminated.
+inline Bytes GameText(const std::string& text) {
+    Bytes out;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const uint8_t t = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+        out.push_back(static_cast<uint8_t>(~t - i));
+    }
+    return out;
+}
+
 } // namespace gdattest

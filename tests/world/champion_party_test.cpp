@@ -241,6 +241,7 @@ TEST(Champion, RandomPartyItemsStayInExactlyOnePlace) {
     std::set<VRKObject*> live(items.begin(), items.end());
     live.insert(party);
     EXPECT_EQ(vrkfix::CheckLists(w.engine, live), "");
+    for (VRKChampion*& c : party->axChampions) c = nullptr;  // the party does not own them
     for (VRKChampion* c : champions) delete c;
 }
 

@@ -48,10 +48,10 @@ TEST(EngineTick, NoPartyOnAMapMeansNoUpdatesAndNoSweep) {
     EXPECT_EQ(set.alive.count(item), 1u);
 }
 
-TEST(EngineTick, UpdatesTheTickedClassesOfEveryMapAndSweepsThePartysMap) {
+TEST(EngineTick, UpdatesTheTickedClassesAndSweepsEveryMap) {
     ProbeSet set;
     TwoMapWorld w;
-    auto* party = AddParty(set, w);
+    AddParty(set, w);
     VRKEngine& e = w.engine;
     const int ticked[] = {kVRKClassCreature, kVRKClassExplosion, kVRKClassGeneralItem,
                           kVRKClassSpellMissile, kVRKClassParticule, kVRKClassLight,
@@ -73,24 +73,27 @@ TEST(EngineTick, UpdatesTheTickedClassesOfEveryMapAndSweepsThePartysMap) {
     EXPECT_EQ(onMap1[0]->updates, 1);  // creatures held
     EXPECT_EQ(onMap1[1]->updates, 2);
 
-    // The sweep: marked and timed-out objects of the party's map go; those
-    // of another map wait until the party stands there.
+    // The sweep: marked and timed-out objects go from every map, not only
+    // the party's, and a marked object is not updated before it goes.
     auto* marked0 = AddAt<VRKItem>(set, e, 0, 4, 4);
     auto* timed0 = AddAt<VRKItem>(set, e, 0, 4, 4);
     auto* marked1 = onMap1[2];
+    auto* far = AddAt<VRKObject>(set, e, 70, 1, 1, kVRKClassGeneralItem);
     marked0->MarkForDestruction();
     timed0->SetAutoDestruction(2);
     marked1->MarkForDestruction();
+    far->MarkForDestruction();
+    const int marked1Updates = marked1->updates;
+    e.UpdateClassList(marked1->iClassType);
+    EXPECT_EQ(marked1->updates, marked1Updates);  // marked: it waits for the sweep
     e.Tick();
     EXPECT_EQ(set.alive.count(marked0), 0u);
+    EXPECT_EQ(set.alive.count(marked1), 0u);
+    EXPECT_EQ(set.alive.count(far), 0u);  // a map from 63 on
     EXPECT_EQ(set.alive.count(timed0), 1u);
     e.Tick();
     EXPECT_EQ(set.alive.count(timed0), 0u);
-    EXPECT_EQ(set.alive.count(marked1), 1u);
-    e.SetObjectMap(party, 1);
-    e.Tick();
-    EXPECT_EQ(set.alive.count(marked1), 0u);
-    EXPECT_EQ(e.GetSecondDeletions(), 3);
+    EXPECT_EQ(e.GetSecondDeletions(), 4);
     e.ResetSecondCounters();
     EXPECT_EQ(e.GetSecondDeletions() + e.GetSecondTicks() + e.GetSecondUpdates(kVRKClassLight), 0);
     EXPECT_EQ(CheckLists(e, set.alive), "");

@@ -5,6 +5,7 @@
 // and a thousand random spawns and ends that leave the lists clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -227,19 +228,30 @@ TEST(SpellLights, AttackHoldAndReleaseThenTheEnd) {
     EXPECT_FALSE(s.StepEnvelope());
 }
 
+// The creature of map 0 that is not dying; a new one at (6, 2) when there
+// is none. A creature the tick has swept is never reached again.
+VRKCreature* LivingCreature(EffectsWorld& w) {
+    for (VRKObject* o : ClassObjects(w.engine, kVRKClassCreature))
+        if (auto* c = dynamic_cast<VRKCreature*>(o); c != nullptr && !c->bMarkedForDestruction) return c;
+    auto* c = new VRKCreature();
+    c->iMap = 0;
+    c->SetPosition({6.0f, 2.0f, 1.0f});
+    w.engine.AddObject(c, 0, 6, 2);
+    return c;
+}
+
 // A thousand random steps: particles, flashes (some with a burst), riding
 // and decaying lights and damage records spawn and end; the lists stay
-// consistent, and once every one has ended none is left in a list.
+// consistent, and once every one has ended none is left in a list. The
+// creature that takes the damage walks and dies (two hits) and is swept
+// while damage records made by it are still open: those lose their source.
 TEST(EffectsChurn, AThousandRandomSpawnsAndEndsLeaveNothingListed) {
     EffectsWorld w;
     vrkfix::RecordingAudio audio;
     VRK_SeedRand(20261231);
-    auto* creature = new VRKCreature();
-    creature->iMap = 0;
-    creature->SetPosition({6.0f, 2.0f, 1.0f});
-    w.engine.AddObject(creature, 0, 6, 2);
-    w.engine.bCreatureUpdates = 0;  // the creature only takes the damage: it neither walks nor dies
+    LivingCreature(w);
     std::vector<VRKBuffDamage*> open;
+    int deaths = 0, sourceless = 0;  // sourceless: open records without a source, per step
     for (int step = 0; step < 1000; ++step) {
         const int map = VRK_RandBelow(4) == 0 ? 1 : 0;
         const float x = float(2 + VRK_RandBelow(5)), y = float(2 + VRK_RandBelow(4));
@@ -261,6 +273,7 @@ TEST(EffectsChurn, AThousandRandomSpawnsAndEndsLeaveNothingListed) {
             case 3: {
                 auto* d = new VRKBuffDamage();
                 d->fAmount = 0.5f;
+                d->SetSource(LivingCreature(w));
                 open.push_back(d);
                 o = d;
                 break;
@@ -277,17 +290,28 @@ TEST(EffectsChurn, AThousandRandomSpawnsAndEndsLeaveNothingListed) {
         if (!open.empty() && VRK_RandBelow(3) == 0) {
             VRKBuffDamage* d = open.back();
             open.pop_back();
-            d->ApplyToCreature(creature);
-            EXPECT_FALSE(d->ApplyToCreature(creature));
+            VRKCreature* target = LivingCreature(w);
+            EXPECT_TRUE(d->ApplyToCreature(target));
+            EXPECT_FALSE(d->ApplyToCreature(target));
+            deaths += target->fHealth > 0.0f ? 0 : 1;
         }
         // The party walks between the two maps, so both get swept.
         if (step % 50 == 0) w.engine.SetObjectMap(w.party, (step / 50) % 2);
         w.engine.Tick();
+        // An open record's source is a listed creature or none.
+        const std::vector<VRKObject*> creatures = ClassObjects(w.engine, kVRKClassCreature);
+        for (const VRKBuffDamage* d : open) {
+            const bool listed = std::find(creatures.begin(), creatures.end(), d->xSource) != creatures.end();
+            ASSERT_TRUE(d->xSource == nullptr || listed) << "step " << step;
+            sourceless += d->xSource == nullptr ? 1 : 0;
+        }
         if (step % 25 == 0) {
             ASSERT_EQ(CheckAll(w.engine), "") << "step " << step;
         }
     }
-    for (VRKBuffDamage* d : open) d->ApplyToCreature(creature);
+    EXPECT_GT(deaths, 10);
+    EXPECT_GT(sourceless, 0);  // records outlived the creature that made them
+    for (VRKBuffDamage* d : open) EXPECT_TRUE(d->ApplyToCreature(LivingCreature(w)));
     for (int map : {0, 1}) {
         w.engine.SetObjectMap(w.party, map);
         w.Ticks(400);

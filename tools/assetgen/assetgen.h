@@ -29,6 +29,13 @@ bool GenerateEditorPictures(const char* runtimeDir);
 
 // The engine's data set under vrkdata/: for every row of the resources.csv
 // of the master, bloodwych and waterdeep sets the pictures and sounds its
-// kind asks for, the glyphs of the two fonts and the fixed interface and
-// particle pictures. False when one cannot be written.
+// kind asks for, the glyphs of the two fonts, the fixed interface and
+// particle pictures, the files of the engine's fixed sound table and the
+// two intro musics (vrkdata/master/musics/intro1.wav and intro2.wav). False
+// when one cannot be written.
 bool GenerateEngineDataSet(const char* runtimeDir);
+
+// The demo graphics archive gamedata/dm2sk/pc/graphics.dat: pictures, a
+// sound, texts and values of two creatures, a weapon and a message, built
+// with the archive builder. False when it cannot be written.
+bool GenerateDemoArchive(const char* runtimeDir);

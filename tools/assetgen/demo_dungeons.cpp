@@ -1,16 +1,23 @@
 // Demo dungeons of the runtime folder, built through the dungeon model and
 // written by the project's own dungeon writers: a three-level DM1 dungeon
 // (gamedata/dm1/pc/pcdm_master.dat, the file "open map dm1" loads) and a
-// one-level DM2 dungeon (gamedata/dm2sk/pc/pcsk_skullkeep.dat).
+// one-level DM2 dungeon (gamedata/dm2sk/pc/pcsk_skullkeep.dat); and the
+// files of a small four-level Bloodwych dungeon for the engine's Bloodwych
+// data set (vrkdata/bloodwych/dungeon/), written byte by byte from their
+// layouts.
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "assetgen.h"
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/dungeon.h"
+#include "core/zfile.h"
 
 namespace {
 
@@ -232,10 +239,103 @@ bool BuildDm2(DM2Dungeon* d) {
     return true;
 }
 
+std::string Join(const char* dir, const char* rel) {
+    std::string path = dir ? dir : ".";
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + rel;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+bool WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    ZFile file;
+    return file.Write(bytes.data(), uint32_t(bytes.size())) && file.Finish() && file.Save(path.c_str());
+}
+
+// Bloodwych level file: bytes 0-7 level widths, 8-15 heights, 16-31 unused,
+// 32-39 x offsets, 40-47 y offsets, 48-55 unused, then each level row by
+// row, two bytes a cell (0x0101 wall, 0x0000 floor). Four levels of 16 x 32,
+// walls round the edge; the engine's Bloodwych start, dungeon (1, 27) of
+// level 3, is floor.
+constexpr int kBwLevels = 4, kBwWidth = 16, kBwHeight = 32;
+
+Bytes BloodwychLevels() {
+    Bytes f(56, 0);
+    for (int i = 0; i < kBwLevels; ++i) {
+        f[size_t(i)] = kBwWidth;
+        f[size_t(8 + i)] = kBwHeight;
+    }
+    for (int level = 0; level < kBwLevels; ++level)
+        for (int y = 0; y < kBwHeight; ++y)
+            for (int x = 0; x < kBwWidth; ++x) {
+                const bool edge = x == 0 || y == 0 || x == kBwWidth - 1 || y == kBwHeight - 1;
+                // A wall across each level at row 10, open at column 5.
+                const bool inner = y == 10 && x != 5;
+                const uint16_t w = edge || inner ? 0x0101 : 0x0000;
+                f.push_back(uint8_t(w >> 8));
+                f.push_back(uint8_t(w & 0xFF));
+            }
+    return f;
+}
+
+// Items file: two leading bytes, then groups: a big-endian word (cell index
+// x 2 in bits 1-11, position in bits 14-15), a byte n and n + 1 (type,
+// value) pairs. Two items on level 0.
+Bytes BloodwychItems() {
+    Bytes f = {0, 0};
+    const int cells[] = {2 * kBwWidth + 2, 3 * kBwWidth + 4};
+    const uint8_t types[] = {3, 7};
+    for (int i = 0; i < 2; ++i) {
+        const unsigned w = (unsigned(cells[i]) * 2u) & 0xFFEu;
+        f.push_back(uint8_t(w >> 8));
+        f.push_back(uint8_t(w & 0xFF));
+        f.push_back(0);  // one pair
+        f.push_back(types[i]);
+        f.push_back(1);
+    }
+    return f;
+}
+
+// Creatures file: a little-endian count, then 16-byte records (x, y at 0
+// and 1, level at 4, hit points little-endian at 8, type at 11).
+Bytes BloodwychCreatures() {
+    struct C { uint8_t x, y, level, type; uint16_t hp; };
+    const C creatures[] = {{6, 5, 0, 2, 40}, {8, 20, 3, 4, 60}};
+    Bytes f = {2, 0};
+    for (const C& c : creatures) {
+        uint8_t r[16] = {};
+        r[0] = c.x;
+        r[1] = c.y;
+        r[4] = c.level;
+        r[8] = uint8_t(c.hp & 0xFF);
+        r[9] = uint8_t(c.hp >> 8);
+        r[11] = c.type;
+        f.insert(f.end(), r, r + 16);
+    }
+    return f;
+}
+
+// Switch table: 128 records of kind, reserved, target x, target y; all
+// empty here.
+Bytes BloodwychSwitches() { return Bytes(128 * 4, 0); }
+
+bool WriteBloodwych(const char* runtimeDir) {
+    const std::string dir = Join(runtimeDir, "vrkdata/bloodwych/dungeon/");
+    return WriteBytes(dir + "Bloodwych_Main.dat", BloodwychLevels()) &&
+           WriteBytes(dir + "MOD0.OB", BloodwychItems()) && WriteBytes(dir + "MOD0.CR", BloodwychCreatures()) &&
+           WriteBytes(dir + "BWY.BT", BloodwychSwitches());
+}
+
 }  // namespace
 
 bool GenerateDemoDungeons(const char* runtimeDir) {
     bool ok = true;
+    if (!WriteBloodwych(runtimeDir)) {
+        std::fprintf(stderr, "qdl_assetgen: Bloodwych demo dungeon not written\n");
+        ok = false;
+    }
     auto dm1 = std::unique_ptr<DM1Dungeon>(new (std::nothrow) DM1Dungeon());
     if (!dm1 || !BuildDm1(dm1.get()) ||
         !dm1->SaveFile(RuntimePath(runtimeDir, "gamedata/dm1/pc/pcdm_master.dat").c_str(), false)) {

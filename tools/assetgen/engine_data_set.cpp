@@ -19,6 +19,7 @@
 #include "core/gimage.h"
 #include "core/wave_sound.h"
 #include "core/zfile.h"
+#include "platform/native_path.h"
 
 namespace {
 
@@ -100,6 +101,28 @@ public:
             const double fade = 1.0 - double(i) / count;
             samples[i] = uint8_t(128 + 90 * fade * std::sin(2 * M_PI * freq * i / rate));
         }
+        Wave(rel, samples, rate);
+    }
+
+    // A slow tune of notes (semitones above 220 Hz), each `noteMs` long,
+    // fading in and out so that notes do not click.
+    void Tune(const std::string& rel, std::initializer_list<int> notes, int noteMs) {
+        const uint32_t rate = 11025, perNote = rate * uint32_t(noteMs) / 1000;
+        std::vector<uint8_t> samples;
+        for (int note : notes) {
+            const double freq = 220.0 * std::pow(2.0, note / 12.0);
+            for (uint32_t i = 0; i < perNote; ++i) {
+                const double t = double(i) / perNote;
+                const double envelope = std::min(1.0, std::min(t, 1.0 - t) * 10.0);
+                const double v = std::sin(2 * M_PI * freq * i / rate) + 0.3 * std::sin(4 * M_PI * freq * i / rate);
+                samples.push_back(uint8_t(128 + 70 * envelope * v));
+            }
+        }
+        Wave(rel, samples, rate);
+    }
+
+    void Wave(const std::string& rel, const std::vector<uint8_t>& samples, uint32_t rate) {
+        const uint32_t count = uint32_t(samples.size());
         WaveSound sound;
         ZFile stream;
         if (!sound.SetSamples(samples.data(), count, rate, 8, 1) || !sound.WriteWav(&stream)) {
@@ -110,9 +133,12 @@ public:
     }
 
     // Writes the stream unless the file already holds the same bytes, so a
-    // build that changes nothing rewrites none of the data set.
+    // build that changes nothing rewrites none of the data set. Folders and
+    // files that exist in another letter case are reused: the engine finds
+    // its files without regard to case, and two folders differing only in
+    // case would hide each other's files.
     void Store(const std::string& rel, ZFile& stream) {
-        const std::string path = root_ + rel;
+        const std::string path = NativePath(root_ + rel);
         if (SameContent(path, stream)) return;
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -365,6 +391,53 @@ void WriteFixedPictures(Writer& w) {
     for (const Fixed& f : fixed) w.Picture(f.file, f.w, f.h, f.colour, f.shape, 0);
 }
 
+// ------------------------------------------------------- engine sounds
+
+// The files of the engine's fixed sound table (the engine loads them with
+// the paths of its table, "VRKdata/" and the letter case as given) and the
+// two intro musics of slots 1 and 2, as WAV: the sound layer reads no MP3.
+void WriteEngineSounds(Writer& w) {
+    const char* const single[] = {
+        "sounds/bumping.wav", "sounds/fall.wav", "Sounds/Weapons/Standard/Knock.wav",
+        "master/spells/Poison/Shoot1.wav", "master/spells/Poison/Explosion1.wav",
+        "master/sounds/Teleporter.wav", "master/items/sounds/GenericKnock.wav", "master/sounds/Switch.wav",
+        "master/sounds/Throw.wav", "master/spells/Spell1.wav",
+        "master/decorations/walls/Sounds/KeyActivation.wav", "master/decorations/walls/Sounds/GenericTrigger.wav",
+        "master/decorations/walls/Sounds/LeverTrigger.wav", "master/items/sounds/GenericTake.wav",
+        "master/tilesets/classic/WallOpen1.wav", "master/tilesets/classic/WallClose1.wav",
+        "master/tilesets/classic/PitOpen1.wav", "master/tilesets/classic/PitClose1.wav",
+        "master/sounds/PotionCreate01.wav", "master/sounds/PotionCreate02.wav", "master/sounds/eat.wav",
+        "master/sounds/drink.wav", "master/sounds/TestWarCry2.wav", "master/sounds/TestPunch3.wav",
+        "master/sounds/TestKick3.wav", "master/sounds/TestSwing1.wav", "master/sounds/TestChop2.wav",
+        "master/tilesets/classic/hit.wav", "master/sounds/TestFreeze.wav", "master/sounds/CoinSwitch.wav",
+        "master/sounds/Resurrect.wav", "bloodwych/sounds/metal.wav", "bloodwych/sounds/switch.wav",
+        "bloodwych/sounds/restore.wav", "master/sounds/hits/mf1.wav", "master/sounds/hits/mf2.wav",
+        "master/sounds/hits/mf3.wav", "master/sounds/Locked.wav",
+    };
+    int pitch = 0;
+    for (const char* f : single) w.Sound(std::string("vrkdata/") + f, pitch++);
+    for (const char* kind : {"bipedal", "creeping", "dragon", "flyer", "knight", "skeleton", "slime"})
+        w.Sound(std::string("vrkdata/sounds/") + kind + " - move.wav", pitch++);
+    struct Run {
+        const char* pattern;
+        int from, count;
+    };
+    const Run runs[] = {
+        {"Sounds/Weapons/Standard/Knock%02d.wav", 1, 5},   {"master/spells/Fireball/Shootx%d.wav", 1, 3},
+        {"Sounds/Combat/Swing/Attack%d.wav", 0, 6},         {"Sounds/Creatures/Demon/GetHit%d.wav", 1, 6},
+        {"Sounds/Defense/MetalHard/GetHit%d.wav", 1, 8},    {"master/Sounds/Step/StoneStepMed%d.wav", 1, 4},
+        {"master/Sounds/Step/StoneStepLight%d.wav", 1, 4},
+    };
+    for (const Run& r : runs)
+        for (int i = 0; i < r.count; ++i) {
+            char name[128];
+            std::snprintf(name, sizeof name, r.pattern, r.from + i);
+            w.Sound(std::string("vrkdata/") + name, pitch++);
+        }
+    w.Tune("vrkdata/master/musics/intro1.wav", {0, 3, 7, 12, 7, 3, 0, -5}, 400);
+    w.Tune("vrkdata/master/musics/intro2.wav", {0, 5, 9, 12, 9, 5, 7, 0}, 500);
+}
+
 }  // namespace
 
 bool GenerateEngineDataSet(const char* runtimeDir) {
@@ -372,5 +445,6 @@ bool GenerateEngineDataSet(const char* runtimeDir) {
     for (const char* set : {"master", "bloodwych", "waterdeep"}) WriteSetRows(w, set);
     WriteFonts(w);
     WriteFixedPictures(w);
+    WriteEngineSounds(w);
     return w.ok;
 }

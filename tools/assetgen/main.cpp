@@ -27,5 +27,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qdl_assetgen: engine data set failed\n");
         ok = false;
     }
+    if (!GenerateDemoArchive(dir)) {
+        std::fprintf(stderr, "qdl_assetgen: demo archive failed\n");
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

@@ -15,6 +15,11 @@ bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 // The classes whose updates the statistics count.
 bool CountsPerSecond(int c) { return c == 5 || c == 17 || c == 20 || c == 21 || c == 27 || c == 28; }
 
+// The class lists of the objects that keep pointers to other objects (see
+// VRK_ForgetObject); parties are found in the player slots as well.
+constexpr int kReferenceHolderClasses[] = {kVRKClassActuator,     kVRKClassSpellMissile, kVRKClassBuffDamage,
+                                           kVRKClassPlayer,       kVRKClassMessageEvent, kVRKClassChampion};
+
 // Map numbers above 62 read as map 63 in the wall tests.
 int WallTestMap(int map) { return map > 62 ? 63 : map; }
 }  // namespace
@@ -142,19 +147,30 @@ bool VRKEngine::Unlist(VRKObject* object) {
 bool VRKEngine::DestroyObject(VRKObject* object) {
     if (!Usable(object)) return false;
     Unlist(object);
-    // Messages it sent that have not resolved yet are dropped: none keeps a
-    // pointer to the deleted sender.
-    if (VRKObjectList* messages = xManager != nullptr ? xManager->GetClassList(kVRKClassMessageEvent) : nullptr)
-        for (int i = 0; i < messages->GetSlotCount(); ++i) {
-            auto* m = dynamic_cast<VRKMessageEvent*>(messages->GetObjectAt(i));
-            if (m == nullptr || m == object || m->xSender != object) continue;
-            m->xSender = nullptr;
-            m->MarkForDestruction();
-        }
+    ForgetEverywhere(object);
+    VRK_ReleaseHeld(object);
     ++iDeletedCount;
     ++iSecondDeletions;
     delete object;
     return true;
+}
+
+void VRKEngine::ForgetEverywhere(const VRKObject* gone) {
+    for (VRKPlayer*& p : axPlayers)
+        if (p == gone) p = nullptr;
+    for (VRKPlayer* p : axPlayers) VRK_ForgetObject(p, gone);  // parties not registered too
+    if (xManager == nullptr) return;
+    // Missiles carry items, champions hold them and actuators link
+    // decorations: those lists are walked for such objects only.
+    const bool item = dynamic_cast<const VRKItem*>(gone) != nullptr;
+    const bool decoration = dynamic_cast<const VRKDecoration*>(gone) != nullptr;
+    for (int c : kReferenceHolderClasses) {
+        if (!item && (c == kVRKClassSpellMissile || c == kVRKClassChampion)) continue;
+        if (!decoration && c == kVRKClassActuator) continue;
+        const VRKObjectList* list = xManager->GetClassList(c);
+        for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i)
+            if (VRKObject* holder = list->GetObjectAt(i)) VRK_ForgetObject(holder, gone);
+    }
 }
 
 VRKObjectList* VRKEngine::GetTileList(int map, int x, int y) const {
@@ -334,6 +350,15 @@ float* VRKEngine::GetPendingTurn(int playerNumber) {
     return &afPendingTurns[playerNumber];
 }
 
+void VRKEngine::ClearPlayers() {
+    for (int i = 0; i < kVRKPlayerSlots; ++i) {
+        axPlayers[i] = nullptr;
+        afPendingTurns[i] = 0.0f;
+        axSteps[i] = VRKPlayerStep{};
+        axSteps[i].bStepEnded = 1;
+    }
+}
+
 int VRK_AngleToFacing(float degrees) {
     if (degrees >= -45.0f && degrees <= 45.0f) return 0;
     if (degrees >= 315.0f) return 0;
@@ -392,7 +417,7 @@ bool VRKEngine::Tick() {
             if (c == kVRKClassCreature && !bCreatureUpdates) continue;
             UpdateClassList(c);
         }
-        SweepMap(m);
+        SweepAllMaps();
     }
     ++iTickCount;
     ++iSecondTicks;
@@ -407,7 +432,8 @@ int VRKEngine::UpdateClassList(int classType) {
     // The slot count is read again on every step: an update may add objects.
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
-        if (!VRKObject::IsOnMap(o)) continue;
+        // An object marked for deletion waits for the sweep, not updated again.
+        if (!VRKObject::IsOnMap(o) || o->bMarkedForDestruction) continue;
         o->UpdateCycle(true);
         if (CountsPerSecond(o->iClassType)) ++aiSecondUpdates[o->iClassType];
         if (++count >= kVRKUpdatesPerList) {
@@ -429,8 +455,15 @@ void VRKEngine::ResetSecondCounters() {
     iSecondTicks = 0;
 }
 
-bool VRKEngine::SweepMap(int map) {
-    VRKObjectList* list = GetMapList(map);
+bool VRKEngine::SweepMap(int map) { return SweepList(GetMapList(map)); }
+
+bool VRKEngine::SweepAllMaps() {
+    if (xManager == nullptr) return true;
+    for (int i = 0; i < kVRKMapListsUsed; ++i) SweepList(xManager->MapListAt(i));
+    return true;
+}
+
+bool VRKEngine::SweepList(VRKObjectList* list) {
     for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
         if (!VRKObject::IsOnMap(o)) continue;

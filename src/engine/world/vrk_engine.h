@@ -79,6 +79,8 @@ public:
     // Takes the object out of every list its record names.
     bool Unlist(VRKObject* object);
     // Unlists and deletes; the sweep is its only caller in a running engine.
+    // Before the delete, no player slot and no listed object keeps a pointer
+    // to it (VRK_ForgetObject), and what it held is let go (VRK_ReleaseHeld).
     bool DestroyObject(VRKObject* object);
     bool IsRegistered(const VRKObject* object) const;
 
@@ -151,6 +153,9 @@ public:
     // lies ahead of the party; moving: a step or turn is starting
     // (vrk_interface_zones.cpp).
     void RefreshInterfaceZones(VRKPlayer* player, bool moving);
+    // Clears the 16 player slots, pending turns and step records (each step
+    // record ended).
+    void ClearPlayers();
 
     // ---- messages and ticks
     // (sender, action, x, y, map, value, delay); null for action 0.
@@ -163,7 +168,10 @@ public:
     void SetSpellShooter(VRKSpellShooter* shooter) { xSpellShooter = shooter; }
     bool Tick();
     int UpdateClassList(int classType);
+    // Deletes the marked (and timed-out) objects of one map list.
     bool SweepMap(int map);
+    // The sweep of the tick: every map list, maps from 63 on included.
+    bool SweepAllMaps();
     int GetDeletedCount() const { return iDeletedCount; }
     // Per-second counters for the statistics: updates of the classes 5, 17,
     // 20, 21, 27 and 28 (0 for any other class), deletions and ticks.
@@ -172,6 +180,10 @@ public:
     int GetSecondTicks() const { return iSecondTicks; }
     void ResetSecondCounters();
     std::recursive_mutex& WorldMutex() { return xWorldMutex; }
+
+    // Loads the engine sound table; defined with the engine audio of the
+    // runtime, which the world does not link. True.
+    bool LoadSounds();
 
     bool SetPaused(bool on) { bPaused = on ? 1 : 0; return !on; }
     bool IsRunning() const { return bRunning != 0; }
@@ -183,6 +195,13 @@ public:
     uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
     uint8_t bCollisions = 1;       // the half-way checks of a step run
     uint8_t bTeleporters = 1;      // teleporters on squares take the party
+
+    // Network and run options, set by the launch from the command line.
+    std::atomic<uint8_t> bPureServer{0};
+    uint8_t bNoNet = 0, bHost = 0, bClient = 0;
+    int32_t iClientNumber = -1;
+    std::atomic<uint8_t> bNetworkActive{0};
+    uint8_t bCpu = 0;
 
     std::atomic<uint8_t> bRunning{0};
     std::atomic<uint8_t> bPaused{0};
@@ -206,6 +225,10 @@ private:
 
     VRKObject* FindOfType(int map, int x, int y, int type) const;
     void CheckDestination(VRKPlayer* player, VRKPlayerStep* step);
+    // Clears the player slots holding gone and what the parties in them and
+    // the objects of the holder classes keep of it.
+    void ForgetEverywhere(const VRKObject* gone);
+    bool SweepList(VRKObjectList* list);
 };
 
 // VRK_AngleToFacing: 0..3 for a heading in degrees.

@@ -8,6 +8,7 @@
 
 #include "engine/world/vrk_object.h"
 
+class Dungeon;
 class VRKEngine;
 
 enum VRKSquareType {
@@ -61,6 +62,16 @@ public:
     static bool IsItemCategory(int category) { return category >= 5 && category <= 10; }
     static bool IsItemThing(uint16_t thing) { return IsItemCategory((thing >> 10) & 15); }
     bool TracePrint() const;
+
+    // ---- the map builder (vrk_map_builder.cpp)
+    // Makes this map the engine level of dungeon map m: its planes from the
+    // map's header and tiles, and the engine objects of its things, each
+    // registered once with the engine. dataSet is the engine's data set; the
+    // dungeon's kind picks the game branches. False for a null dungeon, an
+    // invalid engine or planes that cannot be had; true with the map valid.
+    bool BuildFromDungeon(VRKEngine* engine, Dungeon* dungeon, int m, int dataSet);
+    // One item thing of dungeon cell (x, y) of map as a floor item (z 0).
+    bool CreateItemFromThing(VRKEngine* engine, Dungeon* dungeon, int map, uint16_t thing, int x, int y);
 
     // ---- fields, in this order
     int32_t iXOffset = 0, iYOffset = 0;

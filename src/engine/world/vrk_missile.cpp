@@ -41,7 +41,8 @@ VRKMissile::VRKMissile() {
     bJustHitSomething = 0;
 }
 
-// The carried item is not touched here: the engine may have deleted it first.
+// The carried item is not touched here: the engine lets it go before it
+// deletes the missile (VRK_ReleaseHeld), and clears it when it deletes the item.
 VRKMissile::~VRKMissile() {
     if (szSpellName != nullptr) ZReleaseMem(szSpellName);
 }

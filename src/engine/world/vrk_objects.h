@@ -341,6 +341,8 @@ public:
     const char* GetSpellName() const { return szSpellName; }
     // The thrown item, held by the missile until it rests or explodes.
     bool SetCarriedItem(VRKItem* item);
+    // The carried item leaves the missile; null when there was none.
+    VRKItem* ReleaseCarriedItem();
 
     float fPower = 5.0f;
     int32_t iExplosionKind = 0;
@@ -348,8 +350,6 @@ public:
 
 private:
     char* szSpellName = nullptr;  // owned (ZMEM)
-    // The carried item leaves the missile; true when there was one.
-    VRKItem* ReleaseCarriedItem();
     bool TurnBackIntoItem();
     bool Explode();
 };
@@ -599,3 +599,15 @@ public:
     int32_t iDelayCycles = 0;
     uint8_t bDisabled = 0;
 };
+
+// References between objects. VRKEngine::DestroyObject calls these before
+// it deletes an object, so no object keeps a pointer to a deleted one.
+// Clears what the holder keeps of gone: a message from it is dropped (no
+// sender, marked), a damage record loses its source, a missile its carried
+// item, an actuator its decoration, a party its hand item, the champion
+// slot, the spell light and the inventory slots of its champions that held
+// it. gone is still whole when this runs (its container is read).
+void VRK_ForgetObject(VRKObject* holder, const VRKObject* gone);
+// What a dying object holds is let go: a missile's carried item goes back
+// to the tile list of its position.
+void VRK_ReleaseHeld(VRKObject* dying);

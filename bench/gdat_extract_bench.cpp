@@ -1,0 +1,114 @@
+// Extraction of a generated archive the size of the DM2 one: about 4,600
+// elements (pictures of 24 to 96 pixels a side, sounds, texts and raw data
+// in 24 categories) read, decoded and written out as folders of BMP, WAV,
+// text and raw files with their reports, as "-m dm2x" does. The log lines
+// are formatted but go to /dev/null.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dm2_extractor.h"
+#include "core/gimage.h"
+#include "core/wave_sound.h"
+#include "gdat/gdat_builder.h"
+#include "gdat/text_items.h"
+
+namespace {
+
+constexpr int kElements = 4600;
+
+std::string TempFolder() {
+    char name[] = "/tmp/qdl_extract_bench_XXXXXX";
+    const char* made = mkdtemp(name);
+    return made ? made : "/tmp";
+}
+
+// The archive file, built once.
+const std::string& ArchivePath() {
+    static const std::string path = [] {
+        const std::string file = TempFolder() + "/archive.dat";
+        const int quiet = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        fflush(stdout);
+        dup2(null, 1);
+        GDAT archive;
+        archive.Init(kElements + 16);
+        std::vector<unsigned char> samples(4000);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<unsigned char>(128 + (i * 7 % 64) - 32);
+        WaveSound sound;
+        sound.SetSamples(samples.data(), static_cast<uint32_t>(samples.size()), 11025, 8, 1);
+        for (int i = 3; i < kElements; ++i) {
+            const int category = i % 24, index = (i / 24) % 200, e2 = (i / 4800) & 15;
+            switch (i % 10) {
+            case 0: case 1: case 2: case 3: {
+                const uint32_t side = 24 + static_cast<uint32_t>(i * 13 % 73);
+                GImage image;
+                image.Create(side, side * 3 / 4);
+                for (uint32_t y = 0; y < image.height; ++y)
+                    for (uint32_t x = 0; x < image.width; ++x)
+                        image.SetPixel(x, y, PackColor((x * 8) & 255, (y * 8) & 255, (i * 5) & 255, 0));
+                archive.AddImage(&image, category, index, 0, e2, i % 7, true);
+                break;
+            }
+            case 4:
+                archive.AddSound(&sound, category, index, 0, e2, i % 7);
+                break;
+            case 5: case 6: case 7: {
+                TXT3 text;
+                char words[64];
+                snprintf(words, sizeof words, "CREATURE NUMBER %d OF THE BENCH", i);
+                text.SetText(words);
+                text.Encode();
+                archive.AddDataNeutral(text.data, static_cast<int>(text.size), category, index, 5, 0, 16 * e2,
+                                       i % 7);
+                break;
+            }
+            default: {
+                std::vector<unsigned char> raw(300 + static_cast<size_t>(i % 900), static_cast<unsigned char>(i));
+                archive.AddDataNeutral(raw.data(), static_cast<int>(raw.size()), category, index, 8, 0, e2, i % 7);
+                break;
+            }
+            }
+        }
+        archive.Finalize();
+        archive.Save(file.c_str());
+        fflush(stdout);
+        dup2(quiet, 1);
+        close(quiet);
+        close(null);
+        return file;
+    }();
+    return path;
+}
+
+void BM_ExtractDm2SizedArchive(benchmark::State& state) {
+    const std::string& archive = ArchivePath();
+    int run = 0;
+    for (auto _ : state) {
+        const std::string out = TempFolder() + "/x" + std::to_string(run++);
+        const int saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        fflush(stdout);
+        dup2(null, 1);
+        const bool ok = DM2Extractor_Extract(nullptr, archive.c_str(), out.c_str());
+        fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+        close(null);
+        if (!ok) state.SkipWithError("the extraction failed");
+        state.PauseTiming();
+        const std::string remove = "rm -rf '" + out.substr(0, out.rfind('/')) + "'";
+        if (std::system(remove.c_str()) != 0) state.SkipWithError("the output could not be removed");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExtractDm2SizedArchive)->Unit(benchmark::kSecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,41 @@
+// The engine service start: the dungeon of the data set read with its
+// reader, the local party made and placed, one engine map per dungeon map
+// built through the map builder, the camera pointed at the party and the
+// statistics thread started. Also the run parameters the service sets.
+#pragma once
+#include <cstdint>
+
+class Dungeon;
+class VRKEngine;
+class VRKObject;
+
+// Run parameters (set by the service start, read by the run loops).
+struct VRKRunParameters {
+    float fTickScale = 1.0f;     // 250 / tick period
+    int32_t iStatsPeriod = 25;   // the tick period after the start
+    float fMoveStep = 0.5f;
+    float fTurnStep = 1.5f;      // 3 x move step
+};
+VRKRunParameters& VRK_RunParameters();
+
+// The dungeon file and reader of a data set (-1: iniDungeon).
+const char* VRK_DataSetDungeonPath(int dataSet, const char* iniDungeon);
+
+// Start position of a dungeon header's start word: x, y (engine cells, the
+// border counted), map and heading in degrees.
+struct VRKStartPosition {
+    int32_t iX = 1, iY = 1, iMap = 0;
+    float fHeading = 0.0f;
+};
+VRKStartPosition VRK_StartFromWord(uint16_t word);
+// The data set's fixed start over the header's, then each start value that
+// is not -1 over that.
+VRKStartPosition VRK_ResolveStart(uint16_t word, int dataSet, int startX, int startY, int startMap);
+
+// The service start on the engine, under its world mutex. iniDungeon is the
+// path of data set -1. True when the world was built.
+bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int startMap, int dataSet,
+                            const char* iniDungeon);
+
+// A new item of object type and id, placed nowhere (the caller places it).
+VRKObject* VRKEngine_CreateItem(VRKEngine* engine, int objectType, int itemId);

@@ -1,0 +1,178 @@
+#include "engine/runtime/vrk_launch.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "core/csv_table.h"
+#include "core/log.h"
+#include "core/sys_services.h"
+#include "engine/runtime/vrk_engine_audio.h"
+#include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_map_lighting.h"
+#include "engine/runtime/vrk_options.h"
+#include "engine/runtime/vrk_run_loops.h"
+#include "engine/world/definition_files.h"
+#include "engine/world/resource_registry.h"
+#include "engine/world/vrk_audio_seam.h"
+#include "engine/world/vrk_client_interface.h"
+#include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_rand.h"
+#include "platform/clock.h"
+
+namespace {
+
+struct LaunchArguments {
+    int argc = 0;
+    char** argv = nullptr;
+};
+
+LaunchArguments g_launch;
+VRKWindowOptions g_window;
+std::atomic<uint8_t> g_pureServerHold{0};
+std::atomic<uint8_t> g_mdlMode{0};
+std::atomic<VRKEngine*> g_engine{nullptr};
+VRKEngineRegistry* g_registry = nullptr;
+constexpr int kFirstAttackSoundSlot = 3249;
+constexpr int kCreatureRows = 32;
+
+void SleepForever() {
+    for (;;) PlatformSleepMs(1000);
+}
+
+void LaunchEngine(const LaunchArguments& a) {
+    // 1-2. Engine and registry.
+    char iniPath[kVRKIniPathSize] = "vrkg.ini";
+    auto* engine = new VRKEngine();
+    g_registry = new VRKEngineRegistry();
+    g_engine = engine;
+    g_registry->SetEngine(engine, 0);
+    // 3-4. Engine options and the ini file.
+    VRK_ReadEngineOptions(engine, a.argc, a.argv, iniPath);
+    VRKIniSettings ini;
+    VRK_ReadIniFile(iniPath, &ini);
+    const int dataSet = ini.iDataSet;
+    // 5. The launch's start replaces the ini's.
+    const bool bloodwych = dataSet == kVRKDataSetBloodwych;
+    const int startX = 2, startY = bloodwych ? 28 : 4, startMap = bloodwych ? 3 : 0;
+    // 6-7. Definition files, the service.
+    LoadDefinitionFiles(dataSet);
+    VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon);
+    AudioSystem_SetListener(engine->GetPlayer(0));  // positional sounds are heard from the local party
+    // 8. The client interface.
+    VRKClientInterface* client = VRKClientInterface::GetInstance();
+    if (client != nullptr) {
+        client->SetEngine(engine);
+        client->SetPlayer(engine->GetPlayer(0));
+    }
+    // 9-11. Run.
+    LogPrint("SERVER/HOST/CLIENT : %d/%d/%d\n", int(engine->bPureServer), int(engine->bHost), int(engine->bClient));
+    VRKEngine_SetLighterPass(&VRK_LighterThreadPass);
+    VRKEngine_RunStart(engine);
+    if (engine->bPureServer) g_pureServerHold = 1;
+    // 12. Sound tables of spells and creatures. The run loops read the
+    // tables already: they are written under the world mutex.
+    {
+        std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
+        LoadSpellSounds();
+        LoadCreatureSounds();
+    }
+    LogResetColor();
+    // 13-14. The game screen belongs to the window; the in-game music.
+    PlatformSleepMs(3000);
+    AudioSystem_PlayMusic(2, 0, 100);
+    // 15. The engine sound table (window only), then the creature tables.
+    if (!engine->bPureServer) engine->LoadSounds();
+    std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
+    VRKEngine_LoadCreatureTables();
+}
+
+void LaunchThread(void* p) {
+    const LaunchArguments* a = static_cast<const LaunchArguments*>(p);
+    // The engine audio; with "-noaudio" it runs with the service disabled.
+    AudioSystem_Init(g_window.bAudioEnabled != 0);
+    int64_t seconds = 0;
+    int ms = 0;
+    PlatformWallClock(&seconds, &ms);
+    VRK_SeedRand(uint64_t(seconds) * 1000u + uint64_t(ms));
+    SysReseedRandom();
+    AudioSystem_StopAll();
+    LaunchEngine(*a);
+    SleepForever();
+}
+
+}  // namespace
+
+bool VRKEngineRegistry::SetEngine(VRKEngine* engine, int slot) {
+    if (slot < 0 || slot > 3) return false;
+    axEngines[slot] = engine;
+    return true;
+}
+
+VRKEngine* VRK_GetEngine() { return g_engine.load(); }
+
+void VRKController_SetMdlMode() { g_mdlMode = 1; }
+
+int VRKController_Main(int argc, char** argv) {
+    g_window = VRK_ReadWindowOptions(argc, argv);
+    if (!g_window.bPureServer) return kVRKWindowNotAvailable;
+    LogToFile(true);
+    g_pureServerHold = 1;
+    g_launch.argc = argc;
+    g_launch.argv = argv;
+    StartNamedThread(&LaunchThread, &g_launch, "VRKController_Launch");
+    while (g_pureServerHold) PlatformSleepMs(1000);
+    LogColor(0, 10, 0, "Ending VRK.\n");
+    return 0;
+}
+
+void VRKEngine_LoadCreatureTables() {
+    LogColor(0, 14, 0, "Loading creatures TABLE INFOS ...\n");
+    {
+        CsvTable table;
+        if (table.Load("vrkdata/master/creatures.csv", true)) {
+            LogRepeats badIds;
+            for (int row = 1; row < table.RowCount(); ++row) {
+                int id = -1, hpBase = 0, hpRandom = 0, speed = 0;
+                table.CellInt(row, "DM_ID", &id);
+                table.CellInt(row, "HP_BASE", &hpBase);
+                table.CellInt(row, "HP_RAND", &hpRandom);
+                table.CellInt(row, "MOVE_SPEED", &speed);
+                const char* package = table.Cell(row, "PACKAGE");
+                const char* cls = table.Cell(row, "CLASS");
+                int set = -1;
+                if (package != nullptr && std::strcmp(package, "Master") == 0) set = 0;
+                if (package != nullptr && std::strcmp(package, "Skullkeep") == 0) set = 1;
+                if (set < 0) continue;
+                VRKCreatureDef* def = GetCreatureDef(id, set);
+                if (def == nullptr) {
+                    if (badIds.Take())
+                        LogWarning("creatures.csv row %d: creature id %d is outside 0..31; the row is skipped.", row, id);
+                    continue;
+                }
+                def->iHitPointsBase = hpBase;
+                def->iHitPointsRandom = hpRandom;
+                def->iHitPointsThird = 0;
+                std::snprintf(def->szClass, sizeof def->szClass, "%s", cls != nullptr ? cls : "");
+            }
+        }
+    }
+    LogColor(0, 14, 0, "Loading creatures SPECIFIC INFO ...\n");
+    int slot = kFirstAttackSoundSlot;
+    for (int n = 0; n < kCreatureRows; ++n) {
+        VRKCreatureDef* def = GetCreatureDef(n, 0);
+        if (def == nullptr || def->szSetName == nullptr || def->szName == nullptr || def->szFolder == nullptr)
+            continue;
+        const std::string dir = std::string("vrkdata/") + def->szSetName + "/" + def->szFolder;
+        CsvTable table;
+        if (!table.Load((dir + "/" + def->szName + ".csv").c_str(), false)) continue;
+        std::string sound = table.FindByFirstColumn("snd_attack", 1);
+        if (sound.empty()) continue;  // no attack sound named: the one of the sound table stays
+        if (sound[0] == '/') sound.erase(0, 1);
+        VRK_GetAudioBackend()->LoadSound(slot, (dir + "/" + sound + ".wav").c_str());
+        def->iAttackSound = slot++;
+    }
+}

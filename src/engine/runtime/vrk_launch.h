@@ -1,0 +1,39 @@
+// The engine's entry and launch: VRKController_Main reads the window
+// options and, in pure-server mode, starts the launch thread and holds the
+// calling thread while the engine runs; the launch creates the engine,
+// reads the engine options, vrkg.ini and the data set's definition files,
+// starts the engine service and the run loops, and loads the sound and
+// creature tables.
+#pragma once
+
+class VRKEngine;
+
+// VRKController_Main's answer when the command line asks for the engine
+// window, which this build does not have (nothing was started).
+constexpr int kVRKWindowNotAvailable = -1;
+
+// Never returns while the engine runs (pure server); returns
+// kVRKWindowNotAvailable without "-pureserver"/"-ps". argv must stay valid
+// for the process's life.
+int VRKController_Main(int argc, char** argv);
+void VRKController_SetMdlMode();
+
+// The running engine (null before the launch made it).
+VRKEngine* VRK_GetEngine();
+
+// A holder of four engine pointers; slot 0 holds the launch's engine.
+class VRKEngineRegistry {
+public:
+    virtual ~VRKEngineRegistry() = default;
+    bool SetEngine(VRKEngine* engine, int slot);
+    VRKEngine* GetFirstEngine() const { return axEngines[0]; }
+
+private:
+    VRKEngine* axEngines[4] = {};
+};
+
+// The creature tables of the data set "master": creatures.csv (hit points
+// and class of the Master and Skullkeep rows) and each creature's own
+// key;value table with its attack sound. Paths are relative to the working
+// folder.
+void VRKEngine_LoadCreatureTables();

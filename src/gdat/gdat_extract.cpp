@@ -1,0 +1,298 @@
+// Extraction of a read archive to files (see gdat_pack.h): the folder tree
+// named after the entry table's categories and items, the three CSV
+// reports, every element's raw bytes and every decoded item's export.
+//
+// Folder names come from texts inside the archive, so they are made safe
+// before any folder is made: a name never holds a separator, a ".." or a
+// control character and never starts with a dot, and every file lands
+// inside the output folder.
+#include "gdat/gdat_pack.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/log.h"
+#include "core/sys_services.h"
+#include "core/zfile.h"
+#include "gdat/ent1.h"
+#include "gdat/image_item.h"
+#include "gdat/img1_codec.h"
+#include "gdat/img3_codec.h"
+#include "gdat/imgd_merge.h"
+#include "gdat/kind_map.h"
+#include "gdat/log_result.h"
+#include "gdat/text_items.h"
+
+namespace {
+
+constexpr size_t kFolderNameMax = 63;
+
+const char* CategoryName(unsigned category) {
+    static const char* const kNames[29] = {
+        "Technical_Data",     "Interface",        nullptr,           "Messages",        "Musics",
+        "Title_Screen",       "Credits",          "Character_Interface", "Background_Sets", "Wall_Decorations",
+        "Ground_Decorations", "Door_Decorations", "Door_Buttons",    "Missiles",        "Doors",
+        "Creatures",          "Weapons",          "Clothings",       "Scrolls",         "Potions",
+        "Containers_Maps",    "Miscellaneous",    "Champions",       "Weather",         "Teleporters",
+        nullptr,              "Dialog_Boxes",     nullptr,           "Japanese_Fonts"};
+    return category < 29 ? kNames[category] : nullptr;
+}
+
+std::string CategoryFolderName(unsigned category) {
+    if (const char* name = CategoryName(category)) return name;
+    char text[32];
+    snprintf(text, sizeof text, "Category%02u", category);
+    return text;
+}
+
+// A name from the archive made into one safe folder name component.
+std::string SafeFolderName(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '.' && i + 1 < text.size() && text[i + 1] == '.') {
+            out += '_';
+            ++i;
+        } else if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) {
+            out += '_';
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    for (char& c : out) {
+        if (c != '.') break;
+        c = '_';
+    }
+    if (out.size() > kFolderNameMax) out.resize(kFolderNameMax);
+    return out;
+}
+
+// "_" and the item's name, blanks as underscores, cut to 63 characters;
+// empty when the entry table names no text for the item.
+std::string IndexSuffix(const GDATPack& pack, ENT1* table, unsigned category, unsigned index) {
+    if (!table || category < 15 || category > 22) return std::string();
+    const uint8_t e1 = category == 15 ? 0 : 24;
+    for (unsigned r = 0; r < 16; ++r) {
+        GDATEntry* e = table->Find(static_cast<uint8_t>(category), static_cast<uint8_t>(index), 5, e1,
+                                   static_cast<uint8_t>(16 * r), 0);
+        if (!e) continue;
+        if (e->value >= pack.count) return std::string();
+        auto* text = dynamic_cast<TXT3*>(pack.items[e->value]);
+        if (!text || !text->decoded || text->GetCount() == 0) return std::string();
+        const char* expanded = text->GetExpandedString(0);
+        std::string name = expanded ? expanded : "";
+        if (name.size() > kFolderNameMax) name.resize(kFolderNameMax);
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return "_" + name;
+    }
+    return std::string();
+}
+
+bool MakeLoggedFolder(const std::string& path, const std::string& shown) {
+    LogPrint("Creating ");
+    LogColor(1, 15, 0, "%s", shown.c_str());
+    LogResetColor();
+    LogPrint(" directory ... ");
+    bool ok = SysMakeDir(path.c_str());
+    LogDoneOrFailed(ok);
+    return ok;
+}
+
+struct KindLabel {
+    const char* text;
+    int foreground;
+    int background;
+};
+
+KindLabel LabelOf(uint32_t kind) {
+    if (kind == GDAT_KIND_ENT1) return {"ENT1", 14, 0};
+    if (kind >= 7 && kind <= 15) return {"IMG*", 10, 0};
+    if (kind >= 26 && kind <= 35) return {"SND*", 11, 0};
+    if (kind >= 36 && kind <= 38) return {"TXT*", 15, 0};
+    if (kind == GDAT_KIND_MUS1) return {"MUS1", 14, 0};
+    if (kind == 2 || kind == 3) return {"RAW*", 12, 0};
+    if (kind == 1) return {"NULL", 0, 15};
+    return {"???", 7, 0};
+}
+
+bool SaveText(ZFile* out, const std::string& path) {
+    out->Finish();
+    return out->Save(path.c_str());
+}
+
+bool LoggedReport(const char* what, ZFile* out, const std::string& path) {
+    LogPrint("%s", what);
+    bool ok = SaveText(out, path);
+    LogDoneOrFailed(ok);
+    return ok;
+}
+
+} // namespace
+
+bool GDATPack::MakeFolders(const char* prefix) {
+    if (count == 0 || items.empty() || !prefix) return false;
+    const std::string pack = std::string(prefix) + "PACK/";
+    bool ok = SysMakeDir(pack.c_str());
+    if (!ok) LogError("Can't create the folder %s\n", pack.c_str());
+    categoryFolders.assign(256, std::string());
+    indexFolders.assign(256 * 256, std::string());
+    auto* table = dynamic_cast<ENT1*>(items[0]);
+    if (!table || !table->decoded || !ok) return ok;
+
+    std::vector<bool> categoryUsed(256, false), pairUsed(256 * 256, false);
+    for (unsigned i = 0; i < table->count; ++i) {
+        const GDATEntry& e = table->entries[i];
+        categoryUsed[e.category] = true;
+        pairUsed[e.category * 256u + e.index] = true;
+    }
+    for (unsigned c = 0; c < 256; ++c) {
+        if (!categoryUsed[c]) continue;
+        categoryFolders[c] = CategoryFolderName(c);
+        if (!MakeLoggedFolder(pack + categoryFolders[c], categoryFolders[c])) ok = false;
+    }
+    for (unsigned p = 0; p < 256 * 256; ++p) {
+        if (!pairUsed[p]) continue;
+        const unsigned c = p / 256, index = p % 256;
+        char number[8];
+        snprintf(number, sizeof number, "%03u", index);
+        indexFolders[p] = SafeFolderName(number + IndexSuffix(*this, table, c, index));
+        const std::string shown = categoryFolders[c] + "/" + indexFolders[p];
+        if (!MakeLoggedFolder(pack + shown, shown)) ok = false;
+    }
+    return ok;
+}
+
+bool GDATPack::SetPaletteSetRange(uint32_t first, uint32_t n, int paletteSet) {
+    if (first >= count || !items[first]) return false;
+    for (uint32_t i = first; i < count && i - first < n; ++i) {
+        GDATItem* item = items[i];
+        if (dynamic_cast<IMG1*>(item) || dynamic_cast<IMG3*>(item))
+            static_cast<GDATImage*>(item)->SetPaletteSet(paletteSet);
+    }
+    return true;
+}
+
+std::string GDATPack::ExportBaseName(const char* prefix, uint32_t i) const {
+    char tail[16];
+    snprintf(tail, sizeof tail, "data%05u", i);
+    if (i < usageCategory.size() && usageCategory[i] >= 0 && usageIndex[i] >= 0) {
+        const unsigned c = static_cast<unsigned>(usageCategory[i]) & 255u;
+        const unsigned p = c * 256u + (static_cast<unsigned>(usageIndex[i]) & 255u);
+        if (c < categoryFolders.size() && p < indexFolders.size() && !categoryFolders[c].empty() &&
+            !indexFolders[p].empty())
+            return std::string(prefix) + "PACK/" + categoryFolders[c] + "/" + indexFolders[p] + "/" + tail;
+    }
+    return std::string(prefix) + tail;
+}
+
+void GDATPack::ApplyPictureOptions(GDATItem* item) const {
+    auto* picture = dynamic_cast<GDATImage*>(item);
+    if (!picture) return;
+    picture->SetExportScale(exportScale);
+    if (hasBackground)
+        picture->SetBackgroundColor((background >> 16) & 255u, (background >> 8) & 255u, background & 255u);
+}
+
+bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) {
+    if (count == 0 || items.empty() || !prefix) return false;
+    const std::string p(prefix);
+
+    LogPrint("Saving data pack header ... ");
+    {
+        ZFile out;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (items[i])
+                ZFilePrintf(&out, "%05u,%u,%u\n", i, items[i]->fullSize, items[i]->size);
+            else
+                ZFilePrintf(&out, "%05u,0,0\n", i);
+        }
+        const bool saved = SaveText(&out, p + "_header.csv");
+        LogDoneOrFailed(saved);
+        if (!saved) {
+            LogError("Can't write into the output folder %s: nothing extracted\n", prefix);
+            return false;
+        }
+    }
+    if (usage.size() != count) BuildUsage();
+    const bool haveUsage = usage.size() == count;
+
+    ZFile uncategorized, used;
+    if (haveUsage) {
+        ZFilePrintf(&uncategorized, "ITEM,SIZE,CSIZE\n");
+        ZFilePrintf(&used, "ITEM,COUNT,SIZE,CSIZE\n");
+        for (uint32_t i = 0; i < count; ++i) {
+            const GDATItem* item = items[i];
+            if (usage[i] == 0 && !(item && item->capacity == 0)) {
+                if (item)
+                    ZFilePrintf(&uncategorized, "%05u,%u,%u\n", i, item->fullSize, item->size);
+                else
+                    ZFilePrintf(&uncategorized, "%05u,?,?\n", i);
+            }
+            if (item)
+                ZFilePrintf(&used, "%05u,%04d,%u,%u\n", i, usage[i], item->fullSize, item->size);
+            else
+                ZFilePrintf(&used, "%05u,%04d,?,?\n", i, usage[i]);
+        }
+    }
+    bool ok = LoggedReport("Saving uncategorized item list ... ", &uncategorized, p + "_uncategorized.csv");
+    ok = LoggedReport("Saving usage item list ... ", &used, p + "_usage.csv") && ok;
+    if (reportsOnly) return ok;
+
+    if (kindMap && (kindMap->family == 1 || kindMap->family == 2)) {
+        uint32_t b = 0;
+        if (kindMap->family == 1 && kindMap->variant == 3) b = 372;
+        else if (kindMap->family == 1 && kindMap->variant == 2) b = 234;
+        else if (kindMap->family == 2 && kindMap->variant == 2) b = 372;
+        const struct {
+            uint32_t first, n;
+            int set;
+        } ranges[] = {
+            {0, 1, 7},    {2, 1, 7},    {4, 1, 7},    {6, 1, 7},    {212, 4, 4}, {216, 2, 3},
+            {222, 2, 4},  {224, 7, 5},  {251, 4, 3},  {255, 4, 5},
+            {259, 4, kindMap->family == 1 ? 2 : 4},   {263, 4, 1},  {275, 4, 6}, {279, 2, 1},
+            {281, 4, 6},  {285, 14, 7},
+        };
+        for (const auto& r : ranges) SetPaletteSetRange(b + r.first, r.n, r.set);
+    }
+
+    for (uint32_t i = 0; i < count; ++i) {
+        GDATItem* item = items[i];
+        if (!item) continue;
+        if (includeEmpty || item->capacity > 0) {
+            char path[32];
+            snprintf(path, sizeof path, "data/data%05u.data", i);
+            if (!item->WriteRaw((p + path).c_str())) ok = false;
+        }
+        if (!item->decoded) continue;
+        LogPrint("Extracting item ");
+        LogColor(1, 15, 0, "%05u/%05u", i, count);
+        LogResetColor();
+        LogPrint(" as ");
+        const KindLabel label = LabelOf(item->kind);
+        LogColor(1, label.foreground, label.background, "%s", label.text);
+        LogResetColor();
+        LogPrint(" ... ");
+        ApplyPictureOptions(item);
+        const bool exported = item->Export(ExportBaseName(prefix, i).c_str());
+        LogDoneOrFailed(exported);
+        if (!exported) ok = false;
+    }
+    if (!ExtractMergedPictures(prefix)) ok = false;
+    return ok;
+}
+
+bool GDATPack::ExtractMergedPictures(const char* prefix) {
+    if (!FindImageMergeTable(*this)) return true;
+    bool ok = true;
+    MergeIntermediateImages(*this, [&](uint32_t element) {
+        GDATItem* target = items[element];
+        ApplyPictureOptions(target);
+        const bool exported = target->Export(ExportBaseName(prefix, element).c_str());
+        if (!exported) ok = false;
+        return exported;
+    });
+    return ok;
+}

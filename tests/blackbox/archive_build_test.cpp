@@ -1,0 +1,212 @@
+// The real quandrel binary building archives from scripts of pictures,
+// sounds, texts and values ("fastbuild gdat2", "add entry"), extracting
+// them again (dm2x), splitting one category out ("unmerge gdat2") and
+// merging ("create", "merge", "flush", "end gdat2", "set format").
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+using qdltest::InOrder;
+using qdltest::RunQuandrel;
+using qdltest::TempDir;
+using Bytes = std::vector<unsigned char>;
+
+void Put16(Bytes* b, unsigned v) {
+    b->push_back(static_cast<unsigned char>(v));
+    b->push_back(static_cast<unsigned char>(v >> 8));
+}
+void Put32(Bytes* b, unsigned v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// A 24-bit BMP of w x h drawn in colours of the 256-colour archive
+// palette, so that the picture comes back exactly after an IMG9 trip.
+Bytes PaletteBmp(unsigned w, unsigned h) {
+    static const unsigned kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFFFF00, 0x000000, 0x606060};
+    const unsigned row = (w * 3 + 3) / 4 * 4;
+    Bytes b{'B', 'M'};
+    Put32(&b, 54 + row * h);
+    Put32(&b, 0);
+    Put32(&b, 54);
+    Put32(&b, 40);
+    Put32(&b, w);
+    Put32(&b, h);
+    Put16(&b, 1);
+    Put16(&b, 24);
+    for (int i = 0; i < 6; ++i) Put32(&b, i == 1 ? row * h : 0);
+    for (unsigned y = 0; y < h; ++y) {
+        for (unsigned x = 0; x < w; ++x) {
+            const unsigned c = kColours[(x + 2 * y) % 7];
+            b.push_back(static_cast<unsigned char>(c));
+            b.push_back(static_cast<unsigned char>(c >> 8));
+            b.push_back(static_cast<unsigned char>(c >> 16));
+        }
+        b.resize(b.size() + (row - w * 3), 0);
+    }
+    return b;
+}
+
+// An 8-bit mono WAV of a saw tone.
+Bytes Wav(unsigned samples) {
+    Bytes b{'R', 'I', 'F', 'F'};
+    Put32(&b, 36 + samples);
+    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<unsigned char>(c));
+    Put32(&b, 16);
+    Put16(&b, 1);
+    Put16(&b, 1);
+    Put32(&b, 11025);
+    Put32(&b, 11025);
+    Put16(&b, 1);
+    Put16(&b, 8);
+    for (char c : std::string("data")) b.push_back(static_cast<unsigned char>(c));
+    Put32(&b, samples);
+    for (unsigned i = 0; i < samples; ++i) b.push_back(static_cast<unsigned char>(28 + (i % 20) * 10));
+    return b;
+}
+
+const char* const kBuildScript =
+    "add entry category 15 index 3 type image internal 0 0 0 value bat\n"
+    "add entry category 15 index 3 type sound internal 0 0 0 value cry\n"
+    "add entry category 15 index 3 type text internal 0 240 0 value BIG_BAT\n"
+    "add entry category 15 index 3 type c16 internal 0 0 0 value x=1,y=2\n"
+    "add entry category 16 index 0 type c16 internal 0 0 0 value 7\n";
+
+void WriteBuildFolder(const TempDir& dir) {
+    dir.Write("t/bat.bmp", PaletteBmp(10, 3));
+    dir.Write("t/cry.wav", Wav(2000));
+    dir.Write("t/build.script", kBuildScript);
+}
+
+qdltest::RunResult RunScript(const TempDir& dir, const std::string& name, const std::string& text) {
+    dir.Write(name, text);
+    return RunQuandrel({"-sin", name, "-soff"}, "", dir.Path());
+}
+
+TEST(ArchiveBuild, BuildExtractAndUnmerge) {
+    TempDir dir;
+    WriteBuildFolder(dir);
+    auto r = RunScript(dir, "main.script", "fastbuild gdat2 t/build.script t/out.dat\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {"Encoding image 10 * 3 ... done.", "Encoding sound SND6 (", "... done.",
+                                "Importing text = (BIG BAT)\n"}));
+    const Bytes archive = dir.ReadBytes("t/out.dat");
+    ASSERT_GE(archive.size(), 10u);
+    EXPECT_EQ(Bytes(archive.begin(), archive.begin() + 10), (Bytes{0x05, 0x80, 0x06, 0x00, 0x3C, 0, 0, 0, 0, 0}));
+
+    r = RunQuandrel({"-m", "dm2x", "-fin", "t/out.dat", "-dout", "t/x"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {"DM2 Data Extractor.\n", "Autodetect pack as DM2 gdat.\n"}));
+    EXPECT_TRUE(dir.Exists("t/x/_usage.csv"));
+    const std::string creature = "t/x/PACK/Creatures/003_BIG_BAT/";
+    EXPECT_EQ(dir.ReadBytes(creature + "data00003.bmp"), dir.ReadBytes("t/bat.bmp"));
+    const std::string wav = dir.Read(creature + "data00004.wav");
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(dir.Read(creature + "data00005.txt"), "BIG BAT\r\n");
+    const std::string table = dir.Read("t/x/data00000.ent1");
+    EXPECT_EQ(table,
+              "000000;0f;03;01;00;00;00;000003\r\n000001;0f;03;02;00;00;00;000004\r\n"
+              "000002;0f;03;05;00;f0;00;000005\r\n000003;0f;03;0c;00;00;00;000258\r\n"
+              "000004;10;00;0c;00;00;00;000007\r\n");
+
+    // Category 15 split out: its four entries, not the category-16 one.
+    r = RunScript(dir, "split.script", "unmerge gdat2 t/out.dat t/u.dat cat15\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Unmerging t/u.dat from t/out.dat CAT = 15 TYPE = -1\n"), std::string::npos) << r.out;
+    r = RunQuandrel({"-m", "dm2x", "-fin", "t/u.dat", "-dout", "t/y"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string split = dir.Read("t/y/data00000.ent1");
+    EXPECT_EQ(qdltest::CountOf(split, "\r\n"), 4u) << split;
+    EXPECT_EQ(qdltest::CountOf(split, ";0f;03;"), 4u) << split;
+    EXPECT_EQ(split.find(";10;"), std::string::npos) << split;
+    EXPECT_EQ(dir.ReadBytes("t/y/PACK/Creatures/003_BIG_BAT/data00003.bmp"), dir.ReadBytes("t/bat.bmp"));
+
+    // The texts alone, by type.
+    r = RunScript(dir, "texts.script", "unmerge gdat2 t/out.dat t/txt.dat static text\n");
+    EXPECT_NE(r.out.find("CAT = -1 TYPE = 5\n"), std::string::npos) << r.out;
+    RunQuandrel({"-m", "dm2x", "-fin", "t/txt.dat", "-dout", "t/z"}, "", dir.Path());
+    EXPECT_EQ(qdltest::CountOf(dir.Read("t/z/data00000.ent1"), "\r\n"), 1u);
+
+    // An unreadable source writes nothing.
+    r = RunScript(dir, "bad.script", "unmerge gdat2 t/missing.dat t/none.dat cat15\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(dir.Exists("t/none.dat"));
+}
+
+// Index words, category words, values, rune escapes and missing files of
+// "add entry" lines, seen in the extracted entry table and texts.
+TEST(ArchiveBuild, EntryWords) {
+    TempDir dir;
+    dir.Write("s/cry.wav", Wav(100));
+    dir.Write("s/blob.bin", std::string("\x01\x02\x03", 3));
+    dir.Write("s/build.script",
+              "add entry category 25 index 7 type b16 internal 0 0 0 value 1\n"
+              "add entry category .. index ++ type b16 internal 1 0 0 value x=-1,y=0\n"
+              "add entry category ++ index ?? type c16 internal 2 0 0 value 0x1F\n"
+              "add entry category .. index .. type imgoffset internal 3 0 0 value x=1\n"
+              "add entry category 3 index 0 type text internal 0 0 0 value Hello_{LO}{SAR}{XY}z}\n"
+              "add entry category 3 index 1 type text internal 0 0 0 value \"end{KA\"\n"
+              "add entry category 3 index 2 type text internal 0 0 0 value {LO\n"
+              "add entry category 4 index 0 type raw7 internal 0 0 0 value blob\n"
+              "add entry category 4 index 1 type whatever internal 0 0 0 value blob\n"
+              "add entry category 4 index 2 type b16 internal 0 0 0 value 5\n"
+              "add entry category 4 index 2 type b16 internal 0 0 0 value 6\n");
+    auto r = RunScript(dir, "main.script", "fastbuild gdat2 s/build.script s/out.dat\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    r = RunQuandrel({"-m", "dm2x", "-fin", "s/out.dat", "-dout", "s/x"}, "", dir.Path());
+    const std::string table = dir.Read("s/x/data00000.ent1");
+    EXPECT_TRUE(InOrder(table, {";03;00;05;00;00;00;", ";03;01;05;00;00;00;", ";03;02;05;00;00;00;",
+                                ";04;00;07;00;00;00;000006", ";04;01;08;00;00;00;", ";04;02;0b;00;00;00;000006",
+                                ";19;07;0b;00;00;00;000001", ";19;08;0b;01;00;00;065280",
+                                ";1a;08;0c;02;00;00;000031", ";1a;08;0c;03;00;00;000256"}))
+        << table;
+    EXPECT_EQ(qdltest::CountOf(table, ";04;02;0b;"), 1u) << table;
+    // Rune codes 0x60 (LO) and 0x77 (SAR); an unknown escape loses its brace
+    // and first letter; unclosed escapes at the end stop there.
+    const std::string texts = dir.Read("s/x/PACK/Messages/000/data00003.txt") +
+                              dir.Read("s/x/PACK/Messages/001/data00004.txt") +
+                              dir.Read("s/x/PACK/Messages/002/data00005.txt");
+    EXPECT_EQ(texts, "Hello `wYz\r\nendA\r\n`\r\n");
+
+    // A picture that no file holds fails the build line by line.
+    dir.Write("p/build.script", "add entry category 15 index 0 type image internal 0 0 0 value stone\n");
+    r = RunScript(dir, "p.script", "fastbuild gdat2 p/build.script p/out.dat\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(InOrder(r.err, {"stone.bmp", "stone.png", "stone.jpeg", "stone.jpg"})) << r.err;
+}
+
+TEST(ArchiveBuild, MergeFlushAndFormat) {
+    TempDir dir;
+    WriteBuildFolder(dir);
+    dir.Write("t/pc98.script", std::string("set format pc9821\n") + kBuildScript);
+    auto r = RunScript(dir, "main.script",
+                       "fastbuild gdat2 t/build.script t/out.dat\n"
+                       "fastbuild gdat2 t/pc98.script t/pc98.dat\n"
+                       "create gdat2 t/m.dat\n"
+                       "merge gdat2 t/out.dat\n"
+                       "flush gdat2 category 16\n"
+                       "end gdat2\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {"Encoding sound SND6", "Encoding sound SND3", "Merging t/out.dat ... done."}))
+        << r.out;
+    r = RunQuandrel({"-m", "dm2x", "-fin", "t/m.dat", "-dout", "t/m"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string table = dir.Read("t/m/data00000.ent1");
+    EXPECT_EQ(qdltest::CountOf(table, ";0f;03;"), 4u) << table;
+    EXPECT_EQ(table.find(";10;"), std::string::npos) << table;
+    EXPECT_TRUE(dir.Exists("t/m/PACK/Creatures/003_BIG_BAT/data00003.txt") ||
+                dir.Exists("t/m/PACK/Creatures/003_BIG_BAT/data00005.txt"));
+
+    // The archive words without their archive say so and fail.
+    r = RunScript(dir, "none.script", "merge gdat2 t/out.dat\n");
+    EXPECT_EQ(r.exitCode, 1);
+    r = RunScript(dir, "entry.script", "add entry category 1 index 1 type b16 internal 0 0 0 value 1\n");
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+} // namespace

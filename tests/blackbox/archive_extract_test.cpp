@@ -1,0 +1,174 @@
+// The real quandrel binary extracting test-built archives: the run modes
+// dm2x and dm1x, the script commands "execute" and "export gdat2", bad
+// arguments, archive names that try to leave the output folder, output
+// folders that cannot be made and truncated archives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gdat/archive_writers.h"
+#include "support/test_support.h"
+
+namespace {
+
+using gdattest::Bytes;
+using gdattest::Element;
+using gdattest::Entry;
+using gdattest::GameText;
+using qdltest::RunQuandrel;
+using qdltest::TempDir;
+
+
+// Creature 3 is named "BIG BAT", weapon 0 "../../x"; a value entry of
+// category 16 and a raw element of the creature.
+Bytes Archive() {
+    const std::vector<Entry> entries = {
+        {15, 3, 5, 0, 240, 0, 3}, {15, 3, 8, 0, 0, 0, 4}, {16, 0, 5, 24, 0, 0, 5}, {16, 0, 12, 0, 0, 0, 7},
+    };
+    std::vector<Element> elements = {
+        {gdattest::EntryTable(entries)}, {{}}, {{'v', 0}}, {GameText("BIG BAT")}, {{1, 2, 3}}, {GameText("../../x")},
+    };
+    return gdattest::Gdat2File(elements, 0x8005, false);
+}
+
+std::vector<unsigned char> AsFile(const Bytes& b) { return std::vector<unsigned char>(b.begin(), b.end()); }
+
+TEST(ArchiveExtract, Dm2xWritesTheTreeInsideTheOutputFolder) {
+    TempDir dir;
+    dir.Write("t/a.dat", AsFile(Archive()));
+    auto r = RunQuandrel({"-m", "dm2x", "-fin", "t/a.dat", "-dout", "t/x"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(qdltest::InOrder(r.out, {"DM2 Data Extractor.\n", "Input file = t/a.dat\n", "Output dir = t/x\n",
+                                         "Autodetect pack as DM2 gdat.\n", "Creating Creatures directory ... done.",
+                                         "Saving usage item list ... done."}));
+    EXPECT_TRUE(dir.Exists("t/x/PACK/Creatures/003_BIG_BAT/data00003.txt"));
+    EXPECT_TRUE(dir.Exists("t/x/PACK/Creatures/003_BIG_BAT/data00004.bin"));
+    EXPECT_TRUE(dir.Exists("t/x/PACK/Weapons/000_____x/data00005.txt"));
+    EXPECT_FALSE(dir.Exists("x"));
+    EXPECT_FALSE(dir.Exists("t/x/PACK/x"));
+    EXPECT_EQ(dir.Read("t/x/data00000.ent1"),
+              "000000;0f;03;05;00;f0;00;000003\r\n000001;0f;03;08;00;00;00;000004\r\n"
+              "000002;10;00;05;18;00;00;000005\r\n000003;10;00;0c;00;00;00;000007\r\n");
+    EXPECT_TRUE(dir.Exists("t/x/_usage.csv"));
+    EXPECT_TRUE(dir.Exists("t/x/_graphics.map"));
+    EXPECT_EQ(dir.ReadBytes("t/x/data/data00004.data"), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+TEST(ArchiveExtract, BadArgumentsAndUnmakeableFolders) {
+    TempDir dir;
+    dir.Write("a.dat", AsFile(Archive()));
+    dir.Write("blocker", "a file");
+    const struct {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"-m", "dm2x", "-fin", "a.dat"}, "Output dir = \n"},
+        {{"-m", "dm1x", "-dout", "o"}, "Input file = \n"},
+        {{"-m", "dm2x", "-fin", "a.dat", "-dout", "blocker"}, "Output dir = blocker\n"},
+        {{"-m", "dm2x", "-fin", "missing.dat", "-dout", "o"}, "Input file = missing.dat\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        auto r = RunQuandrel(c.args, "", dir.Path());
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("(null)"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Extracting item"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(dir.Exists("o"));
+    auto r = RunQuandrel({"-m", "dm2x", "-fin", "a.dat"}, "", dir.Path());
+    EXPECT_NE(r.err.find("Bad arguments."), std::string::npos) << r.err;
+    r = RunQuandrel({"-m", "dm2x", "-fin", "a.dat", "-dout", "blocker"}, "", dir.Path());
+    EXPECT_NE(r.err.find("Can't create the output folder blocker/"), std::string::npos) << r.err;
+}
+
+// A 563-element old graphics file (the first game's) goes through dm1x.
+TEST(ArchiveExtract, Dm1xOldGraphicsFile) {
+    TempDir dir;
+    std::vector<Element> elements(563);
+    elements[540].bytes = {1, 2, 3, 4};
+    elements[540].fullSize = 9;
+    dir.Write("g.dat", AsFile(gdattest::OldFile(elements, true)));
+    auto r = RunQuandrel({"-m", "dm1x", "-fin", "g.dat", "-dout", "o"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string header = dir.Read("o/_header.csv");
+    EXPECT_EQ(qdltest::CountOf(header, "\r\n"), 563u);
+    EXPECT_NE(header.find("00540,9,4\r\n"), std::string::npos);
+    EXPECT_EQ(dir.ReadBytes("o/data/data00540.data"), (std::vector<unsigned char>{1, 2, 3, 4}));
+    EXPECT_FALSE(dir.Exists("o/data/data00000.data"));
+    EXPECT_TRUE(dir.Exists("o/_graphics.map"));
+}
+
+TEST(ArchiveExtract, TruncatedArchivesEndCleanly) {
+    TempDir dir;
+    const Bytes whole = Archive();
+    for (size_t cut : {size_t{1}, size_t{3}, size_t{7}, size_t{15}, size_t{30}, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        dir.Write("c.dat", AsFile(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut))));
+        auto r = RunQuandrel({"-m", "dm2x", "-fin", "c.dat", "-dout", "c" + std::to_string(cut)}, "", dir.Path());
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find("Goodbye"), std::string::npos) << r.out << r.err;
+    }
+}
+
+TEST(ArchiveExtract, ScriptExecuteAndExportGdat2) {
+    TempDir dir;
+    dir.Write("a.dat", AsFile(Archive()));
+    dir.Write("s.script",
+              "execute dm2x -fin a.dat -dout e\n"
+              "execute dm2x -fin a.dat\n"
+              "export gdat2 a.dat g\n"
+              "breakpoint\n");
+    auto r = RunQuandrel({"-sin", "s.script", "-soff"}, "", dir.Path());
+    EXPECT_TRUE(qdltest::InOrder(r.out, {"DM2 Data Extractor.\n", "Input file = a.dat\n", "Output dir = e\n",
+                                         "DM2 Data Extractor.\n", "Input file = a.dat\n", "Output dir = \n"}))
+        << r.out;
+    EXPECT_NE(r.err.find("Bad arguments."), std::string::npos) << r.err;
+    EXPECT_TRUE(dir.Exists("e/PACK/Creatures/003_BIG_BAT/data00003.txt"));
+    EXPECT_TRUE(dir.Exists("g/PACK/Creatures/003_BIG_BAT/data00003.txt"));
+    EXPECT_TRUE(dir.Exists("g/_usage.csv"));
+    // The run ends with "export gdat2".
+    EXPECT_EQ(r.out.find("Script: Breakpoint intercepted"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Ending L1 script"), std::string::npos) << r.out;
+}
+
+// The demo archive of the runtime folder, extracted as the README shows.
+TEST(ArchiveExtract, DemoArchiveOfTheRuntimeFolder) {
+    TempDir dir;
+    dir.CopyRuntime();
+    auto r = RunQuandrel({"-m", "dm2x", "-fin", "gamedata/dm2sk/pc/graphics.dat", "-dout", "output/x"}, "",
+                         dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("failed."), std::string::npos) << r.out;
+    for (const char* file : {"PACK/Creatures/000_GIANT_RAT/data00003.bmp", "PACK/Creatures/000_GIANT_RAT/data00004.wav",
+                             "PACK/Creatures/001_BIG_BAT/data00007.txt", "PACK/Weapons/002_IRON_SWORD/data00009.txt",
+                             "PACK/Messages/000/data00010.txt", "_usage.csv", "data00000.ent1"})
+        EXPECT_TRUE(dir.Exists(std::string("output/x/") + file)) << file;
+    EXPECT_EQ(dir.Read("output/x/PACK/Creatures/000_GIANT_RAT/data00005.txt"), "GIANT RAT\r\n");
+}
+
+// "quickextract" dumps the creature sequence tables of the PC-9821
+// archive's element 652 with the names of the standard tables.
+TEST(ArchiveExtract, QuickExtract) {
+    TempDir dir;
+    dir.Write("q.script", "quickextract\n");
+    auto r = RunQuandrel({"-sin", "q.script", "-soff"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("Quick Extraction.\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(dir.Exists("output/0652.txt"));
+
+    Bytes b;
+    gdattest::Put32(&b, 6, false);
+    for (unsigned v : {0x8000u, 0x0001u, 0xFF05u}) gdattest::Put16(&b, v, false);
+    gdattest::Put32(&b, 0, false);
+    gdattest::Put32(&b, 0, false);
+    dir.Write("gamedata/dm2sk/9821/0652.bin", AsFile(b));
+    r = RunQuandrel({"-sin", "q.script", "-soff"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(dir.Read("output/0652.txt").find("1] 000 (00): 8000 0001 ff05 / 32768 00001 o=005, snd=255 (---)\r\n"),
+              std::string::npos)
+        << dir.Read("output/0652.txt");
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The engine service start on dungeons written in the test folder (built
+// through the dungeon model, saved by the project's DM1 writer), and the
+// players pass of the run loops, driven by hand.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "dungeon/dm1_dungeon.h"
+#include "engine/runtime/vrk_camera.h"
+#include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_run_loops.h"
+#include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_map.h"
+#include "engine/world/vrk_object_manager.h"
+#include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_world.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Started engines live on, as in the program: their statistics threads
+// never end.
+VRKEngine* KeptEngine() {
+    static std::vector<std::unique_ptr<VRKEngine>> kept;
+    kept.push_back(std::make_unique<VRKEngine>());
+    return kept.back().get();
+}
+
+uint8_t Floor() { return uint8_t(1 << 5); }
+
+// Two maps: 6 x 5 and 9 x 7, walls round the edge, floor inside; start
+// word (3, 2) facing east (1) on map 1.
+void WriteTwoMapDungeon(const char* path) {
+    auto dungeon = std::make_unique<DM1Dungeon>();  // too big for the stack
+    DM1Dungeon& d = *dungeon;
+    d.SetMapHeader(0, 6, 5, 0, 0, 0, 0, 0);
+    d.SetMapHeader(1, 9, 7, 1, 0, 0, 0, 0);
+    const int sizes[2][2] = {{6, 5}, {9, 7}};
+    for (int m = 0; m < 2; ++m)
+        for (int x = 1; x < sizes[m][0] - 1; ++x)
+            for (int y = 1; y < sizes[m][1] - 1; ++y) d.SetTileByte(m, x, y, Floor());
+    d.header.startPosition = uint16_t(3 | (2 << 5) | (1 << 10) | (1 << 12));
+    ASSERT_TRUE(d.SaveFile(path, false));
+}
+
+TEST(ServiceStart, BuildsOneMapPerDungeonMapAndPlacesTheParty) {
+    qdltest::TempDir dir;
+    WriteTwoMapDungeon("two.dat");
+    VRK_SeedRand(7);
+    VRKEngine* e = KeptEngine();
+    auto out = qdltest::Capture([&] { EXPECT_TRUE(VRKEngine_StartService(e, 2, 4, 0, -1, "two.dat")); });
+    EXPECT_TRUE(qdltest::InOrder(out.out, {"Game Engine Service starting ...\n", "Dungeon to load : two.dat\n",
+                                           "Game Engine Service started.\n"}));
+    EXPECT_EQ(e->iTickPeriod, 20);
+    EXPECT_FLOAT_EQ(VRK_RunParameters().fTickScale, 12.5f);
+    EXPECT_EQ(VRK_RunParameters().iStatsPeriod, 20);
+    EXPECT_FLOAT_EQ(VRK_RunParameters().fTurnStep, 1.5f);
+    EXPECT_EQ(e->GetDataSet(), -1);
+
+    ASSERT_NE(e->GetWorld(), nullptr);
+    ASSERT_EQ(e->GetWorld()->GetMapCount(), 2);
+    const int sizes[2][2] = {{6, 5}, {9, 7}};
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        ASSERT_NE(e->GetMap(m), nullptr);
+        // Every engine cell of the map's planes has its tile list: the last
+        // column and row of the dungeon too.
+        EXPECT_EQ(e->GetObjectManager()->GetGridWidth(m), sizes[m][0] + 2);
+        EXPECT_EQ(e->GetObjectManager()->GetGridHeight(m), sizes[m][1] + 2);
+        EXPECT_NE(e->GetTileList(m, sizes[m][0], sizes[m][1]), nullptr);
+    }
+
+    // The launch's (2, 4) on map 0 replaces the word's; the heading is the word's.
+    VRKPlayer* party = e->GetPlayer(0);
+    ASSERT_NE(party, nullptr);
+    EXPECT_EQ(party->xEngine, e);
+    EXPECT_EQ(party->iMap, 0);
+    EXPECT_FLOAT_EQ(party->f3Position.x, 2.0f);
+    EXPECT_FLOAT_EQ(party->f3Position.y, 4.0f);
+    EXPECT_FLOAT_EQ(party->f3Position.z, 0.7f);
+    EXPECT_FLOAT_EQ(party->f3HeadRotation.z, 90.0f);
+    EXPECT_EQ(party->bAutoWalk, 0);
+    EXPECT_EQ(e->CountPlayers(), 1);
+    VRKVector3 eye{}, direction{};
+    VRK_GetCameraVectors(&eye, &direction);
+    EXPECT_FLOAT_EQ(eye.x, 2.0f);
+    EXPECT_FLOAT_EQ(eye.y, 4.0f);
+    EXPECT_FLOAT_EQ(direction.z, 90.0f);
+    char message[512];
+    VRK_GetStatusMessage(message, sizeof message);
+    EXPECT_STREQ(message, "come join my merry band");
+    for (int slot = 0; slot < kVRKPlayerSlots; ++slot) {
+        ASSERT_NE(e->GetPlayerStep(slot), nullptr);
+        EXPECT_EQ(e->GetPlayerStep(slot)->bStepEnded, 1);
+        EXPECT_EQ(*e->GetPendingTurn(slot), 0.0f);
+    }
+    // A tick runs on the built world.
+    e->Tick();
+    EXPECT_EQ(e->GetTickCount(), 1);
+}
+
+TEST(ServiceStart, AMissingDungeonLeavesTheEngineRunningOnTheEmptyOne) {
+    qdltest::TempDir dir;
+    VRKEngine* e = KeptEngine();
+    auto out = qdltest::Capture([&] { EXPECT_TRUE(VRKEngine_StartService(e, 2, 4, 0, -1, "gone.dat")); });
+    EXPECT_NE((out.out + out.err).find("Can't open file gone.dat"), std::string::npos) << out.out << out.err;
+    EXPECT_NE(out.out.find("Game Engine Service started.\n"), std::string::npos);
+    ASSERT_NE(e->GetWorld(), nullptr);
+    EXPECT_GE(e->GetWorld()->GetMapCount(), 1);
+    ASSERT_NE(e->GetPlayer(0), nullptr);
+    EXPECT_EQ(e->GetPlayer(0)->iMap, 0);
+    EXPECT_FLOAT_EQ(e->GetPlayer(0)->f3Position.y, 4.0f);
+    e->Tick();
+    EXPECT_EQ(e->GetTickCount(), 1);
+}
+
+TEST(ServiceStart, ItemsMadeForTheChampionsArePlacedNowhere) {
+    VRKEngine e;
+    std::unique_ptr<VRKObject> item(VRKEngine_CreateItem(&e, 22, 16));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->iObjectType, 22);
+    EXPECT_EQ(item->iDMNativeSubType, 16);
+    EXPECT_EQ(item->xEngine, &e);
+    EXPECT_FLOAT_EQ(item->f3Speed.z, 1.0f);
+    EXPECT_FALSE(e.IsRegistered(item.get()));
+}
+
+// The players pass with the service's run parameters.
+class PlayersPass : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = VRK_RunParameters();
+        VRK_RunParameters().fTickScale = 12.5f;
+        VRK_RunParameters().fTurnStep = 1.5f;
+        party = new VRKPlayer();
+        party->iMap = 0;
+        party->SetPosition({2.0f, 2.0f, 0.7f});
+        engine.SetPlayer(0, party);
+    }
+    void TearDown() override {
+        VRK_RunParameters() = saved;
+        engine.SetPlayer(0, nullptr);
+        delete party;
+    }
+    VRKRunParameters saved;
+    VRKEngine engine;
+    VRKPlayer* party = nullptr;
+};
+
+TEST_F(PlayersPass, APendingTurnOfNinetyDegreesEndsAfterNinePasses) {
+    *engine.GetPendingTurn(party->iPlayerNumber) = 90.0f;
+    int passes = 0;
+    while (*engine.GetPendingTurn(party->iPlayerNumber) != 0.0f && passes < 20) {
+        EXPECT_FALSE(VRKEngine_PlayersPass(&engine));
+        ++passes;
+    }
+    EXPECT_EQ(passes, 9);
+    EXPECT_NEAR(party->f3HeadRotation.z, 90.0f, 1e-3);
+    // The other way round.
+    *engine.GetPendingTurn(party->iPlayerNumber) = -20.0f;
+    VRKEngine_PlayersPass(&engine);
+    EXPECT_NEAR(*engine.GetPendingTurn(party->iPlayerNumber), -9.2f, 1e-4);
+}
+
+TEST_F(PlayersPass, APartyBelowTheFloorLandsOnIt) {
+    party->bHoldVertical = 0;
+    party->f3Position.z = party->f3EyePosition.z = 0.5f;
+    party->f3Speed = {0.0f, 0.0f, -0.1f};
+    party->f3Acceleration = {0.0f, 0.0f, -0.2f};
+    VRKEngine_PlayersPass(&engine);
+    EXPECT_FLOAT_EQ(party->f3Position.z, 0.7f);
+    EXPECT_FLOAT_EQ(party->f3EyePosition.z, 0.7f);
+    EXPECT_EQ(party->f3Speed.z, 0.0f);
+    EXPECT_EQ(party->f3Acceleration.z, 0.0f);
+    // Held: nothing moves.
+    party->bHoldVertical = 1;
+    party->f3Speed = {0.0f, 0.0f, 1.0f};
+    VRKEngine_PlayersPass(&engine);
+    EXPECT_FLOAT_EQ(party->f3Position.z, 0.7f);
+}
+
+TEST_F(PlayersPass, AllChampionsDeadEndsTheRunAndOthersSlotsAreNumbered) {
+    auto* champion = new VRKChampion();
+    party->SetChampion(0, champion);
+    party->bPartyEmpty = 0;
+    auto* other = new VRKPlayer();
+    other->iMap = 0;
+    engine.SetPlayer(3, other);
+    EXPECT_FALSE(VRKEngine_PlayersPass(&engine));
+    EXPECT_EQ(other->iPlayerSlot, 3);
+    champion->fHealth = 0.0f;
+    champion->bDead = 1;
+    EXPECT_TRUE(VRKEngine_PlayersPass(&engine));
+    engine.SetPlayer(3, nullptr);
+    delete other;
+}
+
+}  // namespace
