@@ -35,7 +35,9 @@ struct MoveWorld {
             if (VRKChampion* c = party->GetChampion(slot)) champions.push_back(c);
     }
     ~MoveWorld() {
-        for (VRKChampion* c : champions) delete c;  // the party does not own them
+        // The party does not own its champions: it lets go of them first.
+        for (VRKChampion*& slot : party->axChampions) slot = nullptr;
+        for (VRKChampion* c : champions) delete c;
     }
     std::vector<VRKChampion*> champions;
     VRKEngine& e() { return w.engine; }
