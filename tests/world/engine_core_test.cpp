@@ -230,7 +230,7 @@ TEST(EngineCore, TileTestsReadTheMapsAndTheTileLists) {
     EXPECT_EQ(e.GetTileByteAt(&t, 4, 3, 7), 0);
 
     VRKObject walker;
-    walker.f3Position = {3.6f, 3.0f, 0.5f};  // truncated to column 3
+    walker.f3Position = {3.4f, 3.0f, 0.5f};  // rounded to column 3
     walker.iMap = 0;
     EXPECT_FALSE(e.CanStep(&walker, 1, 0));  // into the pit
     EXPECT_TRUE(e.CanStep(&walker, 0, -1));

@@ -105,6 +105,7 @@ bool VRKEngine_PlayersPass(VRKEngine* engine) {
         if (!Usable(party)) continue;
         party->iPlayerSlot = slot;
         party->UpdateCycle(false);
+        engine->UpdatePlayerStep(party);
         if (slot == 0 && party->bAllDead) quit = true;
     }
     VRKEngine_UpdateTurns(engine);

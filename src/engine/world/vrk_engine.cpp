@@ -303,8 +303,9 @@ VRKObject* VRKEngine::FindTeleporterAt(int map, int x, int y) const {
 bool VRKEngine::CanStep(const VRKObject* object, int dx, int dy) const {
     if (!Usable(object) || (dx == 0 && dy == 0)) return false;
     if (bNoClip) return true;
-    const int x = static_cast<int>(object->f3Position.x) + dx;
-    const int y = static_cast<int>(object->f3Position.y) + dy;
+    // The object's square is its rounded position.
+    const int x = object->GetTileX() + dx;
+    const int y = object->GetTileY() + dy;
     const int m = object->iMap;
     return !IsWall(x, y, m) && !IsOpenPit(x, y, m) && !IsDoorClosed(x, y, m);
 }

@@ -24,6 +24,7 @@ class VRKMessageEvent;
 class VRKObjectList;
 class VRKObjectManager;
 class VRKPlayer;
+class VRKTeleporter;
 class VRKWorld;
 
 constexpr int kVRKPlayerSlots = 16;
@@ -130,6 +131,28 @@ public:
     VRKPlayerStep* GetPlayerStep(int playerNumber);
     // Degrees still to turn for a player number 0..15; null for any other.
     float* GetPendingTurn(int playerNumber);
+
+    // ---- party movement (vrk_movement.cpp)
+    // Starts a one-tile step; false when one is under way or for (0, 0).
+    bool MovePlayer(int dx, int dy, int ignored, VRKPlayer* player);
+    // One players pass of the party's step and its arrival rules.
+    bool UpdatePlayerStep(VRKPlayer* player);
+    bool BumpIntoWall(VRKPlayer* player);
+    // Twins of the bump that nothing calls: footsteps, 1528 and the bump
+    // damage; the voices and then 35.0 damage to the whole party.
+    bool BumpFootstepsOnly(VRKPlayer* player);
+    bool BumpVoicesAndHurt(VRKPlayer* player);
+    bool TakeStairs(VRKPlayer* player, uint8_t tile);
+    int GetStairsExit(int map, int x, int y) const;
+    bool FallIntoPit(VRKPlayer* player);
+    // False (the party left where it was) when the target lies outside the
+    // target map. The teleport command plays 1502 whatever the teleporter's
+    // sound flag and keeps the tile-change mark.
+    bool TeleportPlayer(VRKPlayer* player, const VRKTeleporter* teleporter, bool command = false);
+    // Enables and disables the click zones for the interface mode and what
+    // lies ahead of the party; moving: a step or turn is starting
+    // (vrk_interface_zones.cpp).
+    void RefreshInterfaceZones(VRKPlayer* player, bool moving);
     // Clears the 16 player slots, pending turns and step records (each step
     // record ended).
     void ClearPlayers();
@@ -170,6 +193,8 @@ public:
     float fTimeFactor = 1.0f;      // global time factor (slow-motion switches)
     uint8_t bCreatureUpdates = 1;  // the tick updates creatures while set
     uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
+    uint8_t bCollisions = 1;       // the half-way checks of a step run
+    uint8_t bTeleporters = 1;      // teleporters on squares take the party
 
     // Network and run options, set by the launch from the command line.
     std::atomic<uint8_t> bPureServer{0};
@@ -199,6 +224,7 @@ private:
     std::recursive_mutex xWorldMutex;
 
     VRKObject* FindOfType(int map, int x, int y, int type) const;
+    void CheckDestination(VRKPlayer* player, VRKPlayerStep* step);
     // Clears the player slots holding gone and what the parties in them and
     // the objects of the holder classes keep of it.
     void ForgetEverywhere(const VRKObject* gone);
