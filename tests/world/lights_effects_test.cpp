@@ -131,9 +131,10 @@ TEST(Explosions, ShrinkToNothingByThe202ndUpdateAndFlickerFromTheFirst) {
     auto* e = new VRKExplosion();
     EXPECT_EQ(e->iAutoDestructionTimer, 200);
     EXPECT_EQ(e->bUseAutoTimer, 0);
-    e->iMap = 1;  // off the party's map: nothing sweeps it
+    e->iMap = 1;
     e->SetPosition({2.0f, 2.0f, 0.5f});
     w.engine.AddObject(e, 1, 2, 2);
+    VRKObjectList* explosions = w.engine.GetObjectManager()->GetClassList(kVRKClassExplosion);
     w.Ticks(1);
     EXPECT_GE(e->iFlickerTimer, 6);
     EXPECT_LE(e->iFlickerTimer, 11);
@@ -141,8 +142,10 @@ TEST(Explosions, ShrinkToNothingByThe202ndUpdateAndFlickerFromTheFirst) {
     w.Ticks(200);
     EXPECT_EQ(e->bMarkedForDestruction, 0);
     EXPECT_LE(e->fSize, 0.0f);
+    ASSERT_TRUE(explosions->Contains(e));
+    // The 202nd update marks it; the same tick's sweep (every map) deletes it.
     w.Ticks(1);
-    EXPECT_EQ(e->bMarkedForDestruction, 1);
+    EXPECT_FALSE(explosions->Contains(e));
 }
 
 TEST(Particles, LiveTheirTimerAndRestAboveTheFloorWhenLocked) {
