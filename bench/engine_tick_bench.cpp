@@ -17,8 +17,7 @@ class Wanderer : public VRKItem {
 public:
     bool UpdateCycle(bool) override {
         Move({float(VRK_RandBelow(3) - 1) * 0.1f, float(VRK_RandBelow(3) - 1) * 0.1f, 0});
-        if (GetTileX() < 1 || GetTileY() < 1 || GetTileX() > 32 || GetTileY() > 32)
-            SetPosition({16, 16, 0});
+        if (GetTileX() < 1 || GetTileY() < 1 || GetTileX() > 32 || GetTileY() > 32) SetPosition({16, 16, 0});
         if (VRK_RandBelow(200) == 0) MarkForDestruction();
         return true;
     }

@@ -19,7 +19,8 @@ void BM_FsoundMix32Channels(benchmark::State& state) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37);
     std::vector<FSOUND_SAMPLE*> samples;
     for (int r : rates)
-        samples.push_back(FSOUND_Sample_LoadPCM(FSOUND_FREE, bytes.data(), static_cast<uint32_t>(bytes.size()), 16, 1, r));
+        samples.push_back(
+            FSOUND_Sample_LoadPCM(FSOUND_FREE, bytes.data(), static_cast<uint32_t>(bytes.size()), 16, 1, r));
     std::vector<int16_t> out(2 * 1024);
     for (auto _ : state) {
         state.PauseTiming();
@@ -34,4 +35,4 @@ void BM_FsoundMix32Channels(benchmark::State& state) {
 }
 BENCHMARK(BM_FsoundMix32Channels)->Arg(1)->Arg(8)->Arg(32);
 
-} // namespace
+}  // namespace

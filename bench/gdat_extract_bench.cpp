@@ -47,34 +47,39 @@ const std::string& ArchivePath() {
         for (int i = 3; i < kElements; ++i) {
             const int category = i % 24, index = (i / 24) % 200, e2 = (i / 4800) & 15;
             switch (i % 10) {
-            case 0: case 1: case 2: case 3: {
-                const uint32_t side = 24 + static_cast<uint32_t>(i * 13 % 73);
-                GImage image;
-                image.Create(side, side * 3 / 4);
-                for (uint32_t y = 0; y < image.height; ++y)
-                    for (uint32_t x = 0; x < image.width; ++x)
-                        image.SetPixel(x, y, PackColor((x * 8) & 255, (y * 8) & 255, (i * 5) & 255, 0));
-                archive.AddImage(&image, category, index, 0, e2, i % 7, true);
-                break;
-            }
-            case 4:
-                archive.AddSound(&sound, category, index, 0, e2, i % 7);
-                break;
-            case 5: case 6: case 7: {
-                TXT3 text;
-                char words[64];
-                snprintf(words, sizeof words, "CREATURE NUMBER %d OF THE BENCH", i);
-                text.SetText(words);
-                text.Encode();
-                archive.AddDataNeutral(text.data, static_cast<int>(text.size), category, index, 5, 0, 16 * e2,
-                                       i % 7);
-                break;
-            }
-            default: {
-                std::vector<unsigned char> raw(300 + static_cast<size_t>(i % 900), static_cast<unsigned char>(i));
-                archive.AddDataNeutral(raw.data(), static_cast<int>(raw.size()), category, index, 8, 0, e2, i % 7);
-                break;
-            }
+                case 0:
+                case 1:
+                case 2:
+                case 3: {
+                    const uint32_t side = 24 + static_cast<uint32_t>(i * 13 % 73);
+                    GImage image;
+                    image.Create(side, side * 3 / 4);
+                    for (uint32_t y = 0; y < image.height; ++y)
+                        for (uint32_t x = 0; x < image.width; ++x)
+                            image.SetPixel(x, y, PackColor((x * 8) & 255, (y * 8) & 255, (i * 5) & 255, 0));
+                    archive.AddImage(&image, category, index, 0, e2, i % 7, true);
+                    break;
+                }
+                case 4:
+                    archive.AddSound(&sound, category, index, 0, e2, i % 7);
+                    break;
+                case 5:
+                case 6:
+                case 7: {
+                    TXT3 text;
+                    char words[64];
+                    snprintf(words, sizeof words, "CREATURE NUMBER %d OF THE BENCH", i);
+                    text.SetText(words);
+                    text.Encode();
+                    archive.AddDataNeutral(text.data, static_cast<int>(text.size), category, index, 5, 0, 16 * e2,
+                                           i % 7);
+                    break;
+                }
+                default: {
+                    std::vector<unsigned char> raw(300 + static_cast<size_t>(i % 900), static_cast<unsigned char>(i));
+                    archive.AddDataNeutral(raw.data(), static_cast<int>(raw.size()), category, index, 8, 0, e2, i % 7);
+                    break;
+                }
             }
         }
         archive.Finalize();
@@ -111,4 +116,4 @@ void BM_ExtractDm2SizedArchive(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractDm2SizedArchive)->Unit(benchmark::kSecond)->Iterations(3);
 
-} // namespace
+}  // namespace

@@ -73,4 +73,4 @@ void BM_Ent1SortAndTrim40000(benchmark::State& state) {
 }
 BENCHMARK(BM_Ent1SortAndTrim40000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -39,34 +39,34 @@ std::vector<uint8_t> MixedBody() {
     for (uint32_t y = 0; y < 200; ++y) {
         const uint32_t row = y * kWidth;
         switch (y % 4) {
-        case 0:
-            for (uint32_t x = 0; x < kWidth;) {
-                const uint32_t run = x + 63 <= kWidth ? 63 : kWidth - x;
-                body.push_back(static_cast<uint8_t>(0x80 + run));
-                body.insert(body.end(), noise.begin() + row + x, noise.begin() + row + x + run);
-                x += run;
-            }
-            break;
-        case 1:
-            body.push_back(0xFF);
-            Word(body, kWidth);
-            Word(body, row - kWidth);
-            break;
-        case 2:
-            for (uint32_t band = 0; band < 4; ++band) {
-                body.push_back(0xFE);
-                Word(body, kWidth / 4);
-                body.push_back(static_cast<uint8_t>(y + band * 40));
-            }
-            break;
-        default:
-            for (uint32_t x = 0; x < kWidth; x += 40) {
-                body.push_back(0xC0 + 27);  // 30 bytes from the noisy row
-                Word(body, row - 3 * kWidth + x);
-                const uint32_t back = kWidth - 30;  // 10 bytes from one row up
-                body.push_back(static_cast<uint8_t>(0x70 | back >> 8));
-                body.push_back(static_cast<uint8_t>(back));
-            }
+            case 0:
+                for (uint32_t x = 0; x < kWidth;) {
+                    const uint32_t run = x + 63 <= kWidth ? 63 : kWidth - x;
+                    body.push_back(static_cast<uint8_t>(0x80 + run));
+                    body.insert(body.end(), noise.begin() + row + x, noise.begin() + row + x + run);
+                    x += run;
+                }
+                break;
+            case 1:
+                body.push_back(0xFF);
+                Word(body, kWidth);
+                Word(body, row - kWidth);
+                break;
+            case 2:
+                for (uint32_t band = 0; band < 4; ++band) {
+                    body.push_back(0xFE);
+                    Word(body, kWidth / 4);
+                    body.push_back(static_cast<uint8_t>(y + band * 40));
+                }
+                break;
+            default:
+                for (uint32_t x = 0; x < kWidth; x += 40) {
+                    body.push_back(0xC0 + 27);  // 30 bytes from the noisy row
+                    Word(body, row - 3 * kWidth + x);
+                    const uint32_t back = kWidth - 30;  // 10 bytes from one row up
+                    body.push_back(static_cast<uint8_t>(0x70 | back >> 8));
+                    body.push_back(static_cast<uint8_t>(back));
+                }
         }
     }
     return body;
@@ -82,8 +82,7 @@ std::vector<uint8_t> LiteralBody() {
 void DecodeLoop(benchmark::State& state, const std::vector<uint8_t>& body) {
     std::vector<uint8_t> out(kPicture);
     uint32_t written = 0;
-    LcwDecodeBody(out.data(), kPicture, body.data(), static_cast<uint32_t>(body.size()), LcwSources::Written,
-                  &written);
+    LcwDecodeBody(out.data(), kPicture, body.data(), static_cast<uint32_t>(body.size()), LcwSources::Written, &written);
     if (written != kPicture) state.SkipWithError("the body does not fill the picture");
     for (auto _ : state) {
         if (!LcwDecode(out.data(), body.data(), static_cast<uint32_t>(body.size()), kPicture)) {
@@ -124,4 +123,4 @@ void BM_DecodeCpsMixedPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeCpsMixedPicture);
 
-} // namespace
+}  // namespace

@@ -3,10 +3,10 @@
 // hundred things on the tiles.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "core/gimage.h"
 #include "core/zfile.h"

@@ -34,8 +34,8 @@ void BM_FindNearestColorUncached(benchmark::State& state) {
     std::mt19937 rng(7);
     ColorCache_Reset();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FindNearestColor(static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
-                                                  static_cast<uint8_t>(rng())));
+        benchmark::DoNotOptimize(
+            FindNearestColor(static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())));
     }
 }
 BENCHMARK(BM_FindNearestColorUncached);
@@ -102,4 +102,4 @@ void BM_IMG3Decode320x200(benchmark::State& state) {
 }
 BENCHMARK(BM_IMG3Decode320x200)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

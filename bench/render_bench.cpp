@@ -16,26 +16,22 @@
 
 namespace {
 
-glharness::Window* WindowOf(int width)
-{
+glharness::Window* WindowOf(int width) {
     static glharness::Window* small = glharness::Window::Get(256, 192);
     static glharness::Window* large = small != nullptr ? glharness::Window::Create(1024, 768) : nullptr;
     glharness::Window* w = width == 256 ? small : large;
-    if (w != nullptr)
-        w->MakeCurrent();
+    if (w != nullptr) w->MakeCurrent();
     return w;
 }
 
-void FillPicture(GImage& picture)
-{
+void FillPicture(GImage& picture) {
     picture.Create(256, 256);
     for (uint32_t y = 0; y < 256; ++y)
         for (uint32_t x = 0; x < 256; ++x)
             picture.SetPixel(x, y, (x / 16 + y / 16) % 3 == 0 ? PackColor(255, 0, 255, 0) : PackColor(x, y, 128, 0));
 }
 
-void BM_UploadTexture256(benchmark::State& state)
-{
+void BM_UploadTexture256(benchmark::State& state) {
     if (WindowOf(256) == nullptr) {
         state.SkipWithError("no display");
         return;
@@ -45,7 +41,7 @@ void BM_UploadTexture256(benchmark::State& state)
     int id = 1000;
     for (auto _ : state) {
         state.PauseTiming();
-        FillPicture(picture);   // the upload blackens the key pixels in place
+        FillPicture(picture);  // the upload blackens the key pixels in place
         state.ResumeTiming();
         UploadTextureImage(&picture, id, (id & 1) != 0);
         glFinish();
@@ -55,8 +51,7 @@ void BM_UploadTexture256(benchmark::State& state)
 }
 BENCHMARK(BM_UploadTexture256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MaskedQuadFrame(benchmark::State& state)
-{
+void BM_MaskedQuadFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
     glharness::Window* window = WindowOf(width);
     if (window == nullptr) {
@@ -81,4 +76,4 @@ void BM_MaskedQuadFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MaskedQuadFrame)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

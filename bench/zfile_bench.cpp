@@ -14,8 +14,8 @@ void BM_ZFilePrintf10MB(benchmark::State& state) {
         ZFile f;
         uint32_t line = 0;
         while (f.Tell() < 10u * 1000u * 1000u) {
-            ZFilePrintf(&f, "Map %03u Tile (%02u,%02u) Thing %04X Type %d\n", line % 64, line % 32,
-                        (line / 32) % 32, line & 0xFFFF, static_cast<int>(line % 16));
+            ZFilePrintf(&f, "Map %03u Tile (%02u,%02u) Thing %04X Type %d\n", line % 64, line % 32, (line / 32) % 32,
+                        line & 0xFFFF, static_cast<int>(line % 16));
             ++line;
         }
         f.Finish();
@@ -59,4 +59,4 @@ void BM_ZFileReadU16(benchmark::State& state) {
 }
 BENCHMARK(BM_ZFileReadU16)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

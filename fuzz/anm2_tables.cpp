@@ -14,10 +14,10 @@ namespace {
 int Number(const uint8_t* data, size_t size, size_t& at) {
     int value = 0;
     for (int i = 0; i < 2; ++i) value = value * 256 + (at < size ? data[at++] : 0);
-    return value - 0x100;   // -256 to 65279: below, inside and beyond the tables
+    return value - 0x100;  // -256 to 65279: below, inside and beyond the tables
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::QuietWarnings(); }
 
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ANM2_INFO info(&raw);
     ANM2_SCAL scal(&raw);
     ANM2_ATTR attr(&raw);
-    for (GDATItem* item : {static_cast<GDATItem*>(&fram), static_cast<GDATItem*>(&info),
-                           static_cast<GDATItem*>(&scal), static_cast<GDATItem*>(&attr)})
+    for (GDATItem* item : {static_cast<GDATItem*>(&fram), static_cast<GDATItem*>(&info), static_cast<GDATItem*>(&scal),
+                           static_cast<GDATItem*>(&attr)})
         if (!item->Decode() || !item->Encode()) std::abort();
 
     ANM2Builder b;
@@ -39,18 +39,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t op = data[at++];
         const int n1 = Number(data, size, at), n2 = Number(data, size, at);
         switch (op % 12) {
-        case 0: b.NewScale(n1, n2, n1, n2); break;
-        case 1: b.SetScale(n1, n2, n2, n1, n2); break;
-        case 2: b.NewFrame(); break;
-        case 3: b.SetFrameImages(n1, n2, n2, n2, n2); break;
-        case 4: b.SetFrameScaleIndex(n1, n2); break;
-        case 5: b.SetFrameSound(n1, n2); break;
-        case 6: b.EndSequence(); break;
-        case 7: b.SetFrameAction(n1); b.SetFrameStoppable(n2); break;
-        case 8: b.SetFrameFC02(n1, n2); b.SetFrameFC03(n2, n1); break;
-        case 9: b.NewSequence(); break;
-        case 10: b.SetAnimationFrame(n1, n2); break;
-        default: b.SetAnimationSequence(n1, n2); break;
+            case 0:
+                b.NewScale(n1, n2, n1, n2);
+                break;
+            case 1:
+                b.SetScale(n1, n2, n2, n1, n2);
+                break;
+            case 2:
+                b.NewFrame();
+                break;
+            case 3:
+                b.SetFrameImages(n1, n2, n2, n2, n2);
+                break;
+            case 4:
+                b.SetFrameScaleIndex(n1, n2);
+                break;
+            case 5:
+                b.SetFrameSound(n1, n2);
+                break;
+            case 6:
+                b.EndSequence();
+                break;
+            case 7:
+                b.SetFrameAction(n1);
+                b.SetFrameStoppable(n2);
+                break;
+            case 8:
+                b.SetFrameFC02(n1, n2);
+                b.SetFrameFC03(n2, n1);
+                break;
+            case 9:
+                b.NewSequence();
+                break;
+            case 10:
+                b.SetAnimationFrame(n1, n2);
+                break;
+            default:
+                b.SetAnimationSequence(n1, n2);
+                break;
         }
     }
     int used = 0;

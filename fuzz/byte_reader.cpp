@@ -27,13 +27,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (before >= blockSize && b != 0xFF) std::abort();
                 break;
             }
-            case 1: r.ReadNibble(); break;
-            case 2: r.ReadU16(arg & 3); break;
-            case 3: r.ReadU32(arg & 3); break;
-            case 4: r.ReadBlock(buffer, arg * 2 < sizeof buffer ? arg * 2 : sizeof buffer); break;
-            case 5: r.Seek(arg * 13); break;
-            case 6: r.Skip(arg == 31 ? 0xFFFFFFFFu : arg); break;
-            default: r.SeekBack(arg); break;
+            case 1:
+                r.ReadNibble();
+                break;
+            case 2:
+                r.ReadU16(arg & 3);
+                break;
+            case 3:
+                r.ReadU32(arg & 3);
+                break;
+            case 4:
+                r.ReadBlock(buffer, arg * 2 < sizeof buffer ? arg * 2 : sizeof buffer);
+                break;
+            case 5:
+                r.Seek(arg * 13);
+                break;
+            case 6:
+                r.Skip(arg == 31 ? 0xFFFFFFFFu : arg);
+                break;
+            default:
+                r.SeekBack(arg);
+                break;
         }
         if (r.Remaining() > blockSize) std::abort();
     }

@@ -25,7 +25,7 @@ bool Holds(const GameDataFile& f, const uint8_t* bytes, size_t n) {
     return f.capacity == n && (n == 0 || std::memcmp(f.data, bytes, n) == 0);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int quiet = fuzz::QuietWarnings();

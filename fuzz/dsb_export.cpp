@@ -28,7 +28,7 @@ void ExportAll(DM1Dungeon& dungeon, const uint8_t*, size_t size) {
     if (!found) std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::QuietWarnings(); }
 

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!table.Encode() || !LooksLikeEntryTable(table)) std::abort();
     ENT1 back(&table, nullptr);
     if (!back.Decode() || back.count != table.count) std::abort();
-    if (table.count > 0 && std::memcmp(back.entries, table.entries, sizeof(GDATEntry) * table.count) != 0)
-        std::abort();
+    if (table.count > 0 && std::memcmp(back.entries, table.entries, sizeof(GDATEntry) * table.count) != 0) std::abort();
     if (!back.Encode() || back.capacity != table.capacity || std::memcmp(back.data, table.data, table.capacity) != 0)
         std::abort();
     back.SortAndTrim();

@@ -6,8 +6,8 @@
 // database indexes, and a tile holds things exactly where its bit 4 says.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "formats/eob_dungeon.h"
 #include "formats/lol_dungeon.h"

@@ -31,7 +31,7 @@ void CheckWritten(GDAT& g) {
     if (!back.Read(&out) || back.count != static_cast<uint32_t>(g.count)) std::abort();
 }
 
-} // namespace
+}  // namespace
 
 static const int kQuiet = fuzz::QuietWarnings();
 

@@ -71,9 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)gQuiet;
     if (size < 1) return 0;
     switch (data[0] & 3) {
-        case 0: return ReadAndBuild<DM1Dungeon>(data + 1, size - 1, -1);
-        case 1: return ReadAndBuild<DM2Dungeon>(data + 1, size - 1, 2);
-        case 2: return ReadAndBuild<BloodwychDungeon>(data + 1, size - 1, 5);
-        default: return ReadAndBuild<RtcDungeon>(data + 1, size - 1, 0);
+        case 0:
+            return ReadAndBuild<DM1Dungeon>(data + 1, size - 1, -1);
+        case 1:
+            return ReadAndBuild<DM2Dungeon>(data + 1, size - 1, 2);
+        case 2:
+            return ReadAndBuild<BloodwychDungeon>(data + 1, size - 1, 5);
+        default:
+            return ReadAndBuild<RtcDungeon>(data + 1, size - 1, 0);
     }
 }

@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Large pictures only cost time here: their refusal by size and by the
     // memory ceiling is covered by the unit tests.
     if (size >= 26) {
-        const int64_t w = static_cast<int32_t>(data[18] | data[19] << 8 | data[20] << 16 | static_cast<uint32_t>(data[21]) << 24);
-        const int64_t h = static_cast<int32_t>(data[22] | data[23] << 8 | data[24] << 16 | static_cast<uint32_t>(data[25]) << 24);
+        const int64_t w =
+            static_cast<int32_t>(data[18] | data[19] << 8 | data[20] << 16 | static_cast<uint32_t>(data[21]) << 24);
+        const int64_t h =
+            static_cast<int32_t>(data[22] | data[23] << 8 | data[24] << 16 | static_cast<uint32_t>(data[25]) << 24);
         if (w > 0 && h > 0 && w * h > 262144) return 0;
     }
     for (int format : {GImage::FormatDetect, GImage::FormatBMP, GImage::FormatPNG}) {

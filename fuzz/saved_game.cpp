@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 1000000) return 0;
     ZFile in;
     fuzz::FillInput(in, data + 1, size - 1);
-    if (data[0] & 1) RoundTrip<SaveGameDM2>(in);
-    else RoundTrip<SaveGameDM1>(in);
+    if (data[0] & 1)
+        RoundTrip<SaveGameDM2>(in);
+    else
+        RoundTrip<SaveGameDM1>(in);
     return 0;
 }

@@ -15,8 +15,7 @@
 
 namespace {
 
-void Split(const std::string& line, const char* format, const std::vector<size_t>& sizes)
-{
+void Split(const std::string& line, const char* format, const std::vector<size_t>& sizes) {
     std::vector<std::unique_ptr<char[]>> buffers;
     std::vector<ScanTarget> targets;
     for (size_t size : sizes) {
@@ -35,10 +34,9 @@ void Split(const std::string& line, const char* format, const std::vector<size_t
     }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 100000) return 0;
     std::string text(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
@@ -46,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
-        line = line.substr(0, std::strlen(line.c_str()));   // a line ends at its first NUL
+        line = line.substr(0, std::strlen(line.c_str()));  // a line ends at its first NUL
         Split(line, "%s %s %s %s %s %s %s %s %s", {32, 32, 256, 256, 256, 256, 256, 256, 256});
         Split(line, "%s %s category %s index %s type %s internal %s %s %s value %s %s",
               {32, 32, 8, 8, 32, 8, 8, 8, 128, 64});
@@ -54,11 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Split(line, "%s", {1});
         start = end + 1;
     }
-    static const char* const kTouchesFiles[] = {"file", "run", "save", "end", "dump", "convert",
+    static const char* const kTouchesFiles[] = {"file",      "run",    "save", "end", "dump", "convert",
                                                 "transcode", "export", "load", "use", "open", "quickload"};
     bool touches = false;
-    for (const char* word : kTouchesFiles)
-        touches = touches || text.find(word) != std::string::npos;
+    for (const char* word : kTouchesFiles) touches = touches || text.find(word) != std::string::npos;
     if (!touches) {
         ZFile script;
         if (size > 0) script.Write(data, static_cast<uint32_t>(size));

@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Data chunks that claim far more than the input only cost time here
     // (the reader zero-fills what the file does not hold).
     for (size_t i = 0; i + 8 <= size; i++)
-        if (std::memcmp(data + i, "data", 4) == 0 &&
-            (data[i + 4] | data[i + 5] << 8 | data[i + 6] << 16 | static_cast<uint32_t>(data[i + 7]) << 24) >
-                (1u << 20))
+        if (std::memcmp(data + i, "data", 4) == 0 && (data[i + 4] | data[i + 5] << 8 | data[i + 6] << 16 |
+                                                      static_cast<uint32_t>(data[i + 7]) << 24) > (1u << 20))
             return 0;
     ZFile in;
     fuzz::FillInput(in, data, size);
@@ -32,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WaveSound back;
     if (!back.ReadWav(&out)) return 0;  // a sound whose samples round to no whole byte writes no data
     if (back.sampleRate != sound.sampleRate || back.bitsPerSample != sound.bitsPerSample ||
-        back.byteLength > sound.byteLength ||
-        std::memcmp(back.samples, sound.samples, back.byteLength) != 0)
+        back.byteLength > sound.byteLength || std::memcmp(back.samples, sound.samples, back.byteLength) != 0)
         std::abort();
     return 0;
 }

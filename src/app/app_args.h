@@ -7,20 +7,20 @@
 #include <cstdint>
 
 struct AppArgs {
-    unsigned int argc = 0;            // words in argv, the program name included
-    char** argv = nullptr;            // word 0 is never read
-    bool skipUiLoop = false;          // -soff
-    bool debug = false;               // -debug
-    char* mode = nullptr;             // -m; none means "cnsl"
-    char* inputFile = nullptr;        // -fin
-    char* outputDir = nullptr;        // -dout
-    char* inputDir = nullptr;         // -din
-    char* scriptFile = nullptr;       // -sin
-    int versionMajor = 0;             // -v major.minor
+    unsigned int argc = 0;       // words in argv, the program name included
+    char** argv = nullptr;       // word 0 is never read
+    bool skipUiLoop = false;     // -soff
+    bool debug = false;          // -debug
+    char* mode = nullptr;        // -m; none means "cnsl"
+    char* inputFile = nullptr;   // -fin
+    char* outputDir = nullptr;   // -dout
+    char* inputDir = nullptr;    // -din
+    char* scriptFile = nullptr;  // -sin
+    int versionMajor = 0;        // -v major.minor
     int versionMinor = 0;
-    bool dsbFlag = false;             // -dsb
-    int exportScale = 1;              // -x1 ... -x9
-    uint32_t backgroundColour = 0;    // -bg #RRGGBB
+    bool dsbFlag = false;           // -dsb
+    int exportScale = 1;            // -x1 ... -x9
+    uint32_t backgroundColour = 0;  // -bg #RRGGBB
     bool hasBackgroundColour = false;
 };
 

@@ -17,19 +17,17 @@
 
 namespace {
 
-void PrintHeader(const AppVersionInfo& info)
-{
-    LogColor(1, 14, 0, "Application Core %d (%s) Kernel %d.%02d.%s\n", info.coreNumber,
-             info.releaseName, info.kernelMajor, info.kernelMinor, info.buildTag);
-    LogColor(1, 14, 0, "Build %d.%02d.%04d - %s\n", info.kernelMajor, info.kernelMinor,
-             info.buildNumber, info.buildDate);
+void PrintHeader(const AppVersionInfo& info) {
+    LogColor(1, 14, 0, "Application Core %d (%s) Kernel %d.%02d.%s\n", info.coreNumber, info.releaseName,
+             info.kernelMajor, info.kernelMinor, info.buildTag);
+    LogColor(1, 14, 0, "Build %d.%02d.%04d - %s\n", info.kernelMajor, info.kernelMinor, info.buildNumber,
+             info.buildDate);
     LogColor(1, 11, 0, "Operating System : ");
     LogColor(1, 10, 0, "%s\n", SysOsVersionText());
     LogResetColor();
 }
 
-void PrintLibraries()
-{
+void PrintLibraries() {
     LogColor(1, 15, 0, "\nLibraries check:\n");
     for (int i = 0; i < APP_LIB_COUNT; ++i) {
         LogColor(1, 11, 0, "%s\t", App_LibraryName(i));
@@ -38,8 +36,7 @@ void PrintLibraries()
     LogResetColor();
 }
 
-void PrintFeatures(int rows)
-{
+void PrintFeatures(int rows) {
     static const int kLevelColour[4] = {12, 9, 14, 10};
     LogColor(1, 15, 0, "\nFeatures check:\n");
     for (int i = 0; i < rows && i < APP_FEATURE_COUNT; ++i) {
@@ -51,32 +48,21 @@ void PrintFeatures(int rows)
     LogResetColor();
 }
 
-bool RunDataExtractor(AppArgs* args)
-{
-    return AppMode_DataExtractor(args);
-}
+bool RunDataExtractor(AppArgs* args) { return AppMode_DataExtractor(args); }
 
-bool RunEobExtractor(AppArgs* args)
-{
+bool RunEobExtractor(AppArgs* args) {
     LogPrint("%sRunning EOB Extractor ...\n", App_Prompt());
     return AppMode_EobExtractor(args, 0);
 }
 
-bool RunEobLolExtractor(AppArgs* args)
-{
+bool RunEobLolExtractor(AppArgs* args) {
     LogPrint("%sRunning EOB+LOL Extractor ...\n", App_Prompt());
     return AppMode_EobExtractor(args, 2);
 }
 
-bool RunEngine(AppArgs* args)
-{
-    return AppMode_Engine(args, false);
-}
+bool RunEngine(AppArgs* args) { return AppMode_Engine(args, false); }
 
-bool RunMdlEngine(AppArgs* args)
-{
-    return AppMode_Engine(args, true);
-}
+bool RunMdlEngine(AppArgs* args) { return AppMode_Engine(args, true); }
 
 // One row of the run-mode table: the mode tag, the feature that gates it
 // (-1: none), the refusal text and the entry that runs it. A mode is one row.
@@ -99,12 +85,10 @@ const ModeRow kModes[] = {
     {"cnsl", APP_FEATURE_CONSOLE, "Quandrel is unable to start Console.\n", &App_StartSession},
 };
 
-bool Dispatch(AppArgs* args)
-{
+bool Dispatch(AppArgs* args) {
     bool matched = false;
     for (const ModeRow& row : kModes) {
-        if (std::strcmp(args->mode, row.mode) != 0)
-            continue;
+        if (std::strcmp(args->mode, row.mode) != 0) continue;
         matched = true;
         if (row.gate >= 0 && App_GetFeatureLevel(row.gate) <= APP_LEVEL_DISABLED) {
             LogColor(1, 14, 4, "%s", row.refusal);
@@ -118,42 +102,39 @@ bool Dispatch(AppArgs* args)
 
 std::atomic<int> g_exitCode{0};
 
-} // namespace
+}  // namespace
 
-void App_SetExitFailure()
-{
-    g_exitCode.store(1);
-}
+void App_SetExitFailure() { g_exitCode.store(1); }
 
-int App_ExitCode()
-{
-    return g_exitCode.load();
-}
+int App_ExitCode() { return g_exitCode.load(); }
 
-int App_FeatureRowCount(int kernelMinor)
-{
-    if (kernelMinor >= 97)
-        return 19;
+int App_FeatureRowCount(int kernelMinor) {
+    if (kernelMinor >= 97) return 19;
     switch (kernelMinor) {
-    case 96: return 18;
-    case 95: return 17;
-    case 94: return 16;
-    case 93: return 13;
-    case 92: return 9;
-    case 91: return 7;
-    default: return 5;
+        case 96:
+            return 18;
+        case 95:
+            return 17;
+        case 94:
+            return 16;
+        case 93:
+            return 13;
+        case 92:
+            return 9;
+        case 91:
+            return 7;
+        default:
+            return 5;
     }
 }
 
-bool App_StartSession(AppArgs* args)
-{
+bool App_StartSession(AppArgs* args) {
     SysInit();
     AppMode_RunApplication(args);
     return true;
 }
 
-bool RunApplicationCore(AppArgs* args)
-{
+bool RunApplicationCore(AppArgs* args) {
     LogToFile(false);
     App_InitInfo();
     Formats_RegisterDungeonReaders();
@@ -166,8 +147,7 @@ bool RunApplicationCore(AppArgs* args)
     int runMinor = info.kernelMinor;
 
     AppArgs fallback;
-    if (args == nullptr)
-        args = &fallback;
+    if (args == nullptr) args = &fallback;
 
     if (args->mode == nullptr) {
         args->versionMajor = info.kernelMajor;
@@ -176,8 +156,7 @@ bool RunApplicationCore(AppArgs* args)
         runMajor = std::min(info.kernelMajor, args->versionMajor);
         runMinor = std::min(info.kernelMinor, args->versionMinor);
     }
-    if (args->debug)
-        App_SetDebug();
+    if (args->debug) App_SetDebug();
 
     PrintHeader(info);
     App_SetDefaultFeatureLevels(runMajor, runMinor);
@@ -188,8 +167,7 @@ bool RunApplicationCore(AppArgs* args)
     LogColor(1, 15, 0, "%d.%d.%s.\n", runMajor, runMinor, info.buildTag);
     LogResetColor();
 
-    if (args->mode == nullptr)
-        App_SetArgString(&args->mode, "cnsl");
+    if (args->mode == nullptr) App_SetArgString(&args->mode, "cnsl");
 
     if (args->mode == nullptr || !ZIsValidPointer(args->mode)) {
         LogColor(1, 14, 4, "%sWrong parameters. Can't run the application.\n", App_Prompt());

@@ -75,6 +75,7 @@ class AppExtension {
 public:
     virtual ~AppExtension();
     bool IsActive() const;
+
 private:
     unsigned char active = 0;
 };

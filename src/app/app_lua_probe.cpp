@@ -28,12 +28,10 @@ const char* const kLuaRelease = "Lua 5.1.4";
 
 // Reads _VERSION from a fresh state into out (at most 63 characters kept);
 // out stays empty when the library's entry points are missing.
-void ReadRuntimeVersion(char* out, size_t outSize)
-{
+void ReadRuntimeVersion(char* out, size_t outSize) {
     out[0] = '\0';
     void* lib = dlopen(PlatformLibraryFileName("lua5.1"), RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr)
-        return;
+    if (lib == nullptr) return;
     auto newState = reinterpret_cast<LuaNewStateFn>(dlsym(lib, "luaL_newstate"));
     auto openLibs = reinterpret_cast<LuaOpenLibsFn>(dlsym(lib, "luaL_openlibs"));
     auto getField = reinterpret_cast<LuaGetFieldFn>(dlsym(lib, "lua_getfield"));
@@ -49,10 +47,8 @@ void ReadRuntimeVersion(char* out, size_t outSize)
                 size_t len = 0;
                 const char* s = toLString(L, -1, &len);
                 if (s != nullptr) {
-                    if (len > 63)
-                        len = 63;
-                    if (len > outSize - 1)
-                        len = outSize - 1;
+                    if (len > 63) len = 63;
+                    if (len > outSize - 1) len = outSize - 1;
                     std::memcpy(out, s, len);
                     out[len] = '\0';
                 }
@@ -63,17 +59,15 @@ void ReadRuntimeVersion(char* out, size_t outSize)
     // The library stays loaded for the process life, as the probe left it.
 }
 
-} // namespace
+}  // namespace
 
-float App_ProbeLua(char* text)
-{
+float App_ProbeLua(char* text) {
     float builtIn = 0.0f;
     std::sscanf(kLuaVersion + 4, "%f", &builtIn);
     char local[128];
     char* out = text != nullptr ? text : local;
     std::snprintf(out, 128, "%s", kLuaRelease + 4);
-    if (!ProbeDynamicLibrary("lua5.1"))
-        return 0.0f;
+    if (!ProbeDynamicLibrary("lua5.1")) return 0.0f;
     char runtime[64];
     ReadRuntimeVersion(runtime, sizeof(runtime));
     size_t used = std::strlen(out);

@@ -8,7 +8,6 @@
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/game_ids.h"
-#include "mapview/tileset_collection.h"
 #include "dungeon/open_dungeon.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
@@ -16,6 +15,7 @@
 #include "host/gui.h"
 #include "host/server_gfx.h"
 #include "host/server_ui.h"
+#include "mapview/tileset_collection.h"
 
 namespace {
 
@@ -30,16 +30,16 @@ const GameSets kGameSets[] = {
     {kGameDungeonMaster2, {"skullkeep", 16, {"void", "thicket", "cave", "stone", "stone.roof", "thicket.fog"}}},
     {kGameEyeOfTheBeholder, {"beholder", 5, {"brick", "blue", "green", "drow", "xanatha"}}},
     {kGameLandsOfLore,
-     {"lore", 12,
-      {"keep", "forest1", "cave1", "manor", "swamp", "urbish", "mine1", "tower1", "yvel1",
-       "catwalk", "ruin", "cimmeria"}}},
+     {"lore",
+      12,
+      {"keep", "forest1", "cave1", "manor", "swamp", "urbish", "mine1", "tower1", "yvel1", "catwalk", "ruin",
+       "cimmeria"}}},
     {kGameGrimrock, {"grimrock", 3, {"prison", "dungeon", "temple"}}},
 };
 
 std::atomic<Element*> g_lastElement{nullptr};
 
-void LoadTilesetFile(TilesetCollection* project, const char* folder, const char* name, int slot)
-{
+void LoadTilesetFile(TilesetCollection* project, const char* folder, const char* name, int slot) {
     char path[128];
     std::snprintf(path, sizeof(path), "packages/%s/%s.tileset.bmp", folder, name);
     ZFile* file = new ZFile();
@@ -48,13 +48,11 @@ void LoadTilesetFile(TilesetCollection* project, const char* folder, const char*
     delete file;
 }
 
-void LoadTilesets(TilesetCollection* project, uint32_t gameId)
-{
+void LoadTilesets(TilesetCollection* project, uint32_t gameId) {
     project->SetTilesetCount(kDefaultSets.slots);
     LoadTilesetFile(project, kDefaultSets.folder, kDefaultSets.names[0], 0);
     const QuickLoadTilesets* sets = QuickLoad_TilesetsOf(gameId);
-    if (sets == &kDefaultSets)
-        return;
+    if (sets == &kDefaultSets) return;
     project->SetTilesetCount(sets->slots);
     for (int slot = 0; slot < sets->slots && sets->names[slot] != nullptr; ++slot)
         LoadTilesetFile(project, sets->folder, sets->names[slot], slot);
@@ -62,12 +60,10 @@ void LoadTilesets(TilesetCollection* project, uint32_t gameId)
 
 // Earlier editor views on the Screen would draw their cursor panels over
 // the new one and paint into a dungeon no longer shown.
-void RetireEarlierEditors(Screen* screen)
-{
+void RetireEarlierEditors(Screen* screen) {
     for (int i = 0; i < kScreenSlots; ++i) {
         Element* element = screen->GetSlot(i);
-        if (!ZIsValidPointer(element) || !ZIsValidPointer(element->renderer))
-            continue;
+        if (!ZIsValidPointer(element) || !ZIsValidPointer(element->renderer)) continue;
         if (element->renderer->drawCallback == &DrawEditorView) {
             element->SetHidden(true);
             element->inputCallback.store(nullptr);
@@ -75,23 +71,17 @@ void RetireEarlierEditors(Screen* screen)
     }
 }
 
-} // namespace
+}  // namespace
 
-const QuickLoadTilesets* QuickLoad_TilesetsOf(uint32_t gameId)
-{
+const QuickLoadTilesets* QuickLoad_TilesetsOf(uint32_t gameId) {
     for (const GameSets& row : kGameSets)
-        if (row.gameId == gameId)
-            return &row.sets;
+        if (row.gameId == gameId) return &row.sets;
     return &kDefaultSets;
 }
 
-Element* App_LastQuickLoadElement()
-{
-    return g_lastElement.load();
-}
+Element* App_LastQuickLoadElement() { return g_lastElement.load(); }
 
-bool App_QuickLoadDungeon(const char* path, uint32_t gameId)
-{
+bool App_QuickLoadDungeon(const char* path, uint32_t gameId) {
     TilesetCollection* project = new TilesetCollection();
     Dungeon* dungeon = OpenDungeon(path, gameId);
     project->SetDungeon(dungeon);

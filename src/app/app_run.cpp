@@ -24,16 +24,12 @@ namespace {
 QDLConsole* g_console = nullptr;
 std::atomic<AnimatorProjectLoader> g_animatorLoader{nullptr};
 
-bool SameMode(const char* mode, const char* tag)
-{
-    return mode != nullptr && std::strcmp(mode, tag) == 0;
-}
+bool SameMode(const char* mode, const char* tag) { return mode != nullptr && std::strcmp(mode, tag) == 0; }
 
 // Runs the start-up script; a script that cannot be opened, and with
 // endAfter (-soff) a line that failed or matched no command, make the
 // process end with a failure code.
-void RunStartupScript(const char* path, bool endAfter)
-{
+void RunStartupScript(const char* path, bool endAfter) {
     ZFile* file = new ZFile();
     if (!file->Open(path, true)) {
         App_SetExitFailure();
@@ -48,88 +44,65 @@ void RunStartupScript(const char* path, bool endAfter)
     delete file;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Console service --------------------------------------------------------
 
 QDLConsole::QDLConsole() = default;
 
-QDLConsole::~QDLConsole()
-{
+QDLConsole::~QDLConsole() {
     // The thread reads this object until it leaves its loop.
     Stop();
-    for (int waited = 0; threadActive.load() && waited < 4 * periodMs + 1000; waited += 5)
-        SysSleep(5);
+    for (int waited = 0; threadActive.load() && waited < 4 * periodMs + 1000; waited += 5) SysSleep(5);
 }
 
-bool QDLConsole::Start()
-{
-    if (running.exchange(true))
-        return true;   // already running: no second thread
+bool QDLConsole::Start() {
+    if (running.exchange(true)) return true;  // already running: no second thread
     threadActive.store(true);
     delete StartNamedThread(&QDLConsole_RunLoop, this, "QDLConsole_RunLoop");
     return true;
 }
 
-void QDLConsole::Stop()
-{
-    running.store(false);
-}
+void QDLConsole::Stop() { running.store(false); }
 
-void QDLConsole_RunLoop(void* object)
-{
+void QDLConsole_RunLoop(void* object) {
     QDLConsole* console = static_cast<QDLConsole*>(object);
-    if (!ZIsValidPointer(console))
-        return;
+    if (!ZIsValidPointer(console)) return;
     // The run flag was set by Start, so a Stop that comes before this
     // thread begins is not lost.
-    while (console->running.load())
-        SysSleep(console->periodMs);
+    while (console->running.load()) SysSleep(console->periodMs);
     console->threadActive.store(false);
 }
 
-bool App_CreateConsoleService()
-{
+bool App_CreateConsoleService() {
     delete g_console;
     g_console = new QDLConsole();
     SetCurrentScreen(nullptr);
     return true;
 }
 
-bool App_StartConsoleService()
-{
-    if (g_console == nullptr)
-        return false;
+bool App_StartConsoleService() {
+    if (g_console == nullptr) return false;
     return g_console->Start();
 }
 
-bool App_StopConsoleService()
-{
-    if (g_console == nullptr)
-        return false;
+bool App_StopConsoleService() {
+    if (g_console == nullptr) return false;
     g_console->Stop();
     return true;
 }
 
-QDLConsole* App_ConsoleService()
-{
-    return g_console;
-}
+QDLConsole* App_ConsoleService() { return g_console; }
 
 // ---- Animator project -------------------------------------------------------
 
-void App_SetAnimatorProjectLoader(AnimatorProjectLoader loader)
-{
-    g_animatorLoader.store(loader);
-}
+void App_SetAnimatorProjectLoader(AnimatorProjectLoader loader) { g_animatorLoader.store(loader); }
 
 // ---- Application run ----------------------------------------------------------
 
-bool RunApplication(AppArgs* args)
-{
+bool RunApplication(AppArgs* args) {
     AppArgs defaults;
-    if (args == nullptr)
-        args = &defaults;
+    if (args == nullptr) args = &defaults;
     const char* mode = args->mode != nullptr ? args->mode : "cnsl";
 
     App_InitInfo();
@@ -145,8 +118,7 @@ bool RunApplication(AppArgs* args)
         SetEditorScreen(screen);
         SetCurrentScreen(screen);
     }
-    if (editorMode)
-        ServerGFX_Init(kEditorWindowWidth, kEditorWindowHeight, 16, false);
+    if (editorMode) ServerGFX_Init(kEditorWindowWidth, kEditorWindowHeight, 16, false);
 
     ServerAudio_Init();
     ServerUI_Init();
@@ -157,12 +129,10 @@ bool RunApplication(AppArgs* args)
 
     if (SameMode(mode, "anm2") && ZIsValidPointer(args->inputFile)) {
         AnimatorProjectLoader loader = g_animatorLoader.load();
-        if (loader != nullptr)
-            loader(args->inputFile);
+        if (loader != nullptr) loader(args->inputFile);
     }
 
-    if (ZIsValidPointer(args->scriptFile))
-        RunStartupScript(args->scriptFile, args->skipUiLoop);
+    if (ZIsValidPointer(args->scriptFile)) RunStartupScript(args->scriptFile, args->skipUiLoop);
 
     if (!args->skipUiLoop && (ServerGFX_IsRunning() || SameMode(mode, "cnsl"))) {
         ConsoleReader_Install();

@@ -31,7 +31,7 @@ public:
 
     std::atomic<bool> running{false};
     int periodMs = 250;
-    std::atomic<bool> threadActive{false};   // the thread is inside its loop
+    std::atomic<bool> threadActive{false};  // the thread is inside its loop
 };
 
 // Thread procedure of the console service.

@@ -21,7 +21,7 @@ bool MakeOutputFolder(const std::string& path) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool DM2Extractor_Run(AppArgs* args) {
     LogColor(1, 15, 0, "DM2 Data Extractor.\n");

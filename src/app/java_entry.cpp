@@ -8,8 +8,7 @@
 #include "core/log.h"
 #include "core/sys_services.h"
 
-extern "C" JNIEXPORT void JNICALL Java_qdlj_Quandrel_coreConsole(JNIEnv*, jobject)
-{
+extern "C" JNIEXPORT void JNICALL Java_qdlj_Quandrel_coreConsole(JNIEnv*, jobject) {
     LogColor(1, 15, 0, "JNI Call : Starting Quandrel.\n");
     LogResetColor();
 

@@ -16,8 +16,7 @@
 
 namespace {
 
-bool NotAvailable(const AppArgs* args)
-{
+bool NotAvailable(const AppArgs* args) {
     const char* mode = args != nullptr && args->mode != nullptr ? args->mode : "cnsl";
     LogColor(1, 14, 4, "%sThe run mode %s is not available in this build.\n", App_Prompt(), mode);
     LogResetColor();
@@ -25,22 +24,17 @@ bool NotAvailable(const AppArgs* args)
     return false;
 }
 
-} // namespace
+}  // namespace
 
-bool AppMode_RunApplication(AppArgs* args)
-{
-    return RunApplication(args);
-}
+bool AppMode_RunApplication(AppArgs* args) { return RunApplication(args); }
 
-bool AppMode_DataExtractor(AppArgs* args)
-{
+bool AppMode_DataExtractor(AppArgs* args) {
     if (DM2Extractor_Run(args)) return true;
     App_SetExitFailure();
     return false;
 }
 
-bool AppMode_EobExtractor(AppArgs* args, int variant)
-{
+bool AppMode_EobExtractor(AppArgs* args, int variant) {
     if (args == nullptr || args->inputDir == nullptr || args->inputDir[0] == '\0') {
         LogError("No game folder to extract: give it with -din.\n");
         App_SetExitFailure();
@@ -51,8 +45,7 @@ bool AppMode_EobExtractor(AppArgs* args, int variant)
     return ok;
 }
 
-bool AppMode_Engine(AppArgs* args, bool mdlMode)
-{
+bool AppMode_Engine(AppArgs* args, bool mdlMode) {
     // The engine runs as a pure server; its window is not in this build.
     if (mdlMode) VRKController_SetMdlMode();
     const int argc = args != nullptr ? static_cast<int>(args->argc) : 0;

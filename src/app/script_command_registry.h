@@ -29,8 +29,8 @@ public:
     struct TableRow {
         int place;
         const char* word1;
-        const char* word2;   // null: any second word
-        const char* word3;   // null: any third word
+        const char* word2;  // null: any second word
+        const char* word3;  // null: any third word
         TableMember member;
         TableFunction function;
     };

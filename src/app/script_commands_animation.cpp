@@ -33,9 +33,8 @@ int AnimationId(const std::string& name) {
         int id;
     };
     static const Row kIds[] = {
-        {"static", 255}, {"idle", 255},     {"stand", 0},    {"spawn", 17}, {"attack1", 8},
-        {"attack2", 11}, {"attack3", 16},   {"attack4", 38}, {"move1", 1},  {"death", 19},
-        {"spell", 39},   {"spell1", 39},    {"spell2", 40},
+        {"static", 255}, {"idle", 255}, {"stand", 0},  {"spawn", 17}, {"attack1", 8}, {"attack2", 11}, {"attack3", 16},
+        {"attack4", 38}, {"move1", 1},  {"death", 19}, {"spell", 39}, {"spell1", 39}, {"spell2", 40},
     };
     for (const Row& row : kIds)
         if (name == row.name) return row.id;
@@ -58,26 +57,23 @@ std::vector<std::string> Pieces(const char* line) {
     return pieces;
 }
 
-} // namespace
+}  // namespace
 
-bool ScriptRunner::CreateAnm2(ScriptRunState& run)
-{
+bool ScriptRunner::CreateAnm2(ScriptRunState& run) {
     if (run.madeAnm2) delete anm2;
     anm2 = new ANM2Builder();
     run.madeAnm2 = true;
     return true;
 }
 
-void ScriptRunner::ReleaseRunAnimation(ScriptRunState& run)
-{
+void ScriptRunner::ReleaseRunAnimation(ScriptRunState& run) {
     if (!run.madeAnm2) return;
     delete anm2;
     anm2 = nullptr;
     run.madeAnm2 = false;
 }
 
-bool ScriptRunner::SaveAnm2(ScriptRunState& run)
-{
+bool ScriptRunner::SaveAnm2(ScriptRunState& run) {
     if (!ZIsValidPointer(anm2)) return NoBuilder(run);
     char name[256];
     std::snprintf(name, sizeof(name), "%s", run.Word(3));
@@ -89,8 +85,7 @@ bool ScriptRunner::SaveAnm2(ScriptRunState& run)
     return anm2->Save(scriptDir, name);
 }
 
-bool ScriptRunner::TemplateAnm2(ScriptRunState& run)
-{
+bool ScriptRunner::TemplateAnm2(ScriptRunState& run) {
     if (!ZIsValidPointer(anm2)) return NoBuilder(run);
     if (Unquoted(run, 3) != "static") return true;
     const int row = anm2->NewScaleFloat(1, 1, 1, 1);
@@ -105,8 +100,7 @@ bool ScriptRunner::TemplateAnm2(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::AddScale(ScriptRunState& run)
-{
+bool ScriptRunner::AddScale(ScriptRunState& run) {
     if (!ZIsValidPointer(anm2)) return NoBuilder(run);
     const int row = ParseNumber(run.Word(3));
     if (anm2->SetScale(row, ParseNumber(run.Word(4)), ParseNumber(run.Word(5)), ParseNumber(run.Word(6)),
@@ -117,8 +111,7 @@ bool ScriptRunner::AddScale(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::AddFrame(ScriptRunState& run)
-{
+bool ScriptRunner::AddFrame(ScriptRunState& run) {
     if (!ZIsValidPointer(anm2)) return NoBuilder(run);
     const std::vector<std::string> pieces = Pieces(run.line);
     const size_t count = pieces.size();
@@ -166,21 +159,21 @@ bool ScriptRunner::AddFrame(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::AddAnimation(ScriptRunState& run)
-{
+bool ScriptRunner::AddAnimation(ScriptRunState& run) {
     if (!ZIsValidPointer(anm2)) return NoBuilder(run);
     const int id = AnimationId(Unquoted(run, 3));
     const std::string kind = Unquoted(run, 4);
     const int n = ParseNumber(run.Word(5));
     bool ok = true;
-    if (kind == "frame") ok = anm2->SetAnimationFrame(id, n);
-    else if (kind == "sequence") ok = anm2->SetAnimationSequence(id, n);
+    if (kind == "frame")
+        ok = anm2->SetAnimationFrame(id, n);
+    else if (kind == "sequence")
+        ok = anm2->SetAnimationSequence(id, n);
     if (!ok) LogError("add animation: no %s %d.\n", kind.c_str(), n);
     return ok;
 }
 
-void RegisterAnimationScriptCommands(ScriptCommandRegistry& commands)
-{
+void RegisterAnimationScriptCommands(ScriptCommandRegistry& commands) {
     commands.Chain(160, "create", "anm2", &ScriptRunner::CreateAnm2);
     commands.Chain(170, "save", "anm2", &ScriptRunner::SaveAnm2);
     commands.Chain(180, "template", "anm2", &ScriptRunner::TemplateAnm2);

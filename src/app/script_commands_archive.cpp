@@ -27,8 +27,7 @@
 #include "gdat/text_items.h"
 
 // "execute dm2x -fin FILE -dout DIR": the data extractor on words 3 to 6.
-bool ScriptRunner::CmdExecute(ScriptCommand* command)
-{
+bool ScriptRunner::CmdExecute(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     LogColor(1, 15, 0, "DM2 Data Extractor.\n");
     LogResetColor();
@@ -51,8 +50,7 @@ bool ScriptRunner::CmdExecute(ScriptCommand* command)
 
 // "quickextract": the creature sequence tables of the PC-9821 archive's
 // element 652, dumped to output/0652.txt.
-bool ScriptRunner::CmdQuickExtract(ScriptCommand*)
-{
+bool ScriptRunner::CmdQuickExtract(ScriptCommand*) {
     LogColor(1, 15, 0, "Quick Extraction.\n");
     LogResetColor();
     GDATItem raw("gamedata/dm2sk/9821/0652.bin");
@@ -68,8 +66,7 @@ bool ScriptRunner::CmdQuickExtract(ScriptCommand*)
 
 // "export gdat2 FILE FOLDER": the archive extracted into the folder; the
 // run ends here with the result.
-bool ScriptRunner::ExportGdat2(ScriptRunState& run)
-{
+bool ScriptRunner::ExportGdat2(ScriptRunState& run) {
     std::string file = run.Word(3), folder = run.Word(4);
     bool ok = false;
     if (std::strcmp(run.Word(5), "html") == 0) {
@@ -91,13 +88,12 @@ bool ScriptRunner::ExportGdat2(ScriptRunState& run)
 namespace {
 
 // The rune syllables of text entries, in code order from 0x60.
-const char* const kRuneNames[24] = {"LO", "UM", "ON", "EE", "PAL", "MON", "YA", "VI", "OH", "FUL", "DES", "ZO",
-                                    "VEN", "EW", "KATH", "IR", "BRO", "GOR", "KU", "ROS", "DAIN", "NETA", "RA", "SAR"};
+const char* const kRuneNames[24] = {"LO",  "UM", "ON",   "EE", "PAL", "MON", "YA", "VI",  "OH",   "FUL",  "DES", "ZO",
+                                    "VEN", "EW", "KATH", "IR", "BRO", "GOR", "KU", "ROS", "DAIN", "NETA", "RA",  "SAR"};
 
 // A text with its rune escapes ({LO} ... {SAR}) turned into their codes,
 // cut to size - 1 bytes. Never reads past the end of the text.
-void ConvertRunes(const char* in, char* out, size_t size)
-{
+void ConvertRunes(const char* in, char* out, size_t size) {
     size_t n = 0;
     auto put = [&](char c) {
         if (n + 1 < size) out[n++] = c;
@@ -111,10 +107,10 @@ void ConvertRunes(const char* in, char* out, size_t size)
             if (match >= 0) {
                 put(static_cast<char>(0x60 + match));
                 i += 1 + std::strlen(kRuneNames[match]);
-                if (in[i] != '\0') ++i;   // the closing brace
+                if (in[i] != '\0') ++i;  // the closing brace
             } else {
-                ++i;                      // the brace
-                if (in[i] != '\0') ++i;   // and the first letter
+                ++i;                     // the brace
+                if (in[i] != '\0') ++i;  // and the first letter
             }
             continue;
         }
@@ -124,8 +120,7 @@ void ConvertRunes(const char* in, char* out, size_t size)
     out[n] = '\0';
 }
 
-int IndexByte(const char* word, int current)
-{
+int IndexByte(const char* word, int current) {
     if (std::strcmp(word, "??") == 0 || std::strcmp(word, "..") == 0) return current;
     if (std::strcmp(word, "++") == 0) return current + 1;
     return ParseNumber(word);
@@ -135,19 +130,17 @@ struct EntryType {
     const char* word;
     uint8_t code;
 };
-const EntryType kEntryTypes[] = {{"image", 1}, {"sound", 2}, {"text", 5},  {"b16", 11},
+const EntryType kEntryTypes[] = {{"image", 1}, {"sound", 2},      {"text", 5}, {"b16", 11},
                                  {"c16", 12},  {"imgoffset", 12}, {"raw7", 7}, {"raw8", 8}};
 
-uint8_t TypeCode(const char* word)
-{
+uint8_t TypeCode(const char* word) {
     for (const EntryType& t : kEntryTypes)
         if (std::strcmp(word, t.word) == 0) return t.code;
     return 8;
 }
 
 // A file of the script's folder, opened with its failure reported.
-bool OpenScriptFile(const ScriptRunner& runner, ZFile* file, const char* name, const char* extension)
-{
+bool OpenScriptFile(const ScriptRunner& runner, ZFile* file, const char* name, const char* extension) {
     char path[512];
     if (!runner.ScriptFilePath(path, sizeof path, name, extension)) {
         LogError("add entry: the file name %s is too long.\n", name);
@@ -156,27 +149,21 @@ bool OpenScriptFile(const ScriptRunner& runner, ZFile* file, const char* name, c
     return file->Open(path, true);
 }
 
-bool NoArchive(const char* words)
-{
+bool NoArchive(const char* words) {
     LogWarning("%s: no archive is being built here; nothing done.", words);
     return false;
 }
 
-bool NoMergeArchive(const char* words)
-{
+bool NoMergeArchive(const char* words) {
     LogWarning("%s: no archive was started with create gdat2; nothing done.", words);
     return false;
 }
 
-void CopyWord(char* out, size_t size, const char* word)
-{
-    std::snprintf(out, size, "%s", word);
-}
+void CopyWord(char* out, size_t size, const char* word) { std::snprintf(out, size, "%s", word); }
 
-} // namespace
+}  // namespace
 
-bool ScriptRunner::AddEntryImage(const ScriptEntryKey& key, const char* name, const uint8_t* options)
-{
+bool ScriptRunner::AddEntryImage(const ScriptEntryKey& key, const char* name, const uint8_t* options) {
     static const struct {
         const char* extension;
         int format;
@@ -197,8 +184,7 @@ bool ScriptRunner::AddEntryImage(const ScriptEntryKey& key, const char* name, co
     return false;
 }
 
-bool ScriptRunner::AddEntrySound(const ScriptEntryKey& key, const char* name)
-{
+bool ScriptRunner::AddEntrySound(const ScriptEntryKey& key, const char* name) {
     ZFile file;
     if (!OpenScriptFile(*this, &file, name, "wav")) return false;
     std::unique_ptr<WaveSound> sound(new WaveSound());
@@ -209,8 +195,7 @@ bool ScriptRunner::AddEntrySound(const ScriptEntryKey& key, const char* name)
     return archive->AddSound(sound.get(), key.category, key.index, key.e1, key.e2, key.e3);
 }
 
-bool ScriptRunner::AddEntryRaw(const ScriptEntryKey& key, const char* name)
-{
+bool ScriptRunner::AddEntryRaw(const ScriptEntryKey& key, const char* name) {
     ZFile file;
     if (!OpenScriptFile(*this, &file, name, "bin")) return false;
     if (file.Size() == 0) {
@@ -221,25 +206,22 @@ bool ScriptRunner::AddEntryRaw(const ScriptEntryKey& key, const char* name)
                                    key.e1, key.e2, key.e3);
 }
 
-bool ScriptRunner::AddEntryValue(const ScriptEntryKey& key)
-{
+bool ScriptRunner::AddEntryValue(const ScriptEntryKey& key) {
     return archive->AddOrReplaceEntry(key.value, key.category, key.index, key.type, key.e1, key.e2, key.e3);
 }
 
-bool ScriptRunner::AddEntryText(const ScriptEntryKey& key, const char* text)
-{
+bool ScriptRunner::AddEntryText(const ScriptEntryKey& key, const char* text) {
     LogColor(1, 14, 0, "Importing text = (%s)\n", text);
     LogResetColor();
     char converted[1024];
     ConvertRunes(text, converted, sizeof converted);
     std::unique_ptr<TXT3> item(new TXT3());
     if (!item->SetText(converted) || !item->Encode()) return false;
-    return archive->AddDataNeutral(item->data, static_cast<int>(item->size), key.category, key.index, 5, key.e1,
-                                   key.e2, key.e3);
+    return archive->AddDataNeutral(item->data, static_cast<int>(item->size), key.category, key.index, 5, key.e1, key.e2,
+                                   key.e3);
 }
 
-bool ScriptRunner::AddEntry(ScriptRunState& run)
-{
+bool ScriptRunner::AddEntry(ScriptRunState& run) {
     if (!run.archive.on || !ZIsValidPointer(archive)) return NoArchive("add entry");
     ScriptArchiveRun& a = run.archive;
     CopyWord(a.entryValue, 128, run.value);
@@ -256,33 +238,38 @@ bool ScriptRunner::AddEntry(ScriptRunState& run)
 
     bool ok = false;
     switch (key.type) {
-    case 1: ok = AddEntryImage(key, a.entryValue, run.image.options); break;
-    case 2: ok = AddEntrySound(key, a.entryValue); break;
-    case 5:
-        CopyWord(a.entryValue, 128, run.value);
-        ok = AddEntryText(key, Unquote(a.entryValue, true));
-        break;
-    case 7:
-    case 8: ok = AddEntryRaw(key, a.entryValue); break;
-    default: {   // 11, 12
-        if (a.entryValue[0] == 'x') {
-            int x = 0, y = 0;
-            std::sscanf(a.entryValue, "x=%d,y=%d", &x, &y);
-            key.value = static_cast<uint16_t>(((x & 255) << 8) | (y & 255));
-        } else {
-            key.value = static_cast<uint16_t>(ParseNumber(a.entryValue) & 0xFFFF);
+        case 1:
+            ok = AddEntryImage(key, a.entryValue, run.image.options);
+            break;
+        case 2:
+            ok = AddEntrySound(key, a.entryValue);
+            break;
+        case 5:
+            CopyWord(a.entryValue, 128, run.value);
+            ok = AddEntryText(key, Unquote(a.entryValue, true));
+            break;
+        case 7:
+        case 8:
+            ok = AddEntryRaw(key, a.entryValue);
+            break;
+        default: {  // 11, 12
+            if (a.entryValue[0] == 'x') {
+                int x = 0, y = 0;
+                std::sscanf(a.entryValue, "x=%d,y=%d", &x, &y);
+                key.value = static_cast<uint16_t>(((x & 255) << 8) | (y & 255));
+            } else {
+                key.value = static_cast<uint16_t>(ParseNumber(a.entryValue) & 0xFFFF);
+            }
+            ok = AddEntryValue(key);
+            break;
         }
-        ok = AddEntryValue(key);
-        break;
-    }
     }
     a.currentIndex = key.index;
     a.currentCategory = key.category;
     return ok;
 }
 
-bool ScriptRunner::FastbuildGdat2(ScriptRunState& run)
-{
+bool ScriptRunner::FastbuildGdat2(ScriptRunState& run) {
     char scriptPath[256], outputPath[256];
     CopyWord(scriptPath, sizeof scriptPath, run.Word(3));
     CopyWord(outputPath, sizeof outputPath, run.Word(4));
@@ -309,8 +296,7 @@ bool ScriptRunner::FastbuildGdat2(ScriptRunState& run)
     return saved && linesOk;
 }
 
-bool ScriptRunner::CreateGdat2(ScriptRunState& run)
-{
+bool ScriptRunner::CreateGdat2(ScriptRunState& run) {
     delete run.archive.mergeArchive;
     run.archive.mergeArchive = new GDAT();
     CopyWord(run.archive.mergePath, sizeof run.archive.mergePath, run.Word(3));
@@ -318,8 +304,7 @@ bool ScriptRunner::CreateGdat2(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::MergeGdat2(ScriptRunState& run)
-{
+bool ScriptRunner::MergeGdat2(ScriptRunState& run) {
     if (!run.archive.mergeArchive) return NoMergeArchive("merge gdat2");
     char path[256], option[256];
     CopyWord(path, sizeof path, run.Word(3));
@@ -328,8 +313,7 @@ bool ScriptRunner::MergeGdat2(ScriptRunState& run)
     return run.archive.mergeArchive->AddMerge(UnquoteUnescape(path), replace);
 }
 
-bool ScriptRunner::FlushGdat2(ScriptRunState& run)
-{
+bool ScriptRunner::FlushGdat2(ScriptRunState& run) {
     if (!run.archive.mergeArchive) return NoMergeArchive("flush gdat2");
     if (std::strcmp(run.Word(3), "category") != 0) {
         LogError("flush gdat2: the word category and a category number are needed.\n");
@@ -338,8 +322,7 @@ bool ScriptRunner::FlushGdat2(ScriptRunState& run)
     return run.archive.mergeArchive->RemoveCategory(ParseNumber(run.Word(4)));
 }
 
-bool ScriptRunner::EndGdat2(ScriptRunState& run)
-{
+bool ScriptRunner::EndGdat2(ScriptRunState& run) {
     run.archive.on = false;
     GDAT* merged = run.archive.mergeArchive;
     if (!merged) return true;
@@ -351,11 +334,12 @@ bool ScriptRunner::EndGdat2(ScriptRunState& run)
     return ok;
 }
 
-bool ScriptRunner::SetFormat(ScriptRunState& run)
-{
+bool ScriptRunner::SetFormat(ScriptRunState& run) {
     int platform = 0;
-    if (std::strcmp(run.Word(3), "pcdos") == 0) platform = GDAT::PlatformPCDOS;
-    else if (std::strcmp(run.Word(3), "pc9821") == 0) platform = GDAT::PlatformPC9821;
+    if (std::strcmp(run.Word(3), "pcdos") == 0)
+        platform = GDAT::PlatformPCDOS;
+    else if (std::strcmp(run.Word(3), "pc9821") == 0)
+        platform = GDAT::PlatformPC9821;
     if (platform == 0) {
         LogWarning("set format: %s is no archive platform (pcdos or pc9821); nothing changed.", run.Word(3));
         return false;
@@ -365,23 +349,25 @@ bool ScriptRunner::SetFormat(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::UnmergeGdat2(ScriptRunState& run)
-{
+bool ScriptRunner::UnmergeGdat2(ScriptRunState& run) {
     bool flag = false;
     int category = -1, type = -1;
     const char* selector = run.Word(6);
     const char* option = run.Word(5);
-    if (std::strcmp(option, "static") == 0) flag = true;
-    else if (std::strcmp(option, "dynamic") != 0) selector = option;
-    if (std::strncmp(selector, "cat", 3) == 0) category = selector[3] == '?' ? -1 : std::atoi(selector + 3);
-    else if (std::strcmp(selector, "text") == 0) type = 5;
+    if (std::strcmp(option, "static") == 0)
+        flag = true;
+    else if (std::strcmp(option, "dynamic") != 0)
+        selector = option;
+    if (std::strncmp(selector, "cat", 3) == 0)
+        category = selector[3] == '?' ? -1 : std::atoi(selector + 3);
+    else if (std::strcmp(selector, "text") == 0)
+        type = 5;
     return GDATTool_Unmerge(run.Word(3), run.Word(4), category, type, flag);
 }
 
 // ---- Registration --------------------------------------------------------
 
-void RegisterArchiveScriptCommands(ScriptCommandRegistry& commands)
-{
+void RegisterArchiveScriptCommands(ScriptCommandRegistry& commands) {
     commands.Table(200, "execute", nullptr, nullptr, &ScriptRunner::CmdExecute);
     commands.Table(220, "quickextract", nullptr, nullptr, &ScriptRunner::CmdQuickExtract);
 

@@ -20,15 +20,11 @@
 
 namespace {
 
-bool Same(const char* a, const char* b)
-{
-    return std::strcmp(a, b) == 0;
-}
+bool Same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 // Writes the converted dungeon to the destination; false (said) when it
 // cannot be written whole or saved.
-bool SaveConverted(DM2Dungeon* target, const char* destination)
-{
+bool SaveConverted(DM2Dungeon* target, const char* destination) {
     ZFile* stream = new ZFile();
     const bool saved = target->Write(stream, false) && stream->Save(destination);
     delete stream;
@@ -37,8 +33,7 @@ bool SaveConverted(DM2Dungeon* target, const char* destination)
 
 // Reads the source with the reader of the game id; null, said, unless the
 // whole file was read.
-Dungeon* ReadSource(const char* source, uint32_t gameId)
-{
+Dungeon* ReadSource(const char* source, uint32_t gameId) {
     bool complete = false;
     Dungeon* loaded = OpenDungeon(source, gameId, &complete);
     if (loaded && !complete) {
@@ -53,14 +48,16 @@ Dungeon* ReadSource(const char* source, uint32_t gameId)
 // Dungeon Master, Eye of the Beholder and Lands of Lore dungeons to
 // Dungeon Master II; the last two come from the readers their library
 // registers.
-bool Convert(uint32_t gameId, const char* source, const char* destination)
-{
+bool Convert(uint32_t gameId, const char* source, const char* destination) {
     Dungeon* loaded = ReadSource(source, gameId);
     if (!loaded) return false;
     DM2Dungeon* target = new DM2Dungeon();
-    if (gameId == kGameDungeonMaster) target->ConvertFromDM1(loaded);
-    else if (gameId == kGameEyeOfTheBeholder) target->ConvertFromEOB(loaded);
-    else target->ConvertFromLoL(loaded);
+    if (gameId == kGameDungeonMaster)
+        target->ConvertFromDM1(loaded);
+    else if (gameId == kGameEyeOfTheBeholder)
+        target->ConvertFromEOB(loaded);
+    else
+        target->ConvertFromLoL(loaded);
     const bool saved = SaveConverted(target, destination);
     delete target;
     delete loaded;
@@ -69,12 +66,14 @@ bool Convert(uint32_t gameId, const char* source, const char* destination)
 
 // The Lua dungeon, then "<destination>_objects.lua"; the definitions are
 // written only after the dungeon was. The source kind selects the names.
-bool ExportDsb(const char* from, const char* source, const char* destination)
-{
+bool ExportDsb(const char* from, const char* source, const char* destination) {
     int flavour = kDsbFlavourDM;
-    if (Same(from, "dm2")) flavour = kDsbFlavourSK;
-    else if (Same(from, "eob")) flavour = kDsbFlavourEOB;
-    else if (Same(from, "lol")) flavour = kDsbFlavourLOL;
+    if (Same(from, "dm2"))
+        flavour = kDsbFlavourSK;
+    else if (Same(from, "eob"))
+        flavour = kDsbFlavourEOB;
+    else if (Same(from, "lol"))
+        flavour = kDsbFlavourLOL;
     if (!DsbExport_ExportDungeon(source, destination, flavour)) return false;
     char objects[300];
     std::snprintf(objects, sizeof(objects), "%s_objects.lua", destination);
@@ -82,23 +81,22 @@ bool ExportDsb(const char* from, const char* source, const char* destination)
 }
 
 // "done." or "failed."; the result.
-bool SayResult(bool ok)
-{
-    if (ok) LogColor(1, 10, 0, "done.\n");
-    else LogColor(1, 12, 0, "failed.\n");
+bool SayResult(bool ok) {
+    if (ok)
+        LogColor(1, 10, 0, "done.\n");
+    else
+        LogColor(1, 12, 0, "failed.\n");
     LogResetColor();
     return ok;
 }
 
-void PrintUsage()
-{
+void PrintUsage() {
     LogWarning("Usage: convert dungeon <source> <destination> <dm1|eob1|lol> dm2 | <dm1|dm2|eob|lol> dsb");
 }
 
-} // namespace
+}  // namespace
 
-bool ScriptRunner::ConvertDungeon(ScriptRunState& run)
-{
+bool ScriptRunner::ConvertDungeon(ScriptRunState& run) {
     char source[256];
     char destination[256];
     std::snprintf(source, sizeof(source), "%s", run.Word(3));
@@ -116,9 +114,12 @@ bool ScriptRunner::ConvertDungeon(ScriptRunState& run)
 
     if (Same(to, "dsb")) return SayResult(ExportDsb(from, source, destination));
     uint32_t gameId = 0;
-    if (Same(from, "dm1")) gameId = kGameDungeonMaster;
-    else if (Same(from, "eob1")) gameId = kGameEyeOfTheBeholder;
-    else if (Same(from, "lol")) gameId = kGameLandsOfLore;
+    if (Same(from, "dm1"))
+        gameId = kGameDungeonMaster;
+    else if (Same(from, "eob1"))
+        gameId = kGameEyeOfTheBeholder;
+    else if (Same(from, "lol"))
+        gameId = kGameLandsOfLore;
     if (!Same(to, "dm2") || gameId == 0) {
         LogWarning("convert dungeon: [%s] to [%s] is not a conversion this program makes.", from, to);
         PrintUsage();
@@ -127,7 +128,6 @@ bool ScriptRunner::ConvertDungeon(ScriptRunState& run)
     return SayResult(Convert(gameId, source, destination));
 }
 
-void RegisterConvertScriptCommands(ScriptCommandRegistry& commands)
-{
+void RegisterConvertScriptCommands(ScriptCommandRegistry& commands) {
     commands.Chain(410, "convert", "dungeon", &ScriptRunner::ConvertDungeon);
 }

@@ -16,8 +16,7 @@
 
 // ---- Command table -------------------------------------------------------
 
-bool ScriptRunner::CmdRunScript(ScriptCommand* command)
-{
+bool ScriptRunner::CmdRunScript(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     ZFile* file = new ZFile();
     if (!file->Open(command->value, true)) {
@@ -35,67 +34,49 @@ bool ScriptRunner::CmdRunScript(ScriptCommand* command)
     return ok;
 }
 
-bool ScriptRunner::CmdGoto(ScriptCommand* command)
-{
+bool ScriptRunner::CmdGoto(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     ReleaseGotoLabel();
     gotoLabel = ZStrDup(command->word2);
     return true;
 }
 
-bool ScriptRunner::CmdVersion(ScriptCommand*)
-{
+bool ScriptRunner::CmdVersion(ScriptCommand*) {
     AppVersionInfo info;
     App_GetVersionInfo(&info);
     LogColor(1, 15, 0, "%s", App_Prompt());
     LogColor(1, 7, 0, "Quandrel ");
-    LogColor(1, 11, 0, "%d.%02d.%s (Build %04d)", info.kernelMajor, info.kernelMinor,
-             info.buildTag, info.buildNumber);
+    LogColor(1, 11, 0, "%d.%02d.%s (Build %04d)", info.kernelMajor, info.kernelMinor, info.buildTag, info.buildNumber);
     LogColor(1, 7, 0, " on ");
     LogColor(1, 10, 0, "%s\n", SysOsVersionText());
     return true;
 }
 
-bool ScriptRunner::CmdUser(ScriptCommand*)
-{
+bool ScriptRunner::CmdUser(ScriptCommand*) {
     LogColor(1, 15, 0, "%s", App_Prompt());
     LogColor(1, 7, 0, "You are ");
     LogColor(1, 14, 0, "%s\n", App_UserName());
     return true;
 }
 
-bool ScriptRunner::CmdBreakpoint(ScriptCommand*)
-{
+bool ScriptRunner::CmdBreakpoint(ScriptCommand*) {
     LogColor(1, 15, 2, "Script: Breakpoint intercepted\n");
     return true;
 }
 
 // The chain item of the same words does the conversion.
-bool ScriptRunner::CmdConvertDungeon(ScriptCommand*)
-{
-    return true;
-}
+bool ScriptRunner::CmdConvertDungeon(ScriptCommand*) { return true; }
 
 // "add item" with a kind other than teleporter, clothe and misc.
-bool ScriptRunner::CmdAddItem(ScriptCommand*)
-{
-    return true;
-}
+bool ScriptRunner::CmdAddItem(ScriptCommand*) { return true; }
 
-bool ScriptRunner::CmdRemoveItem(ScriptCommand*)
-{
-    return false;
-}
+bool ScriptRunner::CmdRemoveItem(ScriptCommand*) { return false; }
 
-bool ScriptRunner::CmdNone(ScriptCommand*)
-{
-    return false;
-}
+bool ScriptRunner::CmdNone(ScriptCommand*) { return false; }
 
 // ---- Mode words ----------------------------------------------------------
 
-bool ScriptRunner::UseSkullExe(ScriptRunState& run)
-{
+bool ScriptRunner::UseSkullExe(ScriptRunState& run) {
     run.image.on = true;
     run.archive.on = false;
     run.quandrelMode = false;
@@ -103,8 +84,7 @@ bool ScriptRunner::UseSkullExe(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::UseDng2(ScriptRunState& run)
-{
+bool ScriptRunner::UseDng2(ScriptRunState& run) {
     run.dng2Mode = true;
     run.image.on = false;
     run.archive.on = false;
@@ -113,33 +93,28 @@ bool ScriptRunner::UseDng2(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::UseGdat2(ScriptRunState& run)
-{
+bool ScriptRunner::UseGdat2(ScriptRunState& run) {
     run.archive.on = true;
     if (std::strcmp(run.Word(3), "pc9821") == 0) format = 9;
     return true;
 }
 
-bool ScriptRunner::UseImg9(ScriptRunState&)
-{
+bool ScriptRunner::UseImg9(ScriptRunState&) {
     img9 = true;
     return true;
 }
 
-bool ScriptRunner::UseAnm2(ScriptRunState& run)
-{
+bool ScriptRunner::UseAnm2(ScriptRunState& run) {
     run.anm2Mode = true;
     return true;
 }
 
-bool ScriptRunner::UseEob(ScriptRunState& run)
-{
+bool ScriptRunner::UseEob(ScriptRunState& run) {
     run.eobMode = true;
     return true;
 }
 
-bool ScriptRunner::UseQuandrel(ScriptRunState& run)
-{
+bool ScriptRunner::UseQuandrel(ScriptRunState& run) {
     run.quandrelMode = true;
     run.archive.on = false;
     run.image.on = false;
@@ -147,70 +122,56 @@ bool ScriptRunner::UseQuandrel(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::EndSkullExe(ScriptRunState& run)
-{
+bool ScriptRunner::EndSkullExe(ScriptRunState& run) {
     run.image.on = false;
     if (run.Word(3)[0] != '\0' && ZIsValidPointer(programImage)) return SaveProgramImage(run);
     return true;
 }
 
-bool ScriptRunner::EndDng2(ScriptRunState& run)
-{
+bool ScriptRunner::EndDng2(ScriptRunState& run) {
     run.dng2Mode = false;
     if (run.Word(3)[0] != '\0') return WriteDng2File(run);
     return true;
 }
 
-bool ScriptRunner::EndAnm2(ScriptRunState& run)
-{
+bool ScriptRunner::EndAnm2(ScriptRunState& run) {
     run.anm2Mode = false;
     return true;
 }
 
-bool ScriptRunner::EndEob(ScriptRunState& run)
-{
+bool ScriptRunner::EndEob(ScriptRunState& run) {
     if (run.eobMode && ZIsValidPointer(pack)) WritePack(run);
     run.eobMode = false;
     return true;
 }
 
-bool ScriptRunner::EndQuandrel(ScriptRunState& run)
-{
+bool ScriptRunner::EndQuandrel(ScriptRunState& run) {
     run.quandrelMode = false;
     return true;
 }
 
 // ---- Words that do nothing -----------------------------------------------
 
-bool ScriptRunner::SetVariable(ScriptRunState&)
-{
-    return true;
-}
+bool ScriptRunner::SetVariable(ScriptRunState&) { return true; }
 
-bool ScriptRunner::SetMap(ScriptRunState&)
-{
-    return true;
-}
+bool ScriptRunner::SetMap(ScriptRunState&) { return true; }
 
 // ---- Small binary files --------------------------------------------------
 
-bool ScriptRunner::FileCreate(ScriptRunState& run)
-{
+bool ScriptRunner::FileCreate(ScriptRunState& run) {
     delete run.fileStream;
     run.fileStream = new ZFile();
     return true;
 }
 
-bool ScriptRunner::FileAppend(ScriptRunState& run)
-{
+bool ScriptRunner::FileAppend(ScriptRunState& run) {
     if (!run.fileStream) return false;
     const uint32_t v = static_cast<uint32_t>(ParseNumber(run.Word(4))) & 0xFFFFu;
     const uint8_t bytes[2] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)};
     return run.fileStream->Write(bytes, 2);
 }
 
-bool ScriptRunner::FileEnd(ScriptRunState& run)
-{
+bool ScriptRunner::FileEnd(ScriptRunState& run) {
     if (!run.fileStream) return false;
     char name[256];
     std::snprintf(name, sizeof(name), "%s", run.Word(3));
@@ -230,8 +191,7 @@ bool ScriptRunner::FileEnd(ScriptRunState& run)
 
 // ---- Registration --------------------------------------------------------
 
-void RegisterCoreScriptCommands(ScriptCommandRegistry& commands)
-{
+void RegisterCoreScriptCommands(ScriptCommandRegistry& commands) {
     commands.Table(10, "run", "script", nullptr, &ScriptRunner::CmdRunScript);
     commands.Table(20, "goto", nullptr, nullptr, &ScriptRunner::CmdGoto);
     commands.Table(40, "version", nullptr, nullptr, &ScriptRunner::CmdVersion);

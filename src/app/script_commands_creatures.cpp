@@ -60,12 +60,11 @@ int BincharByte(const std::string& name) {
 
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
-} // namespace
+}  // namespace
 
 // ---- "use skull_exe" / "end skull_exe" -----------------------------------
 
-bool ScriptRunner::LoadProgramImage(ScriptRunState& run)
-{
+bool ScriptRunner::LoadProgramImage(ScriptRunState& run) {
     SkullExeData* image = new SkullExeData();
     run.madeImages.push_back(image);
     ZFile file;
@@ -76,8 +75,7 @@ bool ScriptRunner::LoadProgramImage(ScriptRunState& run)
     return ok;
 }
 
-bool ScriptRunner::SaveProgramImage(ScriptRunState& run)
-{
+bool ScriptRunner::SaveProgramImage(ScriptRunState& run) {
     ZFile out;
     if (!programImage->Save(&out)) {
         LogError("Can't write %s: no program file was read.\n", run.Word(3));
@@ -86,8 +84,7 @@ bool ScriptRunner::SaveProgramImage(ScriptRunState& run)
     return out.Save(run.Word(3));
 }
 
-void ScriptRunner::ReleaseRunImages(ScriptRunState& run)
-{
+void ScriptRunner::ReleaseRunImages(ScriptRunState& run) {
     for (SkullExeData* image : run.madeImages) {
         if (programImage == image) programImage = nullptr;
         delete image;
@@ -97,8 +94,7 @@ void ScriptRunner::ReleaseRunImages(ScriptRunState& run)
 
 // ---- "modify ai" -----------------------------------------------------------
 
-bool ScriptRunner::ModifyAi(ScriptRunState& run)
-{
+bool ScriptRunner::ModifyAi(ScriptRunState& run) {
     const std::string who = Cut(run.Word(3), 8);
     int& index = run.archive.currentIndex;
     bool& all = run.image.allCreatures;
@@ -120,8 +116,7 @@ bool ScriptRunner::ModifyAi(ScriptRunState& run)
     return ModifyAiAttribute(index, attribute.c_str(), number, all, run);
 }
 
-bool ScriptRunner::ModifyAiAttribute(int start, const char* name, int value, bool all, ScriptRunState& run)
-{
+bool ScriptRunner::ModifyAiAttribute(int start, const char* name, int value, bool all, ScriptRunState& run) {
     if (!ZIsValidPointer(programImage)) {
         if (!ZIsValidPointer(archive)) {
             LogError("modify ai: no program image (use skull_exe) and no archive being built.\n");
@@ -168,7 +163,7 @@ constexpr BitName kAttacks[] = {
     {"attack1", 14, 0}, {"attack2", 14, 3}, {"push", 14, 1}, {"knock", 14, 1}, {"steal", 14, 2},
 };
 constexpr BitName kSpells[] = {
-    {"fireball", 14, 4},   {"anti_ghost", 14, 5},  {"lightning", 14, 6}, {"poison_cloud", 14, 7},
+    {"fireball", 14, 4},    {"anti_ghost", 14, 5},  {"lightning", 14, 6}, {"poison_cloud", 14, 7},
     {"poison_bolt", 15, 0}, {"poison_blob", 15, 1}, {"push", 15, 2},      {"pull", 15, 3},
 };
 
@@ -186,40 +181,40 @@ bool EditBit(SkullExeData* image, int start, bool all, const BitName (&table)[N]
     const BitName* bit = FindBit(table, name);
     return WalkCreatures(image, start, all, [&](uint8_t* record) {
         if (!bit) return;
-        if (set) record[bit->byte] |= static_cast<uint8_t>(1u << bit->bit);
-        else record[bit->byte] &= static_cast<uint8_t>(~(1u << bit->bit));
+        if (set)
+            record[bit->byte] |= static_cast<uint8_t>(1u << bit->bit);
+        else
+            record[bit->byte] &= static_cast<uint8_t>(~(1u << bit->bit));
     });
 }
 
-} // namespace
+}  // namespace
 
-bool ScriptRunner::ModifyAiFlag(int start, const char* name, const char* state, bool all)
-{
+bool ScriptRunner::ModifyAiFlag(int start, const char* name, const char* state, bool all) {
     const bool set = !(state && std::strcmp(state, "false") == 0);
     return EditBit(programImage, start, all, kFlags, name, set);
 }
 
-bool ScriptRunner::ModifyAiAttack(int start, const char* name, bool all)
-{
+bool ScriptRunner::ModifyAiAttack(int start, const char* name, bool all) {
     return EditBit(programImage, start, all, kAttacks, name, true);
 }
 
-bool ScriptRunner::ModifyAiSpell(int start, const char* name, bool all)
-{
+bool ScriptRunner::ModifyAiSpell(int start, const char* name, bool all) {
     return EditBit(programImage, start, all, kSpells, name, true);
 }
 
 // ---- "export csv" ------------------------------------------------------------
 
-bool ScriptRunner::ExportCsv(ScriptRunState& run)
-{
+bool ScriptRunner::ExportCsv(ScriptRunState& run) {
     if (!run.image.on) {
         LogError("export csv: only after use skull_exe.\n");
         return false;
     }
     int kind = SKULL_CSV_CREATURES;
-    if (std::strcmp(run.Word(3), "rune") == 0) kind = SKULL_CSV_RUNES;
-    else if (std::strcmp(run.Word(3), "spell") == 0) kind = SKULL_CSV_SPELLS;
+    if (std::strcmp(run.Word(3), "rune") == 0)
+        kind = SKULL_CSV_RUNES;
+    else if (std::strcmp(run.Word(3), "spell") == 0)
+        kind = SKULL_CSV_SPELLS;
     char output[128];
     std::snprintf(output, sizeof(output), "%s", run.Word(4));
     Unquote(output, false);
@@ -243,8 +238,7 @@ bool ScriptRunner::ExportCsv(ScriptRunState& run)
 
 // ---- The end of a run ------------------------------------------------------
 
-bool ScriptRunner::DumpCreatureTables(ScriptRunState& run)
-{
+bool ScriptRunner::DumpCreatureTables(ScriptRunState& run) {
     std::unique_ptr<ScriptRunner> child(new ScriptRunner());
     char line[160];
     for (int c = 0; c <= 253; ++c) {
@@ -271,8 +265,7 @@ bool ScriptRunner::DumpCreatureTables(ScriptRunState& run)
 
 // ---- Registration ------------------------------------------------------------
 
-void RegisterCreatureScriptCommands(ScriptCommandRegistry& commands)
-{
+void RegisterCreatureScriptCommands(ScriptCommandRegistry& commands) {
     commands.Chain(220, "modify", "ai", &ScriptRunner::ModifyAi);
     commands.Chain(230, "export", "csv", &ScriptRunner::ExportCsv);
 }

@@ -36,16 +36,12 @@ constexpr int kTileGrid = 256;
 // Map headers hold width and height - 1 in five bits each.
 constexpr int kMaxMapSide = 32;
 
-bool StartsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 // One "%d" conversion: blanks, an optional sign, at least one digit. The
 // value saturates at the int range, so an over-long number reads as out of
 // range instead of wrapping. Advances *text past what it read.
-bool ScanInt(const char** text, int* out)
-{
+bool ScanInt(const char** text, int* out) {
     const char* p = *text;
     while (*p == ' ' || *p == '\t') ++p;
     bool negative = false;
@@ -70,8 +66,7 @@ bool ScanInt(const char** text, int* out)
 // "<lead>(%d,%d,%d" of a position word such as "@(0,3,4)" or "$(1,2,3)":
 // the numbers that convert, in order, stop at the first one that does not.
 // Returns how many converted; the others are left as they were.
-int ScanTriple(const char* word, char lead, int out[3])
-{
+int ScanTriple(const char* word, char lead, int out[3]) {
     if (word[0] != lead || word[1] != '(') return 0;
     const char* p = word + 2;
     int n = 0;
@@ -87,31 +82,25 @@ int ScanTriple(const char* word, char lead, int out[3])
 }
 
 // "<name>=%d": true when the word starts with the name and a number follows.
-bool ScanNamed(const char* word, const char* name, int* out)
-{
+bool ScanNamed(const char* word, const char* name, int* out) {
     if (!StartsWith(word, name)) return false;
     const char* p = word + std::strlen(name);
     return ScanInt(&p, out);
 }
 
-bool InRange(int v, int low, int high)
-{
-    return v >= low && v <= high;
-}
+bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 
 // A map of the dungeon and a tile within the given grid and within the
 // map's own size (what its header gives), so no edit lands on a square the
 // file does not hold.
-bool PlaceInDungeon(Dungeon* d, int map, int x, int y, int grid)
-{
+bool PlaceInDungeon(Dungeon* d, int map, int x, int y, int grid) {
     if (!InRange(map, 0, d->MapCount() - 1)) return false;
     const MapHeader& h = d->mapHeaders[map];
     return InRange(x, 0, grid - 1) && InRange(y, 0, grid - 1) && x < h.Width() && y < h.Height();
 }
 
 // False (with a warning) when the database of the category is full.
-bool RoomInDatabase(Dungeon* d, int category, const char* what)
-{
+bool RoomInDatabase(Dungeon* d, int category, const char* what) {
     const ThingDatabase& db = d->databases[category];
     if (db.used < db.capacity && db.used < kDatabaseCapacity) return true;
     LogWarning("%s: database %d is full (%u things); nothing added.", what, category, db.used);
@@ -121,8 +110,7 @@ bool RoomInDatabase(Dungeon* d, int category, const char* what)
 // The position of "@(map,x,y)" words in the argument slots: the last slot
 // that converts at least one number gives it; numbers that do not convert
 // are 0.
-bool FindPosition(const ScriptCommand* command, int* map, int* x, int* y)
-{
+bool FindPosition(const ScriptCommand* command, int* map, int* x, int* y) {
     bool found = false;
     for (int slot = 0; slot < 8; ++slot) {
         const char* word = command->args[slot];
@@ -140,8 +128,7 @@ bool FindPosition(const ScriptCommand* command, int* map, int* x, int* y)
 
 // The item type of "id=n" words in the slots that are not positions: the
 // last number other than -1 wins; 0 when none is given.
-int FindItemType(const ScriptCommand* command)
-{
+int FindItemType(const ScriptCommand* command) {
     int type = 0;
     for (int slot = 0; slot < 8; ++slot) {
         const char* word = command->args[slot];
@@ -153,8 +140,7 @@ int FindItemType(const ScriptCommand* command)
 }
 
 // Adds a clothing or miscellaneous item at the position of the line.
-bool AddItemOfLine(Dungeon* dungeon, const ScriptCommand* command, bool clothing)
-{
+bool AddItemOfLine(Dungeon* dungeon, const ScriptCommand* command, bool clothing) {
     const char* what = clothing ? "add item clothe" : "add item misc";
     int map = 0, x = 0, y = 0;
     if (!FindPosition(command, &map, &x, &y)) return true;
@@ -169,7 +155,8 @@ bool AddItemOfLine(Dungeon* dungeon, const ScriptCommand* command, bool clothing
         return false;
     }
     if (!RoomInDatabase(dungeon, clothing ? 6 : 10, what)) return false;
-    const ThingId id = clothing ? dungeon->AddClothing(x, y, map, type, 1, 0, 0) : dungeon->AddMisc(x, y, map, type, 1, 0);
+    const ThingId id =
+        clothing ? dungeon->AddClothing(x, y, map, type, 1, 0, 0) : dungeon->AddMisc(x, y, map, type, 1, 0);
     if (IsNullThing(id)) {
         LogWarning("%s: the square @(%d,%d,%d) cannot take another thing; nothing added.", what, map, x, y);
         return false;
@@ -178,8 +165,7 @@ bool AddItemOfLine(Dungeon* dungeon, const ScriptCommand* command, bool clothing
 }
 
 // Writes a dungeon in the Dungeon Master II form to a file.
-bool WriteDM2File(Dungeon* dungeon, const char* path)
-{
+bool WriteDM2File(Dungeon* dungeon, const char* path) {
     DM2Dungeon* dm2 = dynamic_cast<DM2Dungeon*>(dungeon);
     if (!dm2) {
         LogWarning("end dng2: the dungeon is not a DM2 dungeon; %s not written.", path);
@@ -193,8 +179,7 @@ bool WriteDM2File(Dungeon* dungeon, const char* path)
 
 // Opens a dungeon file for a command that writes something from it: null
 // (with the reader's own lines said) unless the whole file was read.
-Dungeon* OpenReadable(const char* path, int game)
-{
+Dungeon* OpenReadable(const char* path, int game) {
     bool complete = false;
     Dungeon* d = OpenDungeon(path, static_cast<uint32_t>(game), &complete);
     if (d && !complete) {
@@ -205,19 +190,19 @@ Dungeon* OpenReadable(const char* path, int game)
     return d;
 }
 
-void ReportDone(bool ok)
-{
-    if (ok) LogColor(1, 10, 0, "done.\n");
-    else LogColor(1, 12, 0, "failed.\n");
+void ReportDone(bool ok) {
+    if (ok)
+        LogColor(1, 10, 0, "done.\n");
+    else
+        LogColor(1, 12, 0, "failed.\n");
     LogResetColor();
 }
 
-} // namespace
+}  // namespace
 
 // ---- Run dungeon and the runner's dungeon --------------------------------
 
-void ScriptRunner::ReleaseRunDungeons(ScriptRunState& run)
-{
+void ScriptRunner::ReleaseRunDungeons(ScriptRunState& run) {
     if (dungeon == run.runDungeon || dungeon == run.useDungeon) dungeon = nullptr;
     delete run.runDungeon;
     run.runDungeon = nullptr;
@@ -229,8 +214,7 @@ namespace {
 
 // Replaces the run dungeon with a new empty DM2 dungeon; the runner's
 // dungeon must not keep pointing at the one that is deleted.
-DM2Dungeon* NewRunDungeon(ScriptRunState& run, Dungeon*& runnerDungeon)
-{
+DM2Dungeon* NewRunDungeon(ScriptRunState& run, Dungeon*& runnerDungeon) {
     if (run.runDungeon) {
         if (runnerDungeon == run.runDungeon) runnerDungeon = nullptr;
         delete run.runDungeon;
@@ -241,23 +225,20 @@ DM2Dungeon* NewRunDungeon(ScriptRunState& run, Dungeon*& runnerDungeon)
     return d;
 }
 
-void SetRunPath(ScriptRunState& run, const char* word)
-{
+void SetRunPath(ScriptRunState& run, const char* word) {
     std::snprintf(run.runDungeonPath, sizeof(run.runDungeonPath), "%s", word);
     UnquoteUnescape(run.runDungeonPath);
 }
 
-} // namespace
+}  // namespace
 
-bool ScriptRunner::CreateDng2(ScriptRunState& run)
-{
+bool ScriptRunner::CreateDng2(ScriptRunState& run) {
     NewRunDungeon(run, dungeon);
     SetRunPath(run, run.Word(3));
     return true;
 }
 
-bool ScriptRunner::LoadDng2(ScriptRunState& run)
-{
+bool ScriptRunner::LoadDng2(ScriptRunState& run) {
     SetRunPath(run, run.Word(3));
     DM2Dungeon* d = NewRunDungeon(run, dungeon);
     LogColor(1, 11, 0, "Loading %s as DM2 dungeon.\n", run.runDungeonPath);
@@ -273,8 +254,7 @@ bool ScriptRunner::LoadDng2(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::SaveDng2(ScriptRunState& run)
-{
+bool ScriptRunner::SaveDng2(ScriptRunState& run) {
     if (!run.runDungeon) {
         LogWarning("save dng2: no dungeon to save (create dng2 or load dng2 one first).");
         return false;
@@ -285,8 +265,7 @@ bool ScriptRunner::SaveDng2(ScriptRunState& run)
     return run.runDungeon->SaveFile(run.runDungeonPath, false);
 }
 
-bool ScriptRunner::ModifyMap(ScriptRunState& run)
-{
+bool ScriptRunner::ModifyMap(ScriptRunState& run) {
     if (!run.runDungeon) {
         LogWarning("modify map: no dungeon to change (create dng2 or load dng2 one first).");
         return false;
@@ -325,8 +304,7 @@ bool ScriptRunner::ModifyMap(ScriptRunState& run)
     }
     // Sizes below 1 become 1 in the model; above 32 the header cannot hold them.
     if (x > kMaxMapSide || y > kMaxMapSide) {
-        LogWarning("modify map: size %d x %d is larger than %d x %d; nothing changed.", x, y,
-                   kMaxMapSide, kMaxMapSide);
+        LogWarning("modify map: size %d x %d is larger than %d x %d; nothing changed.", x, y, kMaxMapSide, kMaxMapSide);
         return false;
     }
     if (!InRange(z, 0, 15) || !InRange(ox, 0, 255) || !InRange(oy, 0, 255)) {
@@ -346,18 +324,20 @@ bool ScriptRunner::ModifyMap(ScriptRunState& run)
     int dropped = 0;
     for (int i = 0; i < oldWidth; ++i)
         for (int j = 0; j < oldHeight; ++j) {
-            if (i < width && j < height) d->maps[m].tiles[i][j] = kept[i][j];
-            else if (TileHasThings(kept[i][j])) ++dropped;
+            if (i < width && j < height)
+                d->maps[m].tiles[i][j] = kept[i][j];
+            else if (TileHasThings(kept[i][j]))
+                ++dropped;
         }
     if (dropped > 0)
-        LogWarning("modify map: %d squares of map %d with things lie outside the new size %d x %d; their things "
-                   "are not saved.",
-                   dropped, m, width, height);
+        LogWarning(
+            "modify map: %d squares of map %d with things lie outside the new size %d x %d; their things "
+            "are not saved.",
+            dropped, m, width, height);
     return true;
 }
 
-bool ScriptRunner::ReadDng2File(ScriptRunState& run)
-{
+bool ScriptRunner::ReadDng2File(ScriptRunState& run) {
     // The dungeon of an earlier "use dng2" in this run is not used any more.
     if (run.useDungeon) {
         if (dungeon == run.useDungeon) dungeon = nullptr;
@@ -378,8 +358,7 @@ bool ScriptRunner::ReadDng2File(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::WriteDng2File(ScriptRunState& run)
-{
+bool ScriptRunner::WriteDng2File(ScriptRunState& run) {
     if (!dungeon) {
         LogWarning("end dng2: no dungeon in use; %s not written.", run.Word(3));
         return false;
@@ -389,8 +368,7 @@ bool ScriptRunner::WriteDng2File(ScriptRunState& run)
 
 // ---- Table commands on the runner's dungeon -------------------------------
 
-bool ScriptRunner::CmdSelectMap(ScriptCommand* command)
-{
+bool ScriptRunner::CmdSelectMap(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     // As atoi, with a number beyond the int range held at its end.
     long v = std::strtol(command->args[0], nullptr, 10);
@@ -401,15 +379,13 @@ bool ScriptRunner::CmdSelectMap(ScriptCommand* command)
     return true;
 }
 
-bool ScriptRunner::CmdModifyHeader(ScriptCommand* command)
-{
+bool ScriptRunner::CmdModifyHeader(ScriptCommand* command) {
     if (!ZIsValidPointer(dungeon) || !ZIsValidPointer(command)) return false;
     bool haveHeight = false;
     int height = 0;
     for (int slot = 0; slot < 8; ++slot) {
         const char* word = command->args[slot];
-        if (std::strlen(word) >= 4 && word[3] == 'y' && ScanNamed(word, "dimy=", &height))
-            haveHeight = true;
+        if (std::strlen(word) >= 4 && word[3] == 'y' && ScanNamed(word, "dimy=", &height)) haveHeight = true;
     }
     if (selectedMap < 0 || selectedMap >= dungeon->MapCount()) {
         if (selectedMap != -1)
@@ -428,8 +404,7 @@ bool ScriptRunner::CmdModifyHeader(ScriptCommand* command)
     return true;
 }
 
-bool ScriptRunner::CmdSetTile(ScriptCommand* command)
-{
+bool ScriptRunner::CmdSetTile(ScriptCommand* command) {
     if (!ZIsValidPointer(dungeon) || !ZIsValidPointer(command)) return false;
     int map = 0, x = 0, y = 0;
     if (!FindPosition(command, &map, &x, &y)) return true;
@@ -441,8 +416,7 @@ bool ScriptRunner::CmdSetTile(ScriptCommand* command)
     return true;
 }
 
-bool ScriptRunner::CmdAddTeleporter(ScriptCommand* command)
-{
+bool ScriptRunner::CmdAddTeleporter(ScriptCommand* command) {
     if (!ZIsValidPointer(dungeon) || !ZIsValidPointer(command)) return false;
     int source[3] = {0, 0, 0};
     int target[3] = {0, 0, 0};
@@ -469,27 +443,25 @@ bool ScriptRunner::CmdAddTeleporter(ScriptCommand* command)
 
     const int map = source[0], x = source[1], y = source[2];
     if (!PlaceInDungeon(dungeon, map, x, y, kThingGrid)) {
-        LogWarning("add item teleporter: position @(%d,%d,%d) is outside the dungeon; nothing added.",
-                   map, x, y);
+        LogWarning("add item teleporter: position @(%d,%d,%d) is outside the dungeon; nothing added.", map, x, y);
         return false;
     }
     // The record holds the target in 8 bits of map and 5 bits each of x and y.
     if (!InRange(target[0], 0, 255) || !InRange(target[1], 0, kThingGrid - 1) ||
         !InRange(target[2], 0, kThingGrid - 1)) {
-        LogWarning("add item teleporter: target $(%d,%d,%d) cannot be stored; nothing added.",
-                   target[0], target[1], target[2]);
+        LogWarning("add item teleporter: target $(%d,%d,%d) cannot be stored; nothing added.", target[0], target[1],
+                   target[2]);
         return false;
     }
     if (target[0] >= dungeon->MapCount()) {
-        LogWarning("add item teleporter: target map %d does not exist (the dungeon has %d); nothing added.",
-                   target[0], dungeon->MapCount());
+        LogWarning("add item teleporter: target map %d does not exist (the dungeon has %d); nothing added.", target[0],
+                   dungeon->MapCount());
         return false;
     }
     if (!RoomInDatabase(dungeon, 1, "add item teleporter")) return false;
-    if (IsNullThing(dungeon->AddTeleporter(x, y, map, target[1], target[2], target[0], 0, 0, 0,
-                                           sound ? 1 : 0, haze ? 1 : 0))) {
-        LogWarning("add item teleporter: the square @(%d,%d,%d) cannot take another thing; nothing added.", map,
-                   x, y);
+    if (IsNullThing(
+            dungeon->AddTeleporter(x, y, map, target[1], target[2], target[0], 0, 0, 0, sound ? 1 : 0, haze ? 1 : 0))) {
+        LogWarning("add item teleporter: the square @(%d,%d,%d) cannot take another thing; nothing added.", map, x, y);
         return false;
     }
     dungeon->SetTileType(map, x, y, kSquareTeleporter);
@@ -498,22 +470,19 @@ bool ScriptRunner::CmdAddTeleporter(ScriptCommand* command)
     return true;
 }
 
-bool ScriptRunner::CmdAddClothing(ScriptCommand* command)
-{
+bool ScriptRunner::CmdAddClothing(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     return AddItemOfLine(dungeon, command, true);
 }
 
-bool ScriptRunner::CmdAddMisc(ScriptCommand* command)
-{
+bool ScriptRunner::CmdAddMisc(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     return AddItemOfLine(dungeon, command, false);
 }
 
 // ---- Dungeon files of any game --------------------------------------------
 
-bool ScriptRunner::CmdTranscodeAct(ScriptCommand* command)
-{
+bool ScriptRunner::CmdTranscodeAct(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     if (command->args[2][0] == '\0') {
         LogWarning("Usage: transcode_act dungeon <file> <game> <output>");
@@ -534,8 +503,7 @@ bool ScriptRunner::CmdTranscodeAct(ScriptCommand* command)
     return saved;
 }
 
-bool ScriptRunner::CmdDumpDungeon(ScriptCommand* command)
-{
+bool ScriptRunner::CmdDumpDungeon(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     const int game = GameTypeFromName(command->args[1]);
     LogColor(1, 7, 0, "Making dump from dungeon %s ... ", command->args[0]);
@@ -551,8 +519,7 @@ bool ScriptRunner::CmdDumpDungeon(ScriptCommand* command)
 
 // ---- Registration --------------------------------------------------------
 
-void RegisterDungeonScriptCommands(ScriptCommandRegistry& commands)
-{
+void RegisterDungeonScriptCommands(ScriptCommandRegistry& commands) {
     commands.Table(80, "transcode_act", "dungeon", nullptr, &ScriptRunner::CmdTranscodeAct);
     commands.Table(90, "modify", "header", nullptr, &ScriptRunner::CmdModifyHeader);
     commands.Table(100, "select", "map", nullptr, &ScriptRunner::CmdSelectMap);

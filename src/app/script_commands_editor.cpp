@@ -28,10 +28,9 @@ const OpenMapRow kOpenMapRows[] = {
     {"lol", "quickload dungeon gamedata/lol1toc/pc/level1.cmz.maz lol\n"},
 };
 
-} // namespace
+}  // namespace
 
-bool ScriptRunner::OpenMap(ScriptRunState& run)
-{
+bool ScriptRunner::OpenMap(ScriptRunState& run) {
     ZFile* script = new ZFile();
     ZFilePrintf(script, "use quandrel\n");
     const char* game = run.value != nullptr ? run.value : "";
@@ -52,15 +51,13 @@ bool ScriptRunner::OpenMap(ScriptRunState& run)
     return true;
 }
 
-bool ScriptRunner::OpenQuandrelWindow(ScriptRunState&)
-{
+bool ScriptRunner::OpenQuandrelWindow(ScriptRunState&) {
     // Only the first window of the process takes its size; the mode is set
     // on the UI loop's thread, which receives the window's events.
     return ServerUI_InitVideo(600, 400, 16, false);
 }
 
-bool ScriptRunner::QuickloadDungeon(ScriptRunState& run)
-{
+bool ScriptRunner::QuickloadDungeon(ScriptRunState& run) {
     if (!run.quandrelMode) {
         LogWarning("quickload dungeon: only after \"use quandrel\"; nothing loaded.");
         return false;
@@ -73,8 +70,7 @@ bool ScriptRunner::QuickloadDungeon(ScriptRunState& run)
     return App_QuickLoadDungeon(path, static_cast<uint32_t>(gameId));
 }
 
-void RegisterEditorScriptCommands(ScriptCommandRegistry& commands)
-{
+void RegisterEditorScriptCommands(ScriptCommandRegistry& commands) {
     commands.Chain(10, "open", "map", &ScriptRunner::OpenMap);
     commands.Chain(150, "quickload", "dungeon", &ScriptRunner::QuickloadDungeon);
 }

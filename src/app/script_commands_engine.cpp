@@ -12,8 +12,7 @@
 
 namespace {
 
-bool CmdStartEngine(ScriptRunner&, ScriptCommand* command)
-{
+bool CmdStartEngine(ScriptRunner&, ScriptCommand* command) {
     if (command == nullptr) return false;
     // The words live for the process: the engine reads them while it runs
     // and never returns to this line.
@@ -35,9 +34,8 @@ bool CmdStartEngine(ScriptRunner&, ScriptCommand* command)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-void RegisterEngineScriptCommands(ScriptCommandRegistry& commands)
-{
+void RegisterEngineScriptCommands(ScriptCommandRegistry& commands) {
     commands.Table(30, "start", "vrk", nullptr, &CmdStartEngine);
 }

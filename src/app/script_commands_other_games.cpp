@@ -14,30 +14,29 @@
 #include "formats/eob_extractor.h"
 #include "formats/pak_archive.h"
 
-bool ScriptRunner::CmdExtractPack(ScriptCommand* command)
-{
+bool ScriptRunner::CmdExtractPack(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     if (command->args[0][0] == '\0') return true;
     LogPrint("extracting..\n");
     // The second word after the folder (word 5) names the game.
     const char* game = command->args[2];
     int variant = EOB_EXTRACT_EOB;
-    if (std::strcmp(game, "aesop") == 0) variant = EOB_EXTRACT_AESOP;
-    else if (std::strcmp(game, "lol") == 0) variant = EOB_EXTRACT_LOL;
+    if (std::strcmp(game, "aesop") == 0)
+        variant = EOB_EXTRACT_AESOP;
+    else if (std::strcmp(game, "lol") == 0)
+        variant = EOB_EXTRACT_LOL;
     char folder[256];
     std::memcpy(folder, command->args[0], sizeof(folder));
     folder[sizeof(folder) - 1] = '\0';
     return EobExtractor_Run(Unquote(folder, false), variant);
 }
 
-void ScriptRunner::ReleasePack()
-{
+void ScriptRunner::ReleasePack() {
     delete pack;
     pack = nullptr;
 }
 
-bool ScriptRunner::CmdCreatePack(ScriptCommand* command)
-{
+bool ScriptRunner::CmdCreatePack(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     ReleasePack();
     pack = new WestwoodPak(WestwoodPak::MODE_PAK);
@@ -48,8 +47,7 @@ bool ScriptRunner::CmdCreatePack(ScriptCommand* command)
     return true;
 }
 
-bool ScriptRunner::CmdAddFile(ScriptCommand* command)
-{
+bool ScriptRunner::CmdAddFile(ScriptCommand* command) {
     if (!ZIsValidPointer(command) || !ZIsValidPointer(pack)) return true;
     char path[256];
     std::memcpy(path, command->args[0], sizeof(path));
@@ -58,8 +56,7 @@ bool ScriptRunner::CmdAddFile(ScriptCommand* command)
     return true;
 }
 
-bool ScriptRunner::WritePack(ScriptRunState&)
-{
+bool ScriptRunner::WritePack(ScriptRunState&) {
     if (!ZIsValidPointer(pack)) return false;
     const char* name = pack->GetName();
     if (!name || *name == '\0') {
@@ -73,8 +70,7 @@ bool ScriptRunner::WritePack(ScriptRunState&)
     return ok;
 }
 
-void RegisterOtherGamesScriptCommands(ScriptCommandRegistry& commands)
-{
+void RegisterOtherGamesScriptCommands(ScriptCommandRegistry& commands) {
     commands.Table(170, "extract", "eobpack", nullptr, &ScriptRunner::CmdExtractPack);
     commands.Table(180, "create", "eobpack", nullptr, &ScriptRunner::CmdCreatePack);
     commands.Table(190, "add", "file", nullptr, &ScriptRunner::CmdAddFile);

@@ -3,10 +3,10 @@
 // table and built-in chain (script_command_registry.h), labels, nesting, child runners and the shared text functions.
 #include "app/script_runner.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <memory>
 
 #include "app/script_command_registry.h"
@@ -19,8 +19,7 @@
 namespace {
 
 // Copies text into a buffer of size bytes, cut to size - 1 characters.
-void CopyCut(char* out, size_t size, const char* text)
-{
+void CopyCut(char* out, size_t size, const char* text) {
     if (size == 0) return;
     size_t n = 0;
     if (text) {
@@ -32,26 +31,16 @@ void CopyCut(char* out, size_t size, const char* text)
     out[n] = '\0';
 }
 
-bool IsBlank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-bool Same(const char* a, const char* b)
-{
-    return std::strcmp(a, b) == 0;
-}
+bool Same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 // Command words match without regard to case ("VERSION" as the help writes it).
-bool SameWord(const char* a, const char* b)
-{
-    return strcasecmp(a, b) == 0;
-}
+bool SameWord(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
-} // namespace
+}  // namespace
 
-int ScanWords(const char* line, const char* format, const ScanTarget* targets, int count)
-{
+int ScanWords(const char* line, const char* format, const ScanTarget* targets, int count) {
     if (!line || !format) return 0;
     const char* in = line;
     int taken = 0;
@@ -81,8 +70,7 @@ int ScanWords(const char* line, const char* format, const ScanTarget* targets, i
     return taken;
 }
 
-char* Unquote(char* text, bool underscores)
-{
+char* Unquote(char* text, bool underscores) {
     if (!text) return text;
     if (text[0] == '"') std::memmove(text, text + 1, std::strlen(text));
     size_t n = std::strlen(text);
@@ -95,8 +83,7 @@ char* Unquote(char* text, bool underscores)
     return text;
 }
 
-char* UnquoteUnescape(char* text)
-{
+char* UnquoteUnescape(char* text) {
     if (!text) return text;
     Unquote(text, false);
     char* out = text;
@@ -108,16 +95,18 @@ char* UnquoteUnescape(char* text)
     return text;
 }
 
-int ParseNumber(const char* text)
-{
+int ParseNumber(const char* text) {
     if (!text) return 0;
     uint32_t v = 0;
     if (text[0] == '0' && text[1] == 'x') {
         for (const char* p = text + 2; *p != '\0'; ++p) {
             uint32_t digit = 0;
-            if (*p >= '0' && *p <= '9') digit = static_cast<uint32_t>(*p - '0');
-            else if (*p >= 'a' && *p <= 'f') digit = static_cast<uint32_t>(*p - 'a' + 10);
-            else if (*p >= 'A' && *p <= 'F') digit = static_cast<uint32_t>(*p - 'A' + 10);
+            if (*p >= '0' && *p <= '9')
+                digit = static_cast<uint32_t>(*p - '0');
+            else if (*p >= 'a' && *p <= 'f')
+                digit = static_cast<uint32_t>(*p - 'a' + 10);
+            else if (*p >= 'A' && *p <= 'F')
+                digit = static_cast<uint32_t>(*p - 'A' + 10);
             v = v * 16u + digit;
         }
         return static_cast<int>(v);
@@ -137,15 +126,13 @@ int ParseNumber(const char* text)
     return static_cast<int>(v);
 }
 
-bool ClearImageOptions(uint8_t* options)
-{
+bool ClearImageOptions(uint8_t* options) {
     if (!ZIsValidPointer(options)) return false;
     std::memset(options, 0, 4);
     return true;
 }
 
-const char* ScriptRunState::Word(int n) const
-{
+const char* ScriptRunState::Word(int n) const {
     if (n == 1) return command.word1;
     if (n == 2) return command.word2;
     if (n >= 3 && n <= 9) return command.args[n - 3];
@@ -154,8 +141,7 @@ const char* ScriptRunState::Word(int n) const
 
 ScriptRunner::ScriptRunner() = default;
 
-ScriptRunner::~ScriptRunner()
-{
+ScriptRunner::~ScriptRunner() {
     ReleaseGotoLabel();
     ZReleaseMem(scriptDir);
     scriptDir = nullptr;
@@ -170,62 +156,52 @@ ScriptRunner::~ScriptRunner()
     flags = 0;
 }
 
-void ScriptRunner::ReleaseGotoLabel()
-{
+void ScriptRunner::ReleaseGotoLabel() {
     if (gotoLabel) ZReleaseMem(gotoLabel);
     gotoLabel = nullptr;
 }
 
-bool ScriptRunner::SetFlag(uint32_t mask, bool set)
-{
-    if (set) flags |= mask;
-    else flags &= ~mask;
+bool ScriptRunner::SetFlag(uint32_t mask, bool set) {
+    if (set)
+        flags |= mask;
+    else
+        flags &= ~mask;
     return true;
 }
 
-bool ScriptRunner::SetLevel(int n)
-{
+bool ScriptRunner::SetLevel(int n) {
     level = n;
     return true;
 }
 
-bool ScriptRunner::SetArchive(GDAT* value)
-{
+bool ScriptRunner::SetArchive(GDAT* value) {
     archive = value;
     return ZIsValidPointer(value);
 }
 
-bool ScriptRunner::SetProgramImage(SkullExeData* value)
-{
+bool ScriptRunner::SetProgramImage(SkullExeData* value) {
     programImage = value;
     return ZIsValidPointer(value);
 }
 
-bool ScriptRunner::SetDungeon(Dungeon* value)
-{
+bool ScriptRunner::SetDungeon(Dungeon* value) {
     dungeon = value;
     return ZIsValidPointer(value);
 }
 
-bool ScriptRunner::SetStream(ZFile* value)
-{
+bool ScriptRunner::SetStream(ZFile* value) {
     stream = value;
     return ZIsValidPointer(value);
 }
 
-bool ScriptRunner::RewindStream()
-{
+bool ScriptRunner::RewindStream() {
     if (ZIsValidPointer(stream)) stream->Rewind();
     return true;
 }
 
-void ScriptRunner::SetQuiet(bool value)
-{
-    quiet = value;
-}
+void ScriptRunner::SetQuiet(bool value) { quiet = value; }
 
-bool ScriptRunner::AppendLine(const char* text)
-{
+bool ScriptRunner::AppendLine(const char* text) {
     if (!ZIsValidPointer(text)) return false;
     if (!stream) {
         ownStream_ = new ZFile();
@@ -238,15 +214,13 @@ bool ScriptRunner::AppendLine(const char* text)
     return true;
 }
 
-bool ScriptRunner::RunStream(ZFile* value)
-{
+bool ScriptRunner::RunStream(ZFile* value) {
     SetStream(value);
     Run();
     return true;
 }
 
-bool ScriptRunner::DumpChildScript(ScriptCommand* command)
-{
+bool ScriptRunner::DumpChildScript(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return true;
     ScriptRunner* child = command->child;
     if (ZIsValidPointer(child) && ZIsValidPointer(child->stream)) {
@@ -255,8 +229,7 @@ bool ScriptRunner::DumpChildScript(ScriptCommand* command)
     return true;
 }
 
-bool ScriptRunner::RunChild(ScriptCommand* command)
-{
+bool ScriptRunner::RunChild(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     ScriptRunner* child = command->child;
     if (!ZIsValidPointer(child)) return false;
@@ -269,28 +242,26 @@ bool ScriptRunner::RunChild(ScriptCommand* command)
     return true;
 }
 
-bool ScriptRunner::ScriptFilePath(char* out, size_t size, const char* name,
-                                  const char* extension) const
-{
+bool ScriptRunner::ScriptFilePath(char* out, size_t size, const char* name, const char* extension) const {
     if (!out || size == 0) return false;
     const char* n = name ? name : "";
     const char* e = extension ? extension : "";
     int written;
-    if (scriptDir) written = std::snprintf(out, size, "%s/%s.%s", scriptDir, n, e);
-    else written = std::snprintf(out, size, "%s.%s", n, e);
+    if (scriptDir)
+        written = std::snprintf(out, size, "%s/%s.%s", scriptDir, n, e);
+    else
+        written = std::snprintf(out, size, "%s.%s", n, e);
     return written >= 0 && static_cast<size_t>(written) < size;
 }
 
-void ScriptRunner::PrintRunLine(const char* what) const
-{
+void ScriptRunner::PrintRunLine(const char* what) const {
     LogColor(1, 11, 1, "%s L%d script ", what, level);
     if (scriptDir) LogColor(1, 11, 1, "%s\\", scriptDir);
     LogColor(1, 11, 1, "%s ...\n", fileName_);
     LogResetColor();
 }
 
-void ScriptRunner::SplitLine(ScriptRunState& run)
-{
+void ScriptRunner::SplitLine(ScriptRunState& run) {
     ScriptCommand& cmd = run.command;
     const char* line = run.line;
 
@@ -306,35 +277,51 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
     cmd.child = nullptr;
 
     const ScanTarget nine[9] = {
-        {cmd.word1, sizeof(cmd.word1)}, {cmd.word2, sizeof(cmd.word2)},
-        {cmd.args[0], 256}, {cmd.args[1], 256}, {cmd.args[2], 256}, {cmd.args[3], 256},
-        {cmd.args[4], 256}, {cmd.args[5], 256}, {cmd.args[6], 256},
+        {cmd.word1, sizeof(cmd.word1)},
+        {cmd.word2, sizeof(cmd.word2)},
+        {cmd.args[0], 256},
+        {cmd.args[1], 256},
+        {cmd.args[2], 256},
+        {cmd.args[3], 256},
+        {cmd.args[4], 256},
+        {cmd.args[5], 256},
+        {cmd.args[6], 256},
     };
     ScanWords(line, "%s %s %s %s %s %s %s %s %s", nine, 9);
 
     if (run.archive.on) {
         const ScanTarget entry[10] = {
-            {cmd.word1, sizeof(cmd.word1)}, {cmd.word2, sizeof(cmd.word2)},
-            {run.archive.categoryWord, sizeof(run.archive.categoryWord)}, {run.archive.indexWord, sizeof(run.archive.indexWord)},
-            {run.archive.typeWord, sizeof(run.archive.typeWord)}, {run.archive.e1Word, sizeof(run.archive.e1Word)},
-            {run.archive.e2Word, sizeof(run.archive.e2Word)}, {run.archive.e3Word, sizeof(run.archive.e3Word)},
-            {run.value, 128}, {run.archive.optionWord, sizeof(run.archive.optionWord)},
+            {cmd.word1, sizeof(cmd.word1)},
+            {cmd.word2, sizeof(cmd.word2)},
+            {run.archive.categoryWord, sizeof(run.archive.categoryWord)},
+            {run.archive.indexWord, sizeof(run.archive.indexWord)},
+            {run.archive.typeWord, sizeof(run.archive.typeWord)},
+            {run.archive.e1Word, sizeof(run.archive.e1Word)},
+            {run.archive.e2Word, sizeof(run.archive.e2Word)},
+            {run.archive.e3Word, sizeof(run.archive.e3Word)},
+            {run.value, 128},
+            {run.archive.optionWord, sizeof(run.archive.optionWord)},
         };
         ScanWords(line, "%s %s category %s index %s type %s internal %s %s %s value %s %s", entry, 10);
     } else if (run.image.on) {
         if (cmd.args[2][0] != '\0') CopyCut(run.value, 128, cmd.args[2]);
     } else {
         const ScanTarget three[3] = {
-            {cmd.word1, sizeof(cmd.word1)}, {cmd.word2, sizeof(cmd.word2)}, {run.value, 128},
+            {cmd.word1, sizeof(cmd.word1)},
+            {cmd.word2, sizeof(cmd.word2)},
+            {run.value, 128},
         };
         ScanWords(line, "%s %s %s\n", three, 3);
     }
 
     if (run.archive.categoryWord[0] != '\0') {
         int category;
-        if (Same(run.archive.categoryWord, "..")) category = run.archive.currentCategory;
-        else if (Same(run.archive.categoryWord, "++")) category = run.archive.currentCategory + 1;
-        else category = ParseNumber(run.archive.categoryWord);
+        if (Same(run.archive.categoryWord, ".."))
+            category = run.archive.currentCategory;
+        else if (Same(run.archive.categoryWord, "++"))
+            category = run.archive.currentCategory + 1;
+        else
+            category = ParseNumber(run.archive.categoryWord);
         run.archive.entryKey.category = static_cast<uint8_t>(category & 0xFF);
     }
 
@@ -342,11 +329,10 @@ void ScriptRunner::SplitLine(ScriptRunState& run)
     CopyCut(cmd.value, sizeof(cmd.value), run.value);
 }
 
-void ScriptRunner::RunLine(ScriptRunState& run)
-{
+void ScriptRunner::RunLine(ScriptRunState& run) {
     ClearImageOptions(run.image.options);
     run.image.options[3] = img9 ? 1 : 0;
-    if (run.line[0] == '-' && run.line[1] == '-') return;   // comment
+    if (run.line[0] == '-' && run.line[1] == '-') return;  // comment
 
     SplitLine(run);
     ScriptCommand& cmd = run.command;
@@ -386,8 +372,7 @@ void ScriptRunner::RunLine(ScriptRunState& run)
     }
 }
 
-bool ScriptRunner::Run()
-{
+bool ScriptRunner::Run() {
     matchedCommands_ = 0;
     unknownLines_ = 0;
     failedLines_ = 0;
@@ -406,8 +391,7 @@ bool ScriptRunner::Run()
     const char* name = stream->GetName();
     const char* extension = stream->GetExtension();
     if (name || extension) {
-        std::snprintf(fileName_, sizeof(fileName_), "%s.%s", name ? name : "",
-                      extension ? extension : "");
+        std::snprintf(fileName_, sizeof(fileName_), "%s.%s", name ? name : "", extension ? extension : "");
     } else {
         fileName_[0] = '\0';
     }
@@ -438,8 +422,7 @@ bool ScriptRunner::Run()
         RunLine(*run);
     }
     if (gotoLabel && !run->endRun) {
-        LogWarning("goto: no label _%s after the goto in %s; the lines after it did not run.", gotoLabel,
-                   fileName_);
+        LogWarning("goto: no label _%s after the goto in %s; the lines after it did not run.", gotoLabel, fileName_);
         ++failedLines_;
         ReleaseGotoLabel();
     }

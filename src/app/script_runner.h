@@ -43,7 +43,7 @@ struct ScriptCommand {
     char word1[32] = {};
     char word2[32] = {};
     char value[128] = {};
-    char args[8][256] = {};   // words 3 to 9 in slots 0-6; slot 7 stays empty
+    char args[8][256] = {};  // words 3 to 9 in slots 0-6; slot 7 stays empty
 };
 
 // The 8-byte archive entry key that "add entry" lines build.
@@ -69,7 +69,7 @@ struct ScriptArchiveRun {
     char e2Word[8] = {};
     char e3Word[8] = {};
     char optionWord[64] = {};
-    char* entryValue = nullptr;   // 128-byte ZMEM buffer of "add entry"
+    char* entryValue = nullptr;  // 128-byte ZMEM buffer of "add entry"
     ScriptEntryKey entryKey;
     int currentIndex = -1;
     int currentCategory = -1;
@@ -81,16 +81,16 @@ struct ScriptArchiveRun {
 // and the image options of the line.
 struct ScriptImageRun {
     bool on = false;
-    bool allCreatures = false;      // "modify ai"
-    uint8_t options[4] = {};        // [1] mirror left-right, [3] copy of img9
+    bool allCreatures = false;  // "modify ai"
+    uint8_t options[4] = {};    // [1] mirror left-right, [3] copy of img9
 };
 
 // Everything one call of ScriptRunner::Run keeps for its lines and for no
 // other run.
 struct ScriptRunState {
     ScriptCommand command;
-    char line[kScriptLineBuffer] = {};   // the raw line, for commands that split it again
-    char* value = nullptr;        // 128-byte ZMEM buffer: the value word of the line's mode
+    char line[kScriptLineBuffer] = {};  // the raw line, for commands that split it again
+    char* value = nullptr;              // 128-byte ZMEM buffer: the value word of the line's mode
 
     ScriptArchiveRun archive;
     ScriptImageRun image;
@@ -103,18 +103,18 @@ struct ScriptRunState {
 
     Dungeon* runDungeon = nullptr;
     char runDungeonPath[256] = {};
-    Dungeon* useDungeon = nullptr;   // read by "use dng2"; the run owns it
-    ZFile* fileStream = nullptr;   // "file create" / "file append" / "file end"
+    Dungeon* useDungeon = nullptr;  // read by "use dng2"; the run owns it
+    ZFile* fileStream = nullptr;    // "file create" / "file append" / "file end"
     // Program images the run made ("use skull_exe", the first "modify ai"
     // of an archive build); deleted at the end of the run.
     std::vector<SkullExeData*> madeImages;
-    bool madeAnm2 = false;   // `anm2` came from "create anm2" of this run
+    bool madeAnm2 = false;  // `anm2` came from "create anm2" of this run
 
     // A command that ends the run at once sets these ("export gdat2").
     bool endRun = false;
     bool endResult = false;
 
-    int matched = 0;   // commands the current line matched (table row and chain items)
+    int matched = 0;     // commands the current line matched (table row and chain items)
     int lineNumber = 0;  // of the current line, from 1
 
     // Word n of the line (1 and 2 the command words, 3 to 9 the argument
@@ -163,29 +163,29 @@ public:
     bool ScriptFilePath(char* out, size_t size, const char* name, const char* extension) const;
 
     // Command table handlers, in table order.
-    bool CmdRunScript(ScriptCommand* command);        // 0
-    bool CmdGoto(ScriptCommand* command);             // 1
-    bool CmdStartEngine(ScriptCommand* command);      // 2
-    bool CmdVersion(ScriptCommand* command);          // 3
-    bool CmdUser(ScriptCommand* command);             // 4
-    bool CmdBreakpoint(ScriptCommand* command);       // 5
-    bool CmdConvertDungeon(ScriptCommand* command);   // 6
-    bool CmdTranscodeAct(ScriptCommand* command);     // 7
-    bool CmdModifyHeader(ScriptCommand* command);     // 8
-    bool CmdSelectMap(ScriptCommand* command);        // 9
-    bool CmdSetTile(ScriptCommand* command);          // 10
-    bool CmdAddTeleporter(ScriptCommand* command);    // 11
-    bool CmdAddClothing(ScriptCommand* command);      // 12
-    bool CmdAddMisc(ScriptCommand* command);          // 13
-    bool CmdAddItem(ScriptCommand* command);          // 14
-    bool CmdRemoveItem(ScriptCommand* command);       // 15
-    bool CmdExtractPack(ScriptCommand* command);      // 16
-    bool CmdCreatePack(ScriptCommand* command);       // 17
-    bool CmdAddFile(ScriptCommand* command);          // 18
-    bool CmdExecute(ScriptCommand* command);          // 19
-    bool CmdDumpDungeon(ScriptCommand* command);      // 20
-    bool CmdQuickExtract(ScriptCommand* command);     // 21
-    bool CmdNone(ScriptCommand* command);             // in no row
+    bool CmdRunScript(ScriptCommand* command);       // 0
+    bool CmdGoto(ScriptCommand* command);            // 1
+    bool CmdStartEngine(ScriptCommand* command);     // 2
+    bool CmdVersion(ScriptCommand* command);         // 3
+    bool CmdUser(ScriptCommand* command);            // 4
+    bool CmdBreakpoint(ScriptCommand* command);      // 5
+    bool CmdConvertDungeon(ScriptCommand* command);  // 6
+    bool CmdTranscodeAct(ScriptCommand* command);    // 7
+    bool CmdModifyHeader(ScriptCommand* command);    // 8
+    bool CmdSelectMap(ScriptCommand* command);       // 9
+    bool CmdSetTile(ScriptCommand* command);         // 10
+    bool CmdAddTeleporter(ScriptCommand* command);   // 11
+    bool CmdAddClothing(ScriptCommand* command);     // 12
+    bool CmdAddMisc(ScriptCommand* command);         // 13
+    bool CmdAddItem(ScriptCommand* command);         // 14
+    bool CmdRemoveItem(ScriptCommand* command);      // 15
+    bool CmdExtractPack(ScriptCommand* command);     // 16
+    bool CmdCreatePack(ScriptCommand* command);      // 17
+    bool CmdAddFile(ScriptCommand* command);         // 18
+    bool CmdExecute(ScriptCommand* command);         // 19
+    bool CmdDumpDungeon(ScriptCommand* command);     // 20
+    bool CmdQuickExtract(ScriptCommand* command);    // 21
+    bool CmdNone(ScriptCommand* command);            // in no row
 
     // Built-in chain, in chain order.
     bool OpenMap(ScriptRunState& run);
@@ -238,12 +238,12 @@ public:
     bool AddEntryText(const ScriptEntryKey& key, const char* text);
 
     // The object work of the mode words, after their mode switches.
-    bool LoadProgramImage(ScriptRunState& run);   // "use skull_exe" file
-    bool ReadDng2File(ScriptRunState& run);       // "use dng2" file
-    bool OpenQuandrelWindow(ScriptRunState& run); // "use quandrel"
-    bool SaveProgramImage(ScriptRunState& run);   // "end skull_exe" file
-    bool WriteDng2File(ScriptRunState& run);      // "end dng2" file
-    bool WritePack(ScriptRunState& run);          // "end eob" with eob mode on
+    bool LoadProgramImage(ScriptRunState& run);    // "use skull_exe" file
+    bool ReadDng2File(ScriptRunState& run);        // "use dng2" file
+    bool OpenQuandrelWindow(ScriptRunState& run);  // "use quandrel"
+    bool SaveProgramImage(ScriptRunState& run);    // "end skull_exe" file
+    bool WriteDng2File(ScriptRunState& run);       // "end dng2" file
+    bool WritePack(ScriptRunState& run);           // "end eob" with eob mode on
     // Deletes the pack of "create eobpack" (a new one, or the runner's end).
     void ReleasePack();
     // End of a run whose archive and program image are both valid and
@@ -271,10 +271,10 @@ public:
     Dungeon* dungeon = nullptr;
     ANM2Builder* anm2 = nullptr;
     WestwoodPak* pack = nullptr;
-    int format = 3;                 // 3 "pcdos", 9 "pc9821"
-    char* gotoLabel = nullptr;      // ZMEM text of a pending goto
+    int format = 3;             // 3 "pcdos", 9 "pc9821"
+    char* gotoLabel = nullptr;  // ZMEM text of a pending goto
     uint32_t flags = 0;
-    char* scriptDir = nullptr;      // ZMEM copy of the script's folder, or null
+    char* scriptDir = nullptr;  // ZMEM copy of the script's folder, or null
     int level = 1;
     bool quiet = false;
     bool img9 = false;
@@ -286,9 +286,9 @@ private:
     void PrintRunLine(const char* what) const;
     void ReleaseGotoLabel();
 
-    ZFile* ownStream_ = nullptr;   // the stream AppendLine created
-    uint32_t appendEnd_ = 0;       // written length of ownStream_
-    char fileName_[256] = {};      // "name.extension" of the running stream
+    ZFile* ownStream_ = nullptr;  // the stream AppendLine created
+    uint32_t appendEnd_ = 0;      // written length of ownStream_
+    char fileName_[256] = {};     // "name.extension" of the running stream
     int matchedCommands_ = 0;
     int unknownLines_ = 0;
     int failedLines_ = 0;

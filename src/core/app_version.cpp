@@ -15,17 +15,12 @@ namespace {
 std::atomic<float> g_libraryVersions[APP_LIB_COUNT];
 std::atomic<bool> g_debug{false};
 
-void CopyText(char* dst, size_t size, const char* src)
-{
-    std::snprintf(dst, size, "%s", src);
-}
+void CopyText(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src); }
 
-} // namespace
+}  // namespace
 
-AppVersionInfo* App_GetVersionInfo(AppVersionInfo* info)
-{
-    if (info == nullptr)
-        return nullptr;
+AppVersionInfo* App_GetVersionInfo(AppVersionInfo* info) {
+    if (info == nullptr) return nullptr;
     std::memset(info, 0, sizeof(*info));
     info->coreNumber = kAppCoreNumber;
     CopyText(info->releaseName, sizeof(info->releaseName), kAppReleaseName);
@@ -35,33 +30,24 @@ AppVersionInfo* App_GetVersionInfo(AppVersionInfo* info)
     info->buildNumber = kAppBuildNumber;
     CopyText(info->buildDate, sizeof(info->buildDate), kAppBuildDate);
     CopyText(info->author, sizeof(info->author), kAppAuthor);
-    for (int i = 0; i < APP_LIB_COUNT; ++i)
-        info->libraryVersions[i] = g_libraryVersions[i].load();
+    for (int i = 0; i < APP_LIB_COUNT; ++i) info->libraryVersions[i] = g_libraryVersions[i].load();
     return info;
 }
 
-bool App_SetLibraryVersion(int library, float version)
-{
-    if (library < 0 || library >= APP_LIB_COUNT)
-        return false;
+bool App_SetLibraryVersion(int library, float version) {
+    if (library < 0 || library >= APP_LIB_COUNT) return false;
     g_libraryVersions[library].store(version);
     return true;
 }
 
-float App_GetLibraryVersion(int library)
-{
-    if (library < 0 || library >= APP_LIB_COUNT)
-        return 0.0f;
+float App_GetLibraryVersion(int library) {
+    if (library < 0 || library >= APP_LIB_COUNT) return 0.0f;
     return g_libraryVersions[library].load();
 }
 
-bool App_SetDebug()
-{
+bool App_SetDebug() {
     g_debug.store(true);
     return true;
 }
 
-bool App_IsDebug()
-{
-    return g_debug.load();
-}
+bool App_IsDebug() { return g_debug.load(); }

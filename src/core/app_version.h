@@ -26,7 +26,7 @@ struct AppVersionInfo {
     int buildNumber;
     char buildDate[32];
     char author[32];
-    float libraryVersions[APP_LIB_COUNT];   // 0 = absent
+    float libraryVersions[APP_LIB_COUNT];  // 0 = absent
 };
 
 // Built-in values of the record.

@@ -30,7 +30,7 @@ int SplitSkippingEmpty(char* line, Fn fn) {
 
 bool SameText(const char* a, const char* b) { return a && b && strcmp(a, b) == 0; }
 
-} // namespace
+}  // namespace
 
 CsvTable::CsvTable() { Clear(); }
 
@@ -227,8 +227,8 @@ bool CsvTable::Lookup(const char* resultColumn, char* out, size_t outSize, const
     return false;
 }
 
-bool CsvTable::Lookup2(const char* resultColumn, char* out, size_t outSize, const char* key1Column,
-                       const char* key1, const char* key2Column, const char* key2) const {
+bool CsvTable::Lookup2(const char* resultColumn, char* out, size_t outSize, const char* key1Column, const char* key1,
+                       const char* key2Column, const char* key2) const {
     int result = ColumnIndex(resultColumn);
     int k1 = ColumnIndex(key1Column);
     int k2 = ColumnIndex(key2Column);
@@ -255,8 +255,7 @@ const char* CsvTable::FindByFirstColumn(const char* key, int column) const {
 bool CsvTable::Write(ZFile* stream) const {
     if (!ZIsValidPointer(stream)) return false;
     bool ok = true;
-    for (int c = 0; c < columnCount_; ++c)
-        ok &= ZFilePrintf(stream, "%s%c", names_ && names_[c] ? names_[c] : "", ';');
+    for (int c = 0; c < columnCount_; ++c) ok &= ZFilePrintf(stream, "%s%c", names_ && names_[c] ? names_[c] : "", ';');
     ok &= ZFilePrintf(stream, "\n");
     for (int r = 0; r < rowCount_; ++r) {
         for (int c = 0; c < columnCount_; ++c) {

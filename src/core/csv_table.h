@@ -47,9 +47,13 @@ public:
     bool CopyCell(int row, const char* column, char* out, size_t outSize) const;
     bool CopyCellAt(int row, int column, char* out, size_t outSize) const;
     template <size_t N>
-    bool CopyCell(int row, const char* column, char (&out)[N]) const { return CopyCell(row, column, out, N); }
+    bool CopyCell(int row, const char* column, char (&out)[N]) const {
+        return CopyCell(row, column, out, N);
+    }
     template <size_t N>
-    bool CopyCellAt(int row, int column, char (&out)[N]) const { return CopyCellAt(row, column, out, N); }
+    bool CopyCellAt(int row, int column, char (&out)[N]) const {
+        return CopyCellAt(row, column, out, N);
+    }
 
     // Numeric reads of a cell by column name; false (out untouched) when missing.
     bool CellInt(int row, const char* column, int* out) const;
@@ -62,8 +66,7 @@ public:
     // The result cell of the first row whose key cell(s) equal the key(s),
     // copied with a bound; false when a column is missing, no row matches or
     // the result cell is unset.
-    bool Lookup(const char* resultColumn, char* out, size_t outSize, const char* keyColumn,
-                const char* key) const;
+    bool Lookup(const char* resultColumn, char* out, size_t outSize, const char* keyColumn, const char* key) const;
     bool Lookup2(const char* resultColumn, char* out, size_t outSize, const char* key1Column, const char* key1,
                  const char* key2Column, const char* key2) const;
     template <size_t N>

@@ -13,10 +13,14 @@ struct CodeName {
 };
 
 constexpr CodeName kCreatureSoundNames[] = {
-    {0, "Walk"},          {1, "Turn"},         {2, "Get Hit ?"},   {3, "Eat / Drink ?"},
-    {4, "Jump"},          {5, "Swing / Kick"}, {6, "War Cry ?"},   {7, "Attack"},
-    {11, "Think"},        {12, "Accept"},      {13, "Refuse"},     {14, "Spawn"},
-    {17, "Die"},          {18, "Brow / Yell / Call"}, {141, "Knocked"}, {255, "---"},
+    {0, "Walk"},      {1, "Turn"},
+    {2, "Get Hit ?"}, {3, "Eat / Drink ?"},
+    {4, "Jump"},      {5, "Swing / Kick"},
+    {6, "War Cry ?"}, {7, "Attack"},
+    {11, "Think"},    {12, "Accept"},
+    {13, "Refuse"},   {14, "Spawn"},
+    {17, "Die"},      {18, "Brow / Yell / Call"},
+    {141, "Knocked"}, {255, "---"},
 };
 
 constexpr CodeName kAnimSequenceNames[] = {
@@ -64,7 +68,7 @@ char* CopyName(const char* name, char* out, size_t outSize) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 char* DM2_CreatureSoundName(int code, char* out, size_t outSize) {
     return CopyName(NameOf(kCreatureSoundNames, code), out, outSize);

@@ -1,10 +1,10 @@
 // FileFinder: see file_finder.h.
 #include "core/file_finder.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "core/zmem.h"
 #include "platform/file_system.h"
@@ -36,8 +36,8 @@ bool FileFinder::Search(std::vector<std::string>* matches) const {
     std::string pattern(pattern_);
     size_t sep = pattern.find_last_of("/\\");
     std::string dir = sep == std::string::npos ? std::string(".")
-                      : sep == 0                 ? std::string(1, pattern[0])
-                                                 : pattern.substr(0, sep);
+                      : sep == 0               ? std::string(1, pattern[0])
+                                               : pattern.substr(0, sep);
     std::string wild = sep == std::string::npos ? pattern : pattern.substr(sep + 1);
     if (wild.empty()) return false;
     std::vector<std::string> names;

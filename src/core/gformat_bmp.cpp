@@ -20,8 +20,8 @@ constexpr uint32_t kInfoHeaderSize = 40;  // the smallest info header read here
 constexpr uint32_t kHeaderBytes = 52;     // everything behind the signature
 
 uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
 uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -82,14 +82,12 @@ bool GFormatBMP::Load(ZFile* stream, GImage* image) {
     image->Free();
     if (width <= 0 || height <= 0 || width >= static_cast<int32_t>(GImage::MaxSide) ||
         height >= static_cast<int32_t>(GImage::MaxSide)) {
-        LogColor(1, 12, 0, "GFormatBMP::Load failed (dim = %d*%d) file=%s\n", width, height,
-                 FileNameOf(stream));
+        LogColor(1, 12, 0, "GFormatBMP::Load failed (dim = %d*%d) file=%s\n", width, height, FileNameOf(stream));
         LogResetColor();
         return false;
     }
     if (infoSize < kInfoHeaderSize) {
-        LogColor(1, 12, 0, "GFormatBMP::Load failed (header size = %u) file=%s\n", infoSize,
-                 FileNameOf(stream));
+        LogColor(1, 12, 0, "GFormatBMP::Load failed (header size = %u) file=%s\n", infoSize, FileNameOf(stream));
         LogResetColor();
         return false;
     }

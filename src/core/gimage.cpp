@@ -17,7 +17,7 @@ namespace {
 constexpr uint64_t kMaxPixelBytes = 0x7FFFFFFF;
 
 uint8_t SaturateChannel(double v) {
-    if (!(v > 0.0)) return 0;      // negatives and NaN
+    if (!(v > 0.0)) return 0;  // negatives and NaN
     if (v >= 255.0) return 255;
     return static_cast<uint8_t>(v);  // truncation toward zero
 }
@@ -77,8 +77,7 @@ GImage::GImage(const GImage* source, uint32_t x0, uint32_t y0, uint32_t x1, uint
 GImage::GImage(const char* path, int format) {
     ZFile file;
     if (!file.Open(path, true) || !Load(&file, format))
-        LogPrefixedNull("GImage::GImage", 1, 12, 0, "Failed loading filename %s as image\n",
-                        path ? path : "");
+        LogPrefixedNull("GImage::GImage", 1, 12, 0, "Failed loading filename %s as image\n", path ? path : "");
 }
 
 GImage::~GImage() {
@@ -102,8 +101,8 @@ bool GImage::Create(uint32_t w, uint32_t h) {
     if (w == 0 || h == 0) return false;
     const uint64_t bytes = static_cast<uint64_t>(w) * h * 3;
     if ((!wasValid && (w > MaxSide || h > MaxSide)) || bytes > kMaxPixelBytes) {
-        LogError("Memory looks corrupted on Gimage %p : dims are : %d * %d\n",
-                 static_cast<void*>(this), static_cast<int>(w), static_cast<int>(h));
+        LogError("Memory looks corrupted on Gimage %p : dims are : %d * %d\n", static_cast<void*>(this),
+                 static_cast<int>(w), static_cast<int>(h));
         return false;
     }
     pixels = static_cast<uint8_t*>(ZRequestMem(1, static_cast<int>(bytes)));
@@ -127,8 +126,7 @@ bool GImage::DetectFormat(ZFile* stream, int format) const {
     if (!ZIsValidPointer(stream)) return false;
     const uint8_t* data = stream->Data();
     if (!ZIsValidPointer(data) || stream->Size() < 4) return false;
-    if (format == FormatPNG)
-        return data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G';
+    if (format == FormatPNG) return data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G';
     if (format == FormatBMP) return data[0] == 'B' && data[1] == 'M';
     return false;
 }
@@ -320,9 +318,7 @@ bool GImage::MirrorHorizontal() {
     return true;
 }
 
-bool GImage::MirrorHorizontalRegion(uint32_t, uint32_t, uint32_t, uint32_t) {
-    return MirrorHorizontal();
-}
+bool GImage::MirrorHorizontalRegion(uint32_t, uint32_t, uint32_t, uint32_t) { return MirrorHorizontal(); }
 
 bool GImage::MirrorVertical() { return false; }
 
@@ -350,19 +346,16 @@ bool GImage::Blit(const GImage* source, uint32_t x, uint32_t y) {
     if (static_cast<uint64_t>(x) + count > width) count = width - x;
     for (uint32_t i = 0; i < source->height && static_cast<uint64_t>(y) + i < height; i++)
         std::memcpy(pixels + (static_cast<size_t>(y + i) * width + x) * 3,
-                    source->pixels + static_cast<size_t>(i) * source->width * 3,
-                    static_cast<size_t>(count) * 3);
+                    source->pixels + static_cast<size_t>(i) * source->width * 3, static_cast<size_t>(count) * 3);
     return true;
 }
 
-bool GImage::BlitMaskedRows(const GImage* source, const GImage* mask, bool flip, uint32_t x, uint32_t y,
-                            bool blend) {
+bool GImage::BlitMaskedRows(const GImage* source, const GImage* mask, bool flip, uint32_t x, uint32_t y, bool blend) {
     if (!valid || !pixels) return false;
     if (!ZIsValidPointer(mask)) return Blit(source, x, y);
     if (!ZIsValidPointer(source) || !ZIsValidPointer(source->pixels)) return false;
     // The mask is read at the source's positions, so it must be exactly that size.
-    if (!ZIsValidPointer(mask->pixels) || mask->width != source->width || mask->height != source->height)
-        return false;
+    if (!ZIsValidPointer(mask->pixels) || mask->width != source->width || mask->height != source->height) return false;
     if (x >= width || y >= height) return true;
     uint32_t count = source->width;
     if (static_cast<uint64_t>(x) + count > width) count = width - x;
@@ -388,8 +381,8 @@ bool GImage::BlitMasked(const GImage* source, const GImage* mask, uint32_t x, ui
     return BlitMaskedRows(source, mask, false, x, y, blend);
 }
 
-bool GImage::BlitMaskedFlip(const GImage* source, const GImage* mask, bool flipVertically, bool,
-                            uint32_t x, uint32_t y, bool blend) {
+bool GImage::BlitMaskedFlip(const GImage* source, const GImage* mask, bool flipVertically, bool, uint32_t x, uint32_t y,
+                            bool blend) {
     return BlitMaskedRows(source, mask, flipVertically, x, y, blend);
 }
 

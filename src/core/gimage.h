@@ -69,8 +69,8 @@ public:
     bool Rotate90();
     bool Blit(const GImage* source, uint32_t x, uint32_t y);
     bool BlitMasked(const GImage* source, const GImage* mask, uint32_t x, uint32_t y, bool blend);
-    bool BlitMaskedFlip(const GImage* source, const GImage* mask, bool flipVertically, bool ignored,
-                        uint32_t x, uint32_t y, bool blend);
+    bool BlitMaskedFlip(const GImage* source, const GImage* mask, bool flipVertically, bool ignored, uint32_t x,
+                        uint32_t y, bool blend);
     bool Scale(float factor, bool flag);
 
     uint32_t GetWidth() const { return width; }
@@ -80,7 +80,7 @@ public:
 
     uint32_t width = 0;
     uint32_t height = 0;
-    uint8_t* pixels = nullptr;     // ZMEM block of width x height x 3 bytes
+    uint8_t* pixels = nullptr;  // ZMEM block of width x height x 3 bytes
     bool valid = false;
     bool colorKeySet = false;
     uint32_t colorKey = 0x0080FF80;
@@ -88,6 +88,5 @@ public:
 private:
     // Clips a rectangle to the image; false when nothing of it remains.
     bool ClipRect(uint32_t x0, uint32_t y0, uint32_t& x1, uint32_t& y1) const;
-    bool BlitMaskedRows(const GImage* source, const GImage* mask, bool flip, uint32_t x, uint32_t y,
-                        bool blend);
+    bool BlitMaskedRows(const GImage* source, const GImage* mask, bool flip, uint32_t x, uint32_t y, bool blend);
 };

@@ -114,7 +114,7 @@ void Emit(std::mutex& busy, FILE* console, const char* head, const char* tail, c
 
 int Attribute(int foreground, int background) { return (foreground & 0x0F) | ((background & 0x0F) << 4); }
 
-} // namespace
+}  // namespace
 
 Logger::~Logger() = default;
 

@@ -20,8 +20,7 @@ void LogSetWarnings(bool on);
 
 void LogPrint(const char* fmt, ...) QDL_PRINTF(1, 2);
 void LogColor(int ignored, int foreground, int background, const char* fmt, ...) QDL_PRINTF(4, 5);
-void LogPrefixed(const char* tag, int ignored, int foreground, int background, const char* fmt, ...)
-    QDL_PRINTF(5, 6);
+void LogPrefixed(const char* tag, int ignored, int foreground, int background, const char* fmt, ...) QDL_PRINTF(5, 6);
 void LogTrace(const char* fmt, ...) QDL_PRINTF(1, 2);
 void LogWarning(const char* fmt, ...) QDL_PRINTF(1, 2);
 void LogError(const char* fmt, ...) QDL_PRINTF(1, 2);
@@ -62,6 +61,7 @@ public:
     int Count() const { return count_; }
     // Prints the count of the lines held back, if any, and starts again.
     void Flush();
+
 private:
     int shown_;
     int count_ = 0;

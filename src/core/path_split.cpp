@@ -35,7 +35,7 @@ const char* Result(const char* part) {
     return tParts.result;
 }
 
-} // namespace
+}  // namespace
 
 bool SplitPath(const char* path) {
     tParts.Release();
@@ -43,9 +43,15 @@ bool SplitPath(const char* path) {
     size_t len = strlen(path);
     long dot = -1, sep = -1;
     for (size_t i = len; i-- > 1;)
-        if (path[i] == '.') { dot = static_cast<long>(i); break; }
+        if (path[i] == '.') {
+            dot = static_cast<long>(i);
+            break;
+        }
     for (size_t i = len; i-- > 1;)
-        if (path[i] == '/' || path[i] == '\\') { sep = static_cast<long>(i); break; }
+        if (path[i] == '/' || path[i] == '\\') {
+            sep = static_cast<long>(i);
+            break;
+        }
     if (dot >= 0) tParts.extension = Copy(path, static_cast<size_t>(dot) + 1, len);
     if (sep >= 0) tParts.directory = Copy(path, 0, static_cast<size_t>(sep));
     long end = dot >= 0 ? dot : static_cast<long>(len);

@@ -37,9 +37,12 @@ bool SelfTestRegistry::Run(bool haltOnFailure) {
         } else {
             LogPrint("Failed");
             ++failed_;
-            if (e.severity == 1) ++warnings_;
-            else if (e.severity == 2) ++severe_;
-            else if (e.severity == 3) ++fatal_;
+            if (e.severity == 1)
+                ++warnings_;
+            else if (e.severity == 2)
+                ++severe_;
+            else if (e.severity == 3)
+                ++fatal_;
         }
         LogPrint("\n");
         if (!(ok && balanced) && haltOnFailure) {

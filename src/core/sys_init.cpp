@@ -22,7 +22,7 @@ std::atomic<bool> g_exitRegistered{false};
 
 void ExitHook() { SysExitHandler(); }
 
-} // namespace
+}  // namespace
 
 void SysInit() {
     g_timerPeriod.store(1);

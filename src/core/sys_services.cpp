@@ -48,7 +48,7 @@ int64_t StartMonotonic() {
     return g_start.monotonicMs;
 }
 
-} // namespace
+}  // namespace
 
 uint16_t Swap16(uint16_t* value) {
     if (!value) return 0;

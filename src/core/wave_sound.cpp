@@ -12,8 +12,8 @@ constexpr uint32_t kFmtBlockSize = 36;  // RIFF header and a 16-byte "fmt " chun
 constexpr int kChunksToPass = 4;
 
 uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
 void PutU32(uint8_t* p, uint32_t v) {
@@ -48,8 +48,7 @@ void WaveSound::Release() {
     loaded = false;
 }
 
-bool WaveSound::SetSamples(const void* bytes, uint32_t length, uint32_t rate, uint32_t bits,
-                           uint32_t flag) {
+bool WaveSound::SetSamples(const void* bytes, uint32_t length, uint32_t rate, uint32_t bits, uint32_t flag) {
     Release();
     sampleRate = rate;
     bitsPerSample = bits;

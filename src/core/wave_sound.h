@@ -29,7 +29,7 @@ public:
     // WriteWav into a new stream saved to the path; false when either fails.
     bool SaveFile(const char* path) const;
 
-    uint8_t* samples = nullptr;   // ZMEM block of byteLength bytes
+    uint8_t* samples = nullptr;  // ZMEM block of byteLength bytes
     uint32_t sampleCount = 0;
     uint32_t byteLength = 0;
     uint32_t bitsPerSample = 0;

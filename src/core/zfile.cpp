@@ -55,7 +55,7 @@ char* CopyRange(const char* text, size_t from, size_t to) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::atomic<bool> zfile_trace::on{false};
 
@@ -149,9 +149,12 @@ long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, 
         }
         bool left = false, zero = false;
         for (;; ++f) {
-            if (*f == '-') left = true;
-            else if (*f == '0') zero = true;
-            else break;
+            if (*f == '-')
+                left = true;
+            else if (*f == '0')
+                zero = true;
+            else
+                break;
         }
         int width = 0;
         while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
@@ -183,25 +186,39 @@ long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, 
         char sign = '\0';
         const char c = *f;
         if (c == 'd' || c == 'i') {
-            long long v = size == 0 ? va_arg(args, int) : size == 1 ? va_arg(args, long)
-                        : size == 2 ? va_arg(args, long long) : static_cast<long long>(va_arg(args, size_t));
-            unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            long long v = size == 0   ? va_arg(args, int)
+                          : size == 1 ? va_arg(args, long)
+                          : size == 2 ? va_arg(args, long long)
+                                      : static_cast<long long>(va_arg(args, size_t));
+            unsigned long long u =
+                v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
             if (v < 0) sign = '-';
             char* p = digits + sizeof digits;
-            do { *--p = static_cast<char>('0' + u % 10); u /= 10; } while (u != 0);
+            do {
+                *--p = static_cast<char>('0' + u % 10);
+                u /= 10;
+            } while (u != 0);
             body = p;
             length = static_cast<size_t>(digits + sizeof digits - p);
         } else if (c == 'u' || c == 'x' || c == 'X' || c == 'o') {
-            unsigned long long u = size == 0 ? va_arg(args, unsigned) : size == 1 ? va_arg(args, unsigned long)
-                                 : size == 2 ? va_arg(args, unsigned long long) : va_arg(args, size_t);
+            unsigned long long u = size == 0   ? va_arg(args, unsigned)
+                                   : size == 1 ? va_arg(args, unsigned long)
+                                   : size == 2 ? va_arg(args, unsigned long long)
+                                               : va_arg(args, size_t);
             const char* set = c == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
             char* p = digits + sizeof digits;
             if (c == 'u') {
-                do { *--p = static_cast<char>('0' + u % 10); u /= 10; } while (u != 0);
+                do {
+                    *--p = static_cast<char>('0' + u % 10);
+                    u /= 10;
+                } while (u != 0);
             } else {
                 const unsigned shift = c == 'o' ? 3 : 4;
                 const unsigned mask = c == 'o' ? 7 : 15;
-                do { *--p = set[u & mask]; u >>= shift; } while (u != 0);
+                do {
+                    *--p = set[u & mask];
+                    u >>= shift;
+                } while (u != 0);
             }
             body = p;
             length = static_cast<size_t>(digits + sizeof digits - p);
@@ -260,7 +277,7 @@ bool FormatTo(std::string* out, const char* format, va_list args) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 ZFile::ZFile() = default;
 
@@ -356,7 +373,8 @@ bool ZFile::Save(const char* path) {
     if (error == ENOENT) {
         // The folder is missing: make it, then try once more.
         const char* dir = GetDirectory();
-        if (dir && dir[0] != '\0' && SysMakeDir(dir)) error = PlatformSaveFile(NativePath(path), buffer_, buffer_ ? size_ : 0);
+        if (dir && dir[0] != '\0' && SysMakeDir(dir))
+            error = PlatformSaveFile(NativePath(path), buffer_, buffer_ ? size_ : 0);
     }
     position_ = 0;
     if (error != 0) {
@@ -388,7 +406,8 @@ void ZFile::SkipBack(int32_t n) {
 
 bool ZFile::Read(void* destination, uint32_t n) {
     // The common case: all n bytes there, a plain destination, no trace.
-    if (n <= Remaining() && n > 0 && buffer_ && ZIsPlainPointer(destination) && !Trace().enabled.load(std::memory_order_relaxed)) {
+    if (n <= Remaining() && n > 0 && buffer_ && ZIsPlainPointer(destination) &&
+        !Trace().enabled.load(std::memory_order_relaxed)) {
         memcpy(destination, buffer_ + position_, n);
         position_ += n;
         return true;
@@ -425,9 +444,7 @@ bool ZFile::Read(void* destination, uint32_t n) {
 
 bool ZFile::ReadU8(uint8_t* destination) { return Read(destination, 1); }
 
-static bool LittleEndianOrder(int order, int streamOrder) {
-    return order == 1 || (order == -1 && streamOrder == 1);
-}
+static bool LittleEndianOrder(int order, int streamOrder) { return order == 1 || (order == -1 && streamOrder == 1); }
 
 // Reads n (2 or 4) bytes in file order into a zeroed array. Returns 1 when
 // all were there, 0 for a short tail (the missing bytes stay zero), -1 when
@@ -588,10 +605,16 @@ void ZFile::SetPath(const char* path) {
     size_t len = strlen(path);
     long dot = -1, sep = -1;
     for (size_t i = len; i-- > 1;) {
-        if (path[i] == '.') { dot = static_cast<long>(i); break; }
+        if (path[i] == '.') {
+            dot = static_cast<long>(i);
+            break;
+        }
     }
     for (size_t i = len; i-- > 1;) {
-        if (path[i] == '/' || path[i] == '\\') { sep = static_cast<long>(i); break; }
+        if (path[i] == '/' || path[i] == '\\') {
+            sep = static_cast<long>(i);
+            break;
+        }
     }
     if (dot >= 0) extension_ = CopyRange(path, static_cast<size_t>(dot) + 1, len);
     if (sep >= 0) directory_ = CopyRange(path, 0, static_cast<size_t>(sep));
@@ -658,7 +681,7 @@ bool PrintTo(ZFile* stream, bool crlf, const char* format, va_list args) {
     return AppendConverted(stream, text.data(), text.size(), crlf);
 }
 
-} // namespace
+}  // namespace
 
 bool ZFilePrintf(ZFile* stream, const char* format, ...) {
     if (!ZIsValidPointer(stream) || !ZIsValidPointer(format)) return false;

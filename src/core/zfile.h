@@ -62,7 +62,8 @@ public:
             const uint8_t* b = buffer_ + position_;
             position_ += 2;
             const bool little = order == 1 || (order == -1 && byteOrder_ == 1);
-            *destination = little ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : static_cast<uint16_t>((b[0] << 8) | b[1]);
+            *destination =
+                little ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : static_cast<uint16_t>((b[0] << 8) | b[1]);
             return true;
         }
         return ReadU16Checked(destination, order);

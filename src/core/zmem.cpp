@@ -113,7 +113,7 @@ const char* PatternReason(uintptr_t v) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool ZIsValidPointer(const void* p) {
     uintptr_t v = reinterpret_cast<uintptr_t>(p);
@@ -173,9 +173,9 @@ void ZReleaseMem(void* p) {
     st.TF += s;
     st.CA -= s;
     if (st.trace)
-        LogPrint("ZMEM: TA: %09lld (-%09lld) TF: %09lld CA: %09lld A/F %06lld/%06lld\n",
-                 static_cast<long long>(st.TA), static_cast<long long>(s), static_cast<long long>(st.TF),
-                 static_cast<long long>(st.CA), static_cast<long long>(st.A), static_cast<long long>(st.F));
+        LogPrint("ZMEM: TA: %09lld (-%09lld) TF: %09lld CA: %09lld A/F %06lld/%06lld\n", static_cast<long long>(st.TA),
+                 static_cast<long long>(s), static_cast<long long>(st.TF), static_cast<long long>(st.CA),
+                 static_cast<long long>(st.A), static_cast<long long>(st.F));
 }
 
 int ZBlockSize(const void* p) {

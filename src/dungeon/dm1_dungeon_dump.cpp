@@ -13,8 +13,8 @@ namespace {
 const char* const kSquareWords[8] = {"WALL", "FLOOR", "PIT", "STAIRS", "DOOR", "TELEPORTER", "TRICKWALL", "EXTERN"};
 
 const char* const kCategoryWords[16] = {
-    "DOOR",  "TELEPORTER", "TEXT", "ACTUATOR", "CREATURE", "WEAPON",  "CLOTHING", "POTION",
-    "SCROLL", "CHEST",     "MISC", nullptr,    nullptr,    nullptr,   "MISSILE",  "CLOUD",
+    "DOOR",   "TELEPORTER", "TEXT", "ACTUATOR", "CREATURE", "WEAPON", "CLOTHING", "POTION",
+    "SCROLL", "CHEST",      "MISC", nullptr,    nullptr,    nullptr,  "MISSILE",  "CLOUD",
 };
 
 // The word at offset of a thing's record; 0 for bytes the record does not
@@ -37,64 +37,64 @@ struct ExportContext {
 
 void WriteThingFields(Dungeon* d, ZFile* out, ThingId id) {
     switch (ThingCategory(id)) {
-    case 0:
-        ZFilePrintf(out, "SET TYPE %d ORNATE %d VERTICAL %d BUTTON %d DESTROYABLE %d BASHABLE %d\n", 0, 0, 0, 0,
-                    0, 0);
-        break;
-    case 1:
-        ZFilePrintf(out, "SET TARGET_X %d TARGET_Y %d TARGET_F %d ROTATION %d ABSOLUTE %d SCOPE %d SOUND %d\n", 0,
-                    0, 0, 0, 0, 0, 0);
-        break;
-    case 2:
-        ZFilePrintf(out, "SET OFFSET %d ACTIVE %d\n", 0, 0);
-        break;
-    case 3: {
-        const unsigned w2 = RecordWord(d, id, 2);
-        const unsigned w4 = RecordWord(d, id, 4);
-        const unsigned w6 = RecordWord(d, id, 6);
-        ZFilePrintf(out, "SET TYPE %d VALUE %d\n", int(Bits(w2, 0, 7)), int(Bits(w2, 7, 9)));
-        ZFilePrintf(out, "SET GRAPHICS %d ONCE %d EFFECT %d SOUND %d DELAY %d OFF %d\n", int(Bits(w4, 12, 4)),
-                    int(Bits(w4, 2, 1)), int(Bits(w4, 3, 3)), int(Bits(w4, 6, 1)), int(Bits(w4, 7, 4)),
-                    int(Bits(w4, 11, 1)));
-        ZFilePrintf(out, "SET TARGET_X %d TARGET_Y %d TARGET_F %d\n", int(Bits(w6, 6, 5)), int(Bits(w6, 11, 5)),
-                    int(Bits(w6, 4, 2)));
-        break;
-    }
-    case 4:
-        ZFilePrintf(out, "SET TYPE %d NUMBER %d HEALTH %d %d %d %d POSITION %d\n", 0, 0, 0, 0, 0, 0, 0);
-        break;
-    case 5:
-        ZFilePrintf(out, "SET TYPE %d KEEP %d CURSED %d BROKEN %d POISONED %d CHARGES %d\n", 0, 0, 0, 0, 0, 0);
-        break;
-    case 6:
-        ZFilePrintf(out, "SET TYPE %d KEEP %d CURSED %d BROKEN %d\n", 0, 0, 0, 0);
-        break;
-    case 7:
-        ZFilePrintf(out, "SET TEXT %d KEEP %d\n", 0, 0);
-        break;
-    case 8:
-        ZFilePrintf(out, "SET TYPE %d POWER %d\n", 0, 0);
-        break;
-    case 9:
-        ZFilePrintf(out, "SET HOLD %d\n", 0);
-        break;
-    case 10:
-        ZFilePrintf(out, "SET TYPE %d KEEP %d CAPACITY %d\n", 0, 0, 0);
-        break;
-    case 14:
-    case 15:
-        ZFilePrintf(out, "SET SPELL %s POWER %s\n", "unknown", "0");
-        break;
-    default:
-        break;
+        case 0:
+            ZFilePrintf(out, "SET TYPE %d ORNATE %d VERTICAL %d BUTTON %d DESTROYABLE %d BASHABLE %d\n", 0, 0, 0, 0, 0,
+                        0);
+            break;
+        case 1:
+            ZFilePrintf(out, "SET TARGET_X %d TARGET_Y %d TARGET_F %d ROTATION %d ABSOLUTE %d SCOPE %d SOUND %d\n", 0,
+                        0, 0, 0, 0, 0, 0);
+            break;
+        case 2:
+            ZFilePrintf(out, "SET OFFSET %d ACTIVE %d\n", 0, 0);
+            break;
+        case 3: {
+            const unsigned w2 = RecordWord(d, id, 2);
+            const unsigned w4 = RecordWord(d, id, 4);
+            const unsigned w6 = RecordWord(d, id, 6);
+            ZFilePrintf(out, "SET TYPE %d VALUE %d\n", int(Bits(w2, 0, 7)), int(Bits(w2, 7, 9)));
+            ZFilePrintf(out, "SET GRAPHICS %d ONCE %d EFFECT %d SOUND %d DELAY %d OFF %d\n", int(Bits(w4, 12, 4)),
+                        int(Bits(w4, 2, 1)), int(Bits(w4, 3, 3)), int(Bits(w4, 6, 1)), int(Bits(w4, 7, 4)),
+                        int(Bits(w4, 11, 1)));
+            ZFilePrintf(out, "SET TARGET_X %d TARGET_Y %d TARGET_F %d\n", int(Bits(w6, 6, 5)), int(Bits(w6, 11, 5)),
+                        int(Bits(w6, 4, 2)));
+            break;
+        }
+        case 4:
+            ZFilePrintf(out, "SET TYPE %d NUMBER %d HEALTH %d %d %d %d POSITION %d\n", 0, 0, 0, 0, 0, 0, 0);
+            break;
+        case 5:
+            ZFilePrintf(out, "SET TYPE %d KEEP %d CURSED %d BROKEN %d POISONED %d CHARGES %d\n", 0, 0, 0, 0, 0, 0);
+            break;
+        case 6:
+            ZFilePrintf(out, "SET TYPE %d KEEP %d CURSED %d BROKEN %d\n", 0, 0, 0, 0);
+            break;
+        case 7:
+            ZFilePrintf(out, "SET TEXT %d KEEP %d\n", 0, 0);
+            break;
+        case 8:
+            ZFilePrintf(out, "SET TYPE %d POWER %d\n", 0, 0);
+            break;
+        case 9:
+            ZFilePrintf(out, "SET HOLD %d\n", 0);
+            break;
+        case 10:
+            ZFilePrintf(out, "SET TYPE %d KEEP %d CAPACITY %d\n", 0, 0, 0);
+            break;
+        case 14:
+        case 15:
+            ZFilePrintf(out, "SET SPELL %s POWER %s\n", "unknown", "0");
+            break;
+        default:
+            break;
     }
 }
 
 bool ExportThing(ThingId id, void* ctx) {
     ExportContext* c = static_cast<ExportContext*>(ctx);
     const char* word = kCategoryWords[ThingCategory(id)];
-    ZFilePrintf(c->out, "ITEM %s # %d P %d X %d Y %d\n", word ? word : "(null)", int(ThingIndex(id)),
-                ThingPosition(id), c->x, c->y);
+    ZFilePrintf(c->out, "ITEM %s # %d P %d X %d Y %d\n", word ? word : "(null)", int(ThingIndex(id)), ThingPosition(id),
+                c->x, c->y);
     WriteThingFields(c->dungeon, c->out, id);
     return true;
 }
@@ -188,8 +188,8 @@ bool DM1Dungeon::ExportDungeonScript(ZFile* stream) {
     // 2.
     ZFilePrintf(out, "SET MODE DUNGEON_MASTER RESTRICTED SYSTEM PC\n");
     WriteScriptDefinitions(out);
-    ZFilePrintf(out, "SET STARTING_POINT X %d Y %d F %d M %d\n", header.StartX(), header.StartY(),
-                header.StartFacing(), header.StartMap());
+    ZFilePrintf(out, "SET STARTING_POINT X %d Y %d F %d M %d\n", header.StartX(), header.StartY(), header.StartFacing(),
+                header.StartMap());
 
     // 3.
     for (int j = 0; j < header.mapCount; ++j) {
@@ -198,7 +198,8 @@ bool DM1Dungeon::ExportDungeonScript(ZFile* stream) {
         ZFilePrintf(out, "REM\nREM\nREM\n");
         ZFilePrintf(out, "CHANGE MAP %d\n", j);
         ZFilePrintf(out, "REM CREATURE LIST\n");
-        for (int i = 0; i < mh.CreatureTypeCount(); ++i) ZFilePrintf(out, "LIST ADD CREATURE #%d\n", map.creatureTypes[i]);
+        for (int i = 0; i < mh.CreatureTypeCount(); ++i)
+            ZFilePrintf(out, "LIST ADD CREATURE #%d\n", map.creatureTypes[i]);
         ZFilePrintf(out, "REM WALL DECORATIONS LIST\n");
         for (int i = 0; i < mh.WallOrnamentCount(); ++i)
             ZFilePrintf(out, "LIST ADD WALL_DECORATION #%d\n", map.wallOrnaments[i]);
@@ -206,7 +207,8 @@ bool DM1Dungeon::ExportDungeonScript(ZFile* stream) {
         for (int i = 0; i < mh.FloorOrnamentCount(); ++i)
             ZFilePrintf(out, "LIST ADD FLOOR_DECORATION #%d\n", map.floorOrnaments[i]);
         ZFilePrintf(out, "REM CREATURE LIST\n");
-        for (int i = 0; i < mh.DoorOrnamentCount(); ++i) ZFilePrintf(out, "LIST ADD DOOR_ORNATE #%d\n", map.doorOrnaments[i]);
+        for (int i = 0; i < mh.DoorOrnamentCount(); ++i)
+            ZFilePrintf(out, "LIST ADD DOOR_ORNATE #%d\n", map.doorOrnaments[i]);
 
         const int width = mh.Width();
         const int height = mh.Height();

@@ -72,8 +72,7 @@ bool CopyCommon(Dungeon* target, Dungeon* source, bool keepExperience) {
         }
         if (!t.records || t.recordSize != s.recordSize || t.capacity != s.capacity) {
             if (!target->AllocDatabaseFilled(c, s.recordSize, s.capacity)) {
-                LogError("Database %d of %u records of %d bytes can't be converted\n", c, s.capacity,
-                         s.recordSize);
+                LogError("Database %d of %u records of %d bytes can't be converted\n", c, s.capacity, s.recordSize);
                 ok = false;
                 continue;
             }
@@ -143,7 +142,7 @@ int ItemBase(const char* category) {
     static const struct {
         const char* word;
         int base;
-    } kBases[] = {{"Weapon", 0},      {"Clothing", 128},  {"Misc", 256},   {"Potion", 384},
+    } kBases[] = {{"Weapon", 0},      {"Clothing", 128},  {"Misc", 256},  {"Potion", 384},
                   {"Creatures", 432}, {"Container", 480}, {"Scroll", 508}};
     for (const auto& b : kBases)
         if (std::strcmp(category, b.word) == 0) return b.base;
@@ -248,66 +247,76 @@ bool Dungeon::ConvertWallActuators(int map, int x, int y, bool* ornamentsNeeded)
             if ((ornament == 38 || ornament == 46) && (w4 & 0x0800) && targetX == x && targetY == y) {
                 stack->MarkRemoved(i, p);
                 removedHere[removedCount++] = i;
-                if (ornament == 38) found38 = true;
-                else found46 = true;
+                if (ornament == 38)
+                    found38 = true;
+                else
+                    found46 = true;
             }
 
             int type = StdTranslateId(oldType, 1, 10, 13);
             switch (oldType) {
-            case 1:
-                type = 24;
-                w4 = static_cast<uint16_t>(w4 & ~0x0004u);
-                if (targetX == 0 && targetY == 0)
-                    w6 = static_cast<uint16_t>((w6 & 0x003Fu) | ((x & 0x1F) << 6) | ((y & 0x1F) << 11));
-                break;
-            case 2:
-                type = 42;
-                break;
-            case 3:
-            case 4: {
-                char categoryWord[64] = "";
-                int index = StdActivationLookup((w2 >> 7) & 0x1FF, categoryWord, sizeof categoryWord);
-                type = 3;
-                if (oldType == 3) w4 = static_cast<uint16_t>(w4 & ~0x0004u);
-                else w4 = static_cast<uint16_t>(w4 | 0x0004u);
-                int value = ItemBase(categoryWord) + index;
-                if (value < 0 || value > 0x1FF) {
-                    LogWarning("Item number %d of activation id %d does not fit an actuator", value,
-                               (w2 >> 7) & 0x1FF);
-                    value = 0;
+                case 1:
+                    type = 24;
+                    w4 = static_cast<uint16_t>(w4 & ~0x0004u);
+                    if (targetX == 0 && targetY == 0)
+                        w6 = static_cast<uint16_t>((w6 & 0x003Fu) | ((x & 0x1F) << 6) | ((y & 0x1F) << 11));
+                    break;
+                case 2:
+                    type = 42;
+                    break;
+                case 3:
+                case 4: {
+                    char categoryWord[64] = "";
+                    int index = StdActivationLookup((w2 >> 7) & 0x1FF, categoryWord, sizeof categoryWord);
+                    type = 3;
+                    if (oldType == 3)
+                        w4 = static_cast<uint16_t>(w4 & ~0x0004u);
+                    else
+                        w4 = static_cast<uint16_t>(w4 | 0x0004u);
+                    int value = ItemBase(categoryWord) + index;
+                    if (value < 0 || value > 0x1FF) {
+                        LogWarning("Item number %d of activation id %d does not fit an actuator", value,
+                                   (w2 >> 7) & 0x1FF);
+                        value = 0;
+                    }
+                    w2 = static_cast<uint16_t>((w2 & 0x007Fu) | (value << 7));
+                    break;
                 }
-                w2 = static_cast<uint16_t>((w2 & 0x007Fu) | (value << 7));
-                break;
-            }
-            case 5:
-            case 6:
-                type = 29;
-                break;
-            case 8: case 9: case 11: case 12: case 13: case 16: case 17:
-                type = 0;
-                break;
-            case 10:
-                type = 10;
-                break;
-            case 15:
-                type = 14;
-                break;
-            case 18:
-                type = 18;
-                break;
-            case 127: {
-                type = 126;
-                // The portrait ornaments go into this map's own list, so the
-                // graphics number refers to the list the actuator is shown from.
-                int position = EnsurePortraitOrnaments(this, map);
-                w4 = static_cast<uint16_t>((w4 & 0x0FFFu) | ((position & 0x0F) << 12) | 0x0004u);
-                ThingId text = NewText(this, TextWord(0, kPortraitSignOrnament, 0));
-                if (!IsNullThing(text)) stack->InsertAfter(text, id, p);
-                if (ornamentsNeeded) *ornamentsNeeded = true;
-                break;
-            }
-            default:
-                break;
+                case 5:
+                case 6:
+                    type = 29;
+                    break;
+                case 8:
+                case 9:
+                case 11:
+                case 12:
+                case 13:
+                case 16:
+                case 17:
+                    type = 0;
+                    break;
+                case 10:
+                    type = 10;
+                    break;
+                case 15:
+                    type = 14;
+                    break;
+                case 18:
+                    type = 18;
+                    break;
+                case 127: {
+                    type = 126;
+                    // The portrait ornaments go into this map's own list, so the
+                    // graphics number refers to the list the actuator is shown from.
+                    int position = EnsurePortraitOrnaments(this, map);
+                    w4 = static_cast<uint16_t>((w4 & 0x0FFFu) | ((position & 0x0F) << 12) | 0x0004u);
+                    ThingId text = NewText(this, TextWord(0, kPortraitSignOrnament, 0));
+                    if (!IsNullThing(text)) stack->InsertAfter(text, id, p);
+                    if (ornamentsNeeded) *ornamentsNeeded = true;
+                    break;
+                }
+                default:
+                    break;
             }
             w2 = static_cast<uint16_t>((w2 & ~0x7Fu) | (type & 0x7F));
             SetWord(r, 2, w2);
@@ -422,26 +431,28 @@ bool DM2Dungeon::ConvertFromDM1(Dungeon* source) {
                     uint8_t* r = GetRecord(ThingCategory(id), ThingIndex(id));
                     if (!r) continue;
                     switch (ThingCategory(id)) {
-                    case 0:
-                        if (databases[0].recordSize >= 4) SetWord(r, 2, static_cast<uint16_t>(Word(r, 2) | 0x01C0));
-                        break;
-                    case 4:
-                        if (databases[4].recordSize >= 5) {
-                            AddCreatureType(m, r[4]);
-                            ++creatures;
-                        }
-                        break;
-                    case 3:
-                        hasActuator = true;
-                        break;
-                    default:
-                        break;
+                        case 0:
+                            if (databases[0].recordSize >= 4) SetWord(r, 2, static_cast<uint16_t>(Word(r, 2) | 0x01C0));
+                            break;
+                        case 4:
+                            if (databases[4].recordSize >= 5) {
+                                AddCreatureType(m, r[4]);
+                                ++creatures;
+                            }
+                            break;
+                        case 3:
+                            hasActuator = true;
+                            break;
+                        default:
+                            break;
                     }
                 }
                 if (!hasActuator) continue;
                 int square = TileSquareType(maps[m].tiles[x][y]);
-                if (square == kSquareFloor) ConvertFloorActuators(m, x, y);
-                else if (square == kSquareWall) ConvertWallActuators(m, x, y, &ornamentsNeeded);
+                if (square == kSquareFloor)
+                    ConvertFloorActuators(m, x, y);
+                else if (square == kSquareWall)
+                    ConvertWallActuators(m, x, y, &ornamentsNeeded);
             }
         if (ornamentsNeeded) EnsurePortraitOrnaments(this, m);
     }

@@ -198,17 +198,17 @@ int Dungeon::GetThingSubtype(ThingId id) {
     const uint8_t* r = GetRecord(ThingCategory(id), ThingIndex(id));
     if (!r) return 0;
     switch (ThingCategory(id)) {
-    case 3:
-    case 5:
-    case 6:
-    case 10:
-        return ReadLE16(r + 2) & 0x7F;
-    case 4:
-        return static_cast<int8_t>(r[4]);
-    case 8:
-        return (ReadLE16(r + 2) >> 8) & 0x1F;
-    default:
-        return 0;
+        case 3:
+        case 5:
+        case 6:
+        case 10:
+            return ReadLE16(r + 2) & 0x7F;
+        case 4:
+            return static_cast<int8_t>(r[4]);
+        case 8:
+            return (ReadLE16(r + 2) >> 8) & 0x1F;
+        default:
+            return 0;
     }
 }
 

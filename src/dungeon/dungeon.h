@@ -78,8 +78,8 @@ inline void WriteLE16(uint8_t* p, uint16_t v) {
 // The 44 bytes at the start of a DUNGEON.DAT file, as named fields.
 struct DungeonHeader {
     uint16_t randomSeed;
-    uint16_t mapDataSize;     // bytes
-    uint8_t mapCount;         // 0..255
+    uint16_t mapDataSize;  // bytes
+    uint8_t mapCount;      // 0..255
     uint8_t filler;
     uint16_t textDataSize;    // 16-bit words
     uint16_t startPosition;   // bits 0-4 X, 5-9 Y, 10-11 facing, 12-15 map
@@ -106,7 +106,7 @@ struct MapHeader {
     uint16_t SizeWord() const { return ReadLE16(bytes + 8); }
     void SetSizeWord(uint16_t v) { WriteLE16(bytes + 8, v); }
     int Level() const { return SizeWord() & 0x0F; }
-    int Width() const { return ((SizeWord() >> 6) & 0x1F) + 1; }   // 1..32
+    int Width() const { return ((SizeWord() >> 6) & 0x1F) + 1; }    // 1..32
     int Height() const { return ((SizeWord() >> 11) & 0x1F) + 1; }  // 1..32
     int WallOrnamentCount() const { return bytes[10] & 0x0F; }
     int RandomWallOrnamentCount() const { return bytes[10] >> 4; }
@@ -127,7 +127,7 @@ constexpr int kMapListCapacity = 16;  // bytes reserved per list
 constexpr int kMapListMax = 15;       // entries a nibble count allows
 
 struct DungeonMap {
-    int width;   // last size given to SetMapHeader; readers use the map headers
+    int width;  // last size given to SetMapHeader; readers use the map headers
     int height;
     uint8_t tiles[256][256];  // [x][y]
     uint8_t creatureTypes[kMapListCapacity];
@@ -180,11 +180,11 @@ public:
     bool AllocDatabase(int category, int recordSize, unsigned capacity = kDatabaseCapacity);
     // The same, every byte 0xFF.
     bool AllocDatabaseFilled(int category, int recordSize, unsigned capacity = kDatabaseCapacity);
-    void FreeDatabase(int category);  // records released, used 0, capacity 0
-    bool AllocColumnIndex(unsigned count);   // zeroed, columnIndexLength = count
-    bool AllocObjectList(unsigned count);    // zeroed, objectListLength = count
-    bool AllocTextData(unsigned count);      // zeroed, textDataLength = count
-    void FreeArrays();  // columnIndex, objectList and textData released
+    void FreeDatabase(int category);        // records released, used 0, capacity 0
+    bool AllocColumnIndex(unsigned count);  // zeroed, columnIndexLength = count
+    bool AllocObjectList(unsigned count);   // zeroed, objectListLength = count
+    bool AllocTextData(unsigned count);     // zeroed, textDataLength = count
+    void FreeArrays();                      // columnIndex, objectList and textData released
     // Per-tile extra planes for mapCount map indices (zeroed; 1..256).
     bool AllocExtendedMaps(int mapCount);
     void FreeExtendedMaps();
@@ -192,8 +192,8 @@ public:
 
     // ---- maps and tiles (argument order map, x, y)
     int MapCount() const { return header.mapCount; }
-    bool SetMapHeader(int map, int width, int height, int level, int xOffset, int yOffset,
-                      int fillType, int graphicsSet);
+    bool SetMapHeader(int map, int width, int height, int level, int xOffset, int yOffset, int fillType,
+                      int graphicsSet);
     bool SetMapSize(int map, int width, int height);
     bool AddMap(int width, int height);
     bool ClearMap(int map, bool full);
@@ -212,8 +212,8 @@ public:
     int GetMarker(int map, int x, int y);  // 0 when no marker layer
     uint8_t GetSideGfx(int map, int x, int y, int side);
     bool SetSideGfx(int map, int x, int y, int side, int value);
-    uint8_t GetHexDat(int map, int x, int y);        // low byte of the tile's word
-    uint32_t GetHexDatWord(int map, int x, int y);   // the whole word
+    uint8_t GetHexDat(int map, int x, int y);       // low byte of the tile's word
+    uint32_t GetHexDatWord(int map, int x, int y);  // the whole word
     bool SetHexDat(int map, int x, int y, uint32_t value);
     int GetWorldWidth();
     int GetWorldHeight();
@@ -246,8 +246,7 @@ public:
     ThingId CreateTeleporter(int targetX, int targetY, int targetMap);
     ThingId CreateText();
     ThingId CreateActuator();
-    ThingId CreateCreature(int type, ThingId possessions, int cells, int count, int hp1, int hp2,
-                           int hp3, int hp4);
+    ThingId CreateCreature(int type, ThingId possessions, int cells, int count, int hp1, int hp2, int hp3, int hp4);
     ThingId CreateWeapon();
     ThingId CreateClothing(int type, int keep, int cursed, int broken);
     ThingId CreateScroll();
@@ -258,18 +257,16 @@ public:
     ThingId CreateCloud();
 
     // ---- Add operations: create and link onto the tile (order x, y, map)
-    ThingId AddDoor(int x, int y, int map, int button, int vertical, int destroyable, int bashable,
-                    int ornament);
-    bool AddDoor(ThingId* outId, int x, int y, int map, int button, int vertical, int destroyable,
-                 int bashable, int ornament);
-    ThingId AddTeleporter(int x, int y, int map, int targetX, int targetY, int targetMap,
-                          int option1 = 0, int option2 = 0, int option3 = 0, int option4 = 0,
-                          int option5 = 0);
+    ThingId AddDoor(int x, int y, int map, int button, int vertical, int destroyable, int bashable, int ornament);
+    bool AddDoor(ThingId* outId, int x, int y, int map, int button, int vertical, int destroyable, int bashable,
+                 int ornament);
+    ThingId AddTeleporter(int x, int y, int map, int targetX, int targetY, int targetMap, int option1 = 0,
+                          int option2 = 0, int option3 = 0, int option4 = 0, int option5 = 0);
     ThingId AddActuator(int x, int y, int map, int type = 0, int value = 0, int wall = 0);
-    ThingId AddCreature(int x, int y, int map, int type, ThingId possessions, int cells, int count,
-                        int hp1, int hp2, int hp3, int hp4);
-    bool AddCreature(ThingId* outId, int x, int y, int map, int type, ThingId possessions,
-                     int cells, int count, int hp1, int hp2, int hp3, int hp4);
+    ThingId AddCreature(int x, int y, int map, int type, ThingId possessions, int cells, int count, int hp1, int hp2,
+                        int hp3, int hp4);
+    bool AddCreature(ThingId* outId, int x, int y, int map, int type, ThingId possessions, int cells, int count,
+                     int hp1, int hp2, int hp3, int hp4);
     ThingId AddWeapon(int x, int y, int map, int type = 0, int field1 = 0, int field2 = 0);
     ThingId AddClothing(int x, int y, int map, int type, int keep, int cursed, int broken);
     ThingId AddPotion(int x, int y, int map, int type, int power);

@@ -63,8 +63,8 @@ unsigned ColumnCount(const MapHeader* headers, int mapCount) {
 }
 
 unsigned MapDataBytes(const MapHeader& h) {
-    return unsigned(h.Width() * h.Height()) + unsigned(h.CreatureTypeCount()) +
-           unsigned(h.WallOrnamentCount()) + unsigned(h.FloorOrnamentCount()) + unsigned(h.DoorOrnamentCount());
+    return unsigned(h.Width() * h.Height()) + unsigned(h.CreatureTypeCount()) + unsigned(h.WallOrnamentCount()) +
+           unsigned(h.FloorOrnamentCount()) + unsigned(h.DoorOrnamentCount());
 }
 
 bool ReadWordArray(ZFile* stream, uint16_t* words, unsigned count, bool big) {
@@ -364,8 +364,7 @@ bool CheckDatabasesForWrite(Dungeon* d, int (*recordSize)(Dungeon* d, int catego
     for (int c = 0; c < kThingCategories; ++c) {
         const ThingDatabase& db = d->databases[c];
         if (db.used > kDatabaseCapacity) {
-            LogError("Database %d holds %u things (at most %u): can't write file\n", c, db.used,
-                     kDatabaseCapacity);
+            LogError("Database %d holds %u things (at most %u): can't write file\n", c, db.used, kDatabaseCapacity);
             return false;
         }
         int need = recordSize(d, c);
@@ -443,8 +442,10 @@ int ReportDamage(Dungeon* d, const MapHeader* sizes, bool checksumBad) {
             for (int y = 0; y < ht; ++y) {
                 if (!TileHasThings(d->maps[m].tiles[x][y])) continue;
                 ThingId first = d->maps[m].firstThings[x][y];
-                if (BeyondCount(d, first)) ++beyond;
-                else if (ChainLoops(d, first, kThingNone, nullptr)) ++loops;
+                if (BeyondCount(d, first))
+                    ++beyond;
+                else if (ChainLoops(d, first, kThingNone, nullptr))
+                    ++loops;
             }
     }
     for (int c = 0; c < kThingCategories; ++c) {

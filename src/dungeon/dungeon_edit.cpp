@@ -17,8 +17,8 @@ bool InThingRange(int x, int y) { return x >= 0 && x < 32 && y >= 0 && y < 32; }
 
 // -------------------------------------------------------------- maps, tiles
 
-bool Dungeon::SetMapHeader(int map, int width, int height, int level, int xOffset, int yOffset,
-                           int fillType, int graphicsSet) {
+bool Dungeon::SetMapHeader(int map, int width, int height, int level, int xOffset, int yOffset, int fillType,
+                           int graphicsSet) {
     // The map count is a byte: map 255 would make it wrap to 0.
     if (map < 0 || map >= kMaxMaps - 1) return false;
     if (width < 1) width = 1;
@@ -47,9 +47,7 @@ bool Dungeon::SetMapHeader(int map, int width, int height, int level, int xOffse
     return true;
 }
 
-bool Dungeon::SetMapSize(int map, int width, int height) {
-    return SetMapHeader(map, width, height, 0, 0, 0, 0, 0);
-}
+bool Dungeon::SetMapSize(int map, int width, int height) { return SetMapHeader(map, width, height, 0, 0, 0, 0, 0); }
 
 bool Dungeon::AddMap(int width, int height) { return SetMapSize(header.mapCount, width, height); }
 
@@ -131,8 +129,7 @@ bool Dungeon::SetMarker(int map, int x, int y, int value) {
         if (!markers) return false;
     }
     int type = TileSquareType(maps[map].tiles[x][y]);
-    if (type != kSquareWall && type != kSquareTrickWall)
-        markers[map * 1024 + x * 32 + y] = static_cast<uint8_t>(value);
+    if (type != kSquareWall && type != kSquareTrickWall) markers[map * 1024 + x * 32 + y] = static_cast<uint8_t>(value);
     return true;
 }
 
@@ -154,9 +151,7 @@ bool Dungeon::SetSideGfx(int map, int x, int y, int side, int value) {
     return true;
 }
 
-uint8_t Dungeon::GetHexDat(int map, int x, int y) {
-    return static_cast<uint8_t>(GetHexDatWord(map, x, y) & 0xFF);
-}
+uint8_t Dungeon::GetHexDat(int map, int x, int y) { return static_cast<uint8_t>(GetHexDatWord(map, x, y) & 0xFF); }
 
 uint32_t Dungeon::GetHexDatWord(int map, int x, int y) {
     ExtendedMap* e = GetExtendedMap(map);
@@ -311,8 +306,8 @@ ThingId Dungeon::CreateTeleporter(int targetX, int targetY, int targetMap) {
     return id;
 }
 
-ThingId Dungeon::CreateCreature(int type, ThingId possessions, int cells, int count, int hp1,
-                                int hp2, int hp3, int hp4) {
+ThingId Dungeon::CreateCreature(int type, ThingId possessions, int cells, int count, int hp1, int hp2, int hp3,
+                                int hp4) {
     if (!Fits(*this, 4, 16)) return kThingEnd;
     ThingId id = CreateRecord(4);
     uint8_t* r = GetRecord(4, ThingIndex(id));
@@ -393,21 +388,20 @@ namespace {
 bool CanHoldThing(int x, int y, int map) { return map >= 0 && map < kMaxMaps && InThingRange(x, y); }
 }  // namespace
 
-ThingId Dungeon::AddDoor(int x, int y, int map, int button, int vertical, int destroyable,
-                         int bashable, int ornament) {
+ThingId Dungeon::AddDoor(int x, int y, int map, int button, int vertical, int destroyable, int bashable, int ornament) {
     if (!CanHoldThing(x, y, map)) return kThingEnd;
     return LinkCreated(x, y, map, CreateDoor(button, vertical, destroyable, bashable, ornament));
 }
 
-bool Dungeon::AddDoor(ThingId* outId, int x, int y, int map, int button, int vertical,
-                      int destroyable, int bashable, int ornament) {
+bool Dungeon::AddDoor(ThingId* outId, int x, int y, int map, int button, int vertical, int destroyable, int bashable,
+                      int ornament) {
     ThingId id = AddDoor(x, y, map, button, vertical, destroyable, bashable, ornament);
     if (outId) *outId = id;
     return !IsNullThing(id);
 }
 
-ThingId Dungeon::AddTeleporter(int x, int y, int map, int targetX, int targetY, int targetMap, int,
-                               int, int, int, int) {
+ThingId Dungeon::AddTeleporter(int x, int y, int map, int targetX, int targetY, int targetMap, int, int, int, int,
+                               int) {
     if (!CanHoldThing(x, y, map)) return kThingEnd;
     ThingId id = LinkCreated(x, y, map, CreateTeleporter(targetX, targetY, targetMap));
     if (!IsNullThing(id)) {
@@ -419,17 +413,16 @@ ThingId Dungeon::AddTeleporter(int x, int y, int map, int targetX, int targetY, 
 
 ThingId Dungeon::AddActuator(int, int, int, int, int, int) { return kThingEnd; }
 
-ThingId Dungeon::AddCreature(int x, int y, int map, int type, ThingId possessions, int cells,
-                             int count, int hp1, int hp2, int hp3, int hp4) {
+ThingId Dungeon::AddCreature(int x, int y, int map, int type, ThingId possessions, int cells, int count, int hp1,
+                             int hp2, int hp3, int hp4) {
     if (!CanHoldThing(x, y, map)) return kThingEnd;
-    ThingId id = LinkCreated(x, y, map,
-                             CreateCreature(type, possessions, cells, count, hp1, hp2, hp3, hp4));
+    ThingId id = LinkCreated(x, y, map, CreateCreature(type, possessions, cells, count, hp1, hp2, hp3, hp4));
     if (!IsNullThing(id)) AddCreatureType(map, type);
     return id;
 }
 
-bool Dungeon::AddCreature(ThingId* outId, int x, int y, int map, int type, ThingId possessions,
-                          int cells, int count, int hp1, int hp2, int hp3, int hp4) {
+bool Dungeon::AddCreature(ThingId* outId, int x, int y, int map, int type, ThingId possessions, int cells, int count,
+                          int hp1, int hp2, int hp3, int hp4) {
     ThingId id = AddCreature(x, y, map, type, possessions, cells, count, hp1, hp2, hp3, hp4);
     if (outId) *outId = id;
     return !IsNullThing(id);
@@ -518,8 +511,7 @@ bool Dungeon::MoveDatabase(int source, int target) {
     for (unsigned i = 0; i < n; ++i) {
         uint8_t* r = dst.records + size_t(i) * size_t(recordSize);
         ThingId link = ReadLE16(r);
-        if (!IsNullThing(link) && ThingCategory(link) == source)
-            WriteLE16(r, ThingWithCategory(link, target));
+        if (!IsNullThing(link) && ThingCategory(link) == source) WriteLE16(r, ThingWithCategory(link, target));
     }
 
     // 3. Header counts.

@@ -53,77 +53,78 @@ void DetailText(char* out, size_t size, int category, const RecordView& r, int k
     char name[128];
     out[0] = '\0';
     switch (category) {
-    case 1:
-        std::snprintf(out, size,
-                      "%02d (%16.16s) | Dest = (m=%d, x=%d, y=%d) | Scope = %d | Rot. = %d | Abs = %d | Snd = %d | "
-                      "U4 = %d | U8 = %d",
-                      0, "Teleporter", int(r.Word(4) >> 8), int(Bits(w, 0, 5)), int(Bits(w, 5, 5)),
-                      int(Bits(w, 13, 2)), int(Bits(w, 10, 2)), int(Bits(w, 12, 1)), int(Bits(w, 15, 1)),
-                      int(r.Word(4) & 0xFF), 0);
-        break;
-    case 3:
-    case 11:
-    case 12:
-    case 13: {
-        const unsigned w6 = r.Word(6);
-        NameOf(name, sizeof name, int(Bits(w, 0, 7)), 3, kind);
-        std::snprintf(out, size, "%02d (%32.32s) | Value = %03d | Dest = (m=%d, x=%d, y=%d)", int(Bits(w, 0, 7)),
-                      name, int(Bits(w, 7, 9)), -1, int(Bits(w6, 6, 5)), int(Bits(w6, 11, 5)));
-        break;
-    }
-    case 4: {
-        const int type = static_cast<int8_t>(r.Byte(4));
-        NameOf(name, sizeof name, type, 4, kind);
-        std::snprintf(out, size, "%02d (%24.24s)", type, name);
-        break;
-    }
-    case 5:
-        NameOf(name, sizeof name, int(Bits(w, 0, 7)), 5, kind);
-        std::snprintf(out, size,
-                      "%02d (%16.16s) | Static = %d | Charges = %02d | Cursed = %d | Poisoned = %d | Broken = %d | "
-                      "Other = %d",
-                      int(Bits(w, 0, 7)), name, int(Bits(w, 7, 1)), int(Bits(w, 10, 4)), int(Bits(w, 8, 1)),
-                      int(Bits(w, 9, 1)), int(Bits(w, 14, 1)), int(Bits(w, 15, 1)));
-        break;
-    case 6:
-        NameOf(name, sizeof name, int(Bits(w, 0, 7)), 6, kind);
-        std::snprintf(out, size,
-                      "%02d (%16.16s) | Static = %d | Cursed = %d | Broken = %d | Other1 = %d | Other2 = %d",
-                      int(Bits(w, 0, 7)), name, int(Bits(w, 7, 1)), int(Bits(w, 8, 1)), int(Bits(w, 14, 1)),
-                      int(Bits(w, 9, 5)), int(Bits(w, 15, 1)));
-        break;
-    case 7:
-        NameOf(name, sizeof name, 0, 7, kind);
-        std::snprintf(out, size,
-                      "%02d (%16.16s) | Static = %d | Text Number = %03d | Not Open = %d | Unknown = %d | Other = %d",
-                      0, name, int(Bits(w, 7, 1)), int(Bits(w, 0, 7)), int(Bits(w, 13, 1)), int(Bits(w, 14, 2)),
-                      int(Bits(w, 8, 5)));
-        break;
-    case 8:
-        NameOf(name, sizeof name, int(Bits(w, 8, 5)), 8, kind);
-        std::snprintf(out, size, "%02d (%16.16s) | Static = - | Power = %03d | Other = %d", int(Bits(w, 8, 5)), name,
-                      int(Bits(w, 0, 8)), int(Bits(w, 13, 3)));
-        break;
-    case 9: {
-        const int type = DungeonDump_ContainerType(int(r.Byte(4)), int(r.Byte(5)));
-        NameOf(name, sizeof name, type, 9, kind);
-        // The words print sign-extended to 32 bits (ThingEnd reads fffffffe).
-        const unsigned possession = unsigned(int32_t(int16_t(w)));
-        const unsigned w4 = unsigned(int32_t(int16_t(r.Word(4))));
-        const unsigned w6 = unsigned(int32_t(int16_t(r.Word(6))));
-        std::snprintf(out, size,
-                      "%02d (%16.16s) | Static = - | Possession = %04x | T D D = %04x (%02x %02x) | Other = %04x "
-                      "%04x",
-                      type, name, possession, unsigned(type), r.Byte(4), r.Byte(5), w4, w6);
-        break;
-    }
-    case 10:
-        NameOf(name, sizeof name, int(Bits(w, 0, 7)), 10, kind);
-        std::snprintf(out, size, "%02d (%16.16s) | Static = %d | Capacity = %03d | Other = %d", int(Bits(w, 0, 7)),
-                      name, int(Bits(w, 7, 1)), int(Bits(w, 14, 2)), int(Bits(w, 8, 6)));
-        break;
-    default:
-        break;
+        case 1:
+            std::snprintf(out, size,
+                          "%02d (%16.16s) | Dest = (m=%d, x=%d, y=%d) | Scope = %d | Rot. = %d | Abs = %d | Snd = %d | "
+                          "U4 = %d | U8 = %d",
+                          0, "Teleporter", int(r.Word(4) >> 8), int(Bits(w, 0, 5)), int(Bits(w, 5, 5)),
+                          int(Bits(w, 13, 2)), int(Bits(w, 10, 2)), int(Bits(w, 12, 1)), int(Bits(w, 15, 1)),
+                          int(r.Word(4) & 0xFF), 0);
+            break;
+        case 3:
+        case 11:
+        case 12:
+        case 13: {
+            const unsigned w6 = r.Word(6);
+            NameOf(name, sizeof name, int(Bits(w, 0, 7)), 3, kind);
+            std::snprintf(out, size, "%02d (%32.32s) | Value = %03d | Dest = (m=%d, x=%d, y=%d)", int(Bits(w, 0, 7)),
+                          name, int(Bits(w, 7, 9)), -1, int(Bits(w6, 6, 5)), int(Bits(w6, 11, 5)));
+            break;
+        }
+        case 4: {
+            const int type = static_cast<int8_t>(r.Byte(4));
+            NameOf(name, sizeof name, type, 4, kind);
+            std::snprintf(out, size, "%02d (%24.24s)", type, name);
+            break;
+        }
+        case 5:
+            NameOf(name, sizeof name, int(Bits(w, 0, 7)), 5, kind);
+            std::snprintf(out, size,
+                          "%02d (%16.16s) | Static = %d | Charges = %02d | Cursed = %d | Poisoned = %d | Broken = %d | "
+                          "Other = %d",
+                          int(Bits(w, 0, 7)), name, int(Bits(w, 7, 1)), int(Bits(w, 10, 4)), int(Bits(w, 8, 1)),
+                          int(Bits(w, 9, 1)), int(Bits(w, 14, 1)), int(Bits(w, 15, 1)));
+            break;
+        case 6:
+            NameOf(name, sizeof name, int(Bits(w, 0, 7)), 6, kind);
+            std::snprintf(out, size,
+                          "%02d (%16.16s) | Static = %d | Cursed = %d | Broken = %d | Other1 = %d | Other2 = %d",
+                          int(Bits(w, 0, 7)), name, int(Bits(w, 7, 1)), int(Bits(w, 8, 1)), int(Bits(w, 14, 1)),
+                          int(Bits(w, 9, 5)), int(Bits(w, 15, 1)));
+            break;
+        case 7:
+            NameOf(name, sizeof name, 0, 7, kind);
+            std::snprintf(
+                out, size,
+                "%02d (%16.16s) | Static = %d | Text Number = %03d | Not Open = %d | Unknown = %d | Other = %d", 0,
+                name, int(Bits(w, 7, 1)), int(Bits(w, 0, 7)), int(Bits(w, 13, 1)), int(Bits(w, 14, 2)),
+                int(Bits(w, 8, 5)));
+            break;
+        case 8:
+            NameOf(name, sizeof name, int(Bits(w, 8, 5)), 8, kind);
+            std::snprintf(out, size, "%02d (%16.16s) | Static = - | Power = %03d | Other = %d", int(Bits(w, 8, 5)),
+                          name, int(Bits(w, 0, 8)), int(Bits(w, 13, 3)));
+            break;
+        case 9: {
+            const int type = DungeonDump_ContainerType(int(r.Byte(4)), int(r.Byte(5)));
+            NameOf(name, sizeof name, type, 9, kind);
+            // The words print sign-extended to 32 bits (ThingEnd reads fffffffe).
+            const unsigned possession = unsigned(int32_t(int16_t(w)));
+            const unsigned w4 = unsigned(int32_t(int16_t(r.Word(4))));
+            const unsigned w6 = unsigned(int32_t(int16_t(r.Word(6))));
+            std::snprintf(out, size,
+                          "%02d (%16.16s) | Static = - | Possession = %04x | T D D = %04x (%02x %02x) | Other = %04x "
+                          "%04x",
+                          type, name, possession, unsigned(type), r.Byte(4), r.Byte(5), w4, w6);
+            break;
+        }
+        case 10:
+            NameOf(name, sizeof name, int(Bits(w, 0, 7)), 10, kind);
+            std::snprintf(out, size, "%02d (%16.16s) | Static = %d | Capacity = %03d | Other = %d", int(Bits(w, 0, 7)),
+                          name, int(Bits(w, 7, 1)), int(Bits(w, 14, 2)), int(Bits(w, 8, 6)));
+            break;
+        default:
+            break;
     }
 }
 
@@ -134,7 +135,7 @@ struct ItemsContext {
     int map;
     int x;
     int y;
-    int* cumulative;   // things listed so far, per category
+    int* cumulative;  // things listed so far, per category
 };
 
 bool ListThing(ThingId id, void* ctx) {
@@ -144,8 +145,8 @@ bool ListThing(ThingId id, void* ctx) {
     Dungeon* d = c->dungeon;
     if (ThingIndex(id) >= d->databases[category].used) {
         // A reference past what the database holds names no real item.
-        ZFilePrintf(c->out, "[%02d|#id=%04d]@(m=%02d,x=%02d,y=%02d) DAMAGED REFERENCE (database holds %u)\n",
-                    category, int(ThingIndex(id)), c->map, c->x, c->y, d->databases[category].used);
+        ZFilePrintf(c->out, "[%02d|#id=%04d]@(m=%02d,x=%02d,y=%02d) DAMAGED REFERENCE (database holds %u)\n", category,
+                    int(ThingIndex(id)), c->map, c->x, c->y, d->databases[category].used);
         return false;
     }
     c->cumulative[category] += 1;

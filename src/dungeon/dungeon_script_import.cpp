@@ -79,10 +79,14 @@ void SetStartingPoint(ImportState& s, const Tokens& t) {
     int facing = 0;
     int map = 0;
     for (int i = 2; i < t.count; i += 2) {
-        if (t.Is(i, "X")) s.x = t.ValueAfter(i);
-        else if (t.Is(i, "Y")) s.y = t.ValueAfter(i);
-        else if (t.Is(i, "F")) facing = t.ValueAfter(i);
-        else if (t.Is(i, "M")) map = t.ValueAfter(i);
+        if (t.Is(i, "X"))
+            s.x = t.ValueAfter(i);
+        else if (t.Is(i, "Y"))
+            s.y = t.ValueAfter(i);
+        else if (t.Is(i, "F"))
+            facing = t.ValueAfter(i);
+        else if (t.Is(i, "M"))
+            map = t.ValueAfter(i);
     }
     // The facing and map are read but not kept: the dungeon's start
     // position stays as it was.
@@ -104,8 +108,10 @@ void SetTile(ImportState& s, const Tokens& t) {
     int type = DungeonScript_FindSquareWord(t.Get(1));
     if (type < 0) type = kSquareWall;
     for (int i = 2; i < t.count; i += 2) {
-        if (t.Is(i, "X")) s.x = t.ValueAfter(i);
-        else if (t.Is(i, "Y")) s.y = t.ValueAfter(i);
+        if (t.Is(i, "X"))
+            s.x = t.ValueAfter(i);
+        else if (t.Is(i, "Y"))
+            s.y = t.ValueAfter(i);
     }
     if (s.x < 0 || s.x > 255 || s.y < 0 || s.y > 255) return;
     Dungeon* d = s.dungeon;
@@ -130,34 +136,34 @@ void AddItem(ImportState& s, const Tokens& t) {
     const int y = s.y;
     const int map = s.map;
     switch (category) {
-    case 0:
-        d->AddDoor(x, y, map, 1, 1, 0, 0, 0);
-        break;
-    case 1:
-        d->AddTeleporter(x, y, map, x, y, map);
-        break;
-    case 3: {
-        const bool wall = TileSquareType(d->GetTile(x, y, map)) == kSquareWall;
-        d->AddActuator(x, y, map, 0, 0, wall ? 1 : 0);
-        break;
-    }
-    case 4:
-        d->AddCreature(x, y, map, 0, ThingEnd(), 0, 1, 16, 20, 24, 32);
-        break;
-    case 5:
-        d->AddWeapon(x, y, map);
-        break;
-    case 6:
-        d->AddClothing(x, y, map, 0, 1, 0, 0);
-        break;
-    case 8:
-        d->AddPotion(x, y, map, 0, 0);
-        break;
-    case 10:
-        d->AddMisc(x, y, map, 0, 1, 0);
-        break;
-    default:
-        break;
+        case 0:
+            d->AddDoor(x, y, map, 1, 1, 0, 0, 0);
+            break;
+        case 1:
+            d->AddTeleporter(x, y, map, x, y, map);
+            break;
+        case 3: {
+            const bool wall = TileSquareType(d->GetTile(x, y, map)) == kSquareWall;
+            d->AddActuator(x, y, map, 0, 0, wall ? 1 : 0);
+            break;
+        }
+        case 4:
+            d->AddCreature(x, y, map, 0, ThingEnd(), 0, 1, 16, 20, 24, 32);
+            break;
+        case 5:
+            d->AddWeapon(x, y, map);
+            break;
+        case 6:
+            d->AddClothing(x, y, map, 0, 1, 0, 0);
+            break;
+        case 8:
+            d->AddPotion(x, y, map, 0, 0);
+            break;
+        case 10:
+            d->AddMisc(x, y, map, 0, 1, 0);
+            break;
+        default:
+            break;
     }
 }
 
@@ -192,8 +198,10 @@ void AddListEntry(ImportState& s, const Tokens& t) {
     if (count >= kMapListMax) return;
     list[count] = static_cast<uint8_t>(value & 0xFF);
     const int next = count + 1;
-    if (highNibble) *countByte = static_cast<uint8_t>((*countByte & 0x0F) | (next << 4));
-    else *countByte = static_cast<uint8_t>((*countByte & 0xF0) | next);
+    if (highNibble)
+        *countByte = static_cast<uint8_t>((*countByte & 0x0F) | (next << 4));
+    else
+        *countByte = static_cast<uint8_t>((*countByte & 0xF0) | next);
 }
 
 void ApplyLine(ImportState& s, const Tokens& t) {

@@ -71,28 +71,30 @@ bool DM2Dungeon::ConvertFromLoL(Dungeon* source) {
                     uint8_t* r = GetRecord(ThingCategory(id), ThingIndex(id));
                     if (!r) continue;
                     switch (ThingCategory(id)) {
-                    case 3: {
-                        if (databases[3].recordSize < 6) break;
-                        uint16_t w2 = ReadLE16(r + 2);
-                        if ((w2 & 0x7F) != 127) break;
-                        // The portrait ornaments go into this map's own list,
-                        // where the graphics number is looked up.
-                        int position = EnsurePortraitOrnaments(this, m);
-                        int value = (w2 >> 7) % 16;
-                        WriteLE16(r + 2, static_cast<uint16_t>(126 | (value << 7)));
-                        uint16_t w4 = ReadLE16(r + 4);
-                        WriteLE16(r + 4, static_cast<uint16_t>((w4 & 0x0FFBu) | 0x0004u | ((position & 0x0F) << 12)));
-                        break;
-                    }
-                    case 0:
-                        if (databases[0].recordSize >= 4) WriteLE16(r + 2, static_cast<uint16_t>(ReadLE16(r + 2) | 0x0040));
-                        break;
-                    case 4:
-                        AddCreatureType(m, kLoLCreatureType);
-                        ++creatures;
-                        break;
-                    default:
-                        break;
+                        case 3: {
+                            if (databases[3].recordSize < 6) break;
+                            uint16_t w2 = ReadLE16(r + 2);
+                            if ((w2 & 0x7F) != 127) break;
+                            // The portrait ornaments go into this map's own list,
+                            // where the graphics number is looked up.
+                            int position = EnsurePortraitOrnaments(this, m);
+                            int value = (w2 >> 7) % 16;
+                            WriteLE16(r + 2, static_cast<uint16_t>(126 | (value << 7)));
+                            uint16_t w4 = ReadLE16(r + 4);
+                            WriteLE16(r + 4,
+                                      static_cast<uint16_t>((w4 & 0x0FFBu) | 0x0004u | ((position & 0x0F) << 12)));
+                            break;
+                        }
+                        case 0:
+                            if (databases[0].recordSize >= 4)
+                                WriteLE16(r + 2, static_cast<uint16_t>(ReadLE16(r + 2) | 0x0040));
+                            break;
+                        case 4:
+                            AddCreatureType(m, kLoLCreatureType);
+                            ++creatures;
+                            break;
+                        default:
+                            break;
                     }
                 }
             }

@@ -18,5 +18,5 @@ constexpr uint32_t kGameGrimrock = 100;
 constexpr int kDungeonKindDungeonMaster = 1;
 constexpr int kDungeonKindDungeonMaster2 = 3;
 constexpr int kDungeonKindBloodwych = 5;
-constexpr int kDungeonKindEyeOfTheBeholder = 7;   // Lands of Lore too
+constexpr int kDungeonKindEyeOfTheBeholder = 7;  // Lands of Lore too
 constexpr int kDungeonKindReturnToChaos = 9;

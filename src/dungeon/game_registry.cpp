@@ -16,29 +16,27 @@ struct GameEntry {
 };
 
 constexpr GameEntry kGames[] = {
-    {10, "dm1", "dm"},         {11, "dm1csb", "csb"},   {12, "dm1tq", "tq"},
-    {13, "dm2sk", "sk"},       {20, "bw", "bw"},        {21, "bc", "bc"},
-    {31, "eob1", "eob"},       {32, "eob2ldm", "eob"},  {33, "eob3amd", "eob"},
-    {34, "lol1toc", "lol1toc"}, {90, "csbwin", "csbwin"}, {91, "rtc", "rtc"},
-    {92, "dsb", "dsb"},        {100, "log", "log"},
+    {10, "dm1", "dm"},      {11, "dm1csb", "csb"},      {12, "dm1tq", "tq"},      {13, "dm2sk", "sk"},
+    {20, "bw", "bw"},       {21, "bc", "bc"},           {31, "eob1", "eob"},      {32, "eob2ldm", "eob"},
+    {33, "eob3amd", "eob"}, {34, "lol1toc", "lol1toc"}, {90, "csbwin", "csbwin"}, {91, "rtc", "rtc"},
+    {92, "dsb", "dsb"},     {100, "log", "log"},
 };
 
 constexpr const char* kPlatformNames[] = {
-    "st",   "aII",  "am",   "pc",   "x68000", "9801",   "9821",   "fmt",    "snes", "tgfx",
-    "mac",  "psv",  "megacd", "saturn", "csbwin", "rtc", "dsb", "log", "qdl",
+    "st",  "aII", "am",     "pc",     "x68000", "9801", "9821", "fmt", "snes", "tgfx",
+    "mac", "psv", "megacd", "saturn", "csbwin", "rtc",  "dsb",  "log", "qdl",
 };
 constexpr uint32_t kPlatformCount = sizeof(kPlatformNames) / sizeof(kPlatformNames[0]);
 
 constexpr const char* kVersionNames[] = {
-    "master", "kid", "prison", "chaos", "skullkeep", "demo", "beta", "tq", "aktuba", "t2",
-    "t3", "t4", "t5", "t6", "t7", "nexus", "level1", "darkmoon", "mythdrannor", "level1",
+    "master", "kid", "prison", "chaos", "skullkeep", "demo",  "beta",   "tq",       "aktuba",      "t2",
+    "t3",     "t4",  "t5",     "t6",    "t7",        "nexus", "level1", "darkmoon", "mythdrannor", "level1",
 };
 constexpr uint32_t kVersionCount = sizeof(kVersionNames) / sizeof(kVersionNames[0]);
 
 // Tables by index (not by game id) of the data-file path builder.
 constexpr const char* kRootFolder = "gamedata";
-constexpr const char* kIndexFolders[] = {"dm1", "dm1csb", "dm1tq", "dm2sk",
-                                         "eob1", "eob2ldm", "eob3amd", "lol1toc"};
+constexpr const char* kIndexFolders[] = {"dm1", "dm1csb", "dm1tq", "dm2sk", "eob1", "eob2ldm", "eob3amd", "lol1toc"};
 constexpr const char* kIndexPrefixes[] = {"dm", "csb", "tq", "sk", "eob", "eob", "eob", "lol"};
 constexpr uint32_t kIndexGameCount = sizeof(kIndexFolders) / sizeof(kIndexFolders[0]);
 constexpr const char* kFileKinds[] = {"graphics", "songlist", "dat", "maz", "cmz", "inf"};
@@ -70,7 +68,7 @@ const char* Publish(char* result, size_t resultSize, const char* text, char* out
     return result;
 }
 
-} // namespace
+}  // namespace
 
 const char* GameFolderName(uint32_t gameId, char* out) {
     thread_local char result[256];
@@ -102,8 +100,8 @@ const char* GameDataPath(uint32_t gameId, uint32_t platformId, uint32_t versionI
     const char* platform = PlatformText(platformId);
     const char* version = VersionText(versionId);
     if (gameId == kGameDungeonMaster || gameId == kGameChaosStrikesBack || gameId == kGameDungeonMaster2) {
-        std::snprintf(result, sizeof(result), "%s\\%s\\%s\\%s%s_%s.%s", kRootFolder, folder, platform,
-                      platform, prefix, version, kExtensions[0]);
+        std::snprintf(result, sizeof(result), "%s\\%s\\%s\\%s%s_%s.%s", kRootFolder, folder, platform, platform, prefix,
+                      version, kExtensions[0]);
     } else if (gameId == kGameEyeOfTheBeholder || gameId == kGameLandsOfLore) {
         std::snprintf(result, sizeof(result), "%s\\%s\\%s\\%s.%s", kRootFolder, folder, platform, version,
                       gameId == kGameEyeOfTheBeholder ? kExtensions[1] : kExtensions[2]);
@@ -111,39 +109,37 @@ const char* GameDataPath(uint32_t gameId, uint32_t platformId, uint32_t versionI
     return result;
 }
 
-const char* GameFilePath(uint32_t gameIndex, uint32_t platformId, uint32_t kindIndex,
-                         const char* suffix) {
+const char* GameFilePath(uint32_t gameIndex, uint32_t platformId, uint32_t kindIndex, const char* suffix) {
     thread_local char result[128];
     char suffixText[32] = "";
     if (ZIsValidPointer(suffix)) std::snprintf(suffixText, sizeof(suffixText), "_%s", suffix);
     std::memset(result, 0, sizeof(result));
     if (gameIndex >= kIndexGameCount || platformId >= kPlatformCount || kindIndex >= kFileKindCount) {
-        LogError("GameFilePath: index out of range (game %u, platform %u, kind %u)", gameIndex,
-                 platformId, kindIndex);
+        LogError("GameFilePath: index out of range (game %u, platform %u, kind %u)", gameIndex, platformId, kindIndex);
         return result;
     }
     const char* platform = kPlatformNames[platformId];
-    std::snprintf(result, sizeof(result), "%s\\%s\\%s\\%s%s_%s%s.%s", kRootFolder, kIndexFolders[gameIndex],
-                  platform, platform, kIndexPrefixes[gameIndex], kFileKinds[kindIndex], suffixText,
-                  kExtensions[0]);
+    std::snprintf(result, sizeof(result), "%s\\%s\\%s\\%s%s_%s%s.%s", kRootFolder, kIndexFolders[gameIndex], platform,
+                  platform, kIndexPrefixes[gameIndex], kFileKinds[kindIndex], suffixText, kExtensions[0]);
     return result;
 }
 
-const char* ThingCategoryName(int category)
-{
+const char* ThingCategoryName(int category) {
     static const char* const names[16] = {
-        "Door", "Teleporter", "Text/Actuator", "Actuator", "Creature/Object", "Weapon",
-        "Clothing", "Scroll", "Potion", "Chest/Container", "Miscellaneous", "Database11",
-        "Database12", "Database13", "Missile", "Cloud",
+        "Door",       "Teleporter", "Text/Actuator", "Actuator",        "Creature/Object", "Weapon",
+        "Clothing",   "Scroll",     "Potion",        "Chest/Container", "Miscellaneous",   "Database11",
+        "Database12", "Database13", "Missile",       "Cloud",
     };
-    if (category < 0 || category >= 16)
-        return "Invalid";
+    if (category < 0 || category >= 16) return "Invalid";
     return names[category];
 }
 
-const char* StandardDungeonPath(int which)
-{
-    struct Row { const char* folder; const char* prefix; const char* version; };
+const char* StandardDungeonPath(int which) {
+    struct Row {
+        const char* folder;
+        const char* prefix;
+        const char* version;
+    };
     static const Row rows[4] = {
         {"dm1", "dm", "master"},
         {"dm1csb", "dm", "prison"},
@@ -154,21 +150,25 @@ const char* StandardDungeonPath(int which)
     std::memset(buffer, 0, sizeof(buffer));
     if (which >= 1 && which <= 4) {
         const Row& r = rows[which - 1];
-        std::snprintf(buffer, sizeof(buffer), "%s\\%s\\%s\\%s%s_%s.%s", "gamedata", r.folder, "pc",
-                      "pc", r.prefix, r.version, "dat");
+        std::snprintf(buffer, sizeof(buffer), "%s\\%s\\%s\\%s%s_%s.%s", "gamedata", r.folder, "pc", "pc", r.prefix,
+                      r.version, "dat");
     }
     return buffer;
 }
 
-int GameTypeFromName(const char* word)
-{
-    struct Row { const char* word; uint32_t id; };
-    static const Row rows[] = {{"dm", kGameDungeonMaster}, {"sk", kGameDungeonMaster2}, {"eob", kGameEyeOfTheBeholder},
-                                     {"lol", kGameLandsOfLore}, {"bw", kGameBloodwych}};
+int GameTypeFromName(const char* word) {
+    struct Row {
+        const char* word;
+        uint32_t id;
+    };
+    static const Row rows[] = {{"dm", kGameDungeonMaster},
+                               {"sk", kGameDungeonMaster2},
+                               {"eob", kGameEyeOfTheBeholder},
+                               {"lol", kGameLandsOfLore},
+                               {"bw", kGameBloodwych}};
     if (word != nullptr) {
         for (const Row& r : rows) {
-            if (std::strcmp(word, r.word) == 0)
-                return int(r.id);
+            if (std::strcmp(word, r.word) == 0) return int(r.id);
         }
     }
     return int(kGameDungeonMaster);

@@ -40,8 +40,7 @@ const char* GameDataPath(uint32_t gameId, uint32_t platformId, uint32_t versionI
 // with an optional suffix, e.g. gamedata\dm2sk\pc\pcsk_graphics.dat.
 // An index outside its table gives an empty text and an error line; a
 // suffix is cut to 30 characters.
-const char* GameFilePath(uint32_t gameIndex, uint32_t platformId, uint32_t kindIndex,
-                         const char* suffix);
+const char* GameFilePath(uint32_t gameIndex, uint32_t platformId, uint32_t kindIndex, const char* suffix);
 
 // Name of a thing category 0..15, "Invalid" for any other value.
 const char* ThingCategoryName(int category);

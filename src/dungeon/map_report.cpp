@@ -12,15 +12,51 @@
 namespace {
 
 const char* const kWeaponNames[kMapReportWeapons] = {
-    "Eye of Time",    "StormRing",     "Torch",          "Flamitt",      "Staff of Claws",
-    "Bolt Blade",     "Fury",          "The Firestaff",  "Dagger",       "Falchion",
-    "Sword",          "Rapier",        "Sabre",          "Samurai Sword", "Delta",
-    "Diamond Edge",   "Vorpal Blade",  "The Inquisitor", "Axe",          "Hard Cleave",
-    "Mace",           "Mace of Order", "Morningstar",    "Club",         "Stone Club",
-    "Bow",            "Crossbow",      "Arrow",          "Slayer",       "Sling",
-    "Rock",           "Poison Dart",   "Throwing Star",  "Stick",        "Staff",
-    "Wand",           "TeoWand",       "Yew Staff",      "Staff of Manar", "Snake Staff",
-    "The Conduit",    "Dragon Spit",   "Sceptre of Lyf", "Horn of Fear", "Speedbow",
+    "Eye of Time",
+    "StormRing",
+    "Torch",
+    "Flamitt",
+    "Staff of Claws",
+    "Bolt Blade",
+    "Fury",
+    "The Firestaff",
+    "Dagger",
+    "Falchion",
+    "Sword",
+    "Rapier",
+    "Sabre",
+    "Samurai Sword",
+    "Delta",
+    "Diamond Edge",
+    "Vorpal Blade",
+    "The Inquisitor",
+    "Axe",
+    "Hard Cleave",
+    "Mace",
+    "Mace of Order",
+    "Morningstar",
+    "Club",
+    "Stone Club",
+    "Bow",
+    "Crossbow",
+    "Arrow",
+    "Slayer",
+    "Sling",
+    "Rock",
+    "Poison Dart",
+    "Throwing Star",
+    "Stick",
+    "Staff",
+    "Wand",
+    "TeoWand",
+    "Yew Staff",
+    "Staff of Manar",
+    "Snake Staff",
+    "The Conduit",
+    "Dragon Spit",
+    "Sceptre of Lyf",
+    "Horn of Fear",
+    "Speedbow",
     "The FirestaffB",
 };
 
@@ -112,8 +148,8 @@ bool MapReport::Write() {
         const float wallPercent = e.wallRatio * 100.0f;
         const int* n = e.squareCounts;
         ZFilePrintf(out, "MAP %03d: TILES = %04d (%03d%%) RW = %03d%%  %03d.%03d.%03d.%03d.%03d.%03d.%03d.%03d\n", i,
-                    e.tileCount, tilePercent, static_cast<int>(wallPercent), n[0], n[1], n[2], n[3], n[4], n[5],
-                    n[6], n[7]);
+                    e.tileCount, tilePercent, static_cast<int>(wallPercent), n[0], n[1], n[2], n[3], n[4], n[5], n[6],
+                    n[7]);
     }
     for (int i = 0; i < mapCount; ++i) {
         ZFilePrintf(out, "MAP %03d: ", i);
@@ -181,7 +217,7 @@ bool DistanceMap::Compute() {
 void DistanceMap::FloodMap(int map, int startX, int startY) {
     static const int kDx[4] = {0, 1, 0, -1};
     static const int kDy[4] = {-1, 0, 1, 0};
-    int16_t (*grid)[32] = distances[map];
+    int16_t(*grid)[32] = distances[map];
     uint16_t queue[32 * 32];
     int head = 0;
     int tail = 0;

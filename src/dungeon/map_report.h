@@ -20,11 +20,11 @@ constexpr int kMapReportWeapons = 46;
 const char* MapReport_WeaponName(int subtype);
 
 struct MapReportEntry {
-    int tileCount;                 // width x height
-    int squareCounts[8];           // squares of each type 0..7
-    float wallRatio;               // type-0 squares / tile count
-    int categoryCounts[16];        // things of each category
-    int subtypeCounts[16][256];    // things of each category and sub-type
+    int tileCount;               // width x height
+    int squareCounts[8];         // squares of each type 0..7
+    float wallRatio;             // type-0 squares / tile count
+    int categoryCounts[16];      // things of each category
+    int subtypeCounts[16][256];  // things of each category and sub-type
 };
 
 class MapReport {
@@ -45,8 +45,8 @@ public:
 
     Dungeon* dungeon;
     MapReportEntry maps[kMapReportMaps];
-    int categoryTotals[16];           // cleared by Compute, not filled
-    int subtypeTotals[16][256];       // sum of the sub-type counts of all maps
+    int categoryTotals[16];      // cleared by Compute, not filled
+    int subtypeTotals[16][256];  // sum of the sub-type counts of all maps
 };
 
 constexpr int kDistanceMaps = 64;
@@ -67,8 +67,8 @@ public:
     bool Compute();
 
     Dungeon* dungeon;
-    int16_t largestDistance[kDistanceMaps];      // 0 when none above 0
-    int16_t distances[kDistanceMaps][32][32];    // [map][x][y]
+    int16_t largestDistance[kDistanceMaps];    // 0 when none above 0
+    int16_t distances[kDistanceMaps][32][32];  // [map][x][y]
 
 private:
     void FloodMap(int map, int startX, int startY);

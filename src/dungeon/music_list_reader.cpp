@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kLineMax = 511;       // a line of up to 510 characters
-constexpr size_t kValueMax = 499;   // characters a value may hold
-constexpr size_t kClosingTag = 7;   // "</path>" and "</file>"
+constexpr int kLineMax = 511;      // a line of up to 510 characters
+constexpr size_t kValueMax = 499;  // characters a value may hold
+constexpr size_t kClosingTag = 7;  // "</path>" and "</file>"
 
 // When the line (after its indentation) starts with the tag, copies the
 // value that follows into value and returns true; a value too short to end

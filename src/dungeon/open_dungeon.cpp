@@ -23,18 +23,20 @@ struct ReaderSlot {
     DungeonFactory factory;
 };
 std::mutex g_readerLock;
-ReaderSlot g_registered[] = {
-    {kGameBloodwych, nullptr}, {kGameEyeOfTheBeholder, nullptr}, {kGameLandsOfLore, nullptr}, {kGameReturnToChaos, nullptr}};
+ReaderSlot g_registered[] = {{kGameBloodwych, nullptr},
+                             {kGameEyeOfTheBeholder, nullptr},
+                             {kGameLandsOfLore, nullptr},
+                             {kGameReturnToChaos, nullptr}};
 
 DungeonFactory ReaderOf(uint32_t gameId) {
     switch (gameId) {
-    case kGameDungeonMaster:
-    case kGameChaosStrikesBack:
-        return MakeDM1;
-    case kGameDungeonMaster2:
-        return MakeDM2;
-    default:
-        break;
+        case kGameDungeonMaster:
+        case kGameChaosStrikesBack:
+            return MakeDM1;
+        case kGameDungeonMaster2:
+            return MakeDM2;
+        default:
+            break;
     }
     std::lock_guard<std::mutex> lock(g_readerLock);
     for (const ReaderSlot& slot : g_registered)
@@ -71,7 +73,7 @@ Dungeon* LoadAsCurrent(Dungeon* dungeon, const char* path, bool savedGame) {
     return dungeon;
 }
 
-} // namespace
+}  // namespace
 
 bool RegisterDungeonReader(uint32_t gameId, DungeonFactory factory) {
     std::lock_guard<std::mutex> lock(g_readerLock);
@@ -116,9 +118,7 @@ Dungeon* NewDungeon() {
 
 Dungeon* LoadDungeonDM1(const char* path) { return LoadAsCurrent(MakeDM1(), path, false); }
 
-Dungeon* LoadDungeonDM2(const char* path, bool savedGame) {
-    return LoadAsCurrent(MakeDM2(), path, savedGame);
-}
+Dungeon* LoadDungeonDM2(const char* path, bool savedGame) { return LoadAsCurrent(MakeDM2(), path, savedGame); }
 
 bool SetCurrentDungeon(Dungeon* dungeon) {
     if (!ZIsValidPointer(dungeon)) return false;

@@ -17,10 +17,10 @@ namespace {
 
 constexpr int kSlotCount = 17;
 constexpr const char* kTableFiles[kSlotCount] = {
-    "qdl/std_doors.csv",     "qdl/std_wactuators.csv", "qdl/std_factuators.csv", "qdl/std_walls.csv",
-    "qdl/std_floors.csv",    "qdl/std_creatures.csv",  "qdl/std_weapons.csv",    "qdl/std_clothings.csv",
-    "qdl/std_potions.csv",   "qdl/std_containers.csv", "qdl/std_miscs.csv",      "qdl/std_walls.csv",
-    "qdl/std_floors.csv",    "qdl/std_weapons.csv",    "qdl/std_weapons.csv",    "qdl/std_weapons.csv",
+    "qdl/std_doors.csv",         "qdl/std_wactuators.csv", "qdl/std_factuators.csv", "qdl/std_walls.csv",
+    "qdl/std_floors.csv",        "qdl/std_creatures.csv",  "qdl/std_weapons.csv",    "qdl/std_clothings.csv",
+    "qdl/std_potions.csv",       "qdl/std_containers.csv", "qdl/std_miscs.csv",      "qdl/std_walls.csv",
+    "qdl/std_floors.csv",        "qdl/std_weapons.csv",    "qdl/std_weapons.csv",    "qdl/std_weapons.csv",
     "qdl/DM_ActivationList.csv",
 };
 enum Slot {
@@ -63,12 +63,12 @@ void CopyBounded(char* out, size_t outSize, const char* text) {
 }
 
 // One- and two-key lookups that tolerate a missing table.
-bool LookupLocked(CsvTable* table, const char* resultColumn, char* out, size_t outSize,
-                  const char* keyColumn, const char* key) {
+bool LookupLocked(CsvTable* table, const char* resultColumn, char* out, size_t outSize, const char* keyColumn,
+                  const char* key) {
     return table != nullptr && table->Lookup(resultColumn, out, outSize, keyColumn, key);
 }
-bool LookupLocked(CsvTable* table, const char* resultColumn, char* out, size_t outSize,
-                  const char* key1Column, const char* key1, const char* key2Column, const char* key2) {
+bool LookupLocked(CsvTable* table, const char* resultColumn, char* out, size_t outSize, const char* key1Column,
+                  const char* key1, const char* key2Column, const char* key2) {
     return table != nullptr && table->Lookup2(resultColumn, out, outSize, key1Column, key1, key2Column, key2);
 }
 
@@ -83,21 +83,32 @@ int TextToInt(const char* text) {
 
 int ItemSlot(int category) {
     switch (category) {
-    case 0: return kDoors;
-    case 3: return kWallActuators;
-    case 4: return kCreatures;
-    case 5: return kWeapons;
-    case 6: return kClothings;
-    case 8: return kPotions;
-    case 9: return kContainers;
-    case 10: return kMiscs;
-    case 14: return kMissiles;
-    case 15: return kClouds;
-    default: return -1;
+        case 0:
+            return kDoors;
+        case 3:
+            return kWallActuators;
+        case 4:
+            return kCreatures;
+        case 5:
+            return kWeapons;
+        case 6:
+            return kClothings;
+        case 8:
+            return kPotions;
+        case 9:
+            return kContainers;
+        case 10:
+            return kMiscs;
+        case 14:
+            return kMissiles;
+        case 15:
+            return kClouds;
+        default:
+            return -1;
     }
 }
 
-} // namespace
+}  // namespace
 
 bool StdTables_Load() {
     std::lock_guard<std::mutex> lock(g_lock);
@@ -125,15 +136,14 @@ const char* StdItemName(int number, int category, int kind) {
     std::snprintf(key, sizeof(key), "%d", number);
     int slot = ItemSlot(category);
     if (slot < 0) return result;
-    LookupLocked(TableLocked(slot), resultColumn, result, sizeof(result), "#ID", key, gameColumn,
-                 gameColumn);
+    LookupLocked(TableLocked(slot), resultColumn, result, sizeof(result), "#ID", key, gameColumn, gameColumn);
     return result;
 }
 
 const char* StdCategoryName(int category) {
     static constexpr const char* kNames[16] = {
-        "Door",   "Teleporter", "Text",          "Actuator", "Creature", "Weapon",  "Clothing", "Scroll",
-        "Potion", "Container",  "Miscellaneous", "u11",      "u12",      "u13",     "Missile",  "Cloud",
+        "Door",   "Teleporter", "Text",          "Actuator", "Creature", "Weapon", "Clothing", "Scroll",
+        "Potion", "Container",  "Miscellaneous", "u11",      "u12",      "u13",    "Missile",  "Cloud",
     };
     if (category < 0 || category > 15) return "";
     return kNames[category];
@@ -145,11 +155,20 @@ int StdTranslateId(int number, int selector, int sourceGame, int targetGame) {
     if (sourceGame != 10 || targetGame != 13) return 0;
     int slot;
     switch (selector) {
-    case 0: slot = kCreatures; break;
-    case 1: slot = kWallActuators; break;
-    case 2: slot = kFloorActuators; break;
-    case 3: slot = kWeapons; break;
-    default: return 0;
+        case 0:
+            slot = kCreatures;
+            break;
+        case 1:
+            slot = kWallActuators;
+            break;
+        case 2:
+            slot = kFloorActuators;
+            break;
+        case 3:
+            slot = kWeapons;
+            break;
+        default:
+            return 0;
     }
     CsvTable* table = TableLocked(slot);
     char work[64] = "Unknown Item";
@@ -174,6 +193,4 @@ int StdActivationLookup(int id, char* category, size_t categorySize) {
     return TextToInt(index);
 }
 
-int StdActivationLookup(int id, char* category) {
-    return StdActivationLookup(id, category, kStdActivationCategoryMin);
-}
+int StdActivationLookup(int id, char* category) { return StdActivationLookup(id, category, kStdActivationCategoryMin); }

@@ -10,43 +10,33 @@
 
 namespace {
 
-bool JustPressed(const int* keys, int code)
-{
-    return keys != nullptr && keys[code] == 1;
-}
+bool JustPressed(const int* keys, int code) { return keys != nullptr && keys[code] == 1; }
 
-int CursorCell(int position, int origin)
-{
-    const int cell = (position - origin) / 16;   // truncates toward zero
+int CursorCell(int position, int origin) {
+    const int cell = (position - origin) / 16;  // truncates toward zero
     return std::clamp(cell, 0, 31);
 }
 
-bool OverMapPicture(const MouseState& mouse)
-{
-    return mouse.x >= kEditorMapLeft && mouse.x < kEditorMapLeft + kEditorMapSide &&
-           mouse.y >= kEditorMapTop && mouse.y < kEditorMapTop + kEditorMapSide;
+bool OverMapPicture(const MouseState& mouse) {
+    return mouse.x >= kEditorMapLeft && mouse.x < kEditorMapLeft + kEditorMapSide && mouse.y >= kEditorMapTop &&
+           mouse.y < kEditorMapTop + kEditorMapSide;
 }
 
-void PaintMarkerBrush(Dungeon* dungeon, int map, int x, int y, int marker)
-{
+void PaintMarkerBrush(Dungeon* dungeon, int map, int x, int y, int marker) {
     static const int kBrush[5][2] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
     for (const auto& step : kBrush) {
         const int px = x + step[0];
         const int py = y + step[1];
-        if (px < 0 || px > 31 || py < 0 || py > 31)
-            continue;
+        if (px < 0 || px > 31 || py < 0 || py > 31) continue;
         dungeon->SetMarker(map, px, py, marker);
     }
 }
 
-} // namespace
+}  // namespace
 
-bool EditorInput(Element* element, int* keys, MouseState mouse)
-{
-    if (!ZIsValidPointer(element))
-        return true;
-    if (!ZIsValidPointer(keys))
-        keys = nullptr;
+bool EditorInput(Element* element, int* keys, MouseState mouse) {
+    if (!ZIsValidPointer(element)) return true;
+    if (!ZIsValidPointer(keys)) keys = nullptr;
 
     Dungeon* dungeon = EditorView_Dungeon(element);
     const bool haveDungeon = ZIsValidPointer(dungeon);
@@ -71,12 +61,10 @@ bool EditorInput(Element* element, int* keys, MouseState mouse)
     element->SetVariable("CURSORX", cx);
     element->SetVariable("CURSORY", cy);
 
-    if (!(mouse.pressed || mouse.held) || !haveDungeon || !OverMapPicture(mouse))
-        return true;
+    if (!(mouse.pressed || mouse.held) || !haveDungeon || !OverMapPicture(mouse)) return true;
 
     const intptr_t current = element->GetVariable("MAP");
-    if (current < 0 || current >= kMaxMaps)
-        return true;
+    if (current < 0 || current >= kMaxMaps) return true;
     const int paintMap = static_cast<int>(current);
     const intptr_t marker = element->GetVariable("MARKER");
 
@@ -87,8 +75,7 @@ bool EditorInput(Element* element, int* keys, MouseState mouse)
         else if (mouse.right)
             dungeon->SetTileType(paintMap, cx, cy, kSquareWall);
     } else if (marker >= 1 && marker <= 4) {
-        if (mouse.left)
-            PaintMarkerBrush(dungeon, paintMap, cx, cy, static_cast<int>(marker));
+        if (mouse.left) PaintMarkerBrush(dungeon, paintMap, cx, cy, static_cast<int>(marker));
     }
     return true;
 }

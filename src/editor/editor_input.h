@@ -15,7 +15,7 @@
 // Key codes the editor reads.
 constexpr int kEditorKeyPageUp = 280;
 constexpr int kEditorKeyPageDown = 281;
-constexpr int kEditorKeyMarker1 = 49;   // '1' .. '4' are 49 .. 52
+constexpr int kEditorKeyMarker1 = 49;  // '1' .. '4' are 49 .. 52
 
 // Top-left corner and size of the map picture within the Element.
 constexpr int kEditorMapLeft = 48;

@@ -17,11 +17,11 @@ constexpr int kDM2DoorOrnatePictures = 16;
 constexpr int kDM2FloorOrnatePictures = 81;
 
 extern GImage* DM1DoorPictures[kDM1DoorPictures];
-extern GImage* DM2DoorPictures[kDM2DoorPictures];          // slots 0-11 loaded
+extern GImage* DM2DoorPictures[kDM2DoorPictures];  // slots 0-11 loaded
 extern GImage* DM1CreaturePictures[kDM1CreaturePictures];
 extern GImage* DM2CreaturePictures[kDM2CreaturePictures];
 extern GImage* DM2DoorOrnatePictures[kDM2DoorOrnatePictures];
-extern GImage* DM2FloorOrnatePictures[kDM2FloorOrnatePictures];   // slots 70-79 stay null
+extern GImage* DM2FloorOrnatePictures[kDM2FloorOrnatePictures];  // slots 70-79 stay null
 
 // Loads all six tables (218 files), overwriting the pointers. True.
 bool LoadEditorPictures();

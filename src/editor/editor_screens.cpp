@@ -12,8 +12,8 @@
 #include "dungeon/dungeon.h"
 #include "editor/editor_pictures.h"
 #include "editor/editor_view.h"
-#include "host/gui.h"
 #include "editor/map_info_panel.h"
+#include "host/gui.h"
 #include "host/server_gfx.h"
 
 namespace {
@@ -23,8 +23,7 @@ std::atomic<bool> g_picturesLoaded{false};
 std::atomic<GSurface*> g_welcomePanel{nullptr};
 std::mutex g_welcomeMutex;
 
-void Shadowed(const char* text, int r, int g, int b, int x, int y)
-{
+void Shadowed(const char* text, int r, int g, int b, int x, int y) {
     GfxText(text, 0, 0, 0, x + 1, y + 1);
     GfxText(text, r, g, b, x, y);
 }
@@ -37,13 +36,12 @@ struct MenuColumn {
 const MenuColumn kMenu[5] = {
     {"PROJECT", {"New", "Open", "Save", "----", "Export", "Import"}},
     {"EDIT",
-     {"Undo Action", "Redo Action", "----", "World Header", "Map Header", "Map Tileset",
-      "Map Creatures List", "Map Wall Decorations List", "Map Floor Decorations List",
-      "Map Door Decorations List"}},
+     {"Undo Action", "Redo Action", "----", "World Header", "Map Header", "Map Tileset", "Map Creatures List",
+      "Map Wall Decorations List", "Map Floor Decorations List", "Map Door Decorations List"}},
     {"VIEW", {"Show Creatures & Artifacts", "Show Pit Markers"}},
     {"LIST",
-     {"Doors", "Teleporters", "Actuators", "Creatures / Artifacts", "Weapons", "Clothings",
-      "Potions", "Scrolls", "Containers / Magic Maps", "Miscenaleous Items", "Missiles", "Clouds"}},
+     {"Doors", "Teleporters", "Actuators", "Creatures / Artifacts", "Weapons", "Clothings", "Potions", "Scrolls",
+      "Containers / Magic Maps", "Miscenaleous Items", "Missiles", "Clouds"}},
     {"HELP", {"About ..."}},
 };
 
@@ -60,17 +58,12 @@ const char* const kCredits[10] = {
     "Thanks to every player who kept these dungeons alive.",
 };
 
-} // namespace
+}  // namespace
 
-bool EditorScreens_PicturesLoaded()
-{
-    return g_picturesLoaded.load();
-}
+bool EditorScreens_PicturesLoaded() { return g_picturesLoaded.load(); }
 
-bool DrawMenuScreen(Element* element)
-{
-    if (!ZIsValidPointer(element))
-        return true;
+bool DrawMenuScreen(Element* element) {
+    if (!ZIsValidPointer(element)) return true;
     Dungeon* dungeon = EditorView_Dungeon(element);
     const intptr_t map = element->GetVariable("MAP");
     std::call_once(g_picturesOnce, [] {
@@ -86,25 +79,20 @@ bool DrawMenuScreen(Element* element)
         for (int i = 0; i < 12 && kMenu[c].items[i] != nullptr; ++i)
             Shadowed(kMenu[c].items[i], 192, 192, 0, x, 16 + 18 * (i + 1));
     }
-    for (int i = 0; i < 300; ++i)
-        GfxPutPixel(i, i, 255, 0, 255);
+    for (int i = 0; i < 300; ++i) GfxPutPixel(i, i, 255, 0, 255);
     return true;
 }
 
-bool DrawFramedPanel(Element* element)
-{
-    if (!ZIsValidPointer(element))
-        return true;
+bool DrawFramedPanel(Element* element) {
+    if (!ZIsValidPointer(element)) return true;
     const int w = element->w.load(), h = element->h.load();
     GfxRect(0, 0, w, h, 96, 96, 96, true);
     GfxRect(20, 20, w - 20, h - 20, 144, 64, 0, true);
     return true;
 }
 
-bool DrawWelcomeScreen(Element* element)
-{
-    if (!ZIsValidPointer(element))
-        return true;
+bool DrawWelcomeScreen(Element* element) {
+    if (!ZIsValidPointer(element)) return true;
     const int w = element->w.load(), h = element->h.load();
     GfxRect(0, 0, w, h, 96, 96, 96, true);
     GfxRect(0, 0, w, 1, 128, 128, 128, true);
@@ -128,18 +116,14 @@ bool DrawWelcomeScreen(Element* element)
     return true;
 }
 
-bool DrawBlankScreen(Element* element)
-{
-    if (!ZIsValidPointer(element))
-        return true;
+bool DrawBlankScreen(Element* element) {
+    if (!ZIsValidPointer(element)) return true;
     GfxRect(0, 0, element->w.load(), element->h.load(), 96, 96, 96, true);
     return true;
 }
 
-bool DrawFileDirectoryScreen(Element* element)
-{
-    if (!ZIsValidPointer(element))
-        return true;
+bool DrawFileDirectoryScreen(Element* element) {
+    if (!ZIsValidPointer(element)) return true;
     GfxRect(0, 0, element->w.load(), element->h.load(), 96, 96, 96, true);
     Shadowed("File Directory:", 255, 255, 0, 20, 20);
 
@@ -165,10 +149,8 @@ bool DrawFileDirectoryScreen(Element* element)
     return true;
 }
 
-bool DrawAboutScreen(Element* element)
-{
-    if (!ZIsValidPointer(element))
-        return true;
+bool DrawAboutScreen(Element* element) {
+    if (!ZIsValidPointer(element)) return true;
     GfxRect(0, 0, element->w.load(), element->h.load(), 96, 96, 96, true);
     int y = 160;
     Shadowed("Quandrel v 0.9.x", 255, 255, 0, 80, y);
@@ -180,15 +162,12 @@ bool DrawAboutScreen(Element* element)
     return true;
 }
 
-bool ReadDungeonVariable(Element* element)
-{
-    if (ZIsValidPointer(element))
-        (void)element->GetVariable("DUNGEON");
+bool ReadDungeonVariable(Element* element) {
+    if (ZIsValidPointer(element)) (void)element->GetVariable("DUNGEON");
     return true;
 }
 
-bool DrawWelcomePanel()
-{
+bool DrawWelcomePanel() {
     GSurface* surface = g_welcomePanel.load();
     if (surface == nullptr) {
         std::lock_guard<std::mutex> hold(g_welcomeMutex);
@@ -213,18 +192,16 @@ bool DrawWelcomePanel()
     return true;
 }
 
-bool FormatVersionText()
-{
+bool FormatVersionText() {
     AppVersionInfo info;
     App_GetVersionInfo(&info);
     char text[128];
-    std::snprintf(text, sizeof(text), "Quandrel %d.%d.%s Core %d (%s)", info.kernelMajor,
-                  info.kernelMinor, info.buildTag, info.coreNumber, info.releaseName);
+    std::snprintf(text, sizeof(text), "Quandrel %d.%d.%s Core %d (%s)", info.kernelMajor, info.kernelMinor,
+                  info.buildTag, info.coreNumber, info.releaseName);
     return true;
 }
 
-bool FormatTestText()
-{
+bool FormatTestText() {
     char text[8];
     std::snprintf(text, sizeof(text), "Test");
     return true;

@@ -40,7 +40,7 @@ void DumpNames(const uint8_t* bytes, uint32_t n, uint32_t entry, int* outside) {
     }
 }
 
-} // namespace
+}  // namespace
 
 bool AesopDirectoryDump(const uint8_t* bytes, uint32_t n) {
     LogPrint("Reading AESOP\n");

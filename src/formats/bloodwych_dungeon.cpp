@@ -27,9 +27,7 @@ Span RestOf(ZFile* file) {
     return {file->Data() + file->Tell(), file->Remaining()};
 }
 
-uint8_t TileByte(int type, int attributes) {
-    return static_cast<uint8_t>(((type & 0x07) << 5) | (attributes & 0x0F));
-}
+uint8_t TileByte(int type, int attributes) { return static_cast<uint8_t>(((type & 0x07) << 5) | (attributes & 0x0F)); }
 
 }  // namespace
 
@@ -125,8 +123,9 @@ bool BloodwychDungeon::Read(ZFile* file, bool embedded) {
     }
     file->Seek(file->Tell() + at);
     if (needed > in.size) {
-        LogError("Bloodwych level file truncated: its levels need %u bytes, the file has %u; the missing cells stay wall.",
-                 unsigned(needed), unsigned(in.size));
+        LogError(
+            "Bloodwych level file truncated: its levels need %u bytes, the file has %u; the missing cells stay wall.",
+            unsigned(needed), unsigned(in.size));
         return false;
     }
     return true;
@@ -135,8 +134,7 @@ bool BloodwychDungeon::Read(ZFile* file, bool embedded) {
 BloodwychCellPos BloodwychDungeon::CellToMapPos(int index) const {
     for (int i = 0; i < kLevels; ++i) {
         const int offset = index - levelFirstCell[i];
-        if (offset >= 0 && offset < levelCellCount[i])
-            return {i, offset % levelWidth[i], offset / levelWidth[i]};
+        if (offset >= 0 && offset < levelCellCount[i]) return {i, offset % levelWidth[i], offset / levelWidth[i]};
     }
     return {0, index % 255, index / 255};
 }
@@ -180,7 +178,8 @@ bool BloodwychDungeon::LoadItems(ZFile* file) {
     file->Seek(file->Tell() + std::min(at, in.size));
     LogPrint("Number of items = %d\n", itemCount);
     if (dropped > 0) LogWarning("Bloodwych items file: %d items beyond the first %d were dropped.", dropped, kMaxItems);
-    if (!whole) LogError("Bloodwych items file truncated after %u bytes; the items read so far are kept.", unsigned(in.size));
+    if (!whole)
+        LogError("Bloodwych items file truncated after %u bytes; the items read so far are kept.", unsigned(in.size));
     return whole;
 }
 

@@ -15,9 +15,10 @@
 #include "formats/game_data_file.h"
 
 const char* const EobCreatureNames[kEobCreatureNameCount] = {
-    "Kobold", "Leech",  "Zombie", "Skeleton", "Kuotoa",           "Flind",      "Spider",          "---",
-    "Dwarf",  "Spider", "Kenku",  "Mage",     "Drow Elf",         "Skeleton Warrior", "Drider", "Hell Hound",
-    "Ruster", "Displacer Beast", "Shindia", "Mantis", "Xorn", "Mind Flayer", "Xanathar", "Golem",
+    "Kobold",      "Leech",      "Zombie", "Skeleton",        "Kuotoa",  "Flind",    "Spider",
+    "---",         "Dwarf",      "Spider", "Kenku",           "Mage",    "Drow Elf", "Skeleton Warrior",
+    "Drider",      "Hell Hound", "Ruster", "Displacer Beast", "Shindia", "Mantis",   "Xorn",
+    "Mind Flayer", "Xanathar",   "Golem",
 };
 
 const char* EobCreatureName(int type) {
@@ -35,13 +36,9 @@ const char* EobImportedCreatureName(int type) { return g_namesFilled.load() ? Eo
 
 namespace {
 
-bool All(const uint8_t s[4], bool (*test)(uint8_t)) {
-    return test(s[0]) && test(s[1]) && test(s[2]) && test(s[3]);
-}
+bool All(const uint8_t s[4], bool (*test)(uint8_t)) { return test(s[0]) && test(s[1]) && test(s[2]) && test(s[3]); }
 bool Any(const uint8_t s[4], uint8_t code) { return s[0] == code || s[1] == code || s[2] == code || s[3] == code; }
-bool AllAre(const uint8_t s[4], uint8_t code) {
-    return s[0] == code && s[1] == code && s[2] == code && s[3] == code;
-}
+bool AllAre(const uint8_t s[4], uint8_t code) { return s[0] == code && s[1] == code && s[2] == code && s[3] == code; }
 
 constexpr uint8_t kFloor = 0x20;
 constexpr uint8_t kWall = 0x00;
@@ -199,8 +196,8 @@ void EobDungeon::StoreTile(int map, int x, int y, uint8_t tile) {
 }
 
 void EobDungeon::SetStart(int x, int y, int facing, int map) {
-    header.startPosition = static_cast<uint16_t>((x & 0x1F) | ((y & 0x1F) << 5) | ((facing & 3) << 10) |
-                                                 ((map & 0x0F) << 12));
+    header.startPosition =
+        static_cast<uint16_t>((x & 0x1F) | ((y & 0x1F) << 5) | ((facing & 3) << 10) | ((map & 0x0F) << 12));
 }
 
 namespace {

@@ -49,7 +49,7 @@ std::string LevelFilePath(ZFile* stream, const char* name);
 // The size fields of an unpacked maze (a .maz file) and where its tiles
 // start; `tiles` null when the file cannot hold a maze of that size.
 struct MazeView {
-    int width = 0;         // as in the file
+    int width = 0;  // as in the file
     int height = 0;
     int bytesPerTile = 0;
     const uint8_t* tiles = nullptr;

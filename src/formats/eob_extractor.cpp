@@ -1,10 +1,10 @@
 // The Eye of the Beholder and Lands of Lore extractor (see eob_extractor.h).
 #include "formats/eob_extractor.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -70,8 +70,10 @@ std::vector<std::string> MatchingFiles(const std::string& dir, const std::string
 }
 
 void ReportDone(bool ok) {
-    if (ok) LogColor(1, 10, 0, "done.\n");
-    else LogColor(1, 12, 0, "failed.\n");
+    if (ok)
+        LogColor(1, 10, 0, "done.\n");
+    else
+        LogColor(1, 12, 0, "failed.\n");
     LogResetColor();
 }
 
@@ -189,12 +191,24 @@ bool FolderRun::Convert(const ConverterRow& row, const std::string& name) {
     const std::string out = OutputName(name);
     std::unique_ptr<GameDataFile> file;
     switch (row.converter) {
-    case Converter::Palette: file = std::make_unique<PaletteFile>(path.c_str()); break;
-    case Converter::Picture: file = std::make_unique<AmigaPicSndFile>(path.c_str()); break;
-    case Converter::WallBlocks: file = std::make_unique<WallBlockFile>(path.c_str()); break;
-    case Converter::Shapes: file = std::make_unique<ShapeFile>(path.c_str()); break;
-    case Converter::Voice: file = std::make_unique<VocFile>(path.c_str()); break;
-    case Converter::LevelScript: file = std::make_unique<EobInfFile>(GameDataFile(path.c_str())); break;
+        case Converter::Palette:
+            file = std::make_unique<PaletteFile>(path.c_str());
+            break;
+        case Converter::Picture:
+            file = std::make_unique<AmigaPicSndFile>(path.c_str());
+            break;
+        case Converter::WallBlocks:
+            file = std::make_unique<WallBlockFile>(path.c_str());
+            break;
+        case Converter::Shapes:
+            file = std::make_unique<ShapeFile>(path.c_str());
+            break;
+        case Converter::Voice:
+            file = std::make_unique<VocFile>(path.c_str());
+            break;
+        case Converter::LevelScript:
+            file = std::make_unique<EobInfFile>(GameDataFile(path.c_str()));
+            break;
     }
 
     bool decoded = file->DecodeCps();
@@ -217,24 +231,26 @@ bool FolderRun::Convert(const ConverterRow& row, const std::string& name) {
 
     bool exported = false;
     switch (row.converter) {
-    case Converter::Shapes: {
-        auto* shapes = static_cast<ShapeFile*>(file.get());
-        shapes->SetPaletteName(0, "../../COLPAL.PAL");
-        shapes->SetPaletteName(1, "../../ALTPAL1.PAL");
-        exported = shapes->Export((out + "_ALT1").c_str());
-        shapes->SetPaletteName(1, "../../CAV_PLT2.PAL");
-        exported = shapes->Export((out + "_CAV1").c_str()) && exported;
-        break;
-    }
-    case Converter::WallBlocks:
-        // An Eye of the Beholder set is drawn beside its file, named after it.
-        exported = file->Export((file->kind == GAMEDATA_KIND_EOB_WALLS ? path : out).c_str());
-        break;
-    case Converter::Palette:
-        exported = file->Export(out.c_str());
-        AmigaPicSndFile::SetPaletteName(name.c_str());
-        break;
-    default: exported = file->Export(out.c_str()); break;
+        case Converter::Shapes: {
+            auto* shapes = static_cast<ShapeFile*>(file.get());
+            shapes->SetPaletteName(0, "../../COLPAL.PAL");
+            shapes->SetPaletteName(1, "../../ALTPAL1.PAL");
+            exported = shapes->Export((out + "_ALT1").c_str());
+            shapes->SetPaletteName(1, "../../CAV_PLT2.PAL");
+            exported = shapes->Export((out + "_CAV1").c_str()) && exported;
+            break;
+        }
+        case Converter::WallBlocks:
+            // An Eye of the Beholder set is drawn beside its file, named after it.
+            exported = file->Export((file->kind == GAMEDATA_KIND_EOB_WALLS ? path : out).c_str());
+            break;
+        case Converter::Palette:
+            exported = file->Export(out.c_str());
+            AmigaPicSndFile::SetPaletteName(name.c_str());
+            break;
+        default:
+            exported = file->Export(out.c_str());
+            break;
     }
     ReportDone(decoded && exported);
     return decoded && exported;
@@ -256,7 +272,7 @@ void FolderRun::NumberedSounds() {
     }
 }
 
-} // namespace
+}  // namespace
 
 bool EobExtractor_Run(const char* folder, int variant) {
     if (!folder || !*folder) {

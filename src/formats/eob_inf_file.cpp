@@ -61,44 +61,50 @@ std::string Term(uint8_t b, Cursor& c) {
     if (b == 1) return "true";
     if (b <= 128) return Format("%02X", b);
     switch (b) {
-    case 0xDB: {
-        const int p = c.U8(), q = c.U8(), r = c.U8();
-        return Format("rollDice(%d,%d,%d)", p, q, r);
-    }
-    case 0xDC: return Format("party.containsClass(%d)", c.U8());
-    case 0xDD: return Format("party.containsRace(%d)", c.U8());
-    case 0xE0: return "trigger.flags";
-    case 0xE7: {
-        const uint8_t what = c.U8();
-        if (what == 0xE1) return "party.pointeritem.type";
-        if (what == 0xF6) return "party.pointeritem.value";
-        return "???";
-    }
-    case 0xE9: {
-        const int side = c.U8();
-        const uint16_t at = c.U16();
-        return Format("maze.getWallSide(%d, %d, %d)", side, X(at), Y(at));
-    }
-    case 0xED: return "party.getDirection()";
-    case 0xEF: return Format("maze.getFlag(%d)", c.U8());
-    case 0xF0: {
-        const int p = c.U8(), q = c.U8();
-        return Format("getFlag(%d, %d)", p, q);
-    }
-    case 0xF1: {
-        const int p = c.U8(), q = c.U8(), r = c.U8(), s = c.U8();
-        return Format("party.inventory.count(%d, %d, %d, %d)", p, q, r, s);
-    }
-    case 0xF5: {
-        const int p = c.U8(), q = c.U8();
-        const uint16_t at = c.U16();
-        return Format("maze.count(%d, %d, %d, %d)", p, q, X(at), Y(at));
-    }
-    case 0xF7: {
-        const uint16_t at = c.U16();
-        return Format("maze.getWallNumber(%d, %d)", X(at), Y(at));
-    }
-    default: return "???";
+        case 0xDB: {
+            const int p = c.U8(), q = c.U8(), r = c.U8();
+            return Format("rollDice(%d,%d,%d)", p, q, r);
+        }
+        case 0xDC:
+            return Format("party.containsClass(%d)", c.U8());
+        case 0xDD:
+            return Format("party.containsRace(%d)", c.U8());
+        case 0xE0:
+            return "trigger.flags";
+        case 0xE7: {
+            const uint8_t what = c.U8();
+            if (what == 0xE1) return "party.pointeritem.type";
+            if (what == 0xF6) return "party.pointeritem.value";
+            return "???";
+        }
+        case 0xE9: {
+            const int side = c.U8();
+            const uint16_t at = c.U16();
+            return Format("maze.getWallSide(%d, %d, %d)", side, X(at), Y(at));
+        }
+        case 0xED:
+            return "party.getDirection()";
+        case 0xEF:
+            return Format("maze.getFlag(%d)", c.U8());
+        case 0xF0: {
+            const int p = c.U8(), q = c.U8();
+            return Format("getFlag(%d, %d)", p, q);
+        }
+        case 0xF1: {
+            const int p = c.U8(), q = c.U8(), r = c.U8(), s = c.U8();
+            return Format("party.inventory.count(%d, %d, %d, %d)", p, q, r, s);
+        }
+        case 0xF5: {
+            const int p = c.U8(), q = c.U8();
+            const uint16_t at = c.U16();
+            return Format("maze.count(%d, %d, %d, %d)", p, q, X(at), Y(at));
+        }
+        case 0xF7: {
+            const uint16_t at = c.U16();
+            return Format("maze.getWallNumber(%d, %d)", X(at), Y(at));
+        }
+        default:
+            return "???";
     }
 }
 
@@ -112,8 +118,10 @@ void Condition(Cursor& c, const std::function<void(const std::string&)>& emit) {
             b = c.U8();
         }
         if (c.Short() || b == 0xEE) break;
-        if (b == 0xFF) emit("\teob1_push(eob1_pop() == eob1_pop());\n");
-        else if (b == 0xFE) emit("\teob1_push(eob1_pop() != eob1_pop());\n");
+        if (b == 0xFF)
+            emit("\teob1_push(eob1_pop() == eob1_pop());\n");
+        else if (b == 0xFE)
+            emit("\teob1_push(eob1_pop() != eob1_pop());\n");
         b = c.U8();
         if (!c.Short() && b == 0xF9) {
             emit("\teob1_push(eob1_pop()==0 || eob1_pop()==0);\n");
@@ -134,111 +142,118 @@ void Triggers(Cursor& c, int count, const std::function<void(const std::string&)
         const uint16_t at = c.U16();
         const int flags = c.U8();
         const int label = c.U16();
-        emit(Format("trigger_%03d(%d, %d)\n{\n\tcondition_flag(%02X);\n\tgoto label_%04x;\n}\n", t, X(at), Y(at),
-                    flags, label));
+        emit(Format("trigger_%03d(%d, %d)\n{\n\tcondition_flag(%02X);\n\tgoto label_%04x;\n}\n", t, X(at), Y(at), flags,
+                    label));
     }
 }
 
 void Instruction(uint8_t op, Cursor& c, const std::function<void(const std::string&)>& emit) {
     switch (op) {
-    case 0xE6: emit(Format("\teob1_encounters(%d);\n", c.U8())); break;
-    case 0xEA: {
-        const int w = c.U16();
-        const uint16_t at = c.U16();
-        const int v = c.U8();
-        emit(Format("\teob1_item_new(%d, %d, %d, %04X);\n", X(at), Y(at), v, w));
-        break;
-    }
-    case 0xEB: {
-        const int a = c.U8();
-        const int b = c.U16();
-        emit(Format("\teob1_give_xp(%d,%d);\n", a, b));
-        break;
-    }
-    case 0xEC: {
-        const int level = c.U8();
-        const uint16_t at = c.U16();
-        const int p = c.U8(), q = c.U8();
-        emit(Format("\teob1_change_to_map(%d, %d, %d, %d, %d);\n", level, X(at), Y(at), p, q));
-        break;
-    }
-    case 0xED: {
-        const int t = c.U8();
-        if (t == 0xFF) {
-            emit("\teob1_item_consume_mouse();\n");
-        } else {
+        case 0xE6:
+            emit(Format("\teob1_encounters(%d);\n", c.U8()));
+            break;
+        case 0xEA: {
+            const int w = c.U16();
             const uint16_t at = c.U16();
-            emit(Format("\teob1_item_consume(%d, %d, %d);\n", X(at), Y(at), t));
+            const int v = c.U8();
+            emit(Format("\teob1_item_new(%d, %d, %d, %04X);\n", X(at), Y(at), v, w));
+            break;
         }
-        break;
-    }
-    case 0xEE: Condition(c, emit); break;
-    case 0xF1:
-        emit("\teob1_abort;\n");
-        emit("*************\n");
-        break;
-    case 0xF2: emit(Format("\tgoto label_%04X;\n", c.U16())); break;
-    case 0xF6: {
-        const int a = c.U8(), b = c.U8(), d = c.U8();
-        emit(Format("\teob1_sound(%d,%d,%d);\n", a, b, d));
-        break;
-    }
-    case 0xF7: {
-        const int a = c.U8(), b = c.U8();
-        emit(Format("\teob1_setflag(%d,%d);\n", a, b));
-        break;
-    }
-    case 0xF8: {
-        std::string text;
-        uint8_t ch = c.U8();
-        while (!c.Short() && ch >= 0x20 && ch <= 0x7A) {
-            if (text.size() < kEobInfTextMax) text += static_cast<char>(ch);
-            ch = c.U8();
+        case 0xEB: {
+            const int a = c.U8();
+            const int b = c.U16();
+            emit(Format("\teob1_give_xp(%d,%d);\n", a, b));
+            break;
         }
-        const int v = c.U8();
-        c.U8();
-        emit(Format("\teob1_send_message(\"%s\",%d);\n", text.c_str(), v));
-        break;
-    }
-    case 0xFA: {
-        const int t = c.U8();
-        const uint16_t from = c.U16(), to = c.U16();
-        emit(Format("\teob1_teleport(%02X, %d, %d, %d, %d)\n", t, X(from), Y(from), X(to), Y(to)));
-        break;
-    }
-    case 0xFC: {
-        const uint16_t at = c.U16();
-        emit(Format("\teob1_close_door(%d, %d)\n", X(at), Y(at)));
-        break;
-    }
-    case 0xFD: {
-        const uint16_t at = c.U16();
-        emit(Format("\teob1_open_door(%d, %d)\n", X(at), Y(at)));
-        break;
-    }
-    case 0xFE: {
-        const int t = c.U8();
-        const uint16_t at = c.U16HighFirst();
-        int a = 0, b = 0;
-        if (t != 0xEA) {
-            a = c.U8();
-            b = c.U8();
+        case 0xEC: {
+            const int level = c.U8();
+            const uint16_t at = c.U16();
+            const int p = c.U8(), q = c.U8();
+            emit(Format("\teob1_change_to_map(%d, %d, %d, %d, %d);\n", level, X(at), Y(at), p, q));
+            break;
         }
-        emit(Format("\teob1_change_wall(%d, %d, %d, %d, %d)\n", t, X(at), Y(at), a, b));
-        break;
-    }
-    case 0xFF: {
-        const int t = c.U8();
-        const uint16_t at = c.U16HighFirst();
-        if (t == 0xF7) {
-            emit(Format("\teob1_set_wallsides(%02X, %d, %d, %d)\n", 0xF7, X(at), Y(at), c.U8()));
-        } else if (t != 0xEA) {
+        case 0xED: {
+            const int t = c.U8();
+            if (t == 0xFF) {
+                emit("\teob1_item_consume_mouse();\n");
+            } else {
+                const uint16_t at = c.U16();
+                emit(Format("\teob1_item_consume(%d, %d, %d);\n", X(at), Y(at), t));
+            }
+            break;
+        }
+        case 0xEE:
+            Condition(c, emit);
+            break;
+        case 0xF1:
+            emit("\teob1_abort;\n");
+            emit("*************\n");
+            break;
+        case 0xF2:
+            emit(Format("\tgoto label_%04X;\n", c.U16()));
+            break;
+        case 0xF6: {
+            const int a = c.U8(), b = c.U8(), d = c.U8();
+            emit(Format("\teob1_sound(%d,%d,%d);\n", a, b, d));
+            break;
+        }
+        case 0xF7: {
             const int a = c.U8(), b = c.U8();
-            emit(Format("\teob1_set_wallface(%02X, %d, %d, %d, %d)\n", t, X(at), Y(at), a, b));
+            emit(Format("\teob1_setflag(%d,%d);\n", a, b));
+            break;
         }
-        break;
-    }
-    default: break;  // only its label
+        case 0xF8: {
+            std::string text;
+            uint8_t ch = c.U8();
+            while (!c.Short() && ch >= 0x20 && ch <= 0x7A) {
+                if (text.size() < kEobInfTextMax) text += static_cast<char>(ch);
+                ch = c.U8();
+            }
+            const int v = c.U8();
+            c.U8();
+            emit(Format("\teob1_send_message(\"%s\",%d);\n", text.c_str(), v));
+            break;
+        }
+        case 0xFA: {
+            const int t = c.U8();
+            const uint16_t from = c.U16(), to = c.U16();
+            emit(Format("\teob1_teleport(%02X, %d, %d, %d, %d)\n", t, X(from), Y(from), X(to), Y(to)));
+            break;
+        }
+        case 0xFC: {
+            const uint16_t at = c.U16();
+            emit(Format("\teob1_close_door(%d, %d)\n", X(at), Y(at)));
+            break;
+        }
+        case 0xFD: {
+            const uint16_t at = c.U16();
+            emit(Format("\teob1_open_door(%d, %d)\n", X(at), Y(at)));
+            break;
+        }
+        case 0xFE: {
+            const int t = c.U8();
+            const uint16_t at = c.U16HighFirst();
+            int a = 0, b = 0;
+            if (t != 0xEA) {
+                a = c.U8();
+                b = c.U8();
+            }
+            emit(Format("\teob1_change_wall(%d, %d, %d, %d, %d)\n", t, X(at), Y(at), a, b));
+            break;
+        }
+        case 0xFF: {
+            const int t = c.U8();
+            const uint16_t at = c.U16HighFirst();
+            if (t == 0xF7) {
+                emit(Format("\teob1_set_wallsides(%02X, %d, %d, %d)\n", 0xF7, X(at), Y(at), c.U8()));
+            } else if (t != 0xEA) {
+                const int a = c.U8(), b = c.U8();
+                emit(Format("\teob1_set_wallface(%02X, %d, %d, %d, %d)\n", t, X(at), Y(at), a, b));
+            }
+            break;
+        }
+        default:
+            break;  // only its label
     }
 }
 
@@ -247,7 +262,7 @@ void CopyName(char* out, const uint8_t* from, size_t n) {
     out[n] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 void EobInfDecodeEvents(const uint8_t* bytes, uint32_t length, uint32_t base,
                         const std::function<void(const std::string&)>& emit) {
@@ -299,8 +314,8 @@ bool EobInfFile::ReadHeader(int nameColour) {
     for (uint32_t m = 0; m < kEobInfMonsterCount; ++m) {
         const uint32_t at = kEobInfMonsters + m * kEobInfMonsterBytes;
         std::memcpy(monsters[m], data + at, kEobInfMonsterBytes);
-        std::string line = Format("[%04X] MON %02d / T=%d (%.16s) ", at, monsters[m][0], monsters[m][1],
-                                  MonsterName(monsters[m][1]));
+        std::string line =
+            Format("[%04X] MON %02d / T=%d (%.16s) ", at, monsters[m][0], monsters[m][1], MonsterName(monsters[m][1]));
         for (uint32_t k = 2; k < kEobInfMonsterBytes; ++k) line += Format(" %02X", monsters[m][k]);
         LogPrint("%s\n", line.c_str());
     }

@@ -41,7 +41,7 @@ bool ReadCpsHeader(const uint8_t* bytes, uint32_t n, CpsHeader* h) {
     return h->method < 5 && h->fileSize + 2 == n;
 }
 
-} // namespace
+}  // namespace
 
 GameDataFile::GameDataFile(const char* path) {
     ZFile file;
@@ -124,8 +124,10 @@ bool GameDataFile::DecodeCps() {
     ReleasePalette();
     palette = newPalette;
     paletteSize = paletteBytes;
-    if (h.unpacked == 40000) kind = GAMEDATA_KIND_PICTURE;
-    else if (h.unpacked == 64000) kind = GAMEDATA_KIND_VGA_PICTURE;
+    if (h.unpacked == 40000)
+        kind = GAMEDATA_KIND_PICTURE;
+    else if (h.unpacked == 64000)
+        kind = GAMEDATA_KIND_VGA_PICTURE;
     isCps = 1;
     ZReleaseMem(data);
     data = out;

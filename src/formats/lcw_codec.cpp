@@ -23,7 +23,7 @@ void CopyForward(uint8_t* block, uint32_t dst, uint32_t src, uint32_t n) {
     for (uint32_t k = 0; k < n; ++k) block[dst + k] = block[src + k];
 }
 
-} // namespace
+}  // namespace
 
 LcwEnd LcwDecodeBody(uint8_t* output, uint32_t outputLength, const uint8_t* input, uint32_t inputLength,
                      LcwSources sources, uint32_t* written) {
@@ -39,43 +39,63 @@ LcwEnd LcwDecodeBody(uint8_t* output, uint32_t outputLength, const uint8_t* inpu
         uint32_t count = 0;
         uint32_t src = 0;
         if (c < 0x80) {
-            if (left < 2) { end = LcwEnd::Truncated; break; }
+            if (left < 2) {
+                end = LcwEnd::Truncated;
+                break;
+            }
             count = ((c >> 4) & 7u) + 3;
             const uint32_t back = (static_cast<uint32_t>(c & 0x0F) << 8) | input[i + 1];
             i += 2;
-            if (back > j) { end = LcwEnd::BadReference; break; }
+            if (back > j) {
+                end = LcwEnd::BadReference;
+                break;
+            }
             src = j - back;
         } else if (c < 0xC0) {
             const uint32_t n = c & 0x3Fu;
-            if (left - 1 < n) { end = LcwEnd::Truncated; break; }
+            if (left - 1 < n) {
+                end = LcwEnd::Truncated;
+                break;
+            }
             const uint32_t k = std::min(n, room);
             std::memcpy(output + j, input + i + 1, k);
             i += 1 + n;
             j += k;
             continue;
         } else if (c == 0xFE) {
-            if (left < 4) { end = LcwEnd::Truncated; break; }
+            if (left < 4) {
+                end = LcwEnd::Truncated;
+                break;
+            }
             const uint32_t k = std::min(Word(input + i + 1), room);
             std::memset(output + j, input[i + 3], k);
             i += 4;
             j += k;
             continue;
         } else if (c == 0xFF) {
-            if (left < 5) { end = LcwEnd::Truncated; break; }
+            if (left < 5) {
+                end = LcwEnd::Truncated;
+                break;
+            }
             count = Word(input + i + 1);
             src = Word(input + i + 3);
             i += 5;
         } else {
-            if (left < 3) { end = LcwEnd::Truncated; break; }
+            if (left < 3) {
+                end = LcwEnd::Truncated;
+                break;
+            }
             count = (c & 0x3Fu) + 3;
             src = Word(input + i + 1);
             i += 3;
         }
         const uint32_t k = std::min(count, room);
-        const bool bad = sources == LcwSources::Written
-                             ? src >= j
-                             : k > 0 && (src >= outputLength || k > outputLength - src);
-        if (bad) { end = LcwEnd::BadReference; break; }
+        const bool bad =
+            sources == LcwSources::Written ? src >= j : k > 0 && (src >= outputLength || k > outputLength - src);
+        if (bad) {
+            end = LcwEnd::BadReference;
+            break;
+        }
         CopyForward(output, j, src, k);
         j += k;
     }
@@ -88,7 +108,9 @@ bool LcwDecode(uint8_t* output, const uint8_t* input, uint32_t inputLength, uint
     return LcwDecodeBody(output, outputLength, input, inputLength, LcwSources::Written) == LcwEnd::Complete;
 }
 
-uint64_t LcwPackLiteralSize(uint32_t n) { return 10u + static_cast<uint64_t>(n) + (static_cast<uint64_t>(n) + 62) / 63; }
+uint64_t LcwPackLiteralSize(uint32_t n) {
+    return 10u + static_cast<uint64_t>(n) + (static_cast<uint64_t>(n) + 62) / 63;
+}
 
 uint32_t LcwPackLiteral(uint8_t* output, const uint8_t* input, uint32_t length, uint32_t* packedLength) {
     uint32_t total = 0;

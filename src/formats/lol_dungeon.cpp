@@ -47,8 +47,8 @@ LolSquare LolSquareOfCodes(const uint8_t s[4]) {
 }
 
 int LolGraphicsSetOf(const char* levelName) {
-    static const char* const kSets[] = {"KEEP",   "FOREST1", "CAVE1",   "MANOR", "SWAMP", "URBISH",
-                                        "MINE1",  "TOWER1",  "YVEL1",   "CATWALK", "RUIN", "CIMMERIA"};
+    static const char* const kSets[] = {"KEEP",  "FOREST1", "CAVE1", "MANOR",   "SWAMP", "URBISH",
+                                        "MINE1", "TOWER1",  "YVEL1", "CATWALK", "RUIN",  "CIMMERIA"};
     if (levelName == nullptr) return 0;
     for (int i = 0; i < 12; ++i)
         if (std::strcmp(levelName, kSets[i]) == 0) return i;
@@ -94,8 +94,10 @@ bool ReadLolLevelScript(ZFile* stream, LolLevelScript* out) {
     }
     if (!out->strings.empty()) {
         const bool dotted = out->strings[0].find('.') != std::string::npos;
-        if (!dotted) out->levelName = out->strings[0];
-        else if (out->strings.size() > 1) out->levelName = out->strings[1];
+        if (!dotted)
+            out->levelName = out->strings[0];
+        else if (out->strings.size() > 1)
+            out->levelName = out->strings[1];
     }
     return true;
 }
@@ -214,8 +216,7 @@ bool ReadLolSave(ZFile* stream, LolSaveGame* save) {
     }
     for (int m = 0; m < LolSaveGame::kMaps; ++m) {
         const uint32_t at = kMapsAt + uint32_t(LolSaveGame::kMapBlock) * uint32_t(m);
-        if (b.Has(at, 1))
-            std::memcpy(save->maps[m], b.d + at, std::min<uint32_t>(LolSaveGame::kMapBlock, b.size - at));
+        if (b.Has(at, 1)) std::memcpy(save->maps[m], b.d + at, std::min<uint32_t>(LolSaveGame::kMapBlock, b.size - at));
     }
     return true;
 }

@@ -67,7 +67,7 @@ public:
 struct LolSaveChampion {
     char name[64] = {};
     int hitPoints = 0, maxHitPoints = 0, mana = 0, maxMana = 0;
-    int levels[3] = {};          // fighter, thief, wizard
+    int levels[3] = {};  // fighter, thief, wizard
     uint32_t experience[3] = {};
 };
 struct LolSaveItem {

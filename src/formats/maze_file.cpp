@@ -21,7 +21,7 @@ void PutU16(ZFile* s, uint16_t v) {
 // Refused above this: a ZMEM block is counted in int.
 constexpr uint64_t kBlockMax = 0x7FFFFFFF;
 
-} // namespace
+}  // namespace
 
 MazeDataBase::MazeDataBase(const GDATItem& source) : GameDataFile(source) {}
 
@@ -33,9 +33,7 @@ void MazeDataBase::ReleaseMaze() {
     width_ = height_ = bytesPerTile_ = 0;
 }
 
-uint32_t MazeDataBase::MazeBytes() const {
-    return maze_ ? static_cast<uint32_t>(width_) * height_ * bytesPerTile_ : 0;
-}
+uint32_t MazeDataBase::MazeBytes() const { return maze_ ? static_cast<uint32_t>(width_) * height_ * bytesPerTile_ : 0; }
 
 bool CmzMazeFile::Decode() {
     decoded = 0;

@@ -40,7 +40,7 @@ void CopyName(char* out, const char* text, size_t n) {
     out[n] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 WestwoodPak::WestwoodPak(int32_t mode) : mode_(mode) {}
 
@@ -141,7 +141,8 @@ bool WestwoodPak::Write(ZFile* stream) const {
         PutU32(stream, static_cast<uint32_t>(offset));
         char upper[kPakNameMax + 1];
         size_t len = std::strlen(e.name);
-        for (size_t i = 0; i <= len; ++i) upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(e.name[i])));
+        for (size_t i = 0; i <= len; ++i)
+            upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(e.name[i])));
         stream->Write(upper, static_cast<uint32_t>(len + 1));
         offset += held(e);
     }
@@ -203,8 +204,10 @@ bool WestwoodPak::Extract(const char* prefix) const {
             done = e.item->WriteRaw(target.c_str());
             if (done && e.item->decoded) e.item->Export((target + ".decomp").c_str());
         }
-        if (done) LogColor(1, 10, 0, "done.\n");
-        else LogColor(1, 12, 0, "failed.\n");
+        if (done)
+            LogColor(1, 10, 0, "done.\n");
+        else
+            LogColor(1, 12, 0, "failed.\n");
         LogResetColor();
         ok = ok && done;
     }
@@ -217,11 +220,15 @@ bool WestwoodPak::List(ZFile* stream) const {
         std::string line = std::string(e.name) + "," + std::to_string(e.size);
         if (e.deleted) line += ",deleted";
         if (e.added) line += ",added";
-        if (toStream) ZFilePrintf(stream, "%s\n", line.c_str());
-        else LogColor(1, 8, 0, "%s\n", line.c_str());
+        if (toStream)
+            ZFilePrintf(stream, "%s\n", line.c_str());
+        else
+            LogColor(1, 8, 0, "%s\n", line.c_str());
     }
-    if (toStream) stream->Finish();
-    else LogResetColor();
+    if (toStream)
+        stream->Finish();
+    else
+        LogResetColor();
     return true;
 }
 

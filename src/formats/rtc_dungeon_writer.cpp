@@ -119,9 +119,12 @@ bool RtcDungeonWriter::Write(ZFile* stream) {
         if (section == nullptr || section[0] == '\0') continue;
         Banner(stream, section);
         ZFilePrintf(stream, "[%s]\n", section);
-        if (std::strcmp(section, "Layout") == 0) WriteLayout(stream);
-        else if (std::strcmp(section, "Items") == 0) WriteItems(stream);
-        else WriteAttributes(stream, section);
+        if (std::strcmp(section, "Layout") == 0)
+            WriteLayout(stream);
+        else if (std::strcmp(section, "Items") == 0)
+            WriteItems(stream);
+        else
+            WriteAttributes(stream, section);
         ZFilePrintf(stream, "\n");
     }
     return true;

@@ -8,13 +8,11 @@
 namespace {
 
 // Hundredths to the stored scale: times 0.64, truncated toward zero.
-int StoredScale(int hundredths) {
-    return static_cast<int>(static_cast<int64_t>(hundredths) * 64 / 100);
-}
+int StoredScale(int hundredths) { return static_cast<int>(static_cast<int64_t>(hundredths) * 64 / 100); }
 
 int Hundredths(float factor) { return static_cast<int>(static_cast<double>(factor) * 100.0); }
 
-} // namespace
+}  // namespace
 
 ANM2Builder::ANM2Builder() {
     for (int32_t& start : sequenceStart) start = -1;
@@ -48,9 +46,7 @@ bool ANM2Builder::NewFrame() {
 
 bool ANM2Builder::SetImages(int a, int b, int c, int d) { return SetFrameImages(currentFrame, a, b, c, d); }
 
-bool ANM2Builder::SetFrameImages(int frame, int a, int b, int c, int d) {
-    return fram.SetImages(frame, a, b, c, d);
-}
+bool ANM2Builder::SetFrameImages(int frame, int a, int b, int c, int d) { return fram.SetImages(frame, a, b, c, d); }
 
 bool ANM2Builder::SetScaleIndex(int row) { return SetFrameScaleIndex(currentFrame, row); }
 

@@ -15,7 +15,7 @@ bool TakeEncoded(GDATItem& item, const uint8_t* bytes, uint32_t n) {
 
 uint8_t Byte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
-} // namespace
+}  // namespace
 
 // ---- The row tables ------------------------------------------------------
 
@@ -44,7 +44,8 @@ constexpr uint8_t kScaleDefault[4] = {0, 0, 0, 0};
 
 ANM2_FRAM::ANM2_FRAM() : ANM2RowTable(nullptr, "ANM2_FRAM", kFrameDefault, 0) {}
 
-ANM2_FRAM::ANM2_FRAM(const GDATItem* raw) : ANM2RowTable(raw ? raw : &GDATItem::Empty(), "ANM2_FRAM", kFrameDefault, 0) {}
+ANM2_FRAM::ANM2_FRAM(const GDATItem* raw)
+    : ANM2RowTable(raw ? raw : &GDATItem::Empty(), "ANM2_FRAM", kFrameDefault, 0) {}
 
 bool ANM2_FRAM::SetImages(int row, int a, int b, int c, int d) {
     if (!Use(row)) return false;
@@ -65,7 +66,8 @@ bool ANM2_FRAM::SetScaleRow(int row, int value) {
 
 ANM2_INFO::ANM2_INFO() : ANM2RowTable(nullptr, "ANM2_INFO", kInfoDefault, 0) {}
 
-ANM2_INFO::ANM2_INFO(const GDATItem* raw) : ANM2RowTable(raw ? raw : &GDATItem::Empty(), "ANM2_INFO", kInfoDefault, 0) {}
+ANM2_INFO::ANM2_INFO(const GDATItem* raw)
+    : ANM2RowTable(raw ? raw : &GDATItem::Empty(), "ANM2_INFO", kInfoDefault, 0) {}
 
 bool ANM2_INFO::SetSound(int row, int value) {
     if (!Use(row)) return false;
@@ -109,7 +111,8 @@ bool ANM2_INFO::SetByte3(int row, int value) {
 
 ANM2_SCAL::ANM2_SCAL() : ANM2RowTable(nullptr, "ANM2_SCAL", kScaleDefault, -1) {}
 
-ANM2_SCAL::ANM2_SCAL(const GDATItem* raw) : ANM2RowTable(raw ? raw : &GDATItem::Empty(), "ANM2_SCAL", kScaleDefault, -1) {}
+ANM2_SCAL::ANM2_SCAL(const GDATItem* raw)
+    : ANM2RowTable(raw ? raw : &GDATItem::Empty(), "ANM2_SCAL", kScaleDefault, -1) {}
 
 int ANM2_SCAL::NewRow(int a, int b, int c, int d) {
     int row = lastRow + 1;

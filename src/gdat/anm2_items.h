@@ -65,13 +65,13 @@ public:
     ANM2_INFO();
     explicit ANM2_INFO(const GDATItem* raw);
 
-    bool SetSound(int row, int value);      // byte 0
-    bool ClearSound(int row);               // byte 0 := 127
-    bool SetEndSequence(int row);           // byte 1 := 15
-    bool SetAction(int row);                // byte 2 bit 7
-    bool SetStoppable(int row);             // byte 2 bit 6
-    bool SetFlags(int row, int value);      // byte 2
-    bool SetByte3(int row, int value);      // byte 3
+    bool SetSound(int row, int value);  // byte 0
+    bool ClearSound(int row);           // byte 0 := 127
+    bool SetEndSequence(int row);       // byte 1 := 15
+    bool SetAction(int row);            // byte 2 bit 7
+    bool SetStoppable(int row);         // byte 2 bit 6
+    bool SetFlags(int row, int value);  // byte 2
+    bool SetByte3(int row, int value);  // byte 3
 };
 
 // Scale rows: 4 bytes a row, default 0; no row in use at the start.

@@ -11,7 +11,7 @@ namespace {
 
 uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-} // namespace
+}  // namespace
 
 CreatureAnimTables::CreatureAnimTables() = default;
 
@@ -26,8 +26,10 @@ bool CreatureAnimTables::Decode() {
     reader.Attach(data, n);
     for (int t = 0; t < 3; ++t) {
         uint32_t bytes = 0;
-        if (reader.Remaining() >= 4) bytes = reader.ReadU32(1);
-        else reader.Skip(reader.Remaining());
+        if (reader.Remaining() >= 4)
+            bytes = reader.ReadU32(1);
+        else
+            reader.Skip(reader.Remaining());
         offset[t] = reader.Tell();
         const uint32_t present = bytes < reader.Remaining() ? bytes : reader.Remaining();
         rowCount[t] = present / kRowBytes[t];

@@ -22,10 +22,8 @@ GDATEntry* NewEntries(int n) {
     return static_cast<GDATEntry*>(ZRequestMem(n, static_cast<int>(sizeof(GDATEntry))));
 }
 
-bool KeyEquals(const GDATEntry& e, uint8_t category, uint8_t index, uint8_t type, uint8_t e1, uint8_t e2,
-               uint8_t e3) {
-    return e.category == category && e.index == index && e.type == type && e.e1 == e1 && e.e2 == e2 &&
-           e.e3 == e3;
+bool KeyEquals(const GDATEntry& e, uint8_t category, uint8_t index, uint8_t type, uint8_t e1, uint8_t e2, uint8_t e3) {
+    return e.category == category && e.index == index && e.type == type && e.e1 == e1 && e.e2 == e2 && e.e3 == e3;
 }
 
 void PutU16(uint8_t* p, uint16_t v) {
@@ -33,7 +31,7 @@ void PutU16(uint8_t* p, uint16_t v) {
     p[1] = static_cast<uint8_t>(v);
 }
 
-} // namespace
+}  // namespace
 
 const char* EntryTypeName(unsigned type) {
     static const char* const names[16] = {"cop", "img", "snd", "mus", "rec", "txt", "t06", "rw7",
@@ -118,11 +116,20 @@ void ENT1::RefineKindMap() {
         if (!tag || strcmp(tag, "RAW1") != 0) continue;
         const char* refined = "RAW1";
         switch (e.type) {
-        case 1: refined = "IMG3"; break;
-        case 2: refined = kindMap->variant == 2 ? "SND5" : "SND6"; break;
-        case 3: refined = "MUS1"; break;
-        case 5: refined = "TXT3"; break;
-        default: break;
+            case 1:
+                refined = "IMG3";
+                break;
+            case 2:
+                refined = kindMap->variant == 2 ? "SND5" : "SND6";
+                break;
+            case 3:
+                refined = "MUS1";
+                break;
+            case 5:
+                refined = "TXT3";
+                break;
+            default:
+                break;
         }
         kindMap->SetKind(e.value, refined);
     }
@@ -155,8 +162,8 @@ bool ENT1::Export(const char* baseName) {
     ZFile out;
     for (uint32_t i = 0; i < count; ++i) {
         const GDATEntry& e = entries[i];
-        ZFilePrintf(&out, "%06d;%02x;%02x;%02x;%02x;%02x;%02x;%06d\n", static_cast<int>(i), e.category, e.index,
-                    e.type, e.e1, e.e2, e.e3, e.value);
+        ZFilePrintf(&out, "%06d;%02x;%02x;%02x;%02x;%02x;%02x;%06d\n", static_cast<int>(i), e.category, e.index, e.type,
+                    e.e1, e.e2, e.e3, e.value);
     }
     out.Finish();
     std::string path = std::string(baseName) + ".ent1";
@@ -200,8 +207,7 @@ GDATEntry* ENT1::FindAtLeast(uint8_t category, uint8_t index, uint8_t type, uint
                              unsigned* position) {
     for (uint32_t i = 0; i < count; ++i) {
         const GDATEntry& e = entries[i];
-        if (e.category >= category && e.index >= index && e.type >= type && e.e1 >= e1 && e.e2 >= e2 &&
-            e.e3 >= e3) {
+        if (e.category >= category && e.index >= index && e.type >= type && e.e1 >= e1 && e.e2 >= e2 && e.e3 >= e3) {
             if (position) *position = i;
             return &entries[i];
         }

@@ -31,8 +31,15 @@ SysDate Today() {
 // Entry types whose value is always an element number.
 bool IsElementType(unsigned type) {
     switch (type) {
-    case 1: case 2: case 3: case 5: case 7: case 8: return true;
-    default: return false;
+        case 1:
+        case 2:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -79,8 +86,7 @@ struct Recolour {
 };
 
 constexpr Recolour kItemPicture[] = {{{{186, 134, 48}}, 1, {81, 81, 81}, 12}};
-constexpr Recolour kDoorPicture[] = {{{{134, 89, 24}}, 1, {11, 204, 220}, 9},
-                                     {{{154, 101, 32}}, 1, {32, 80, 32}, 10}};
+constexpr Recolour kDoorPicture[] = {{{{134, 89, 24}}, 1, {11, 204, 220}, 9}, {{{154, 101, 32}}, 1, {32, 80, 32}, 10}};
 constexpr Recolour kCreaturePicture[] = {
     {{{186, 134, 48}, {154, 101, 32}, {153, 102, 33}, {135, 88, 25}}, 4, {32, 81, 32}, 9}};
 constexpr Recolour kOtherPicture[] = {
@@ -96,7 +102,7 @@ void ApplyRecolour(const Recolour (&steps)[N], GImage* image, IMG3* item) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void GDAT_SetDateSource(GDATDateSource source) { g_dateSource = source; }
 
@@ -233,8 +239,7 @@ bool GDAT::StoreWithEntry(int id, const void* bytes, int size, const GDATEntry& 
     if (id <= 0) return false;  // 0 is FindFreeID's "none free"
     if (!AddElement(id, bytes, size)) return false;
     if (!entries || !entries->Append(entry)) {
-        LogError(" GDAT: the entry table is full (%d entries): element %d not added", entries ? entries->room : 0,
-                 id);
+        LogError(" GDAT: the entry table is full (%d entries): element %d not added", entries ? entries->room : 0, id);
         DropElement(id);
         return false;
     }
@@ -242,8 +247,8 @@ bool GDAT::StoreWithEntry(int id, const void* bytes, int size, const GDATEntry& 
 }
 
 bool GDAT::AddDataNeutral(const void* bytes, int size, int category, int index, int type, int e1, int e2, int e3) {
-    LogFileOnly("GDAT(%p)::AddDataNeutral(%p,%d,%d,%d,%d,%d,%d,%d)\n", static_cast<void*>(this), bytes, size,
-                category, index, type, e1, e2, e3);
+    LogFileOnly("GDAT(%p)::AddDataNeutral(%p,%d,%d,%d,%d,%d,%d,%d)\n", static_cast<void*>(this), bytes, size, category,
+                index, type, e1, e2, e3);
     GDATEntry entry;
     if (!bytes || size <= 0 || !MakeEntry(category, index, type, e1, e2, e3, 0, &entry)) return false;
     int id = FindFreeID();
@@ -253,8 +258,8 @@ bool GDAT::AddDataNeutral(const void* bytes, int size, int category, int index, 
 
 bool GDAT::AddOrReplaceDataNeutral(const void* bytes, int size, int category, int index, int type, int e1, int e2,
                                    int e3) {
-    LogFileOnly("GDAT(%p)::AddOrReplaceDataNeutral(%p,%d,%d,%d,%d,%d,%d,%d)\n", static_cast<void*>(this), bytes,
-                size, category, index, type, e1, e2, e3);
+    LogFileOnly("GDAT(%p)::AddOrReplaceDataNeutral(%p,%d,%d,%d,%d,%d,%d,%d)\n", static_cast<void*>(this), bytes, size,
+                category, index, type, e1, e2, e3);
     if (!bytes) return true;
     GDATEntry key;
     if (!MakeEntry(category, index, type, e1, e2, e3, 0, &key)) return false;
@@ -356,9 +361,8 @@ bool GDAT::Finalize() {
     App_GetVersionInfo(&version);
     const SysDate date = Today();
     char text[256];
-    snprintf(text, sizeof text, "Quandrel Utility v%d.%02d%s v%s%s%02d.DAT %02d/%02d/%04d by %s",
-             version.kernelMajor, version.kernelMinor, version.buildTag, "PC", "E", 1, date.month, date.day,
-             date.year, version.author);
+    snprintf(text, sizeof text, "Quandrel Utility v%d.%02d%s v%s%s%02d.DAT %02d/%02d/%04d by %s", version.kernelMajor,
+             version.kernelMinor, version.buildTag, "PC", "E", 1, date.month, date.day, date.year, version.author);
     SetVersionText(text, false);
     if (capacity == 0) return false;
     if (!entries) NewEntryTable(EntryRoom);
@@ -391,8 +395,7 @@ bool GDAT::BuildUsage() {
     for (uint32_t i = 0; i < entries->count; ++i) {
         const GDATEntry& e = entries->entries[i];
         if (!IsElementType(e.type) || e.value < count) continue;
-        if (beyond++ == 0)
-            LogError(" %d > %d (cat = %d | type = %d)", e.value, count, e.category, e.type);
+        if (beyond++ == 0) LogError(" %d > %d (cat = %d | type = %d)", e.value, count, e.category, e.type);
     }
     if (beyond > 1) LogError(" ... %d more entries name elements at or beyond %d", beyond - 1, count);
     return true;
@@ -449,12 +452,12 @@ bool GDAT::Save(const char* path) {
 GDATEntryInfo* GDAT::GetEntry(GDATEntryInfo* out, int category, int index, int type, int e1, int e2, int e3) {
     if (!out) return nullptr;
     *out = GDATEntryInfo();
-    if (!entries || !IsKeyByte(category) || !IsKeyByte(index) || !IsKeyByte(type) || !IsKeyByte(e1) ||
-        !IsKeyByte(e2) || !IsKeyByte(e3))
+    if (!entries || !IsKeyByte(category) || !IsKeyByte(index) || !IsKeyByte(type) || !IsKeyByte(e1) || !IsKeyByte(e2) ||
+        !IsKeyByte(e3))
         return out;
-    const GDATEntry* e = entries->Find(static_cast<uint8_t>(category), static_cast<uint8_t>(index),
-                                       static_cast<uint8_t>(type), static_cast<uint8_t>(e1), static_cast<uint8_t>(e2),
-                                       static_cast<uint8_t>(e3));
+    const GDATEntry* e =
+        entries->Find(static_cast<uint8_t>(category), static_cast<uint8_t>(index), static_cast<uint8_t>(type),
+                      static_cast<uint8_t>(e1), static_cast<uint8_t>(e2), static_cast<uint8_t>(e3));
     if (!e) return out;
     out->found = 1;
     out->key = e->category | e->index << 8 | e->type << 16 | static_cast<uint32_t>(e->e1) << 24;
@@ -503,9 +506,10 @@ void GDAT::CopyElementsOf(GDAT* source, bool everything) {
         AddElement(i, source->elements[i], static_cast<int>(source->sizes[i]));
     }
     if (skipped > 0)
-        LogWarning(" GDAT merge: %d unreferenced source element(s) not copied (first %d): their numbers hold "
-                   "elements of this archive's entries",
-                   skipped, firstSkipped);
+        LogWarning(
+            " GDAT merge: %d unreferenced source element(s) not copied (first %d): their numbers hold "
+            "elements of this archive's entries",
+            skipped, firstSkipped);
 }
 
 bool GDAT::AddMerge(const char* path, bool replace) {

@@ -31,8 +31,8 @@ struct GDATEntryInfo {
     uint32_t found = 0;
     uint32_t size = 0;
     const uint8_t* data = nullptr;  // the element's bytes, not owned
-    uint32_t key = 0;   // category | index << 8 | type << 16 | e1 << 24
-    uint32_t rest = 0;  // e2 | e3 << 8 | value << 16
+    uint32_t key = 0;               // category | index << 8 | type << 16 | e1 << 24
+    uint32_t rest = 0;              // e2 | e3 << 8 | value << 16
 };
 
 // The date Finalize writes into the version text. Null restores the

@@ -29,13 +29,35 @@ namespace {
 constexpr size_t kFolderNameMax = 63;
 
 const char* CategoryName(unsigned category) {
-    static const char* const kNames[29] = {
-        "Technical_Data",     "Interface",        nullptr,           "Messages",        "Musics",
-        "Title_Screen",       "Credits",          "Character_Interface", "Background_Sets", "Wall_Decorations",
-        "Ground_Decorations", "Door_Decorations", "Door_Buttons",    "Missiles",        "Doors",
-        "Creatures",          "Weapons",          "Clothings",       "Scrolls",         "Potions",
-        "Containers_Maps",    "Miscellaneous",    "Champions",       "Weather",         "Teleporters",
-        nullptr,              "Dialog_Boxes",     nullptr,           "Japanese_Fonts"};
+    static const char* const kNames[29] = {"Technical_Data",
+                                           "Interface",
+                                           nullptr,
+                                           "Messages",
+                                           "Musics",
+                                           "Title_Screen",
+                                           "Credits",
+                                           "Character_Interface",
+                                           "Background_Sets",
+                                           "Wall_Decorations",
+                                           "Ground_Decorations",
+                                           "Door_Decorations",
+                                           "Door_Buttons",
+                                           "Missiles",
+                                           "Doors",
+                                           "Creatures",
+                                           "Weapons",
+                                           "Clothings",
+                                           "Scrolls",
+                                           "Potions",
+                                           "Containers_Maps",
+                                           "Miscellaneous",
+                                           "Champions",
+                                           "Weather",
+                                           "Teleporters",
+                                           nullptr,
+                                           "Dialog_Boxes",
+                                           nullptr,
+                                           "Japanese_Fonts"};
     return category < 29 ? kNames[category] : nullptr;
 }
 
@@ -130,7 +152,7 @@ bool LoggedReport(const char* what, ZFile* out, const std::string& path) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool GDATPack::MakeFolders(const char* prefix) {
     if (count == 0 || items.empty() || !prefix) return false;
@@ -243,17 +265,32 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
 
     if (kindMap && (kindMap->family == 1 || kindMap->family == 2)) {
         uint32_t b = 0;
-        if (kindMap->family == 1 && kindMap->variant == 3) b = 372;
-        else if (kindMap->family == 1 && kindMap->variant == 2) b = 234;
-        else if (kindMap->family == 2 && kindMap->variant == 2) b = 372;
+        if (kindMap->family == 1 && kindMap->variant == 3)
+            b = 372;
+        else if (kindMap->family == 1 && kindMap->variant == 2)
+            b = 234;
+        else if (kindMap->family == 2 && kindMap->variant == 2)
+            b = 372;
         const struct {
             uint32_t first, n;
             int set;
         } ranges[] = {
-            {0, 1, 7},    {2, 1, 7},    {4, 1, 7},    {6, 1, 7},    {212, 4, 4}, {216, 2, 3},
-            {222, 2, 4},  {224, 7, 5},  {251, 4, 3},  {255, 4, 5},
-            {259, 4, kindMap->family == 1 ? 2 : 4},   {263, 4, 1},  {275, 4, 6}, {279, 2, 1},
-            {281, 4, 6},  {285, 14, 7},
+            {0, 1, 7},
+            {2, 1, 7},
+            {4, 1, 7},
+            {6, 1, 7},
+            {212, 4, 4},
+            {216, 2, 3},
+            {222, 2, 4},
+            {224, 7, 5},
+            {251, 4, 3},
+            {255, 4, 5},
+            {259, 4, kindMap->family == 1 ? 2 : 4},
+            {263, 4, 1},
+            {275, 4, 6},
+            {279, 2, 1},
+            {281, 4, 6},
+            {285, 14, 7},
         };
         for (const auto& r : ranges) SetPaletteSetRange(b + r.first, r.n, r.set);
     }

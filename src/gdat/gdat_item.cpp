@@ -14,7 +14,7 @@ uint8_t* NewBlock(uint32_t n) {
     return static_cast<uint8_t*>(ZRequestMem(static_cast<int>(n), 1));
 }
 
-} // namespace
+}  // namespace
 
 GDATItem::GDATItem() = default;
 

@@ -30,12 +30,17 @@ FamilyChoice ChooseFamily(GDATPack::Form form, uint32_t count) {
     if (count == 4630) return {3, 2};
     if (form == GDATPack::FormOld || form == GDATPack::FormHeaderless) {
         switch (count) {
-        case 563: return {1, 1};
-        case 575: return {1, 2};
-        case 749: return {2, 2};
-        case 713:
-        case 748: return {1, 3};
-        default: break;
+            case 563:
+                return {1, 1};
+            case 575:
+                return {1, 2};
+            case 749:
+                return {2, 2};
+            case 713:
+            case 748:
+                return {1, 3};
+            default:
+                break;
         }
     }
     return {3, 3};
@@ -45,9 +50,8 @@ int TagColor(const char* tag) {
     static const struct {
         const char* tag;
         int color;
-    } colors[] = {{"ENT1", 13}, {"IMGD", 2},  {"IMG1", 10}, {"IMG3", 10}, {"IMG7", 10}, {"IMG9", 10},
-                  {"MUS1", 14}, {"SND1", 11}, {"SND2", 11}, {"SND3", 11}, {"SND5", 11}, {"SND6", 11},
-                  {"RAW1", 8}};
+    } colors[] = {{"ENT1", 13}, {"IMGD", 2},  {"IMG1", 10}, {"IMG3", 10}, {"IMG7", 10}, {"IMG9", 10}, {"MUS1", 14},
+                  {"SND1", 11}, {"SND2", 11}, {"SND3", 11}, {"SND5", 11}, {"SND6", 11}, {"RAW1", 8}};
     for (const auto& c : colors)
         if (strcmp(c.tag, tag) == 0) return c.color;
     return 15;
@@ -67,7 +71,7 @@ bool ReadSizes(ZFile* stream, uint32_t n, std::vector<uint32_t>* out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 GDATPack::GDATPack() = default;
 
@@ -103,24 +107,24 @@ bool GDATPack::Read(ZFile* stream) {
     uint16_t magic = 0;
     if (!stream->ReadU16(&magic, kLittleEndian)) return false;
     switch (magic) {
-    case 0x8001:
-        byteOrder = kLittleEndian;
-        return ReadOld(stream, true);
-    case 0x0180:
-        byteOrder = kBigEndian;
-        return ReadOld(stream, true);
-    case 0x8004:
-    case 0x8005:
-        byteOrder = kLittleEndian;
-        return ReadGDAT2(stream);
-    case 0x0480:  // bytes 80 04: big-endian like 80 05
-    case 0x0580:
-        byteOrder = kBigEndian;
-        return ReadGDAT2(stream);
-    default:
-        byteOrder = kBigEndian;
-        stream->Rewind();
-        return ReadOld(stream, false);
+        case 0x8001:
+            byteOrder = kLittleEndian;
+            return ReadOld(stream, true);
+        case 0x0180:
+            byteOrder = kBigEndian;
+            return ReadOld(stream, true);
+        case 0x8004:
+        case 0x8005:
+            byteOrder = kLittleEndian;
+            return ReadGDAT2(stream);
+        case 0x0480:  // bytes 80 04: big-endian like 80 05
+        case 0x0580:
+            byteOrder = kBigEndian;
+            return ReadGDAT2(stream);
+        default:
+            byteOrder = kBigEndian;
+            stream->Rewind();
+            return ReadOld(stream, false);
     }
 }
 
@@ -188,14 +192,13 @@ bool GDATPack::ReadCSBwin(ZFile* stream) {
     return ReadElements(stream, sizes, &fullSizes);
 }
 
-bool GDATPack::ReadElements(ZFile* stream, const std::vector<uint32_t>& sizes,
-                            const std::vector<uint32_t>* fullSizes) {
+bool GDATPack::ReadElements(ZFile* stream, const std::vector<uint32_t>& sizes, const std::vector<uint32_t>* fullSizes) {
     items.reserve(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
         uint32_t n = sizes[i];
         if (n > stream->Remaining()) {
-            LogError("GDAT element %d of %u bytes runs past the end of the file (%u bytes left)\n",
-                     static_cast<int>(i), n, stream->Remaining());
+            LogError("GDAT element %d of %u bytes runs past the end of the file (%u bytes left)\n", static_cast<int>(i),
+                     n, stream->Remaining());
             return false;
         }
         GDATItem* item = new GDATItem();

@@ -46,7 +46,7 @@ public:
     bool BuildUsage();
 
     uint32_t count = 0;
-    std::vector<GDATItem*> items;  // owned
+    std::vector<GDATItem*> items;    // owned
     GDATKindMap* kindMap = nullptr;  // owned
     bool autoKindMap = false;
     Form form = FormNone;

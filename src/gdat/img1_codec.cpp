@@ -20,9 +20,9 @@ struct IMG1Decoder {
 
     bool Fits(uint32_t count, const char* part) {
         if (static_cast<uint64_t>(i) + count <= total) return true;
-        LogError("IMG1: (%03d*%03d) M=%05d C=%05d A=%05d : Going through limits (%s)\n",
-                 static_cast<int>(image.width), static_cast<int>(image.height), static_cast<int>(total),
-                 static_cast<int>(i), static_cast<int>(count), part);
+        LogError("IMG1: (%03d*%03d) M=%05d C=%05d A=%05d : Going through limits (%s)\n", static_cast<int>(image.width),
+                 static_cast<int>(image.height), static_cast<int>(total), static_cast<int>(i), static_cast<int>(count),
+                 part);
         return false;
     }
     Step Copy(uint32_t count) {
@@ -49,33 +49,37 @@ struct IMG1Decoder {
         uint8_t c = byte >> 4, e = byte & 0x0F;
         if (c <= 7) return Run(c + 1u, e);
         switch (c) {
-        case 8: return Run(in.Byte() + 1u, e);
-        case 9: {
-            uint32_t n = in.Byte();
-            if (n % 2 == 0) {
-                Step s = Run(1, e);
-                return s == Step::Go ? Literals(n) : s;
+            case 8:
+                return Run(in.Byte() + 1u, e);
+            case 9: {
+                uint32_t n = in.Byte();
+                if (n % 2 == 0) {
+                    Step s = Run(1, e);
+                    return s == Step::Go ? Literals(n) : s;
+                }
+                return Literals(n + 1);
             }
-            return Literals(n + 1);
-        }
-        case 10: return Run(e + 1u, kIMG1Marker);
-        case 11:
-        case 15: {
-            uint32_t n = c == 11 ? in.Byte() : in.Word();
-            Step s = Copy(n + 1);
-            return s == Step::Go ? Run(1, e) : s;
-        }
-        case 12: return Run(in.Word() + 1u, e);
-        case 13: return Step::Go;
-        default: {  // 14
-            uint32_t n = e <= 12 ? e + 17u : e == 13 ? in.Byte() + 1u : e == 14 ? in.Byte() + 257u : in.Word() + 1u;
-            return Run(n, kIMG1Marker);
-        }
+            case 10:
+                return Run(e + 1u, kIMG1Marker);
+            case 11:
+            case 15: {
+                uint32_t n = c == 11 ? in.Byte() : in.Word();
+                Step s = Copy(n + 1);
+                return s == Step::Go ? Run(1, e) : s;
+            }
+            case 12:
+                return Run(in.Word() + 1u, e);
+            case 13:
+                return Step::Go;
+            default: {  // 14
+                uint32_t n = e <= 12 ? e + 17u : e == 13 ? in.Byte() + 1u : e == 14 ? in.Byte() + 257u : in.Word() + 1u;
+                return Run(n, kIMG1Marker);
+            }
         }
     }
 };
 
-} // namespace
+}  // namespace
 
 bool IMG1::Decode() {
     const uint32_t n = data ? (size < capacity ? size : capacity) : 0;

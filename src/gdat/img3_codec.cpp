@@ -12,7 +12,7 @@
 #include "gdat/colour_match.h"
 
 const uint8_t DM2Palette16Img7[16][3] = {
-    {0, 0, 0},  {6, 6, 6},  {8, 8, 8}, {9, 5, 0},   {7, 3, 0}, {11, 6, 0},    {0, 8, 0},  {0, 13, 0},
+    {0, 0, 0},  {6, 6, 6},   {8, 8, 8}, {9, 5, 0},   {7, 3, 0}, {11, 6, 0},   {0, 8, 0},  {0, 13, 0},
     {15, 0, 0}, {13, 13, 0}, {3, 5, 3}, {15, 15, 0}, {4, 4, 4}, {10, 10, 10}, {0, 0, 15}, {15, 15, 15},
 };
 
@@ -31,10 +31,10 @@ struct StreamPass {
     uint32_t width;
     uint32_t total;
     uint8_t* pixels;
-    int localCount;        // nibbles read as local colours: 5 or 6
-    uint8_t* locals;       // 6 values; [5] from an earlier pass when 5 are read
-    bool sixthIsZero;      // IMG7: command value 5 gives 0
-    const uint8_t* under;  // underlay pixels: value 5 keeps them
+    int localCount;              // nibbles read as local colours: 5 or 6
+    uint8_t* locals;             // 6 values; [5] from an earlier pass when 5 are read
+    bool sixthIsZero;            // IMG7: command value 5 gives 0
+    const uint8_t* under;        // underlay pixels: value 5 keeps them
     std::vector<uint8_t>* kept;  // marks kept underlay pixels
     uint32_t i = 0;
 
@@ -134,15 +134,11 @@ bool SaveAndFree(GImage* image, const std::string& path) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
-IMG3::IMG3() {
-    std::fill(reservedSlots, reservedSlots + 16, -1);
-}
+IMG3::IMG3() { std::fill(reservedSlots, reservedSlots + 16, -1); }
 
-IMG3::IMG3(const GDATItem& raw) : GDATImage(raw) {
-    std::fill(reservedSlots, reservedSlots + 16, -1);
-}
+IMG3::IMG3(const GDATItem& raw) : GDATImage(raw) { std::fill(reservedSlots, reservedSlots + 16, -1); }
 
 bool IMG3::Decode() {
     const uint32_t n = StoredBytes(*this);
@@ -157,8 +153,8 @@ bool IMG3::Decode() {
         return false;
     }
     if (under && (!under->pixels || under->width != header.width || under->height != header.height)) {
-        LogError("IMG3: overlay of %u * %u over an underlay of %u * %u\n", header.width, header.height,
-                 under->width, under->height);
+        LogError("IMG3: overlay of %u * %u over an underlay of %u * %u\n", header.width, header.height, under->width,
+                 under->height);
         return false;
     }
     const uint32_t total = header.width * header.height;
@@ -183,8 +179,15 @@ bool IMG3::Decode() {
         }
         NibbleSource in(data, n, header.start);
         if (under) kept.assign(total, 0);
-        StreamPass stream{in, header.width, total, pixels, pass == 0 && !under ? 6 : 5, locals, false,
-                          under ? under->pixels : nullptr, under ? &kept : nullptr};
+        StreamPass stream{in,
+                          header.width,
+                          total,
+                          pixels,
+                          pass == 0 && !under ? 6 : 5,
+                          locals,
+                          false,
+                          under ? under->pixels : nullptr,
+                          under ? &kept : nullptr};
         Result r = stream.Run();
         if (r == Result::CopyOverrun && pass == 0 && !under) {
             asItemPicture = true;  // again with five local colours
@@ -389,8 +392,8 @@ bool IMG3::Export(const char* baseName) {
         pal->FillRect(PackColor(Channel4To8(palette[s][0]), Channel4To8(palette[s][1]), Channel4To8(palette[s][2]), 0),
                       s * 8, 0, s * 8 + 8, 8);
         int e = colorMap[s];
-        pal->FillRect(PackColor(DM2Palette256[e][2], DM2Palette256[e][1], DM2Palette256[e][0], 0), s * 8, 8,
-                      s * 8 + 8, 16);
+        pal->FillRect(PackColor(DM2Palette256[e][2], DM2Palette256[e][1], DM2Palette256[e][0], 0), s * 8, 8, s * 8 + 8,
+                      16);
     }
     return SaveAndFree(pal, base + ".pal.bmp");
 }
@@ -448,7 +451,8 @@ bool IMG7::Export(const char* baseName) {
     GImage* image = NewPicture(width, height, "IMG7");
     if (!image) return false;
     for (uint32_t i = 0; i < width * height; ++i)
-        for (int c = 0; c < 3; ++c) image->pixels[3 * i + c] = static_cast<uint8_t>(Channel4To8(DM2Palette16Img7[pixels[i] & 15][c]));
+        for (int c = 0; c < 3; ++c)
+            image->pixels[3 * i + c] = static_cast<uint8_t>(Channel4To8(DM2Palette16Img7[pixels[i] & 15][c]));
     return SaveAndFree(image, std::string(baseName) + ".bmp");
 }
 

@@ -69,7 +69,7 @@ bool SaveAndFree(GImage* image, const std::string& path) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 IMG9::IMG9() = default;
 

@@ -28,7 +28,7 @@ void LogStep(int color, const char* text) {
     LogResetColor();
 }
 
-} // namespace
+}  // namespace
 
 IMGD::IMGD(const GDATItem& raw, GDATKindMap* map) : GDATItem(raw), kindMap(map) {}
 
@@ -175,8 +175,8 @@ bool MergeIntermediateImages(GDATPack& pack, const std::function<bool(uint32_t e
                  static_cast<int>(first), static_cast<int>(second));
         LogResetColor();
         LogPrint(" ... ");
-        if (target && source && target->IsImage() && source->IsImage()) table->Merge(static_cast<int>(second),
-                                                                                      static_cast<int>(first));
+        if (target && source && target->IsImage() && source->IsImage())
+            table->Merge(static_cast<int>(second), static_cast<int>(first));
         bool ok = target && target->IsImage() && exportPicture && exportPicture(first);
         LogDoneOrFailed(ok);
     }

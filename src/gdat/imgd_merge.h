@@ -49,7 +49,7 @@ public:
 
     GDATKindMap* kindMap = nullptr;  // not owned
     uint32_t pairCount = 0;
-    uint16_t* firstIds = nullptr;    // ZMEM blocks of pairCount values
+    uint16_t* firstIds = nullptr;  // ZMEM blocks of pairCount values
     uint16_t* secondIds = nullptr;
     GDATItem** targets = nullptr;
     GDATItem** sources = nullptr;

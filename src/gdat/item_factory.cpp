@@ -7,37 +7,25 @@
 #include <cstring>
 
 #include "gdat/ent1.h"
+#include "gdat/img1_codec.h"
+#include "gdat/img3_codec.h"
+#include "gdat/img9_codec.h"
 #include "gdat/imgd_merge.h"
 #include "gdat/music_item.h"
 #include "gdat/raw_item.h"
 #include "gdat/sound_items.h"
 #include "gdat/text_items.h"
-#include "gdat/img1_codec.h"
-#include "gdat/img3_codec.h"
-#include "gdat/img9_codec.h"
 
 namespace {
 
 const GDATItemFactoryRow kRows[] = {
-    {"ENT1", &MakeENT1Item},
-    {"IMGD", &MakeIMGDItem},
-    {"MUS1", &MakeMUS1Item},
-    {"CW02", &MakeCW02Item},
-    {"SND1", &MakeSND1Item},
-    {"SND2", &MakeSND2Item},
-    {"SND3", &MakeSND3Item},
-    {"SND5", &MakeSND5Item},
-    {"SND6", &MakeSND6Item},
-    {"TXT2", &MakeTXT2Item},
-    {"TXT3", &MakeTXT3Item},
-    {"RAW1", &MakeRAW1Item},
-    {"IMG1", &MakeIMG1Item},
-    {"IMG3", &MakeIMG3Item},
-    {"IMG7", &MakeIMG7Item},
-    {"IMG9", &MakeIMG9Item},
+    {"ENT1", &MakeENT1Item}, {"IMGD", &MakeIMGDItem}, {"MUS1", &MakeMUS1Item}, {"CW02", &MakeCW02Item},
+    {"SND1", &MakeSND1Item}, {"SND2", &MakeSND2Item}, {"SND3", &MakeSND3Item}, {"SND5", &MakeSND5Item},
+    {"SND6", &MakeSND6Item}, {"TXT2", &MakeTXT2Item}, {"TXT3", &MakeTXT3Item}, {"RAW1", &MakeRAW1Item},
+    {"IMG1", &MakeIMG1Item}, {"IMG3", &MakeIMG3Item}, {"IMG7", &MakeIMG7Item}, {"IMG9", &MakeIMG9Item},
 };
 
-} // namespace
+}  // namespace
 
 const GDATItemFactoryRow* FindItemFactory(const char* tag) {
     if (!tag) return nullptr;

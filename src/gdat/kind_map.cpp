@@ -69,7 +69,7 @@ std::vector<std::string> SplitFields(const char* line) {
     return fields;
 }
 
-} // namespace
+}  // namespace
 
 GDATKindMap::GDATKindMap(unsigned n) { Init(n); }
 

@@ -14,37 +14,119 @@
 namespace {
 
 constexpr const char* kCreatureNames[64] = {
-    "??? Amplifier Like", "Laboratory Table", "Stone Altar", "Bush", "Pillars", "Stalagmite", "Boulder",
-    "Fountain", "Obelisks", "Wood Table", "Magik Cauldron", "Skull Brazier", "Trading Table", "Scout Minion",
-    "Attack Minion", "Carry Minion", "Fetch Minion", "Guard Minion", "U-Haul Minion", "Thorn Demon",
-    "Obelisk (Passable)", "Vortex", "Flame Orb", "Cavern Bat", "Glop", "Rocky", "Giggler", "Thicket Thief",
-    "Tiger Striped Worm", "Treant", "Lord Dragoth", "Dru Tan", "Cave In", "Merchants", "??? Minion Template",
-    "Tower Bat", "Archer Guard", "Magik Reflector", "Power Crystal", "Evil Fountain", "Spiked Wall", "Spectre",
-    "Veg Mouth", "Evil Attack Minions", "Axeman", "Stone Table", "Mummy", "Void Door", "Dark Vexirk",
-    "Evil Guard Minion", "Skeleton", "Amplifier", "Wolf", "Pit Ghost", "??? Door Ghost", "Vexirk King",
-    "??? Obelisk Passable", "Axeman Thief", "Flying Chest", "Barrel", "Pedistal", "Ghost", "??? Evil Minion",
+    "??? Amplifier Like",
+    "Laboratory Table",
+    "Stone Altar",
+    "Bush",
+    "Pillars",
+    "Stalagmite",
+    "Boulder",
+    "Fountain",
+    "Obelisks",
+    "Wood Table",
+    "Magik Cauldron",
+    "Skull Brazier",
+    "Trading Table",
+    "Scout Minion",
+    "Attack Minion",
+    "Carry Minion",
+    "Fetch Minion",
+    "Guard Minion",
+    "U-Haul Minion",
+    "Thorn Demon",
+    "Obelisk (Passable)",
+    "Vortex",
+    "Flame Orb",
+    "Cavern Bat",
+    "Glop",
+    "Rocky",
+    "Giggler",
+    "Thicket Thief",
+    "Tiger Striped Worm",
+    "Treant",
+    "Lord Dragoth",
+    "Dru Tan",
+    "Cave In",
+    "Merchants",
+    "??? Minion Template",
+    "Tower Bat",
+    "Archer Guard",
+    "Magik Reflector",
+    "Power Crystal",
+    "Evil Fountain",
+    "Spiked Wall",
+    "Spectre",
+    "Veg Mouth",
+    "Evil Attack Minions",
+    "Axeman",
+    "Stone Table",
+    "Mummy",
+    "Void Door",
+    "Dark Vexirk",
+    "Evil Guard Minion",
+    "Skeleton",
+    "Amplifier",
+    "Wolf",
+    "Pit Ghost",
+    "??? Door Ghost",
+    "Vexirk King",
+    "??? Obelisk Passable",
+    "Axeman Thief",
+    "Flying Chest",
+    "Barrel",
+    "Pedistal",
+    "Ghost",
+    "??? Evil Minion",
     "??? Non Sense",
 };
 
 constexpr const char* kSpellNames[34] = {
-    "Long Light", "Darkness", "Spell Shield", "Invisibility", "Magical Shield", "Torch Light",
-    "Aura of Wisdom", "Aura of Dexterity", "Fire Shield", "Aura of Vitality", "Aura of Strength",
-    "Aura of Speed", "Spell Reflector", "Magical Marker", "Poison Cloud", "Lightning", "Fireball",
-    "Strength Potion", "Dispell", "Poison Bolt", "Zo Spell", "Shield Potion", "Stamina Potion", "Wisdom Potion",
-    "Vitality Potion", "Health Potion", "Anti Venin", "Dexterity Potion", "Mana Potion", "Summon Attack Minion",
-    "Summon Guard Minion", "Summon U-Haul Minion", "Push", "Pull",
+    "Long Light",
+    "Darkness",
+    "Spell Shield",
+    "Invisibility",
+    "Magical Shield",
+    "Torch Light",
+    "Aura of Wisdom",
+    "Aura of Dexterity",
+    "Fire Shield",
+    "Aura of Vitality",
+    "Aura of Strength",
+    "Aura of Speed",
+    "Spell Reflector",
+    "Magical Marker",
+    "Poison Cloud",
+    "Lightning",
+    "Fireball",
+    "Strength Potion",
+    "Dispell",
+    "Poison Bolt",
+    "Zo Spell",
+    "Shield Potion",
+    "Stamina Potion",
+    "Wisdom Potion",
+    "Vitality Potion",
+    "Health Potion",
+    "Anti Venin",
+    "Dexterity Potion",
+    "Mana Potion",
+    "Summon Attack Minion",
+    "Summon Guard Minion",
+    "Summon U-Haul Minion",
+    "Push",
+    "Pull",
 };
 
 constexpr const char* kSkillNames[20] = {
-    "Global Fighter 0", "Global Ninja 0", "Global Priest 0", "Global Wizard 0", "Fighter 1: Swing",
-    "Fighter 2: Thrust", "Fighter 3: Club", "Fighter 4: Parry", "Ninja 1: Steal", "Ninja 2: Fight",
-    "Ninja 3: Throw", "Ninja 4: Shoot", "Priest 1: Identify", "Priest 2: Heal", "Priest 3: Influence",
-    "Priest 4: Defend", "Wizard 1: Fire", "Wizard 2: Air", "Wizard 3: Earth", "Wizard 4: Water",
+    "Global Fighter 0",  "Global Ninja 0",  "Global Priest 0",    "Global Wizard 0", "Fighter 1: Swing",
+    "Fighter 2: Thrust", "Fighter 3: Club", "Fighter 4: Parry",   "Ninja 1: Steal",  "Ninja 2: Fight",
+    "Ninja 3: Throw",    "Ninja 4: Shoot",  "Priest 1: Identify", "Priest 2: Heal",  "Priest 3: Influence",
+    "Priest 4: Defend",  "Wizard 1: Fire",  "Wizard 2: Air",      "Wizard 3: Earth", "Wizard 4: Water",
 };
 
 constexpr const char* kRuneNames[24] = {
-    "LO", "UM", "ON", "EE", "PAL", "MON", "YA", "VI", "OH", "FUL", "DES", "ZO",
-    "VEN", "EW", "KATH", "IR", "BRO", "GOR", "KU", "ROS", "DAIN", "NETA", "RA", "SAR",
+    "LO",  "UM", "ON",   "EE", "PAL", "MON", "YA", "VI",  "OH",   "FUL",  "DES", "ZO",
+    "VEN", "EW", "KATH", "IR", "BRO", "GOR", "KU", "ROS", "DAIN", "NETA", "RA",  "SAR",
 };
 
 constexpr const char* kSpellTypeNames[5] = {"Unknown", "Potion", "Missile", "Enchantment", "Summoning"};
@@ -61,9 +143,10 @@ struct CreatureColumn {
 };
 
 // Eight one-bit columns of one byte, the first named one the highest bit.
-#define QDL_BITS_HIGH_FIRST(b, n0, n1, n2, n3, n4, n5, n6, n7)                                                  \
-    {n0, b, 7, 1}, {n1, b, 6, 1}, {n2, b, 5, 1}, {n3, b, 4, 1}, {n4, b, 3, 1}, {n5, b, 2, 1}, {n6, b, 1, 1}, \
-        {n7, b, 0, 1}
+#define QDL_BITS_HIGH_FIRST(b, n0, n1, n2, n3, n4, n5, n6, n7)                                                 \
+    {n0, b, 7, 1}, {n1, b, 6, 1}, {n2, b, 5, 1}, {n3, b, 4, 1}, {n4, b, 3, 1}, {n5, b, 2, 1}, {n6, b, 1, 1}, { \
+        n7, b, 0, 1                                                                                            \
+    }
 
 constexpr CreatureColumn kCreatureColumns[] = {
     QDL_BITS_HIGH_FIRST(0, "B0F0", "B0F1", "NON-MATERIAL", "B0F3", "B0F4", "B0F5", "B0F6", "NON-CREATURE"),
@@ -141,7 +224,7 @@ const char* ResultName(const CsvTable& table, int result) {
     return text && *text ? text : "null";
 }
 
-} // namespace
+}  // namespace
 
 const char* SkullCreatureName(int i) { return i >= 0 && i < 64 ? kCreatureNames[i] : ""; }
 const char* SkullSpellName(int i) { return i >= 0 && i < 34 ? kSpellNames[i] : ""; }
@@ -272,7 +355,8 @@ bool SkullExeData::ExportCsv(ZFile* out, int kind, ZFile* names) const {
         for (int i = 0; i < rows; ++i) {
             const uint8_t* record = GetCreature(i);
             Cell(line, creatureNames[i]);
-            for (const CreatureColumn& column : kCreatureColumns) Cell(line, static_cast<long>(ColumnValue(record, column)));
+            for (const CreatureColumn& column : kCreatureColumns)
+                Cell(line, static_cast<long>(ColumnValue(record, column)));
             Emit(out, line);
         }
         out->Finish();
@@ -291,8 +375,8 @@ bool SkullExeData::ExportCsv(ZFile* out, int kind, ZFile* names) const {
         return true;
     }
     if (kind == SKULL_CSV_SPELLS && spells) {
-        for (const char* title : {"ID", "SPELL NAME", "POWER", "INFLUENCE", "FORM", "ALIGNMENT", "DIFFICULTY",
-                                  "SKILL", "SKILL NAME", "RESULT", "RESULT NAME", "TYPE", "TYPE NAME", "V4", "V5"})
+        for (const char* title : {"ID", "SPELL NAME", "POWER", "INFLUENCE", "FORM", "ALIGNMENT", "DIFFICULTY", "SKILL",
+                                  "SKILL NAME", "RESULT", "RESULT NAME", "TYPE", "TYPE NAME", "V4", "V5"})
             Cell(line, title);
         Emit(out, line);
         const int rows = spellCount < kSkullSpellCount ? spellCount : kSkullSpellCount;
@@ -303,9 +387,12 @@ bool SkullExeData::ExportCsv(ZFile* out, int kind, ZFile* names) const {
             const int result = static_cast<int>((word >> 4) & 0x3F);
             const int skill = static_cast<int8_t>(spell[5]);
             const char* resultName = "null";
-            if (type == 1) resultName = ResultName(potionTable, result);
-            else if (type == 2) resultName = ResultName(spellTable, result);
-            else if (type == 4) resultName = ResultName(creatureTable, result);
+            if (type == 1)
+                resultName = ResultName(potionTable, result);
+            else if (type == 2)
+                resultName = ResultName(spellTable, result);
+            else if (type == 4)
+                resultName = ResultName(creatureTable, result);
             Cell(line, static_cast<long>(i));
             Cell(line, kSpellNames[i]);
             for (int b = 3; b >= 0; --b) Cell(line, SkullRuneName(spell[b]));

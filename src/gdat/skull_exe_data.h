@@ -73,8 +73,8 @@ private:
 };
 
 // The built-in names the export uses.
-const char* SkullCreatureName(int i);   // 0 to 63
-const char* SkullSpellName(int i);      // 0 to 33
-const char* SkullSkillName(int i);      // 0 to 19
+const char* SkullCreatureName(int i);  // 0 to 63
+const char* SkullSpellName(int i);     // 0 to 33
+const char* SkullSkillName(int i);     // 0 to 19
 // "___" for code 0, the rune of codes 96 to 119, "???" otherwise.
 const char* SkullRuneName(int code);

@@ -23,7 +23,7 @@ constexpr uint32_t kRepeatLimit = 65000;
 
 uint16_t Swap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
 
-} // namespace
+}  // namespace
 
 // ---- GDATSound ---------------------------------------------------------------
 
@@ -182,7 +182,7 @@ void ReadSampleBytes(ByteReader& reader, uint8_t* samples, uint32_t m) {
     reader.ReadBlock(samples, std::min(m, reader.Remaining()));
 }
 
-} // namespace
+}  // namespace
 
 SND2::SND2(const GDATItem* raw) : GDATSound(raw, "SND2") {}
 

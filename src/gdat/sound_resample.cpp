@@ -56,7 +56,7 @@ void Resample16(const uint8_t* in, uint32_t n, uint8_t* out, uint32_t m, float s
     }
 }
 
-} // namespace
+}  // namespace
 
 bool GDATRecordedSound::ResampleFrom(const WaveSound* wave, uint32_t targetRate, std::atomic<int>& calls) {
     const bool debug = App_IsDebug();

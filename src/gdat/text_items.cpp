@@ -10,9 +10,9 @@
 #include "core/zmem.h"
 #include "gdat/item_maker.h"
 
-const char* const DM2RuneSyllables[24] = {"LO",  "UM",  "ON", "EE", "PAL", "MON", "YA",   "VI",
-                                          "OH",  "FUL", "DES", "ZO", "VEN", "EW", "KATH", "IR",
-                                          "BRO", "GOR", "KU",  "ROS", "DAIN", "NETA", "RA", "SAR"};
+const char* const DM2RuneSyllables[24] = {"LO",  "UM",  "ON",  "EE",  "PAL",  "MON",  "YA",   "VI",
+                                          "OH",  "FUL", "DES", "ZO",  "VEN",  "EW",   "KATH", "IR",
+                                          "BRO", "GOR", "KU",  "ROS", "DAIN", "NETA", "RA",   "SAR"};
 
 namespace {
 
@@ -31,7 +31,7 @@ void InterceptCheck(const char* text) {
     if (strcmp(text, "MAGICAL BOX") == 0) LogPrint("Intercept!\n");
 }
 
-} // namespace
+}  // namespace
 
 // ---- GDATTextItem ----------------------------------------------------------------
 

@@ -166,7 +166,7 @@ int OpenDevice(int rate, bool* startedSubsystem) {
 
 bool g_startedSubsystem = false;
 
-} // namespace
+}  // namespace
 
 float FSOUND_GetVersion() { return kVersion; }
 
@@ -192,8 +192,7 @@ bool FSOUND_Init(int mixrate, int maxchannels, unsigned) {
         if (g_initialised) return true;
         output = g_output;
     }
-    if (mixrate <= 0 || mixrate > kMaxRate || maxchannels <= 0 || maxchannels > FSOUND_MAX_CHANNELS)
-        return false;
+    if (mixrate <= 0 || mixrate > kMaxRate || maxchannels <= 0 || maxchannels > FSOUND_MAX_CHANNELS) return false;
     int rate = mixrate;
     bool device = false;
     if (output == FSOUND_OUTPUT_SDL) {
@@ -268,17 +267,16 @@ bool FSOUND_ProbeDevice() {
 
 void FSOUND_SetSampleDecoder(FSOUND_SampleDecoder decoder) { g_decoder.store(decoder); }
 
-FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* nameOrData, unsigned mode, int offset,
-                                  int length) {
+FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* nameOrData, unsigned mode, int offset, int length) {
     FSOUND_SampleDecoder decoder = g_decoder.load();
     if (decoder == nullptr || nameOrData == nullptr || !FSOUND_IsInitialised()) return nullptr;
     return decoder(index, nameOrData, mode, offset, length);
 }
 
-FSOUND_SAMPLE* FSOUND_Sample_LoadPCM(int index, const void* bytes, uint32_t byteLength, int bits,
-                                     int channels, int rate) {
-    if (bytes == nullptr || (bits != 8 && bits != 16) || (channels != 1 && channels != 2) ||
-        rate < 1 || rate > kMaxRate || (index != FSOUND_FREE && (index < 0 || index >= FSOUND_MAX_SAMPLES)))
+FSOUND_SAMPLE* FSOUND_Sample_LoadPCM(int index, const void* bytes, uint32_t byteLength, int bits, int channels,
+                                     int rate) {
+    if (bytes == nullptr || (bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate < 1 ||
+        rate > kMaxRate || (index != FSOUND_FREE && (index < 0 || index >= FSOUND_MAX_SAMPLES)))
         return nullptr;
     const uint32_t frameBytes = static_cast<uint32_t>(bits / 8 * channels);
     const uint32_t frames = byteLength / frameBytes;
@@ -325,8 +323,7 @@ int FSOUND_Sample_GetIndex(const FSOUND_SAMPLE* sample) {
     return IsLive(sample) ? sample->index : -1;
 }
 
-bool FSOUND_Sample_GetFormat(const FSOUND_SAMPLE* sample, uint32_t* frames, int* rate,
-                             int* channels) {
+bool FSOUND_Sample_GetFormat(const FSOUND_SAMPLE* sample, uint32_t* frames, int* rate, int* channels) {
     std::lock_guard<std::mutex> hold(g_lock);
     if (!IsLive(sample)) return false;
     if (frames) *frames = sample->frames;

@@ -59,32 +59,29 @@ bool FSOUND_ProbeDevice();
 
 // Reads a sound file (or, with FSOUND_LOADMEMORY, a block of length bytes)
 // and loads it with FSOUND_Sample_LoadPCM into index; null on failure.
-typedef FSOUND_SAMPLE* (*FSOUND_SampleDecoder)(int index, const char* nameOrData, unsigned mode,
-                                                int offset, int length);
+typedef FSOUND_SAMPLE* (*FSOUND_SampleDecoder)(int index, const char* nameOrData, unsigned mode, int offset,
+                                               int length);
 // Installs the decoder FSOUND_Sample_Load uses (null removes it).
 void FSOUND_SetSampleDecoder(FSOUND_SampleDecoder decoder);
 
 // Loads through the installed decoder; null when none is installed, the
 // layer is not initialised, or the decoder fails.
-FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* nameOrData, unsigned mode, int offset,
-                                  int length);
+FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* nameOrData, unsigned mode, int offset, int length);
 
 // Copies PCM bytes into the sample at index (0 to 8191, or FSOUND_FREE for
 // the first free one), replacing the sample there (channels playing it
-// stop). A handle names its index: after a reload it plays the new sound. 8-bit samples are unsigned, 16-bit ones signed
-// little-endian; stereo frames are interleaved left, right; a partial last
-// frame is dropped. Null when the layer is not initialised, or for a bad
-// index, bits other than 8 or 16, channels other than 1 or 2, a rate outside
-// 1 to 1000000 Hz or no whole frame.
-FSOUND_SAMPLE* FSOUND_Sample_LoadPCM(int index, const void* bytes, uint32_t byteLength, int bits,
-                                     int channels, int rate);
+// stop). A handle names its index: after a reload it plays the new sound. 8-bit samples are unsigned, 16-bit ones
+// signed little-endian; stereo frames are interleaved left, right; a partial last frame is dropped. Null when the layer
+// is not initialised, or for a bad index, bits other than 8 or 16, channels other than 1 or 2, a rate outside 1 to
+// 1000000 Hz or no whole frame.
+FSOUND_SAMPLE* FSOUND_Sample_LoadPCM(int index, const void* bytes, uint32_t byteLength, int bits, int channels,
+                                     int rate);
 // Frees a live sample (channels playing it stop); false for anything else.
 bool FSOUND_Sample_Free(FSOUND_SAMPLE* sample);
 // The index of a live sample, -1 for anything else.
 int FSOUND_Sample_GetIndex(const FSOUND_SAMPLE* sample);
 // Frames, rate and channel count of a live sample (false for anything else).
-bool FSOUND_Sample_GetFormat(const FSOUND_SAMPLE* sample, uint32_t* frames, int* rate,
-                             int* channels);
+bool FSOUND_Sample_GetFormat(const FSOUND_SAMPLE* sample, uint32_t* frames, int* rate, int* channels);
 
 // Starts the sample from its beginning on the channel (FSOUND_FREE: the
 // first channel not playing), at volume 255; the channel's pan is kept.

@@ -16,20 +16,16 @@ bool g_ready = false;
 
 // Asked on the process's held connection, so that no connection closes
 // between this check and freeglut's own open of the display.
-bool DisplayHasGlx()
-{
+bool DisplayHasGlx() {
     Display* display = XDisplay_Held();
-    if (display == nullptr)
-        return false;
+    if (display == nullptr) return false;
     int errorBase = 0, eventBase = 0;
     return glXQueryExtension(display, &errorBase, &eventBase) != 0;
 }
 
-void InitOnce()
-{
+void InitOnce() {
     XDisplay_InitThreads();
-    if (!DisplayHasGlx())
-        return;
+    if (!DisplayHasGlx()) return;
     static char name[] = "quandrel";
     static char* argv[] = {name, nullptr};
     int argc = 1;
@@ -37,10 +33,9 @@ void InitOnce()
     g_ready = true;
 }
 
-} // namespace
+}  // namespace
 
-bool EnsureGlutInit()
-{
+bool EnsureGlutInit() {
     std::call_once(g_once, InitOnce);
     return g_ready;
 }

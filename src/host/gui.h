@@ -30,20 +30,20 @@ class GImage;
 
 constexpr int kScreenSlots = 64;
 constexpr int kElementVariables = 16;
-constexpr int kGuiNameSize = 32;   // names hold at most 31 characters
+constexpr int kGuiNameSize = 32;  // names hold at most 31 characters
 
 // What the UI loop tells an input callback about the mouse (by value).
 struct MouseState {
-    int x = 0;               // mouse position relative to the Element
+    int x = 0;  // mouse position relative to the Element
     int y = 0;
     bool wheelDown = false;
     bool wheelUp = false;
-    bool pressed = false;    // a button went down in this event
-    bool held = false;       // a button is down
-    bool released = false;   // a button went up in this event
+    bool pressed = false;   // a button went down in this event
+    bool held = false;      // a button is down
+    bool released = false;  // a button went up in this event
     bool left = false;
     bool right = false;
-    bool extra = false;      // a middle-button or wheel event
+    bool extra = false;  // a middle-button or wheel event
 };
 
 // Draw callback; the result is ignored.
@@ -92,10 +92,10 @@ public:
     intptr_t GetVariable(const char* varName) const;
     bool SetVariablePtr(const char* varName, const void* pointer);
 
-    ElementRenderer* renderer = nullptr;     // owned
+    ElementRenderer* renderer = nullptr;  // owned
     std::atomic<ElementInputCallback> inputCallback{nullptr};
     char name[kGuiNameSize] = "Element";
-    std::atomic<char*> varNames[kElementVariables] = {};   // ZMEM copies
+    std::atomic<char*> varNames[kElementVariables] = {};  // ZMEM copies
     std::atomic<intptr_t> varValues[kElementVariables] = {};
     std::atomic<bool> hovered{false};
     std::atomic<bool> dragging{false};
@@ -110,7 +110,7 @@ public:
     std::atomic<int> dragDy{0};
 
 private:
-    std::mutex varMutex_;   // serialises writers of the variable slots
+    std::mutex varMutex_;  // serialises writers of the variable slots
 };
 
 // An Element that Screen::FindWindow finds by name.
@@ -168,7 +168,7 @@ public:
 
     SDL_Surface* Surface() const { return surface; }
 
-    SDL_Surface* surface = nullptr;   // owned
+    SDL_Surface* surface = nullptr;  // owned
 };
 
 // Reads a BMP file into a new GSurface; null when it cannot be read.

@@ -13,8 +13,8 @@
 #include "core/wave_sound.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
-#include "platform/dynamic_library.h"
 #include "host/fsound.h"
+#include "platform/dynamic_library.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ bool ChannelOk(int channel) { return channel >= 0 && channel < SERVER_AUDIO_CHAN
 
 uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t U32At(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
 // The sound layer's decoder: a RIFF/WAVE file of PCM samples, read through
@@ -80,8 +80,7 @@ FSOUND_SAMPLE* DecodeWave(int index, const char* nameOrData, unsigned mode, int 
     stream.Seek(start);
     WaveSound wave;
     if (!wave.ReadWav(&stream) || !wave.loaded) return nullptr;
-    return FSOUND_Sample_LoadPCM(index, wave.samples, wave.byteLength, bits, channels,
-                                 static_cast<int>(rate));
+    return FSOUND_Sample_LoadPCM(index, wave.samples, wave.byteLength, bits, channels, static_cast<int>(rate));
 }
 
 // Plays with g_state held; returns the channel the sound went to, -1 when
@@ -95,14 +94,12 @@ int PlayLocked(int slot, int channel) {
     }
     if (!g_enabled) {
         if (g_trace)
-            LogColor(1, 4, 1, "SRVAUD> Can't play Sound %d on channel %d : System not enabled!\n", slot,
-                     channel);
+            LogColor(1, 4, 1, "SRVAUD> Can't play Sound %d on channel %d : System not enabled!\n", slot, channel);
         return -1;
     }
     if (!SlotOk(slot) || (channel != -1 && !ChannelOk(channel))) {
         if (g_trace)
-            LogColor(1, 4, 1, "SRVAUD> Can't play Sound %d on channel %d : no such slot or channel!\n",
-                     slot, channel);
+            LogColor(1, 4, 1, "SRVAUD> Can't play Sound %d on channel %d : no such slot or channel!\n", slot, channel);
         return -1;
     }
     FSOUND_SAMPLE* sample = g_samples[slot];
@@ -132,7 +129,7 @@ bool StoreSample(int slot, FSOUND_SAMPLE* sample) {
     return FSOUND_Sample_GetIndex(sample) == slot;
 }
 
-} // namespace
+}  // namespace
 
 float ServerAudio_ProbeFmod() {
     PlatformSetLibraryProbe("fmod", FSOUND_ProbeDevice);
@@ -246,8 +243,7 @@ bool ServerAudio_LoadSampleFromMemory(int slot, const void* data, int length) {
         LogColor(1, 15, 1, "SRVAUD> Loading data %08x (%d) as sample ...\n",
                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(data) & 0xFFFFFFFFu), length);
     if (!g_enabled || !SlotOk(slot) || data == nullptr || length <= 0) return false;
-    FSOUND_SAMPLE* sample =
-        FSOUND_Sample_Load(slot, static_cast<const char*>(data), FSOUND_LOADMEMORY, 0, length);
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(slot, static_cast<const char*>(data), FSOUND_LOADMEMORY, 0, length);
     return StoreSample(slot, sample);
 }
 

@@ -111,8 +111,7 @@ bool GfxText(const char* text, int r, int g, int b, int x, int y);
 class GfxRecorder {
 public:
     virtual ~GfxRecorder();
-    virtual void Rect(int x1, int y1, int x2, int y2, int r, int g, int b, bool filled, int offsetX,
-                      int offsetY);
+    virtual void Rect(int x1, int y1, int x2, int y2, int r, int g, int b, bool filled, int offsetX, int offsetY);
     virtual void Text(const char* text, int r, int g, int b, int x, int y, int offsetX, int offsetY);
 };
 void ServerGFX_SetRecorder(GfxRecorder* recorder);

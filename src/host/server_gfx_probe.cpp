@@ -19,30 +19,23 @@ std::atomic<bool> g_sdlPresent{false};
 // SDL 1.2.8, the version the service is written for: major + minor / 10.
 constexpr float kSdlVersion = 1.0f + 2.0f / 10.0f;
 
-const char* GlText(GLenum name)
-{
+const char* GlText(GLenum name) {
     const GLubyte* s = glGetString(name);
     return s != nullptr ? reinterpret_cast<const char*>(s) : "";
 }
 
-} // namespace
+}  // namespace
 
-float ServerGFX_ProbeSDL()
-{
+float ServerGFX_ProbeSDL() {
     bool present = ProbeDynamicLibrary("SDL");
     g_sdlPresent = present;
     return present ? kSdlVersion : 0.0f;
 }
 
-bool ServerGFX_IsSDLPresent()
-{
-    return g_sdlPresent;
-}
+bool ServerGFX_IsSDLPresent() { return g_sdlPresent; }
 
-float ServerGFX_ProbeOpenGL(char* text)
-{
-    if (!ProbeDynamicLibrary("glut32"))
-        return 0.0f;
+float ServerGFX_ProbeOpenGL(char* text) {
+    if (!ProbeDynamicLibrary("glut32")) return 0.0f;
     if (!EnsureGlutInit()) {
         LogTrace("SRVGFX: No X display: OpenGL context test skipped.\n");
         return 0.0f;
@@ -50,21 +43,17 @@ float ServerGFX_ProbeOpenGL(char* text)
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
     glutInitWindowSize(320, 240);
     int window = glutCreateWindow("Context Test");
-    if (window <= 0)
-        return 0.0f;
+    if (window <= 0) return 0.0f;
     const char* version = GlText(GL_VERSION);
     float number = 0.0f;
-    if (std::sscanf(version, "%f", &number) != 1)
-        number = 0.0f;
-    if (text != nullptr)
-        std::snprintf(text, 128, "%s %s (%s)", version, GlText(GL_VENDOR), GlText(GL_RENDERER));
+    if (std::sscanf(version, "%f", &number) != 1) number = 0.0f;
+    if (text != nullptr) std::snprintf(text, 128, "%s %s (%s)", version, GlText(GL_VENDOR), GlText(GL_RENDERER));
     // freeglut only marks a window for destruction; its event pass closes
     // it, and the request must then leave freeglut's connection, so that
     // the probe leaves no window on the screen.
     Display* display = glXGetCurrentDisplay();
     glutDestroyWindow(window);
     glutMainLoopEvent();
-    if (display != nullptr)
-        XSync(display, False);
+    if (display != nullptr) XSync(display, False);
     return number;
 }

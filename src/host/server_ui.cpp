@@ -44,18 +44,16 @@ struct LoopCall {
 
 std::mutex g_callMutex;
 std::condition_variable g_callDone;
-LoopCall* g_calls = nullptr;           // waiting calls, newest first
-bool g_loopActive = false;             // a loop takes calls (under g_callMutex)
+LoopCall* g_calls = nullptr;  // waiting calls, newest first
+bool g_loopActive = false;    // a loop takes calls (under g_callMutex)
 std::thread::id g_loopThread;
 
-void RunLoopCalls()
-{
+void RunLoopCalls() {
     std::unique_lock<std::mutex> lock(g_callMutex);
     while (g_calls != nullptr) {
         // Oldest first.
         LoopCall** link = &g_calls;
-        while ((*link)->next != nullptr)
-            link = &(*link)->next;
+        while ((*link)->next != nullptr) link = &(*link)->next;
         LoopCall* call = *link;
         *link = nullptr;
         lock.unlock();
@@ -66,19 +64,16 @@ void RunLoopCalls()
     }
 }
 
-void SetLoopActive(bool active)
-{
+void SetLoopActive(bool active) {
     {
         std::lock_guard<std::mutex> lock(g_callMutex);
         g_loopActive = active;
         g_loopThread = active ? std::this_thread::get_id() : std::thread::id();
     }
-    if (!active)
-        RunLoopCalls();   // nobody is left to wait for
+    if (!active) RunLoopCalls();  // nobody is left to wait for
 }
 
-bool LoopCallsWaiting()
-{
+bool LoopCallsWaiting() {
     std::lock_guard<std::mutex> lock(g_callMutex);
     return g_calls != nullptr;
 }
@@ -89,8 +84,7 @@ class SdlEventSource : public UiEventSource {
 public:
     bool Present() override { return ServerGFX_IsSDLPresent(); }
 
-    void EnableKeyEvents() override
-    {
+    void EnableKeyEvents() override {
         ServerGFX_LockSDL();
         SDL_EventState(SDL_KEYDOWN, SDL_ENABLE);
         SDL_EventState(SDL_KEYUP, SDL_ENABLE);
@@ -100,19 +94,16 @@ public:
     // Polls, so that the SDL lock is never held while waiting and calls
     // from other threads are taken between polls. Without a window there
     // are no events: the wait fails after a short sleep.
-    bool WaitEvent(SDL_Event* event) override
-    {
+    bool WaitEvent(SDL_Event* event) override {
         std::memset(event, 0, sizeof(*event));
         for (;;) {
             ServerGFX_LockSDL();
             bool window = SDL_GetVideoSurface() != nullptr;
             int got = window ? SDL_PollEvent(event) : 0;
             ServerGFX_UnlockSDL();
-            if (got == 1)
-                return true;
+            if (got == 1) return true;
             if (!window || !g_running.load() || wake_.exchange(false) || LoopCallsWaiting()) {
-                if (!window)
-                    SysSleep(5);
+                if (!window) SysSleep(5);
                 std::memset(event, 0, sizeof(*event));
                 return false;
             }
@@ -120,37 +111,32 @@ public:
         }
     }
 
-    void ReadKeys(uint8_t* keys, int count) override
-    {
+    void ReadKeys(uint8_t* keys, int count) override {
         std::memset(keys, 0, static_cast<size_t>(count));
         ServerGFX_LockSDL();
         int n = 0;
         const Uint8* state = SDL_GetKeyState(&n);
         if (state != nullptr) {
-            if (n > count)
-                n = count;
+            if (n > count) n = count;
             std::memcpy(keys, state, static_cast<size_t>(n));
         }
         ServerGFX_UnlockSDL();
     }
 
-    void ReadMouse(int* x, int* y) override
-    {
+    void ReadMouse(int* x, int* y) override {
         ServerGFX_LockSDL();
         SDL_GetMouseState(x, y);
         ServerGFX_UnlockSDL();
     }
 
-    void Wake() override
-    {
+    void Wake() override {
         wake_.store(true);
         // An event that carries no input, as a second way to end the wait.
         SDL_Event event;
         std::memset(&event, 0, sizeof(event));
         event.type = SDL_USEREVENT;
         ServerGFX_LockSDL();
-        if (SDL_GetVideoSurface() != nullptr)
-            SDL_PushEvent(&event);
+        if (SDL_GetVideoSurface() != nullptr) SDL_PushEvent(&event);
         ServerGFX_UnlockSDL();
     }
 
@@ -160,25 +146,19 @@ private:
     std::atomic<bool> wake_{false};
 };
 
-UiEventSource* Source()
-{
+UiEventSource* Source() {
     UiEventSource* source = g_source.load();
     return source != nullptr ? source : ServerUI_SdlEventSource();
 }
 
-void GuiInitThread(void*)
-{
+void GuiInitThread(void*) {
     LogTrace("SRVUI: Loading GUI.\n");
-    for (std::atomic<GSurface*>& surface : g_guiSurfaces)
-        surface.store(nullptr);
+    for (std::atomic<GSurface*>& surface : g_guiSurfaces) surface.store(nullptr);
     LogTrace("SRVUI: GUI Init.\n");
     g_guiReady.store(true);
 }
 
-void RunLoopThread(void*)
-{
-    ServerUI_EventLoop();
-}
+void RunLoopThread(void*) { ServerUI_EventLoop(); }
 
 // ---- One event --------------------------------------------------------------------
 
@@ -196,71 +176,63 @@ struct MouseFlags {
 // and from the button mask for motion; key and other events set none.
 // The right button counts from its press to its release, and a wheel step
 // counts once, on its press.
-void ReadButtons(const SDL_Event& event, MouseFlags& flags, bool& held, bool& right)
-{
+void ReadButtons(const SDL_Event& event, MouseFlags& flags, bool& held, bool& right) {
     switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (down) {
-            flags.pressed = true;
-            held = true;
-        } else {
-            flags.released = true;
-            held = false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down) {
+                flags.pressed = true;
+                held = true;
+            } else {
+                flags.released = true;
+                held = false;
+            }
+            switch (event.button.button) {
+                case SDL_BUTTON_LEFT:
+                    flags.left = true;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    if (!right) flags.extra = true;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    right = down;
+                    break;
+                case SDL_BUTTON_WHEELUP:
+                    if (down) {
+                        flags.extra = true;
+                        flags.wheelUp = true;
+                    }
+                    break;
+                case SDL_BUTTON_WHEELDOWN:
+                    if (down) {
+                        flags.extra = true;
+                        flags.wheelDown = true;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
         }
-        switch (event.button.button) {
-        case SDL_BUTTON_LEFT:
-            flags.left = true;
+        case SDL_MOUSEMOTION: {
+            Uint8 mask = event.motion.state;
+            if (mask & SDL_BUTTON(SDL_BUTTON_LEFT)) flags.left = true;
+            right = (mask & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+            if ((mask & SDL_BUTTON(SDL_BUTTON_MIDDLE)) && !right) flags.extra = true;
             break;
-        case SDL_BUTTON_MIDDLE:
-            if (!right)
-                flags.extra = true;
-            break;
-        case SDL_BUTTON_RIGHT:
-            right = down;
-            break;
-        case SDL_BUTTON_WHEELUP:
-            if (down) {
-                flags.extra = true;
-                flags.wheelUp = true;
-            }
-            break;
-        case SDL_BUTTON_WHEELDOWN:
-            if (down) {
-                flags.extra = true;
-                flags.wheelDown = true;
-            }
-            break;
+        }
         default:
             break;
-        }
-        break;
-    }
-    case SDL_MOUSEMOTION: {
-        Uint8 mask = event.motion.state;
-        if (mask & SDL_BUTTON(SDL_BUTTON_LEFT))
-            flags.left = true;
-        right = (mask & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
-        if ((mask & SDL_BUTTON(SDL_BUTTON_MIDDLE)) && !right)
-            flags.extra = true;
-        break;
-    }
-    default:
-        break;
     }
 }
 
 // The 16-pixel cell of a window coordinate (rounded down, also left of
 // or above the window).
-int CellOf(int position)
-{
-    return position >= 0 ? position / 16 : -((15 - position) / 16);
-}
+int CellOf(int position) { return position >= 0 ? position / 16 : -((15 - position) / 16); }
 
 // Advances every key one state; true when ESC has just been pressed.
-bool AdvanceKeys(int* table, const uint8_t* down)
-{
+bool AdvanceKeys(int* table, const uint8_t* down) {
     for (int k = 0; k < kUiKeyCount; ++k) {
         int old = table[k];
         int now;
@@ -273,27 +245,23 @@ bool AdvanceKeys(int* table, const uint8_t* down)
             LogPrint("%c", k);
             VRKEngine* engine = g_engine.load();
             UiKeyForwarder forward = g_keyForwarder.load();
-            if (engine != nullptr && forward != nullptr)
-                forward(engine, k, g_mouseX.load(), g_mouseY.load());
+            if (engine != nullptr && forward != nullptr) forward(engine, k, g_mouseX.load(), g_mouseY.load());
         }
     }
     return table[SDLK_ESCAPE] == UI_KEY_PRESSED;
 }
 
-void DeliverToElements(int* table, const MouseFlags& flags, bool held, bool right)
-{
+void DeliverToElements(int* table, const MouseFlags& flags, bool held, bool right) {
     Screen* screen = g_screen.load();
-    if (!ZIsValidPointer(screen))
-        return;
+    if (!ZIsValidPointer(screen)) return;
     int mx = g_mouseX.load();
     int my = g_mouseY.load();
     for (int slot = 0; slot < kScreenSlots; ++slot) {
         Element* element = screen->GetSlot(slot);
-        if (!ZIsValidPointer(element))
-            continue;
-        bool hit = (mx >= element->x && mx <= element->x + element->w && my >= element->y &&
-                    my <= element->y + element->h) ||
-                   element->dragging;
+        if (!ZIsValidPointer(element)) continue;
+        bool hit =
+            (mx >= element->x && mx <= element->x + element->w && my >= element->y && my <= element->y + element->h) ||
+            element->dragging;
         if (hit) {
             if (table[SDLK_SPACE] == UI_KEY_PRESSED) {
                 element->dragging = !element->dragging;
@@ -311,8 +279,7 @@ void DeliverToElements(int* table, const MouseFlags& flags, bool held, bool righ
             } else {
                 element->dragging = false;
             }
-            if (element->dragging)
-                element->Move(mx - element->dragDx, my - element->dragDy);
+            if (element->dragging) element->Move(mx - element->dragDx, my - element->dragDy);
         }
         element->SetHover(hit);
         if (hit) {
@@ -332,30 +299,22 @@ void DeliverToElements(int* table, const MouseFlags& flags, bool held, bool righ
     }
 }
 
-} // namespace
+}  // namespace
 
 UiEventSource::~UiEventSource() = default;
 
-bool UiEventSource::WindowOpen()
-{
-    return false;
-}
+bool UiEventSource::WindowOpen() { return false; }
 
-UiEventSource* ServerUI_SdlEventSource()
-{
+UiEventSource* ServerUI_SdlEventSource() {
     // Never destroyed: the console reader may still ask it while the
     // process ends.
     static SdlEventSource* source = new SdlEventSource();
     return source;
 }
 
-void ServerUI_SetEventSource(UiEventSource* source)
-{
-    g_source.store(source);
-}
+void ServerUI_SetEventSource(UiEventSource* source) { g_source.store(source); }
 
-bool ServerUI_Init()
-{
+bool ServerUI_Init() {
     LogTrace("SRVUI: Initializing ...\n");
     g_periodMs.store(5);
     g_mouseX.store(0);
@@ -374,134 +333,83 @@ bool ServerUI_Init()
     return true;
 }
 
-bool ServerUI_Run()
-{
+bool ServerUI_Run() {
     g_running.store(true);
     ServerUI_EventLoop();
     return true;
 }
 
-bool ServerUI_Start()
-{
+bool ServerUI_Start() {
     g_running.store(true);
     delete StartNamedThread(&RunLoopThread, nullptr, "ServerUI_RunLoop");
     return true;
 }
 
-bool ServerUI_Stop()
-{
+bool ServerUI_Stop() {
     g_running.store(false);
     return true;
 }
 
-bool ServerUI_IsRunning()
-{
-    return g_running.load();
-}
+bool ServerUI_IsRunning() { return g_running.load(); }
 
-bool ServerUI_SetScreen(Screen* screen)
-{
-    if (!ZIsValidPointer(screen))
-        return false;
+bool ServerUI_SetScreen(Screen* screen) {
+    if (!ZIsValidPointer(screen)) return false;
     g_screen.store(screen);
     return true;
 }
 
-Screen* ServerUI_GetScreen()
-{
-    return g_screen.load();
-}
+Screen* ServerUI_GetScreen() { return g_screen.load(); }
 
-bool ServerUI_SetEngine(VRKEngine* engine)
-{
+bool ServerUI_SetEngine(VRKEngine* engine) {
     g_engine.store(engine);
     return true;
 }
 
-VRKEngine* ServerUI_GetEngine()
-{
-    return g_engine.load();
-}
+VRKEngine* ServerUI_GetEngine() { return g_engine.load(); }
 
-void ServerUI_SetWheelHandler(UiWheelHandler handler)
-{
-    g_wheelHandler.store(handler);
-}
+void ServerUI_SetWheelHandler(UiWheelHandler handler) { g_wheelHandler.store(handler); }
 
-void ServerUI_SetKeyForwarder(UiKeyForwarder forwarder)
-{
-    g_keyForwarder.store(forwarder);
-}
+void ServerUI_SetKeyForwarder(UiKeyForwarder forwarder) { g_keyForwarder.store(forwarder); }
 
-bool ServerUI_StartGuiInit()
-{
+bool ServerUI_StartGuiInit() {
     delete StartNamedThread(&GuiInitThread, nullptr, "__QuandrelGUI_Init");
     return true;
 }
 
-GSurface* ServerUI_GuiSurface(int index)
-{
-    if (!g_guiReady.load() || index < 0)
-        return nullptr;
+GSurface* ServerUI_GuiSurface(int index) {
+    if (!g_guiReady.load() || index < 0) return nullptr;
     return g_guiSurfaces[index > 6 ? 7 : index].load();
 }
 
-bool ServerUI_GuiReady()
-{
-    return g_guiReady.load();
-}
+bool ServerUI_GuiReady() { return g_guiReady.load(); }
 
-int ServerUI_GetReserved()
-{
-    return 0;
-}
+int ServerUI_GetReserved() { return 0; }
 
-int ServerUI_MapIndex()
-{
-    return g_mapIndex.load();
-}
+int ServerUI_MapIndex() { return g_mapIndex.load(); }
 
-void ServerUI_SetMapIndex(int index)
-{
-    g_mapIndex.store(index);
-}
+void ServerUI_SetMapIndex(int index) { g_mapIndex.store(index); }
 
-int ServerUI_KeyState(int key)
-{
+int ServerUI_KeyState(int key) {
     int* table = g_keys.load();
-    if (key < 0 || key >= kUiKeyCount || !ZIsValidPointer(table))
-        return UI_KEY_UP;
+    if (key < 0 || key >= kUiKeyCount || !ZIsValidPointer(table)) return UI_KEY_UP;
     return table[key];
 }
 
-void ServerUI_MousePosition(int* x, int* y)
-{
-    if (x != nullptr)
-        *x = g_mouseX.load();
-    if (y != nullptr)
-        *y = g_mouseY.load();
+void ServerUI_MousePosition(int* x, int* y) {
+    if (x != nullptr) *x = g_mouseX.load();
+    if (y != nullptr) *y = g_mouseY.load();
 }
 
-void ServerUI_SetCharLoop(UiCharLoop procedure)
-{
-    g_charLoop.store(procedure);
+void ServerUI_SetCharLoop(UiCharLoop procedure) { g_charLoop.store(procedure); }
+
+bool ServerUI_HasWindow() { return Source()->WindowOpen(); }
+
+void ServerUI_WakeLoop() {
+    if (Source()->Present()) Source()->Wake();
 }
 
-bool ServerUI_HasWindow()
-{
-    return Source()->WindowOpen();
-}
-
-void ServerUI_WakeLoop()
-{
-    if (Source()->Present())
-        Source()->Wake();
-}
-
-void ServerUI_CallOnLoopThread(void (*fn)(void* context), void* context)
-{
-    if (fn == nullptr)
-        return;
+void ServerUI_CallOnLoopThread(void (*fn)(void* context), void* context) {
+    if (fn == nullptr) return;
     std::unique_lock<std::mutex> lock(g_callMutex);
     if (!g_loopActive || g_loopThread == std::this_thread::get_id()) {
         lock.unlock();
@@ -525,53 +433,44 @@ struct VideoRequest {
     bool fullscreen;
     bool result;
 };
-void InitVideoCall(void* context)
-{
+void InitVideoCall(void* context) {
     VideoRequest* request = static_cast<VideoRequest*>(context);
-    request->result =
-        ServerGFX_Init(request->width, request->height, request->bpp, request->fullscreen);
+    request->result = ServerGFX_Init(request->width, request->height, request->bpp, request->fullscreen);
 }
-} // namespace
+}  // namespace
 
-bool ServerUI_InitVideo(int width, int height, int bpp, bool fullscreen)
-{
+bool ServerUI_InitVideo(int width, int height, int bpp, bool fullscreen) {
     VideoRequest request{width, height, bpp, fullscreen, false};
     ServerUI_CallOnLoopThread(&InitVideoCall, &request);
     return request.result;
 }
 
 namespace {
-void GrowVideoCall(void* context)
-{
+void GrowVideoCall(void* context) {
     VideoRequest* request = static_cast<VideoRequest*>(context);
     request->result = ServerGFX_GrowWindow(request->width, request->height);
 }
-} // namespace
+}  // namespace
 
-bool ServerUI_GrowVideo(int width, int height)
-{
+bool ServerUI_GrowVideo(int width, int height) {
     VideoRequest request{width, height, 0, false, false};
     ServerUI_CallOnLoopThread(&GrowVideoCall, &request);
     return request.result;
 }
 
-bool ServerUI_LoopActive()
-{
+bool ServerUI_LoopActive() {
     std::lock_guard<std::mutex> lock(g_callMutex);
     return g_loopActive;
 }
 
-bool ServerUI_EventLoop()
-{
+bool ServerUI_EventLoop() {
     LogColor(1, 10, 0, "UI Service started.\n");
     UiCharLoop reader = g_charLoop.load();
-    if (reader != nullptr)
-        delete StartNamedThread(reader, nullptr, "ServerUI_CharLoop");
+    if (reader != nullptr) delete StartNamedThread(reader, nullptr, "ServerUI_CharLoop");
 
     UiEventSource* source = Source();
     bool present = source->Present();
-    if (present)
-        source->EnableKeyEvents();
+    if (present) source->EnableKeyEvents();
 
     SetLoopActive(true);
     int* table = g_keys.load();
@@ -597,8 +496,7 @@ bool ServerUI_EventLoop()
             // itself says what happened to its key.
             if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
                 int key = event.key.keysym.sym;
-                if (key >= 0 && key < kUiKeyCount)
-                    down[key] = event.type == SDL_KEYDOWN ? 1 : 0;
+                if (key >= 0 && key < kUiKeyCount) down[key] = event.type == SDL_KEYDOWN ? 1 : 0;
             }
             // The window manager's close does what ESC does.
             if (event.type == SDL_QUIT) {
@@ -621,8 +519,7 @@ bool ServerUI_EventLoop()
         }
         if (flags.extra && (flags.wheelUp || flags.wheelDown)) {
             UiWheelHandler wheel = g_wheelHandler.load();
-            if (wheel != nullptr)
-                wheel(flags.wheelUp ? -1 : 1);
+            if (wheel != nullptr) wheel(flags.wheelUp ? -1 : 1);
         }
         SysSleep(g_periodMs.load());
     }

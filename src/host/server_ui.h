@@ -30,9 +30,9 @@ constexpr int kUiKeyCount = 323;
 // Key states of the table.
 enum UiKeyState {
     UI_KEY_UP = 0,
-    UI_KEY_PRESSED = 1,    // went down since the last event
+    UI_KEY_PRESSED = 1,  // went down since the last event
     UI_KEY_HELD = 2,
-    UI_KEY_RELEASED = 3,   // went up since the last event
+    UI_KEY_RELEASED = 3,  // went up since the last event
 };
 
 constexpr int kUiGuiSurfaces = 8;

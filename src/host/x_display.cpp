@@ -18,37 +18,28 @@ Display* g_held = nullptr;
 constexpr int kOpenTries = 4;
 constexpr int kRetryMs = 25;
 
-Display* OpenDisplay()
-{
+Display* OpenDisplay() {
     const char* name = std::getenv("DISPLAY");
     const int tries = (name != nullptr && name[0] != '\0') ? kOpenTries : 1;
     for (int i = 0; i < tries; ++i) {
-        if (i > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
-        if (Display* display = XOpenDisplay(nullptr))
-            return display;
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+        if (Display* display = XOpenDisplay(nullptr)) return display;
     }
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-void XDisplay_InitThreads()
-{
+void XDisplay_InitThreads() {
     static std::once_flag once;
     std::call_once(once, [] { XInitThreads(); });
 }
 
-struct _XDisplay* XDisplay_Held()
-{
+struct _XDisplay* XDisplay_Held() {
     XDisplay_InitThreads();
     std::lock_guard<std::mutex> lock(g_heldLock);
-    if (g_held == nullptr)
-        g_held = OpenDisplay();
+    if (g_held == nullptr) g_held = OpenDisplay();
     return g_held;
 }
 
-bool XDisplay_Reachable()
-{
-    return XDisplay_Held() != nullptr;
-}
+bool XDisplay_Reachable() { return XDisplay_Held() != nullptr; }

@@ -2,7 +2,7 @@
 // Screen and Window types clash with the GUI classes.
 #pragma once
 
-struct _XDisplay;   // Xlib's Display
+struct _XDisplay;  // Xlib's Display
 
 // XInitThreads, once per process, before anything opens a display.
 void XDisplay_InitThreads();

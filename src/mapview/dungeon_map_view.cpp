@@ -169,8 +169,7 @@ void DrawDoorMarks(GImage* target, Tile t, uint32_t X, uint32_t Y, uint32_t T, f
     }
 }
 
-void DrawStairsMarks(GImage* target, Dungeon* dungeon, int map, int x, int y, Tile t, uint32_t X,
-                     uint32_t Y) {
+void DrawStairsMarks(GImage* target, Dungeon* dungeon, int map, int x, int y, Tile t, uint32_t X, uint32_t Y) {
     target->Blit(StairsTurnPictures[StairsTurnIndex(dungeon, map, x, y, t)], X, Y);
     const int a = (t & 0x04) ? 0 : 1;
     target->BlitMaskedFlip(StairsArrowPictures[a], StairsArrowMasks[a], a == 1, false, X, Y, true);
@@ -193,11 +192,16 @@ GImage* TrickWallPicture(GImage** P, Tile t) {
 
 uint32_t MarkerColor(int value) {
     switch (value) {
-    case 1: return Rgb(200, 200, 100);
-    case 2: return Rgb(100, 200, 100);
-    case 3: return Rgb(200, 100, 100);
-    case 4: return Rgb(100, 200, 200);
-    default: return Rgb(128, 128, 128);
+        case 1:
+            return Rgb(200, 200, 100);
+        case 2:
+            return Rgb(100, 200, 100);
+        case 3:
+            return Rgb(200, 100, 100);
+        case 4:
+            return Rgb(100, 200, 200);
+        default:
+            return Rgb(128, 128, 128);
     }
 }
 
@@ -246,8 +250,7 @@ bool DrawThing(ThingId id, void* ctx) {
         }
     }
 
-    const bool centred = c == 0 || c == 1 || (c == 4 && dungeon->kind == 3) ||
-                         (c == 3 && pass.type == kSquareFloor);
+    const bool centred = c == 0 || c == 1 || (c == 4 && dungeon->kind == 3) || (c == 3 && pass.type == kSquareFloor);
     if (centred) {
         DrawSpot(pass, c, 0, 0);
     } else if (pass.type == kSquareWall) {
@@ -302,8 +305,8 @@ void DrawDungeonMap(GImage* target, Dungeon* dungeon, MapDrawOptions options) {
     if (!(options.scale >= 0.0f)) return;
     if (!ZIsValidPointer(target)) return;
     if (options.verbose)
-        LogPrint("Displaying D(%08x) MAP(%03d)...\n",
-                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(dungeon)), options.mapIndex);
+        LogPrint("Displaying D(%08x) MAP(%03d)...\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(dungeon)),
+                 options.mapIndex);
     if (!ZIsValidPointer(dungeon)) return;
     const int map = options.mapIndex;
     if (map < 0 || map >= kMaxMaps) return;
@@ -359,31 +362,30 @@ void DrawDungeonMap(GImage* target, Dungeon* dungeon, MapDrawOptions options) {
             const uint32_t X = uint32_t(x + OX) * T;
             const uint32_t Y = uint32_t(y + OY) * T;
             switch (type) {
-            case kSquarePit:
-                target->Blit(PitPicture(P, t), X, Y);
-                break;
-            case kSquareTrickWall:
-                target->Blit(TrickWallPicture(P, t), X, Y);
-                break;
-            case kSquareDoor:
-                target->Blit(P[4], X, Y);
-                DrawDoorMarks(target, t, X, Y, T, options.scale);
-                break;
-            case kSquareStairs:
-                target->Blit(P[3], X, Y);
-                DrawStairsMarks(target, dungeon, map, x, y, t, X, Y);
-                break;
-            default:  // wall, floor, teleporter, extern
-                target->Blit(P[type], X, Y);
-                break;
+                case kSquarePit:
+                    target->Blit(PitPicture(P, t), X, Y);
+                    break;
+                case kSquareTrickWall:
+                    target->Blit(TrickWallPicture(P, t), X, Y);
+                    break;
+                case kSquareDoor:
+                    target->Blit(P[4], X, Y);
+                    DrawDoorMarks(target, t, X, Y, T, options.scale);
+                    break;
+                case kSquareStairs:
+                    target->Blit(P[3], X, Y);
+                    DrawStairsMarks(target, dungeon, map, x, y, t, X, Y);
+                    break;
+                default:  // wall, floor, teleporter, extern
+                    target->Blit(P[type], X, Y);
+                    break;
             }
             if (x > width - 1 || y > height - 1) target->MultiplyRect(X, Y, X + T, Y + T, 0.5f);
             if (dungeon->markers) {
                 const int marker = dungeon->GetMarker(map, x, y);
                 if (marker != 0) target->TintRect(X, Y, X + T, Y + T, MarkerColor(marker), 1.5f);
             }
-            if (highlight && highlight(x, y) != 0)
-                target->TintRect(X, Y, X + T, Y + T, Rgb(255, 128, 128), 1.5f);
+            if (highlight && highlight(x, y) != 0) target->TintRect(X, Y, X + T, Y + T, Rgb(255, 128, 128), 1.5f);
         }
     }
 

@@ -59,10 +59,10 @@ extern const uint8_t ThingCategoryColors[16][3];
 
 // The picture tables the view draws with (process-wide; built once, never
 // freed). A null or empty entry draws nothing.
-extern GImage* MapTilePictures[16];        // 0..13 built in, 14 and 15 empty
-extern GImage* ThingSpotPictures[16];      // one spot per thing category
+extern GImage* MapTilePictures[16];    // 0..13 built in, 14 and 15 empty
+extern GImage* ThingSpotPictures[16];  // one spot per thing category
 extern GImage* ThingSpotMask;
-extern GImage* StairsArrowPictures[2];     // 0 up (drawn as is), 1 down (drawn flipped)
+extern GImage* StairsArrowPictures[2];  // 0 up (drawn as is), 1 down (drawn flipped)
 extern GImage* StairsArrowMasks[2];
 extern GImage* StairsTurnPictures[4];      // the stairs turned by 0..3 quarter turns
 extern GImage* FloorOrnamentPictures[16];  // Dungeon Master floor ornaments

@@ -33,8 +33,8 @@ constexpr int kTilesPerSet = 16;
 
 // Tileset slots of the world image: the Dungeon Master II graphics sets.
 const char* const kWorldTilesets[] = {
-    "packages/skullkeep/void.tileset.bmp",    "packages/skullkeep/thicket.tileset.bmp",
-    "packages/skullkeep/cave.tileset.bmp",    "packages/skullkeep/stone.tileset.bmp",
+    "packages/skullkeep/void.tileset.bmp",       "packages/skullkeep/thicket.tileset.bmp",
+    "packages/skullkeep/cave.tileset.bmp",       "packages/skullkeep/stone.tileset.bmp",
     "packages/skullkeep/stone.roof.tileset.bmp", "packages/skullkeep/thicket.fog.tileset.bmp",
 };
 

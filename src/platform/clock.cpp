@@ -1,8 +1,8 @@
 #include "platform/clock.h"
 
+#include <sched.h>
 #include <cerrno>
 #include <ctime>
-#include <sched.h>
 
 int64_t PlatformMonotonicMs() {
     timespec ts{};

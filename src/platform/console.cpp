@@ -1,8 +1,8 @@
 #include "platform/console.h"
 
-#include <atomic>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 
 namespace {
 
@@ -17,7 +17,7 @@ int AnsiColor(int c) {
     return r | g | b;
 }
 
-} // namespace
+}  // namespace
 
 std::string ConsoleAnsiSequence(int attribute) {
     attribute &= 0xFF;

@@ -1,7 +1,7 @@
 #include "platform/dynamic_library.h"
 
-#include <cstring>
 #include <dlfcn.h>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ std::mutex g_mutex;
 std::vector<Probe> g_probes;
 thread_local std::string t_fileName;
 
-} // namespace
+}  // namespace
 
 const char* PlatformLibraryFileName(const char* name) {
     if (!name) name = "";

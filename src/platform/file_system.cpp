@@ -2,15 +2,15 @@
 
 #include "platform/native_path.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <atomic>
 #include <cctype>
@@ -22,7 +22,7 @@ bool StatOf(const char* path, struct stat* st) {
     return stat(NativePath(path).c_str(), st) == 0;
 }
 
-} // namespace
+}  // namespace
 
 bool PlatformPathExists(const char* path) {
     struct stat st;
@@ -232,7 +232,7 @@ int WriteAll(int fd, const uint8_t* data, uint32_t n) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
     std::string target = path;
@@ -278,4 +278,3 @@ int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
     if (error != 0) unlink(temporary.c_str());
     return error;
 }
-

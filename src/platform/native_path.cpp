@@ -26,7 +26,7 @@ std::string FindInsensitive(const std::string& dir, const std::string& comp) {
     return found;
 }
 
-} // namespace
+}  // namespace
 
 std::string NativeSeparators(const char* path) {
     std::string s = path ? path : "";

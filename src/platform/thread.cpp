@@ -1,8 +1,8 @@
 #include "platform/thread.h"
 
+#include <pthread.h>
 #include <cstring>
 #include <new>
-#include <pthread.h>
 
 namespace {
 
@@ -22,7 +22,7 @@ void* ThreadMain(void* arg) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool PlatformStartThread(PlatformThreadProc proc, void* parameter, const char* name) {
     if (!proc) return false;

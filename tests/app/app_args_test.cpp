@@ -16,26 +16,19 @@ struct Parsed {
     AppArgs args;
     bool result = false;
 
-    explicit Parsed(std::vector<std::string> w, bool withNull = false) : words(std::move(w))
-    {
+    explicit Parsed(std::vector<std::string> w, bool withNull = false) : words(std::move(w)) {
         words.insert(words.begin(), "quandrel");
-        for (auto& s : words)
-            argv.push_back(s.data());
-        if (withNull)
-            argv.insert(argv.begin() + 1, nullptr);
+        for (auto& s : words) argv.push_back(s.data());
+        if (withNull) argv.insert(argv.begin() + 1, nullptr);
         App_InitArgs(&args, static_cast<unsigned int>(argv.size()), argv.data());
         result = App_ParseCommandLine(&args);
     }
     ~Parsed() { App_ReleaseArgStrings(&args); }
 };
 
-std::string Str(const char* s)
-{
-    return s ? s : "<none>";
-}
+std::string Str(const char* s) { return s ? s : "<none>"; }
 
-TEST(AppArgs, DefaultsWithoutOptions)
-{
+TEST(AppArgs, DefaultsWithoutOptions) {
     Parsed p({});
     EXPECT_TRUE(p.result);
     EXPECT_EQ(p.args.mode, nullptr);
@@ -53,8 +46,7 @@ TEST(AppArgs, DefaultsWithoutOptions)
     EXPECT_EQ(p.args.versionMinor, 0);
 }
 
-TEST(AppArgs, StringOptionsAreCopiedIntoZmemBlocks)
-{
+TEST(AppArgs, StringOptionsAreCopiedIntoZmemBlocks) {
     Parsed p({"-m", "qdle", "-din", "in dir", "-dout", "out", "-fin", "a.dat", "-sin", "s.script"});
     EXPECT_TRUE(p.result);
     EXPECT_EQ(Str(p.args.mode), "qdle");
@@ -68,14 +60,12 @@ TEST(AppArgs, StringOptionsAreCopiedIntoZmemBlocks)
     EXPECT_EQ(ZBlockSize(p.args.scriptFile), 9);
 }
 
-TEST(AppArgs, SecondOccurrenceReplacesTheFirst)
-{
+TEST(AppArgs, SecondOccurrenceReplacesTheFirst) {
     Parsed p({"-fin", "first.dat", "-fin", "second.dat"});
     EXPECT_EQ(Str(p.args.inputFile), "second.dat");
 }
 
-TEST(AppArgs, FlagOptions)
-{
+TEST(AppArgs, FlagOptions) {
     Parsed p({"-soff", "-dsb", "-debug"});
     EXPECT_TRUE(p.result);
     EXPECT_TRUE(p.args.skipUiLoop);
@@ -83,8 +73,7 @@ TEST(AppArgs, FlagOptions)
     EXPECT_TRUE(p.args.debug);
 }
 
-TEST(AppArgs, ValueOptionLastReturnsFalseAndKeepsEarlierOptions)
-{
+TEST(AppArgs, ValueOptionLastReturnsFalseAndKeepsEarlierOptions) {
     for (const char* opt : {"-m", "-din", "-dout", "-fin", "-sin", "-v", "-bg"}) {
         Parsed p({"-soff", "-fin", "x.dat", opt});
         EXPECT_FALSE(p.result) << opt;
@@ -97,8 +86,7 @@ TEST(AppArgs, ValueOptionLastReturnsFalseAndKeepsEarlierOptions)
     EXPECT_EQ(m.args.mode, nullptr);
 }
 
-TEST(AppArgs, ValueIsTakenEvenWhenItLooksLikeAnOption)
-{
+TEST(AppArgs, ValueIsTakenEvenWhenItLooksLikeAnOption) {
     // The word after a value option is its value; parsing goes on two words on.
     Parsed p({"-m", "-soff", "-dsb"});
     EXPECT_TRUE(p.result);
@@ -107,8 +95,7 @@ TEST(AppArgs, ValueIsTakenEvenWhenItLooksLikeAnOption)
     EXPECT_TRUE(p.args.dsbFlag);
 }
 
-TEST(AppArgs, UnknownWordsNullEntriesAndCaseAreSkipped)
-{
+TEST(AppArgs, UnknownWordsNullEntriesAndCaseAreSkipped) {
     Parsed p({"hello", "-M", "cnsl", "-SOFF", "--m", "-dsbx", "-dsb"}, true);
     EXPECT_TRUE(p.result);
     EXPECT_EQ(p.args.mode, nullptr);
@@ -116,12 +103,13 @@ TEST(AppArgs, UnknownWordsNullEntriesAndCaseAreSkipped)
     EXPECT_TRUE(p.args.dsbFlag);
 }
 
-TEST(AppArgs, ExportScale)
-{
-    struct Case { const char* word; int scale; };
+TEST(AppArgs, ExportScale) {
+    struct Case {
+        const char* word;
+        int scale;
+    };
     const Case cases[] = {
-        {"-x1", 1}, {"-x5", 5}, {"-x9", 9}, {"-x0", 1}, {"-x10", 1}, {"-x12", 1}, {"-x", 1},
-        {"-xa", 1}, {"-X5", 1},
+        {"-x1", 1}, {"-x5", 5}, {"-x9", 9}, {"-x0", 1}, {"-x10", 1}, {"-x12", 1}, {"-x", 1}, {"-xa", 1}, {"-X5", 1},
     };
     for (const Case& c : cases) {
         Parsed p({c.word});
@@ -132,19 +120,20 @@ TEST(AppArgs, ExportScale)
     EXPECT_EQ(last.args.exportScale, 7);
 }
 
-TEST(AppArgs, VersionScansEachPartThatScans)
-{
-    struct Case { const char* value; int major; int minor; };
+TEST(AppArgs, VersionScansEachPartThatScans) {
+    struct Case {
+        const char* value;
+        int major;
+        int minor;
+    };
     // The record starts at 0.99, as the application core sets it.
     const Case cases[] = {
-        {"0.93", 0, 93}, {"7", 7, 99}, {"1.50", 1, 50}, {"abc", 0, 99}, {"2.x", 2, 99},
-        {".5", 0, 99}, {"3.4.5", 3, 4},
+        {"0.93", 0, 93}, {"7", 7, 99}, {"1.50", 1, 50}, {"abc", 0, 99}, {"2.x", 2, 99}, {".5", 0, 99}, {"3.4.5", 3, 4},
     };
     for (const Case& c : cases) {
         std::vector<std::string> w = {"quandrel", "-v", c.value};
         std::vector<char*> argv;
-        for (auto& s : w)
-            argv.push_back(s.data());
+        for (auto& s : w) argv.push_back(s.data());
         AppArgs a;
         App_InitArgs(&a, 3, argv.data());
         a.versionMajor = 0;
@@ -155,12 +144,14 @@ TEST(AppArgs, VersionScansEachPartThatScans)
     }
 }
 
-TEST(AppArgs, BackgroundColour)
-{
-    struct Case { const char* value; uint32_t colour; };
+TEST(AppArgs, BackgroundColour) {
+    struct Case {
+        const char* value;
+        uint32_t colour;
+    };
     const Case cases[] = {
-        {"#FF8000", 0x00FF8000u}, {"#ff8000", 0x00FF8000u}, {"#000001", 1u}, {"red", 0u},
-        {"FF8000", 0u}, {"#FF80001234", 0x00FF8000u},
+        {"#FF8000", 0x00FF8000u}, {"#ff8000", 0x00FF8000u},     {"#000001", 1u}, {"red", 0u},
+        {"FF8000", 0u},           {"#FF80001234", 0x00FF8000u},
     };
     for (const Case& c : cases) {
         Parsed p({"-bg", c.value});
@@ -170,8 +161,7 @@ TEST(AppArgs, BackgroundColour)
     }
 }
 
-TEST(AppArgs, ReleaseClearsEveryString)
-{
+TEST(AppArgs, ReleaseClearsEveryString) {
     Parsed p({"-m", "a", "-din", "b", "-dout", "c", "-fin", "d", "-sin", "e"});
     App_ReleaseArgStrings(&p.args);
     EXPECT_EQ(p.args.mode, nullptr);
@@ -179,16 +169,15 @@ TEST(AppArgs, ReleaseClearsEveryString)
     EXPECT_EQ(p.args.outputDir, nullptr);
     EXPECT_EQ(p.args.inputFile, nullptr);
     EXPECT_EQ(p.args.scriptFile, nullptr);
-    App_ReleaseArgStrings(&p.args);   // a second release is harmless
+    App_ReleaseArgStrings(&p.args);  // a second release is harmless
 }
 
-TEST(AppArgs, RecordWithoutWordsParsesNothing)
-{
+TEST(AppArgs, RecordWithoutWordsParsesNothing) {
     AppArgs a;
     App_InitArgs(&a, 5, nullptr);
     EXPECT_EQ(a.argc, 0u);
     EXPECT_TRUE(App_ParseCommandLine(&a));
-    App_ParseCommandLine(nullptr);   // no record: nothing to read, no crash
+    App_ParseCommandLine(nullptr);  // no record: nothing to read, no crash
 }
 
-} // namespace
+}  // namespace

@@ -18,37 +18,28 @@ using qdltest::FindFrom;
 // does) with chosen library versions, and returns what it printed.
 class AppCoreTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         // The probes run once per process; quieten them here.
         Capture([] { App_InitInfo(); });
     }
-    void SetUp() override
-    {
-        for (int i = 0; i < APP_LIB_COUNT; ++i)
-            saved_[i] = App_GetLibraryVersion(i);
+    void SetUp() override {
+        for (int i = 0; i < APP_LIB_COUNT; ++i) saved_[i] = App_GetLibraryVersion(i);
         SetLibraries(true, true);
     }
-    void TearDown() override
-    {
-        for (int i = 0; i < APP_LIB_COUNT; ++i)
-            App_SetLibraryVersion(i, saved_[i]);
+    void TearDown() override {
+        for (int i = 0; i < APP_LIB_COUNT; ++i) App_SetLibraryVersion(i, saved_[i]);
     }
-    static void SetLibraries(bool sdl, bool gl)
-    {
+    static void SetLibraries(bool sdl, bool gl) {
         App_SetLibraryVersion(APP_LIB_FMOD, 0.0f);
         App_SetLibraryVersion(APP_LIB_SDL, sdl ? 1.2f : 0.0f);
         App_SetLibraryVersion(APP_LIB_OPENGL, gl ? 2.1f : 0.0f);
     }
-    std::string Run(std::vector<std::string> words, const char* presetMode = nullptr)
-    {
+    std::string Run(std::vector<std::string> words, const char* presetMode = nullptr) {
         words.insert(words.begin(), "quandrel");
         std::vector<char*> argv;
-        for (auto& w : words)
-            argv.push_back(w.data());
+        for (auto& w : words) argv.push_back(w.data());
         App_InitArgs(&args_, static_cast<unsigned int>(argv.size()), argv.data());
-        if (presetMode != nullptr)
-            App_SetArgString(&args_.mode, presetMode);
+        if (presetMode != nullptr) App_SetArgString(&args_.mode, presetMode);
         auto c = Capture([&] { RunApplicationCore(&args_); });
         return c.out;
     }
@@ -56,8 +47,7 @@ protected:
     float saved_[APP_LIB_COUNT] = {};
 };
 
-TEST_F(AppCoreTest, ReportComesInOrderAndUnknownModeIsNamed)
-{
+TEST_F(AppCoreTest, ReportComesInOrderAndUnknownModeIsNamed) {
     std::string out = Run({"-m", "abc"});
     size_t at = 0;
     const char* order[] = {
@@ -83,8 +73,7 @@ TEST_F(AppCoreTest, ReportComesInOrderAndUnknownModeIsNamed)
     EXPECT_EQ(args_.mode, nullptr);
 }
 
-TEST_F(AppCoreTest, FeaturesCheckListsAllNineteenRowsWithPaddedNames)
-{
+TEST_F(AppCoreTest, FeaturesCheckListsAllNineteenRowsWithPaddedNames) {
     std::string out = Run({"-m", "abc"});
     size_t begin = out.find("\nFeatures check:\n");
     size_t end = out.find("\nRunning QDL");
@@ -107,9 +96,13 @@ TEST_F(AppCoreTest, FeaturesCheckListsAllNineteenRowsWithPaddedNames)
     EXPECT_EQ(lines[4], "SYS\tNetwork" + std::string(21, ' ') + "\tnot supported");
 }
 
-TEST_F(AppCoreTest, VersionOptionLowersComponentByComponent)
-{
-    struct Case { const char* value; const char* line; const char* engineRow; bool consoleRefused; };
+TEST_F(AppCoreTest, VersionOptionLowersComponentByComponent) {
+    struct Case {
+        const char* value;
+        const char* line;
+        const char* engineRow;
+        bool consoleRefused;
+    };
     const Case cases[] = {
         {"0.93", "version 0.93.lambda.", "disabled", false},
         {"1.50", "version 0.50.lambda.", "disabled", true},
@@ -123,8 +116,8 @@ TEST_F(AppCoreTest, VersionOptionLowersComponentByComponent)
     for (const Case& c : cases) {
         std::string out = Run({"-v", c.value, "-m", "cnsl"});
         EXPECT_NE(out.find(std::string("Running QDL as ") + c.line), std::string::npos) << c.value << out;
-        EXPECT_NE(out.find(std::string("VRK\tGame Engine                 \t") + c.engineRow + "\n"),
-                  std::string::npos) << c.value;
+        EXPECT_NE(out.find(std::string("VRK\tGame Engine                 \t") + c.engineRow + "\n"), std::string::npos)
+            << c.value;
         bool refused = out.find("Quandrel is unable to start Console.\n") != std::string::npos;
         EXPECT_EQ(refused, c.consoleRefused) << c.value;
         // The row count follows the built-in version, not the requested one.
@@ -132,9 +125,13 @@ TEST_F(AppCoreTest, VersionOptionLowersComponentByComponent)
     }
 }
 
-TEST_F(AppCoreTest, GatedModesAreRefusedWithTheirTexts)
-{
-    struct Case { const char* mode; bool sdl; bool gl; const char* refusal; };
+TEST_F(AppCoreTest, GatedModesAreRefusedWithTheirTexts) {
+    struct Case {
+        const char* mode;
+        bool sdl;
+        bool gl;
+        const char* refusal;
+    };
     const Case cases[] = {
         {"qdle", false, true, "Quandrel is unable to start QDL Editor.\n"},
         {"anm2", false, true, "Quandrel is unable to start DM2 Animator.\n"},
@@ -151,9 +148,12 @@ TEST_F(AppCoreTest, GatedModesAreRefusedWithTheirTexts)
     }
 }
 
-TEST_F(AppCoreTest, AllowedModesReachTheirEntries)
-{
-    struct Case { std::vector<std::string> words; const char* before; const char* entry; };
+TEST_F(AppCoreTest, AllowedModesReachTheirEntries) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* before;
+        const char* entry;
+    };
     const Case cases[] = {
         // The interactive modes reach the application run ("-soff": no UI
         // loop, so the run shuts down at once).
@@ -184,16 +184,14 @@ TEST_F(AppCoreTest, AllowedModesReachTheirEntries)
     }
 }
 
-TEST_F(AppCoreTest, ModesCompareExactly)
-{
+TEST_F(AppCoreTest, ModesCompareExactly) {
     for (const char* mode : {"CNSL", "cnsl ", "vrk", "", "qdlex"}) {
         std::string out = Run({"-m", mode});
         EXPECT_NE(out.find("The demanded mode is not existing.\n"), std::string::npos) << mode;
     }
 }
 
-TEST_F(AppCoreTest, PresetModeSkipsTheCommandLine)
-{
+TEST_F(AppCoreTest, PresetModeSkipsTheCommandLine) {
     // A record that arrives with a mode (the Java road) is not parsed.
     std::string out = Run({"-v", "0.5", "-m", "mrdl", "-soff"}, "abc");
     EXPECT_NE(out.find("Running QDL as version 0.99.lambda."), std::string::npos) << out;
@@ -203,21 +201,20 @@ TEST_F(AppCoreTest, PresetModeSkipsTheCommandLine)
     EXPECT_EQ(args_.mode, nullptr);
 }
 
-TEST_F(AppCoreTest, FeatureRowCountFollowsTheKernelMinor)
-{
-    struct Case { int minor; int rows; };
-    const Case cases[] = {
-        {99, 19}, {97, 19}, {96, 18}, {95, 17}, {94, 16}, {93, 13}, {92, 9}, {91, 7}, {90, 5},
-        {10, 5}, {0, 5},
+TEST_F(AppCoreTest, FeatureRowCountFollowsTheKernelMinor) {
+    struct Case {
+        int minor;
+        int rows;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(App_FeatureRowCount(c.minor), c.rows) << c.minor;
+    const Case cases[] = {
+        {99, 19}, {97, 19}, {96, 18}, {95, 17}, {94, 16}, {93, 13}, {92, 9}, {91, 7}, {90, 5}, {10, 5}, {0, 5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(App_FeatureRowCount(c.minor), c.rows) << c.minor;
 }
 
-TEST_F(AppCoreTest, DebugOptionSetsTheDebugFlag)
-{
+TEST_F(AppCoreTest, DebugOptionSetsTheDebugFlag) {
     Run({"-m", "abc", "-debug"});
     EXPECT_TRUE(App_IsDebug());
 }
 
-} // namespace
+}  // namespace

@@ -8,36 +8,33 @@
 
 #include "app/app_quickload.h"
 #include "dungeon/dungeon.h"
-#include "mapview/tileset_collection.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
 #include "host/gui.h"
+#include "mapview/tileset_collection.h"
 #include "support/test_support.h"
 
 namespace {
 
 class QuickLoad : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         unsetenv("DISPLAY");
         dir_.CopyRuntime();
         screen_ = Screen_Create();
         SetEditorScreen(screen_);
         SetCurrentScreen(screen_);
     }
-    Element* Load(const char* path, uint32_t game)
-    {
+    Element* Load(const char* path, uint32_t game) {
         qdltest::Capture([&] { App_QuickLoadDungeon(path, game); });
         return App_LastQuickLoadElement();
     }
     qdltest::TempDir dir_;
-    Screen* screen_ = nullptr;   // stays alive: the services may hold it
+    Screen* screen_ = nullptr;  // stays alive: the services may hold it
 };
 
-TEST_F(QuickLoad, AddsAnEditorElementWithItsVariables)
-{
+TEST_F(QuickLoad, AddsAnEditorElementWithItsVariables) {
     Element* e = Load("gamedata/dm1/pc/pcdm_master.dat", 10);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(screen_->GetSlot(0), e);
@@ -58,23 +55,18 @@ TEST_F(QuickLoad, AddsAnEditorElementWithItsVariables)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->dungeon, d);
     EXPECT_EQ(p->tilesetCount, 1);
-    EXPECT_NE(p->GetTileset(0), nullptr);   // packages/master/stone.tileset.bmp
+    EXPECT_NE(p->GetTileset(0), nullptr);  // packages/master/stone.tileset.bmp
 }
 
-TEST_F(QuickLoad, TilesetSlotsByGame)
-{
+TEST_F(QuickLoad, TilesetSlotsByGame) {
     struct Case {
         uint32_t game;
         int slots;
         std::vector<int> loaded;
     };
     const Case cases[] = {
-        {10, 1, {0}},
-        {20, 1, {0}},
-        {13, 16, {0, 1, 2, 3, 4, 5}},
-        {31, 5, {0, 1, 2, 3, 4}},
-        {34, 12, {0, 5, 11}},
-        {100, 3, {0, 1, 2}},
+        {10, 1, {0}},         {20, 1, {0}},        {13, 16, {0, 1, 2, 3, 4, 5}}, {31, 5, {0, 1, 2, 3, 4}},
+        {34, 12, {0, 5, 11}}, {100, 3, {0, 1, 2}},
     };
     for (const Case& c : cases) {
         Element* e = Load("no/such/file.dat", c.game);
@@ -83,8 +75,7 @@ TEST_F(QuickLoad, TilesetSlotsByGame)
         TilesetCollection* p = EditorView_Tilesets(e);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->tilesetCount, c.slots) << c.game;
-        for (int slot : c.loaded)
-            EXPECT_NE(p->GetTileset(slot), nullptr) << c.game << " slot " << slot;
+        for (int slot : c.loaded) EXPECT_NE(p->GetTileset(slot), nullptr) << c.game << " slot " << slot;
         if (c.slots == 16) {
             EXPECT_EQ(p->GetTileset(6), nullptr);
         }
@@ -93,8 +84,7 @@ TEST_F(QuickLoad, TilesetSlotsByGame)
     EXPECT_STREQ(QuickLoad_TilesetsOf(7)->folder, "master");
 }
 
-TEST_F(QuickLoad, ASecondLoadRetiresTheFirstEditor)
-{
+TEST_F(QuickLoad, ASecondLoadRetiresTheFirstEditor) {
     Element* first = Load("gamedata/dm1/pc/pcdm_master.dat", 10);
     Element* second = Load("gamedata/dm2sk/pc/pcsk_skullkeep.dat", 13);
     ASSERT_NE(first, second);
@@ -109,8 +99,7 @@ TEST_F(QuickLoad, ASecondLoadRetiresTheFirstEditor)
     EXPECT_EQ(d->kind, 3);
 }
 
-TEST_F(QuickLoad, WithoutAnEditorScreenOneIsMadeCurrent)
-{
+TEST_F(QuickLoad, WithoutAnEditorScreenOneIsMadeCurrent) {
     SetEditorScreen(nullptr);
     SetCurrentScreen(nullptr);
     Element* e = Load("gamedata/dm1/pc/pcdm_master.dat", 10);
@@ -120,4 +109,4 @@ TEST_F(QuickLoad, WithoutAnEditorScreenOneIsMadeCurrent)
     EXPECT_EQ(made->GetSlot(0), e);
 }
 
-} // namespace
+}  // namespace

@@ -11,8 +11,7 @@ namespace {
 
 using qdltest::Capture;
 
-TEST(ConsoleService, IdlesUntilStopped)
-{
+TEST(ConsoleService, IdlesUntilStopped) {
     QDLConsole console;
     console.periodMs = 20;
     EXPECT_FALSE(console.running.load());
@@ -25,8 +24,7 @@ TEST(ConsoleService, IdlesUntilStopped)
     EXPECT_TRUE(qdltest::WaitFor([&] { return !console.threadActive.load(); }, 1000));
 }
 
-TEST(ConsoleService, StopRightAfterStartIsNotLost)
-{
+TEST(ConsoleService, StopRightAfterStartIsNotLost) {
     for (int i = 0; i < 20; ++i) {
         QDLConsole console;
         console.periodMs = 5;
@@ -36,8 +34,7 @@ TEST(ConsoleService, StopRightAfterStartIsNotLost)
     }
 }
 
-TEST(ConsoleService, ReleaseWaitsForTheThread)
-{
+TEST(ConsoleService, ReleaseWaitsForTheThread) {
     // A started service released at once: the destructor must not leave the
     // thread reading a freed object (AddressSanitizer builds catch that).
     for (int i = 0; i < 5; ++i) {
@@ -48,8 +45,7 @@ TEST(ConsoleService, ReleaseWaitsForTheThread)
     }
 }
 
-TEST(ConsoleService, ModuleServiceStartsAndStops)
-{
+TEST(ConsoleService, ModuleServiceStartsAndStops) {
     EXPECT_TRUE(App_CreateConsoleService());
     QDLConsole* console = App_ConsoleService();
     ASSERT_NE(console, nullptr);
@@ -62,4 +58,4 @@ TEST(ConsoleService, ModuleServiceStartsAndStops)
     EXPECT_NE(App_ConsoleService(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -16,30 +16,46 @@
 
 namespace {
 
-std::string Words(const char* a, const char* b, const char* c = nullptr)
-{
+std::string Words(const char* a, const char* b, const char* c = nullptr) {
     std::string s = a;
     if (b) s += std::string(" ") + b;
     if (c) s += std::string(" ") + c;
     return s;
 }
 
-TEST(ScriptCommandRegistry, TheInterpretersRowsInTheirOrder)
-{
+TEST(ScriptCommandRegistry, TheInterpretersRowsInTheirOrder) {
     const std::vector<std::string> table = {
-        "run script", "goto", "start vrk", "version", "user", "breakpoint", "convert dungeon",
-        "transcode_act dungeon", "modify header", "select map", "set tile", "add item teleporter",
-        "add item clothe", "add item misc", "add item", "remove item", "extract eobpack",
-        "create eobpack", "add file", "execute", "dump dungeon", "quickextract",
+        "run script",
+        "goto",
+        "start vrk",
+        "version",
+        "user",
+        "breakpoint",
+        "convert dungeon",
+        "transcode_act dungeon",
+        "modify header",
+        "select map",
+        "set tile",
+        "add item teleporter",
+        "add item clothe",
+        "add item misc",
+        "add item",
+        "remove item",
+        "extract eobpack",
+        "create eobpack",
+        "add file",
+        "execute",
+        "dump dungeon",
+        "quickextract",
     };
     const std::vector<std::string> chain = {
-        "open map", "use skull_exe", "use dng2", "use gdat2", "use img9", "use anm2", "use eob",
-        "use quandrel", "end skull_exe", "end dng2", "end anm2", "end eob", "end quandrel",
-        "set variable", "quickload dungeon", "create anm2", "save anm2", "template anm2",
-        "add scale", "add frame", "add animation", "modify ai", "export csv", "create dng2",
-        "load dng2", "save dng2", "set map", "modify map", "add entry", "file create",
-        "file append", "file end", "fastbuild gdat2", "create gdat2", "end gdat2", "merge gdat2",
-        "unmerge gdat2", "flush gdat2", "set format", "export gdat2", "convert dungeon",
+        "open map",      "use skull_exe", "use dng2",          "use gdat2",    "use img9",        "use anm2",
+        "use eob",       "use quandrel",  "end skull_exe",     "end dng2",     "end anm2",        "end eob",
+        "end quandrel",  "set variable",  "quickload dungeon", "create anm2",  "save anm2",       "template anm2",
+        "add scale",     "add frame",     "add animation",     "modify ai",    "export csv",      "create dng2",
+        "load dng2",     "save dng2",     "set map",           "modify map",   "add entry",       "file create",
+        "file append",   "file end",      "fastbuild gdat2",   "create gdat2", "end gdat2",       "merge gdat2",
+        "unmerge gdat2", "flush gdat2",   "set format",        "export gdat2", "convert dungeon",
     };
     const ScriptCommandRegistry& commands = ScriptCommands();
     std::vector<std::string> gotTable, gotChain;
@@ -57,19 +73,17 @@ TEST(ScriptCommandRegistry, TheInterpretersRowsInTheirOrder)
 }
 
 int g_called = 0;
-bool CountCall(ScriptRunner&, ScriptCommand*)
-{
+bool CountCall(ScriptRunner&, ScriptCommand*) {
     ++g_called;
     return true;
 }
 
-TEST(ScriptCommandRegistry, RowsComeOutInPlaceOrderAndARowWithoutHandlerSaysItIsNotBuilt)
-{
+TEST(ScriptCommandRegistry, RowsComeOutInPlaceOrderAndARowWithoutHandlerSaysItIsNotBuilt) {
     ScriptCommandRegistry r;
     r.Table(30, "c", nullptr, nullptr, &CountCall);
     r.Table(10, "a", nullptr, nullptr, ScriptCommandRegistry::TableMember(nullptr));
     r.Table(20, "b", nullptr, nullptr, &ScriptRunner::CmdVersion);
-    r.Table(30, "d", nullptr, nullptr, &CountCall);   // same place: after the earlier one
+    r.Table(30, "d", nullptr, nullptr, &CountCall);  // same place: after the earlier one
     std::vector<std::string> words;
     for (const auto& row : r.TableRows()) words.push_back(row.word1);
     EXPECT_EQ(words, (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -88,4 +102,4 @@ TEST(ScriptCommandRegistry, RowsComeOutInPlaceOrderAndARowWithoutHandlerSaysItIs
     EXPECT_EQ(g_called, 1);
 }
 
-} // namespace
+}  // namespace

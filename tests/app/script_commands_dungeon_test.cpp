@@ -29,8 +29,7 @@ struct Ran {
 };
 
 // Runs the lines like a console line does, with d as the runner's dungeon.
-Ran RunOn(Dungeon* d, const std::vector<std::string>& lines, int* selectedMap = nullptr)
-{
+Ran RunOn(Dungeon* d, const std::vector<std::string>& lines, int* selectedMap = nullptr) {
     Ran r;
     auto cap = Capture([&] {
         ScriptRunner runner;
@@ -45,8 +44,7 @@ Ran RunOn(Dungeon* d, const std::vector<std::string>& lines, int* selectedMap = 
 }
 
 // Runs a script file of the working folder, as the start-up script runs.
-Ran RunScript(const TempDir& dir, const std::string& text)
-{
+Ran RunScript(const TempDir& dir, const std::string& text) {
     dir.Write("s.script", text);
     Ran r;
     auto cap = Capture([&] {
@@ -62,8 +60,7 @@ Ran RunScript(const TempDir& dir, const std::string& text)
 }
 
 // An empty DM2 dungeon with map 0 of 4 x 3 floor tiles and map 1 of 2 x 2.
-std::unique_ptr<DM2Dungeon> TwoMaps()
-{
+std::unique_ptr<DM2Dungeon> TwoMaps() {
     std::unique_ptr<DM2Dungeon> d(new DM2Dungeon());
     d->SetMapHeader(0, 4, 3, 0, 0, 0, kSquareFloor, 0);
     d->SetMapHeader(1, 2, 2, 1, 5, 6, kSquareFloor, 0);
@@ -71,8 +68,7 @@ std::unique_ptr<DM2Dungeon> TwoMaps()
 }
 
 // Every tile byte of the 256 x 256 grids of the first maps.
-std::vector<uint8_t> TileBytes(const Dungeon& d, int mapsToTake = 3)
-{
+std::vector<uint8_t> TileBytes(const Dungeon& d, int mapsToTake = 3) {
     std::vector<uint8_t> v;
     for (int m = 0; m < mapsToTake; ++m)
         for (int x = 0; x < 256; ++x)
@@ -80,8 +76,7 @@ std::vector<uint8_t> TileBytes(const Dungeon& d, int mapsToTake = 3)
     return v;
 }
 
-unsigned UsedTotal(const Dungeon& d)
-{
+unsigned UsedTotal(const Dungeon& d) {
     unsigned n = 0;
     for (const ThingDatabase& db : d.databases) n += db.used;
     return n;
@@ -89,8 +84,7 @@ unsigned UsedTotal(const Dungeon& d)
 
 // An add item line the table refuses: on the two-map dungeon it adds no
 // record, changes no tile and warns with the given start.
-void ExpectRefusedAddItem(const char* line, const char* warning)
-{
+void ExpectRefusedAddItem(const char* line, const char* warning) {
     SCOPED_TRACE(line);
     auto d = TwoMaps();
     std::vector<uint8_t> before = TileBytes(*d);
@@ -100,43 +94,39 @@ void ExpectRefusedAddItem(const char* line, const char* warning)
     EXPECT_NE(std::string::npos, r.err.find(warning)) << r.err;
 }
 
-std::vector<uint8_t> Bytes(const TempDir& dir, const std::string& rel)
-{
-    return dir.ReadBytes(rel);
-}
+std::vector<uint8_t> Bytes(const TempDir& dir, const std::string& rel) { return dir.ReadBytes(rel); }
 
 // ---- set tile --------------------------------------------------------------
 
-TEST(ScriptDungeonTable, SetTileMakesFloorOnlyInsideTheDungeon)
-{
+TEST(ScriptDungeonTable, SetTileMakesFloorOnlyInsideTheDungeon) {
     struct Case {
         const char* line;
-        int map, x, y;   // the tile that becomes floor; map -1: none
+        int map, x, y;  // the tile that becomes floor; map -1: none
         bool warns;
     };
     const Case cases[] = {
         {"set tile @(0,1,2)", 0, 1, 2, false},
-        {"set tile @(1,200,255)", -1, 0, 0, true},      // inside the grid, beyond the map's own size
-        {"set tile @(0,3)", 0, 3, 0, false},             // numbers that do not convert are 0
-        {"set tile x @(1,0,0) @(0,2,1)", 0, 2, 1, false},   // the last position wins
+        {"set tile @(1,200,255)", -1, 0, 0, true},         // inside the grid, beyond the map's own size
+        {"set tile @(0,3)", 0, 3, 0, false},               // numbers that do not convert are 0
+        {"set tile x @(1,0,0) @(0,2,1)", 0, 2, 1, false},  // the last position wins
         {"set tile @(0,2,1,north)", 0, 2, 1, false},
         {"set tile @(0,999,-5)", -1, 0, 0, true},
         {"set tile @(0,256,0)", -1, 0, 0, true},
         {"set tile @(0,-1,0)", -1, 0, 0, true},
-        {"set tile @(2,0,0)", -1, 0, 0, true},           // map 2 is not in the dungeon
+        {"set tile @(2,0,0)", -1, 0, 0, true},  // map 2 is not in the dungeon
         {"set tile @(-1,0,0)", -1, 0, 0, true},
         {"set tile @(99999999999999,0,0)", -1, 0, 0, true},
-        {"set tile @(x)", -1, 0, 0, false},               // no number: no position
+        {"set tile @(x)", -1, 0, 0, false},  // no number: no position
         {"set tile 0 1 2", -1, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         auto d = TwoMaps();
-        d->maps[0].tiles[1][2] = 0x05;   // wall with attribute bits
+        d->maps[0].tiles[1][2] = 0x05;  // wall with attribute bits
         std::vector<uint8_t> expected = TileBytes(*d);
         if (c.map >= 0) {
             uint8_t& t = expected[size_t(c.map) * 65536 + size_t(c.x) * 256 + size_t(c.y)];
-            t = uint8_t((t & 0x1F) | 0x20);   // floor, the low five bits kept
+            t = uint8_t((t & 0x1F) | 0x20);  // floor, the low five bits kept
         }
         Ran r = RunOn(d.get(), {c.line});
         EXPECT_TRUE(TileBytes(*d) == expected);
@@ -144,11 +134,10 @@ TEST(ScriptDungeonTable, SetTileMakesFloorOnlyInsideTheDungeon)
     }
 }
 
-TEST(ScriptDungeonTable, EditsWithoutADungeonDoNothing)
-{
-    for (const char* line : {"set tile @(0,1,1)", "add item teleporter @(0,1,1)", "add item clothe @(0,1,1)",
-                             "add item misc @(0,1,1)", "modify header dimy=4", "add item potion @(0,1,1)",
-                             "remove item @(0,1,1)"}) {
+TEST(ScriptDungeonTable, EditsWithoutADungeonDoNothing) {
+    for (const char* line :
+         {"set tile @(0,1,1)", "add item teleporter @(0,1,1)", "add item clothe @(0,1,1)", "add item misc @(0,1,1)",
+          "modify header dimy=4", "add item potion @(0,1,1)", "remove item @(0,1,1)"}) {
         SCOPED_TRACE(line);
         Ran r = RunOn(nullptr, {"select map 0", line});
         EXPECT_EQ(std::string::npos, r.err.find("WARNING")) << r.err;
@@ -157,21 +146,19 @@ TEST(ScriptDungeonTable, EditsWithoutADungeonDoNothing)
 
 // ---- add item teleporter ----------------------------------------------------
 
-TEST(ScriptDungeonTable, TeleporterRecordTileAndSwitches)
-{
+TEST(ScriptDungeonTable, TeleporterRecordTileAndSwitches) {
     struct Case {
         const char* line;
-        int x, y;                 // source on map 0
-        uint16_t word2, word4;    // record words at 2 and 4
-        uint8_t tile;             // the source tile afterwards (bit 4: things)
+        int x, y;               // source on map 0
+        uint16_t word2, word4;  // record words at 2 and 4
+        uint8_t tile;           // the source tile afterwards (bit 4: things)
     };
     const Case cases[] = {
         // Target bits 0-4 x, 5-9 y, options 0xF000; high byte of word 4 the map.
         {"add item teleporter @(0,2,1) $(1,1,0) open", 2, 1, 0xF001, 0x0100, 0xB8},
         {"add item teleporter @(0,3,2)", 3, 2, uint16_t(0xF000 | 3 | (2 << 5)), 0x0000, 0xB0},
         {"add item teleporter haze @(0,1,1) $(0,31,31)", 1, 1, uint16_t(0xF000 | 31 | (31 << 5)), 0x0000, 0xB4},
-        {"add item teleporter @(0,0,2) $(1,0,1) sound open haze", 0, 2, uint16_t(0xF000 | (1 << 5)), 0x0100,
-         0xBC},
+        {"add item teleporter @(0,0,2) $(1,0,1) sound open haze", 0, 2, uint16_t(0xF000 | (1 << 5)), 0x0100, 0xBC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -189,13 +176,12 @@ TEST(ScriptDungeonTable, TeleporterRecordTileAndSwitches)
     }
 }
 
-TEST(ScriptDungeonTable, TeleporterOutOfRangeAddsNothing)
-{
+TEST(ScriptDungeonTable, TeleporterOutOfRangeAddsNothing) {
     const char* lines[] = {
-        "add item teleporter @(0,32,0)",            // beyond the first-thing grid
+        "add item teleporter @(0,32,0)",  // beyond the first-thing grid
         "add item teleporter @(0,1,-1)",
-        "add item teleporter @(2,1,1)",             // map not in the dungeon
-        "add item teleporter @(0,1,1) $(0,32,0)",   // the record cannot hold the target
+        "add item teleporter @(2,1,1)",            // map not in the dungeon
+        "add item teleporter @(0,1,1) $(0,32,0)",  // the record cannot hold the target
         "add item teleporter @(0,1,1) $(256,0,0)",
         "add item teleporter @(0,1,1) $(-1,0,0)",
     };
@@ -209,19 +195,18 @@ TEST(ScriptDungeonTable, TeleporterOutOfRangeAddsNothing)
 
 // ---- add item clothe / misc -------------------------------------------------
 
-TEST(ScriptDungeonTable, ClothingAndMiscRecords)
-{
+TEST(ScriptDungeonTable, ClothingAndMiscRecords) {
     struct Case {
         const char* line;
         int category;
         int x, y;
-        uint16_t word2;   // keep bit 7 set, the type in bits 0-6
+        uint16_t word2;  // keep bit 7 set, the type in bits 0-6
     };
     const Case cases[] = {
         {"add item clothe @(0,1,1) id=5", 6, 1, 1, 0x0085},
         {"add item clothe id=9 @(0,2,0)", 6, 2, 0, 0x0089},
-        {"add item clothe @(0,3,2)", 6, 3, 2, 0x0080},               // no id: type 0
-        {"add item clothe @(0,3,2) id=7 id=-1", 6, 3, 2, 0x0087},    // -1 keeps what was given
+        {"add item clothe @(0,3,2)", 6, 3, 2, 0x0080},             // no id: type 0
+        {"add item clothe @(0,3,2) id=7 id=-1", 6, 3, 2, 0x0087},  // -1 keeps what was given
         {"add item clothe @(0,1,2,c) id=127", 6, 1, 2, 0x00FF},
         {"add item misc @(0,1,1) id=3", 10, 1, 1, 0x0083},
         {"add item misc @(0,0,0,anything) id=65", 10, 0, 0, 0x00C1},
@@ -238,12 +223,11 @@ TEST(ScriptDungeonTable, ClothingAndMiscRecords)
         EXPECT_EQ(kThingEnd, ReadLE16(rec));
         EXPECT_EQ(c.word2, ReadLE16(rec + 2));
         EXPECT_EQ(MakeThingId(c.category, 0, 0), d->maps[0].firstThings[c.x][c.y]);
-        EXPECT_EQ(tileBefore | 0x10, d->maps[0].tiles[c.x][c.y]);   // square type kept
+        EXPECT_EQ(tileBefore | 0x10, d->maps[0].tiles[c.x][c.y]);  // square type kept
     }
 }
 
-TEST(ScriptDungeonTable, ItemsPileUpInOrderOnOneTile)
-{
+TEST(ScriptDungeonTable, ItemsPileUpInOrderOnOneTile) {
     auto d = TwoMaps();
     RunOn(d.get(), {"add item clothe @(0,1,1) id=1", "add item misc @(0,1,1) id=2", "add item clothe @(0,1,1) id=3"});
     ThingId id = d->maps[0].firstThings[1][1];
@@ -255,28 +239,26 @@ TEST(ScriptDungeonTable, ItemsPileUpInOrderOnOneTile)
     EXPECT_EQ(kThingEnd, ReadLE16(d->GetRecord(6, 1)));
 }
 
-TEST(ScriptDungeonTable, ItemsOutOfRangeAddNothing)
-{
+TEST(ScriptDungeonTable, ItemsOutOfRangeAddNothing) {
     const char* lines[] = {
-        "add item clothe @(0,32,1) id=1", "add item clothe @(5,1,1) id=1", "add item misc @(0,-1,1) id=1",
+        "add item clothe @(0,32,1) id=1",  "add item clothe @(5,1,1) id=1", "add item misc @(0,-1,1) id=1",
         "add item clothe @(0,1,1) id=128", "add item misc @(0,1,1) id=-2",
     };
     for (const char* line : lines) ExpectRefusedAddItem(line, "WARNING:add item");
     auto d = TwoMaps();
-    RunOn(d.get(), {"add item clothe id=4", "add item misc 0 1 1 id=4"});   // no position
+    RunOn(d.get(), {"add item clothe id=4", "add item misc 0 1 1 id=4"});  // no position
     EXPECT_EQ(0u, UsedTotal(*d));
 }
 
 // ---- select map / modify header ---------------------------------------------
 
-TEST(ScriptDungeonTable, SelectMapWords)
-{
+TEST(ScriptDungeonTable, SelectMapWords) {
     struct Case {
         const char* line;
         int selected;
     };
-    const Case cases[] = {{"select map 1", 1}, {"select map -1", 7}, {"select map abc", 0}, {"select map", 0},
-                          {"select map 12x", 12}, {"select map 99999999999999999999", 2147483647}};
+    const Case cases[] = {{"select map 1", 1}, {"select map -1", 7},   {"select map abc", 0},
+                          {"select map", 0},   {"select map 12x", 12}, {"select map 99999999999999999999", 2147483647}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         int selected = -2;
@@ -285,27 +267,22 @@ TEST(ScriptDungeonTable, SelectMapWords)
     }
 }
 
-TEST(ScriptDungeonTable, ModifyHeaderSetsTheHeightField)
-{
+TEST(ScriptDungeonTable, ModifyHeaderSetsTheHeightField) {
     struct Case {
         const char* line;
-        int heightField;   // bits 11-15 of the word at 8; -1: unchanged
+        int heightField;  // bits 11-15 of the word at 8; -1: unchanged
         bool warns;
     };
     const Case cases[] = {
-        {"modify header dimy=32", 31, false},
-        {"modify header dimy=0", 31, false},   // (0 - 1) & 31
-        {"modify header dimy=1", 0, false},
-        {"modify header dimx=9 dimy=5 dimy=6", 5, false},   // the last wins
-        {"modify header xxxy=5", -1, false},
-        {"modify header", -1, false},
-        {"modify header dimy=33", -1, true},
-        {"modify header dimy=-3", -1, true},
+        {"modify header dimy=32", 31, false}, {"modify header dimy=0", 31, false},               // (0 - 1) & 31
+        {"modify header dimy=1", 0, false},   {"modify header dimx=9 dimy=5 dimy=6", 5, false},  // the last wins
+        {"modify header xxxy=5", -1, false},  {"modify header", -1, false},
+        {"modify header dimy=33", -1, true},  {"modify header dimy=-3", -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         auto d = TwoMaps();
-        d->mapHeaders[1].SetSizeWord(0x07FF);      // every other bit set
+        d->mapHeaders[1].SetSizeWord(0x07FF);  // every other bit set
         d->dm2MapHeaders[1].SetSizeWord(0x07F5);
         Ran r = RunOn(d.get(), {"select map 1", c.line});
         const int expected = c.heightField < 0 ? 0 : c.heightField << 11;
@@ -315,8 +292,7 @@ TEST(ScriptDungeonTable, ModifyHeaderSetsTheHeightField)
     }
 }
 
-TEST(ScriptDungeonTable, ModifyHeaderNeedsASelectedMapOfTheDungeon)
-{
+TEST(ScriptDungeonTable, ModifyHeaderNeedsASelectedMapOfTheDungeon) {
     // No map selected, a map beyond the dungeon, negative maps.
     const std::vector<std::vector<std::string>> scripts = {
         {"modify header dimy=8"},
@@ -339,8 +315,7 @@ TEST(ScriptDungeonTable, ModifyHeaderNeedsASelectedMapOfTheDungeon)
 
 // ---- run dungeon: create / modify map / save / load ------------------------
 
-TEST(ScriptDungeonRun, ModifyMapDefinesTheMapOfTheRunDungeon)
-{
+TEST(ScriptDungeonRun, ModifyMapDefinesTheMapOfTheRunDungeon) {
     struct Case {
         const char* line;
         int map, width, height, level, ox, oy;
@@ -349,7 +324,7 @@ TEST(ScriptDungeonRun, ModifyMapDefinesTheMapOfTheRunDungeon)
         {"modify map", 0, 32, 32, 0, 0, 0},
         {"modify map m=2 x=4 y=3 z=5 ox=7 oy=9", 2, 4, 3, 5, 7, 9},
         {"modify map y=2 x=1 tileset=keep fill=wall", 0, 1, 2, 0, 0, 0},
-        {"modify map x=0 y=-4", 0, 1, 1, 0, 0, 0},   // sizes below 1 become 1
+        {"modify map x=0 y=-4", 0, 1, 1, 0, 0, 0},  // sizes below 1 become 1
         {"modify map m=254 x=2 y=2 z=15 ox=255 oy=255", 254, 2, 2, 15, 255, 255},
         {"modify map  x=5  y=6", 0, 5, 6, 0, 0, 0},
     };
@@ -375,9 +350,8 @@ TEST(ScriptDungeonRun, ModifyMapDefinesTheMapOfTheRunDungeon)
     }
 }
 
-TEST(ScriptDungeonRun, ModifyMapOutOfRangeChangesNothing)
-{
-    const char* lines[] = {"modify map m=300 x=1000", "modify map m=255", "modify map m=-1", "modify map x=33",
+TEST(ScriptDungeonRun, ModifyMapOutOfRangeChangesNothing) {
+    const char* lines[] = {"modify map m=300 x=1000", "modify map m=255", "modify map m=-1",   "modify map x=33",
                            "modify map y=1000",       "modify map z=16",  "modify map ox=256", "modify map oy=-1"};
     TempDir dir;
     RunScript(dir, "create dng2 ref.dat\nmodify map m=0 x=3 y=3\nsave dng2\n");
@@ -390,8 +364,7 @@ TEST(ScriptDungeonRun, ModifyMapOutOfRangeChangesNothing)
     }
 }
 
-TEST(ScriptDungeonRun, SaveWithoutPathWritesBackToTheLoadedFile)
-{
+TEST(ScriptDungeonRun, SaveWithoutPathWritesBackToTheLoadedFile) {
     TempDir dir;
     RunScript(dir, "create dng2 \"a.dat\"\nmodify map x=3 y=2\nsave dng2\n");
     ASSERT_TRUE(dir.Exists("a.dat"));
@@ -400,15 +373,14 @@ TEST(ScriptDungeonRun, SaveWithoutPathWritesBackToTheLoadedFile)
     EXPECT_NE(std::string::npos, r.out.find("Saving a.dat as DM2 dungeon.\n"));
     std::vector<uint8_t> f = Bytes(dir, "a.dat");
     EXPECT_EQ("", qdlfix::CheckLayout(f, true));
-    EXPECT_EQ(1u, qdlfix::GetLE16(f, 12 + 2 * 10));   // the misc item
+    EXPECT_EQ(1u, qdlfix::GetLE16(f, 12 + 2 * 10));  // the misc item
     // A later path replaces the run dungeon's path.
     RunScript(dir, "load dng2 a.dat\nsave dng2 b.dat\nadd item misc @(0,0,0) id=3\nsave dng2\n");
     EXPECT_EQ(2u, qdlfix::GetLE16(Bytes(dir, "b.dat"), 12 + 2 * 10));
     EXPECT_EQ(1u, qdlfix::GetLE16(Bytes(dir, "a.dat"), 12 + 2 * 10));
 }
 
-TEST(ScriptDungeonRun, CommandsWithoutTheirDungeonDoNothing)
-{
+TEST(ScriptDungeonRun, CommandsWithoutTheirDungeonDoNothing) {
     TempDir dir;
     Ran r = RunScript(dir, "save dng2 x.dat\nmodify map m=0\nend dng2 y.dat\nend dng2\nuse dng2\nend dng2 z.dat\n");
     EXPECT_FALSE(dir.Exists("x.dat"));
@@ -417,8 +389,7 @@ TEST(ScriptDungeonRun, CommandsWithoutTheirDungeonDoNothing)
     EXPECT_EQ(std::string::npos, r.out.find("Saving"));
 }
 
-TEST(ScriptDungeonRun, CreateAfterLoadLeavesNoStaleDungeon)
-{
+TEST(ScriptDungeonRun, CreateAfterLoadLeavesNoStaleDungeon) {
     TempDir dir;
     RunScript(dir, "create dng2 a.dat\nmodify map x=4 y=4\nsave dng2\n");
     // The loaded dungeon is deleted by "create dng2"; the edits after it
@@ -429,28 +400,28 @@ TEST(ScriptDungeonRun, CreateAfterLoadLeavesNoStaleDungeon)
     EXPECT_FALSE(dir.Exists("c.dat"));
     std::vector<uint8_t> b = Bytes(dir, "b.dat");
     ASSERT_GE(b.size(), 44u);
-    EXPECT_EQ(0, b[4]);   // nothing defined
+    EXPECT_EQ(0, b[4]);  // nothing defined
     unsigned things = 0;
     for (int k = 0; k < 16; ++k) things += qdlfix::GetLE16(b, 12 + 2 * k);
     EXPECT_EQ(0u, things);
 }
 
-TEST(ScriptDungeonRun, RunsReleaseTheDungeonsTheyMake)
-{
+TEST(ScriptDungeonRun, RunsReleaseTheDungeonsTheyMake) {
     TempDir dir;
     RunScript(dir, "create dng2 a.dat\nmodify map x=4 y=4\nsave dng2\n");
     const int64_t before = ZCurrentAlloc();
-    RunScript(dir, "load dng2 a.dat\nuse dng2 a.dat\nuse dng2 a.dat\ncreate dng2 b.dat\nload dng2 a.dat\n"
-                   "use dng2 missing.dat\n");
+    RunScript(dir,
+              "load dng2 a.dat\nuse dng2 a.dat\nuse dng2 a.dat\ncreate dng2 b.dat\nload dng2 a.dat\n"
+              "use dng2 missing.dat\n");
     EXPECT_EQ(before, ZCurrentAlloc());
 }
 
-TEST(ScriptDungeonRun, UseAndEndRoundTripAndLeaveTheCallersDungeon)
-{
+TEST(ScriptDungeonRun, UseAndEndRoundTripAndLeaveTheCallersDungeon) {
     TempDir dir;
-    RunScript(dir, "create dng2 a.dat\nmodify map x=5 y=4\nsave dng2\n"
-                   "load dng2 a.dat\nadd item teleporter @(0,1,1) $(0,3,3) haze\nadd item misc @(0,1,1) id=1\n"
-                   "save dng2\n");
+    RunScript(dir,
+              "create dng2 a.dat\nmodify map x=5 y=4\nsave dng2\n"
+              "load dng2 a.dat\nadd item teleporter @(0,1,1) $(0,3,3) haze\nadd item misc @(0,1,1) id=1\n"
+              "save dng2\n");
     RunScript(dir, "use dng2 a.dat\nadd item clothe @(0,2,2) id=2\nend dng2 b.dat\n");
     std::vector<uint8_t> b = Bytes(dir, "b.dat");
     EXPECT_EQ("", qdlfix::CheckLayout(b, true));
@@ -472,20 +443,18 @@ TEST(ScriptDungeonRun, UseAndEndRoundTripAndLeaveTheCallersDungeon)
 
 // The builder's DM2 dungeon with two actuators: one first on a wall tile,
 // one behind the misc item of a floor tile.
-qdlfix::Fixture Dm2WithActuators()
-{
+qdlfix::Fixture Dm2WithActuators() {
     using qdlfix::ThingOf;
     using qdlfix::W;
     qdlfix::Fixture f = qdlfix::SmallDm2Dungeon();
     f.records[3].push_back({W(qdlfix::kEnd), W(0x0081), W(0x0004), W(0x0000)});
     f.records[3].push_back({W(qdlfix::kEnd), W(0x0102), W(0x0008), W(0x0000)});
     f.maps[0].firsts[{0, 2}] = ThingOf(3, 0, 1);
-    f.records[10][0][0] = W(ThingOf(3, 1, 3));   // the misc item of (1,4) leads to it
+    f.records[10][0][0] = W(ThingOf(3, 1, 3));  // the misc item of (1,4) leads to it
     return f;
 }
 
-TEST(ScriptDungeonFiles, TranscodeMovesActuatorsIntoDatabase11)
-{
+TEST(ScriptDungeonFiles, TranscodeMovesActuatorsIntoDatabase11) {
     TempDir dir;
     dir.Write("sk.dat", qdlfix::BuildDungeon(Dm2WithActuators(), false, true));
     Ran r = RunScript(dir, "transcode_act dungeon sk.dat sk out.dat\n");
@@ -510,8 +479,7 @@ TEST(ScriptDungeonFiles, TranscodeMovesActuatorsIntoDatabase11)
     EXPECT_NE(std::string::npos, missing.err.find("Can't open file none.dat"));
 }
 
-TEST(ScriptDungeonFiles, ConvertDm1ToDm2ReadsBack)
-{
+TEST(ScriptDungeonFiles, ConvertDm1ToDm2ReadsBack) {
     TempDir dir;
     dir.Write("dm.dat", qdlfix::BuildDungeon(qdlfix::SmallDungeon(), false, true));
     Ran r = RunScript(dir, "convert dungeon \"dm.dat\" out\\\\t2.dat dm1 dm2\n");
@@ -526,8 +494,7 @@ TEST(ScriptDungeonFiles, ConvertDm1ToDm2ReadsBack)
     EXPECT_EQ(2, d->MapCount());
 }
 
-TEST(ScriptDungeonFiles, ConvertOtherKindsAreRefused)
-{
+TEST(ScriptDungeonFiles, ConvertOtherKindsAreRefused) {
     TempDir dir;
     dir.Write("dm.dat", qdlfix::BuildDungeon(qdlfix::SmallDungeon(), false, true));
     struct Case {
@@ -552,8 +519,7 @@ TEST(ScriptDungeonFiles, ConvertOtherKindsAreRefused)
     }
 }
 
-TEST(ScriptDungeonFiles, ConvertOfAMissingOrEmptySourceWritesNothing)
-{
+TEST(ScriptDungeonFiles, ConvertOfAMissingOrEmptySourceWritesNothing) {
     TempDir dir;
     dir.Write("empty.dat", "");
     for (const char* source : {"none.dat", "empty.dat"}) {
@@ -565,4 +531,4 @@ TEST(ScriptDungeonFiles, ConvertOfAMissingOrEmptySourceWritesNothing)
     }
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,6 @@ using qdltest::Capture;
 using qdltest::CountOf;
 using qdltest::TempDir;
 
-
 struct RunOutcome {
     bool result = false;
     int unknown = 0;
@@ -31,8 +30,7 @@ struct RunOutcome {
 
 // Opens the script file like the program's start-up and runs it at level 1
 // with the quick-load mode bit, as the start-up script runs.
-RunOutcome RunFile(const std::string& path, int level = 1)
-{
+RunOutcome RunFile(const std::string& path, int level = 1) {
     RunOutcome r;
     auto cap = Capture([&] {
         ZFile file;
@@ -52,8 +50,7 @@ RunOutcome RunFile(const std::string& path, int level = 1)
 }
 
 // Runs lines the way the console does: appended to the runner's own stream.
-RunOutcome RunLines(const std::vector<std::string>& lines)
-{
+RunOutcome RunLines(const std::vector<std::string>& lines) {
     RunOutcome r;
     auto cap = Capture([&] {
         ScriptRunner runner;
@@ -77,8 +74,7 @@ struct BreakpointCase {
 
 // Runs each script from a file of the working folder: the run succeeds,
 // meets no unknown line and reaches the case's breakpoints.
-void ExpectBreakpoints(const TempDir& dir, const std::vector<BreakpointCase>& cases)
-{
+void ExpectBreakpoints(const TempDir& dir, const std::vector<BreakpointCase>& cases) {
     for (const BreakpointCase& c : cases) {
         dir.Write("case.script", c.script);
         RunOutcome r = RunFile("case.script");
@@ -88,8 +84,7 @@ void ExpectBreakpoints(const TempDir& dir, const std::vector<BreakpointCase>& ca
     }
 }
 
-std::vector<unsigned char> Bytes(std::initializer_list<int> list)
-{
+std::vector<unsigned char> Bytes(std::initializer_list<int> list) {
     std::vector<unsigned char> v;
     for (int b : list) v.push_back(static_cast<unsigned char>(b));
     return v;
@@ -97,8 +92,7 @@ std::vector<unsigned char> Bytes(std::initializer_list<int> list)
 
 // ---- Text functions ------------------------------------------------------
 
-TEST(ScriptText, ParseNumberTable)
-{
+TEST(ScriptText, ParseNumberTable) {
     struct Case {
         const char* text;
         int expected;
@@ -106,9 +100,9 @@ TEST(ScriptText, ParseNumberTable)
     const Case cases[] = {
         {"0x1F", 31},
         {"0x1f", 31},
-        {"0x1g", 16},          // a non-hex character is digit 0 and keeps its place
+        {"0x1g", 16},  // a non-hex character is digit 0 and keeps its place
         {"0xg1", 1},
-        {"0X1F", 0},           // capital X is not hexadecimal
+        {"0X1F", 0},  // capital X is not hexadecimal
         {"0x", 0},
         {"-5", -5},
         {"+7", 7},
@@ -118,8 +112,8 @@ TEST(ScriptText, ParseNumberTable)
         {"  42", 42},
         {"0x1234", 0x1234},
         {"0xFFFFFFFF", -1},
-        {"0x100000001", 1},    // more than eight digits wrap modulo 2^32
-        {"4294967297", 1},     // decimal overflow wraps too
+        {"0x100000001", 1},  // more than eight digits wrap modulo 2^32
+        {"4294967297", 1},   // decimal overflow wraps too
         {"-2147483648", static_cast<int>(0x80000000u)},
         {"2147483648", static_cast<int>(0x80000000u)},
     };
@@ -127,8 +121,7 @@ TEST(ScriptText, ParseNumberTable)
     EXPECT_EQ(ParseNumber(nullptr), 0);
 }
 
-TEST(ScriptText, UnquoteTable)
-{
+TEST(ScriptText, UnquoteTable) {
     struct Case {
         const char* in;
         bool underscores;
@@ -142,7 +135,7 @@ TEST(ScriptText, UnquoteTable)
         {"abc\"", false, "abc"},
         {"\"", false, ""},
         {"\"\"", false, ""},
-        {"\"\"\"", false, "\""},    // only one quote at each end goes
+        {"\"\"\"", false, "\""},  // only one quote at each end goes
         {"", true, ""},
         {"a\"b", false, "a\"b"},
     };
@@ -156,18 +149,15 @@ TEST(ScriptText, UnquoteTable)
     EXPECT_EQ(Unquote(nullptr, true), nullptr);
 }
 
-TEST(ScriptText, UnquoteUnescapeTable)
-{
+TEST(ScriptText, UnquoteUnescapeTable) {
     struct Case {
         const char* in;
         const char* out;
     };
     const Case cases[] = {
-        {"a\\\\b", "a\\b"},
-        {"\\\\\\\\", "\\\\"},      // four become two
-        {"\\\\\\", "\\\\"},        // three become two
-        {"\\", "\\"},
-        {"\"c:\\\\dir\\\\f_x\"", "c:\\dir\\f_x"},   // underscores stay
+        {"a\\\\b", "a\\b"}, {"\\\\\\\\", "\\\\"},                      // four become two
+        {"\\\\\\", "\\\\"},                                            // three become two
+        {"\\", "\\"},       {"\"c:\\\\dir\\\\f_x\"", "c:\\dir\\f_x"},  // underscores stay
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -177,16 +167,14 @@ TEST(ScriptText, UnquoteUnescapeTable)
     }
 }
 
-TEST(ScriptText, ClearImageOptions)
-{
+TEST(ScriptText, ClearImageOptions) {
     uint8_t options[4] = {1, 2, 3, 4};
     EXPECT_TRUE(ClearImageOptions(options));
     EXPECT_EQ(options[0] | options[1] | options[2] | options[3], 0);
     EXPECT_FALSE(ClearImageOptions(nullptr));
 }
 
-TEST(ScriptText, ScanWordsCutsLongWordsWithoutSpilling)
-{
+TEST(ScriptText, ScanWordsCutsLongWordsWithoutSpilling) {
     char a[8], b[8], c[8];
     const ScanTarget t[3] = {{a, sizeof a}, {b, sizeof b}, {c, sizeof c}};
     EXPECT_EQ(ScanWords("abcdefghijkl xy z", "%s %s %s", t, 3), 3);
@@ -214,8 +202,7 @@ TEST(ScriptText, ScanWordsCutsLongWordsWithoutSpilling)
 
 // The flagship script: goto over a child script, a small binary file next
 // to the script, a child at level 2 and a breakpoint.
-TEST(ScriptRunnerScripts, GotoFileAndChild)
-{
+TEST(ScriptRunnerScripts, GotoFileAndChild) {
     TempDir dir;
     dir.Write("s/never.script", "file create type u16\nfile append u16 0x7777\nfile end never\n");
     dir.Write("s/child.script", "file create type u16\nfile append u16 7\nfile end child\n");
@@ -245,8 +232,7 @@ TEST(ScriptRunnerScripts, GotoFileAndChild)
     EXPECT_EQ(r.unknown, 0);
 }
 
-TEST(ScriptRunnerScripts, SelfRunningScriptStopsAtLevel64)
-{
+TEST(ScriptRunnerScripts, SelfRunningScriptStopsAtLevel64) {
     TempDir dir;
     dir.Write("self.script", "run script self.script\n");
     RunOutcome r = RunFile("self.script");
@@ -258,8 +244,7 @@ TEST(ScriptRunnerScripts, SelfRunningScriptStopsAtLevel64)
     EXPECT_EQ(r.out.find("Ending L64"), std::string::npos);
 }
 
-TEST(ScriptRunnerScripts, LevelLimit)
-{
+TEST(ScriptRunnerScripts, LevelLimit) {
     TempDir dir;
     dir.Write("b.script", "breakpoint\n");
     RunOutcome at63 = RunFile("b.script", 63);
@@ -276,8 +261,7 @@ TEST(ScriptRunnerScripts, LevelLimit)
 
 // Over-long lines, words and word counts must stay inside their buffers
 // (the sanitizer build catches any overrun).
-TEST(ScriptRunnerScripts, OverlongLinesAndWords)
-{
+TEST(ScriptRunnerScripts, OverlongLinesAndWords) {
     TempDir dir;
     // 1030 characters: the loop takes 1019, then the remaining 11.
     std::string longLine = "breakpoint" + std::string(1009, ' ') + " breakpoint";
@@ -285,50 +269,47 @@ TEST(ScriptRunnerScripts, OverlongLinesAndWords)
     std::string longWord(300, 'w');
     std::string twenty = "breakpoint";
     for (int i = 0; i < 19; ++i) twenty += " " + std::string(40, static_cast<char>('a' + i));
-    dir.Write("long.script", longLine + "\n" + longWord + " " + longWord + " " + longWord + "\n" +
-                                 "run script " + longWord + "\n" + twenty + "\n" + "goto " + longWord +
-                                 "\n");
+    dir.Write("long.script", longLine + "\n" + longWord + " " + longWord + " " + longWord + "\n" + "run script " +
+                                 longWord + "\n" + twenty + "\n" + "goto " + longWord + "\n");
     RunOutcome r = RunFile("long.script");
     EXPECT_TRUE(r.result);
     EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), 3u);
     // The value word keeps 127 characters of the 300.
-    EXPECT_NE(r.err.find("Can't open file " + std::string(127, 'w') + "\n"), std::string::npos)
-        << r.err;
-    EXPECT_EQ(r.unknown, 1);   // the line of 300-character words
+    EXPECT_NE(r.err.find("Can't open file " + std::string(127, 'w') + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.unknown, 1);  // the line of 300-character words
 }
 
-TEST(ScriptRunnerScripts, GotoAndLabels)
-{
+TEST(ScriptRunnerScripts, GotoAndLabels) {
     TempDir dir;
-    ExpectBreakpoints(dir, {
-        {"label line itself is skipped, the next runs", "goto end\nbreakpoint\n_end breakpoint\nbreakpoint\n", 1},
-        {"no matching label skips the rest", "goto nowhere\nbreakpoint\nbreakpoint\n", 0},
-        {"labels compare case-sensitively", "goto End\n_end\nbreakpoint\n_End\nbreakpoint\n", 1},
-        {"labels compare whole", "goto en\n_end\nbreakpoint\n_en\nbreakpoint\n", 1},
-        {"goto only jumps forward", "_back\nbreakpoint\ngoto back\nbreakpoint\n", 1},
-        {"a goto while one waits is skipped too", "goto a\ngoto b\n_a\nbreakpoint\n_b\nbreakpoint\n", 2},
-        {"a second goto after the first landed", "goto a\n_a\ngoto b\nbreakpoint\n_b\nbreakpoint\n", 1},
-        {"a one-word line drops the earlier second word", "breakpoint x\ngoto\nbreakpoint\n_\nbreakpoint\n", 2},
-        {"two hyphens at the start make a comment", "--breakpoint\n-- breakpoint\nbreakpoint\n", 1},
-        {"a label line without a goto does nothing", "_free\nbreakpoint\n", 1},
-    });
+    ExpectBreakpoints(
+        dir,
+        {
+            {"label line itself is skipped, the next runs", "goto end\nbreakpoint\n_end breakpoint\nbreakpoint\n", 1},
+            {"no matching label skips the rest", "goto nowhere\nbreakpoint\nbreakpoint\n", 0},
+            {"labels compare case-sensitively", "goto End\n_end\nbreakpoint\n_End\nbreakpoint\n", 1},
+            {"labels compare whole", "goto en\n_end\nbreakpoint\n_en\nbreakpoint\n", 1},
+            {"goto only jumps forward", "_back\nbreakpoint\ngoto back\nbreakpoint\n", 1},
+            {"a goto while one waits is skipped too", "goto a\ngoto b\n_a\nbreakpoint\n_b\nbreakpoint\n", 2},
+            {"a second goto after the first landed", "goto a\n_a\ngoto b\nbreakpoint\n_b\nbreakpoint\n", 1},
+            {"a one-word line drops the earlier second word", "breakpoint x\ngoto\nbreakpoint\n_\nbreakpoint\n", 2},
+            {"two hyphens at the start make a comment", "--breakpoint\n-- breakpoint\nbreakpoint\n", 1},
+            {"a label line without a goto does nothing", "_free\nbreakpoint\n", 1},
+        });
 }
 
-TEST(ScriptRunnerScripts, RunsReleaseWhatTheyTake)
-{
+TEST(ScriptRunnerScripts, RunsReleaseWhatTheyTake) {
     TempDir dir;
     dir.Write("g.script",
-              "goto a\n_a\ngoto b\n_b\ngoto c\n"   // the last goto stays pending
-              "file create type u16\nfile append u16 1\n");   // a file never ended
+              "goto a\n_a\ngoto b\n_b\ngoto c\n"             // the last goto stays pending
+              "file create type u16\nfile append u16 1\n");  // a file never ended
     int64_t before = ZCurrentAlloc();
     RunOutcome r = RunFile("g.script");
     EXPECT_TRUE(r.result);
     EXPECT_EQ(ZCurrentAlloc(), before);
 }
 
-TEST(ScriptRunnerScripts, UnknownLinesAndMatches)
-{
-    TempDir dir;   // the convert line writes its target file
+TEST(ScriptRunnerScripts, UnknownLinesAndMatches) {
+    TempDir dir;  // the convert line writes its target file
     struct Case {
         const char* name;
         std::vector<std::string> lines;
@@ -354,8 +335,7 @@ TEST(ScriptRunnerScripts, UnknownLinesAndMatches)
     }
 }
 
-TEST(ScriptRunnerScripts, ConsoleLineBanner)
-{
+TEST(ScriptRunnerScripts, ConsoleLineBanner) {
     TempDir dir;
     RunOutcome r = RunLines({"breakpoint"});
     // A console line has no folder and no file: both print as empty texts.
@@ -366,8 +346,7 @@ TEST(ScriptRunnerScripts, ConsoleLineBanner)
     EXPECT_EQ(r.out.find("null"), std::string::npos);
 }
 
-TEST(ScriptRunnerScripts, VersionAndUserLines)
-{
+TEST(ScriptRunnerScripts, VersionAndUserLines) {
     RunOutcome r = RunLines({"version", "user"});
     std::string version = "VRK:>Quandrel 0.99.lambda (Build 0030) on ";
     size_t at = r.out.find(version);
@@ -378,8 +357,7 @@ TEST(ScriptRunnerScripts, VersionAndUserLines)
     EXPECT_EQ(r.matched, 2);
 }
 
-TEST(ScriptRunnerScripts, QuietRunPrintsNoBanner)
-{
+TEST(ScriptRunnerScripts, QuietRunPrintsNoBanner) {
     auto cap = Capture([] {
         ScriptRunner runner;
         runner.SetQuiet(true);
@@ -389,47 +367,48 @@ TEST(ScriptRunnerScripts, QuietRunPrintsNoBanner)
     EXPECT_EQ(cap.out, "Script: Breakpoint intercepted\n");
 }
 
-TEST(ScriptRunnerScripts, ValueWordFollowsTheMode)
-{
+TEST(ScriptRunnerScripts, ValueWordFollowsTheMode) {
     TempDir dir;
     dir.Write("child.script", "breakpoint\n");
-    ExpectBreakpoints(dir, {
-        {"plain mode: word 3", "run script child.script\n", 1},
-        {"archive mode: the entry value, empty on other lines", "use gdat2\nrun script child.script\n", 0},
-        {"archive mode ends with end gdat2", "use gdat2\nend gdat2\nrun script child.script\n", 1},
-        {"image mode: word 5", "use skull_exe\nrun script x y child.script\n", 1},
-        {"image mode: no word 5 leaves the value empty", "use skull_exe\nrun script child.script\n", 0},
-        {"image mode ends with end skull_exe", "use skull_exe\nend skull_exe\nrun script child.script\n", 1},
-        {"use quandrel ends image mode", "use skull_exe\nuse quandrel\nrun script child.script\n", 1},
-        {"use skull_exe ends archive mode", "use gdat2\nuse skull_exe\nrun script a b child.script\n", 1},
-    });
+    ExpectBreakpoints(
+        dir, {
+                 {"plain mode: word 3", "run script child.script\n", 1},
+                 {"archive mode: the entry value, empty on other lines", "use gdat2\nrun script child.script\n", 0},
+                 {"archive mode ends with end gdat2", "use gdat2\nend gdat2\nrun script child.script\n", 1},
+                 {"image mode: word 5", "use skull_exe\nrun script x y child.script\n", 1},
+                 {"image mode: no word 5 leaves the value empty", "use skull_exe\nrun script child.script\n", 0},
+                 {"image mode ends with end skull_exe", "use skull_exe\nend skull_exe\nrun script child.script\n", 1},
+                 {"use quandrel ends image mode", "use skull_exe\nuse quandrel\nrun script child.script\n", 1},
+                 {"use skull_exe ends archive mode", "use gdat2\nuse skull_exe\nrun script a b child.script\n", 1},
+             });
 }
 
-TEST(ScriptRunnerScripts, SmallBinaryFiles)
-{
+TEST(ScriptRunnerScripts, SmallBinaryFiles) {
     struct Case {
         const char* name;
         const char* script;
-        const char* file;   // relative to the temporary folder
+        const char* file;  // relative to the temporary folder
         bool exists;
         std::vector<unsigned char> bytes;
     };
     const Case cases[] = {
         {"hex, negative and low 16 bits",
-         "file create\nfile append u16 0x12345\nfile append u16 65535\nfile append u16 -1\nfile end a\n",
-         "f/a.bin", true, Bytes({0x45, 0x23, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {"kind words are not read", "file create type anything\nfile append zz 3\nfile end b\n", "f/b.bin",
-         true, Bytes({3, 0})},
+         "file create\nfile append u16 0x12345\nfile append u16 65535\nfile append u16 -1\nfile end a\n", "f/a.bin",
+         true, Bytes({0x45, 0x23, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"kind words are not read", "file create type anything\nfile append zz 3\nfile end b\n", "f/b.bin", true,
+         Bytes({3, 0})},
         {"quoted name", "file create\nfile append u16 1\nfile end \"c\"\n", "f/c.bin", true, Bytes({1, 0})},
         {"a second create drops the first file's bytes",
          "file create\nfile append u16 9\nfile create\nfile append u16 2\nfile end d\n", "f/d.bin", true,
          Bytes({2, 0})},
         {"append without create writes nothing", "file append u16 5\nfile end e\n", "f/e.bin", false, {}},
-        {"end closes the file", "file create\nfile append u16 1\nfile end g\nfile append u16 2\nfile end h\n",
-         "f/h.bin", false, {}},
+        {"end closes the file",
+         "file create\nfile append u16 1\nfile end g\nfile append u16 2\nfile end h\n",
+         "f/h.bin",
+         false,
+         {}},
         {"an empty file", "file create\nfile end k\n", "f/k.bin", true, {}},
-        {"a missing number appends zero", "file create\nfile append u16\nfile end m\n", "f/m.bin", true,
-         Bytes({0, 0})},
+        {"a missing number appends zero", "file create\nfile append u16\nfile end m\n", "f/m.bin", true, Bytes({0, 0})},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -443,24 +422,21 @@ TEST(ScriptRunnerScripts, SmallBinaryFiles)
     }
 }
 
-TEST(ScriptRunnerScripts, ConsoleFileLandsInWorkingDirectory)
-{
+TEST(ScriptRunnerScripts, ConsoleFileLandsInWorkingDirectory) {
     TempDir dir;
     RunOutcome r = RunLines({"file create", "file append u16 0x0102", "file end out"});
     EXPECT_TRUE(r.result);
     EXPECT_EQ(dir.ReadBytes("out.bin"), Bytes({0x02, 0x01}));
 }
 
-TEST(ScriptRunnerScripts, UnwritableFileIsReported)
-{
+TEST(ScriptRunnerScripts, UnwritableFileIsReported) {
     TempDir dir;
-    dir.Write("blocker", "x");   // a file where the folder would have to be
+    dir.Write("blocker", "x");  // a file where the folder would have to be
     RunOutcome r = RunLines({"file create", "file append u16 1", "file end blocker/sub/x"});
     EXPECT_NE(r.err.find("Can't save file"), std::string::npos) << r.err;
 }
 
-TEST(ScriptRunnerScripts, MissingScriptFileFailsTheLine)
-{
+TEST(ScriptRunnerScripts, MissingScriptFileFailsTheLine) {
     TempDir dir;
     RunOutcome r = RunLines({"run script missing.script", "breakpoint"});
     EXPECT_TRUE(r.result);
@@ -472,8 +448,7 @@ TEST(ScriptRunnerScripts, MissingScriptFileFailsTheLine)
 
 // ---- Runner object -------------------------------------------------------
 
-TEST(ScriptRunnerObject, RequirementsAndFlags)
-{
+TEST(ScriptRunnerObject, RequirementsAndFlags) {
     ScriptRunner runner;
     EXPECT_FALSE(runner.Run()) << "no stream";
 
@@ -501,8 +476,7 @@ TEST(ScriptRunnerObject, RequirementsAndFlags)
     }
 }
 
-TEST(ScriptRunnerObject, AppendedLinesRunOnceEach)
-{
+TEST(ScriptRunnerObject, AppendedLinesRunOnceEach) {
     TempDir dir;
     auto cap = Capture([] {
         ScriptRunner runner;
@@ -516,8 +490,7 @@ TEST(ScriptRunnerObject, AppendedLinesRunOnceEach)
     EXPECT_EQ(dir.ReadBytes("x.bin"), Bytes({1, 0}));
 }
 
-TEST(ScriptRunnerObject, ChildInheritsAndDumps)
-{
+TEST(ScriptRunnerObject, ChildInheritsAndDumps) {
     TempDir dir;
     ScriptRunner parent;
     parent.SetFlag(RUNNER_QUANDREL_MODE, true);
@@ -529,9 +502,7 @@ TEST(ScriptRunnerObject, ChildInheritsAndDumps)
     record.child = &child;
 
     EXPECT_FALSE(parent.RunChild(nullptr));
-    auto cap = Capture([&] {
-        EXPECT_TRUE(parent.RunChild(&record));
-    });
+    auto cap = Capture([&] { EXPECT_TRUE(parent.RunChild(&record)); });
     EXPECT_EQ(child.level, 6);
     EXPECT_EQ(child.flags, RUNNER_QUANDREL_MODE);
     EXPECT_TRUE(child.img9);
@@ -545,4 +516,4 @@ TEST(ScriptRunnerObject, ChildInheritsAndDumps)
     EXPECT_TRUE(parent.DumpChildScript(&empty));
 }
 
-} // namespace
+}  // namespace

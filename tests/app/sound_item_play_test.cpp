@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/wave_sound.h"
-#include "host/server_audio.h"
-#include "host/wave_play.h"
 #include "gdat/sound_items.h"
 #include "host/fsound.h"
+#include "host/server_audio.h"
+#include "host/wave_play.h"
 #include "support/test_support.h"
 
 namespace {

@@ -160,10 +160,10 @@ TEST(ArchiveBuild, EntryWords) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     r = RunQuandrel({"-m", "dm2x", "-fin", "s/out.dat", "-dout", "s/x"}, "", dir.Path());
     const std::string table = dir.Read("s/x/data00000.ent1");
-    EXPECT_TRUE(InOrder(table, {";03;00;05;00;00;00;", ";03;01;05;00;00;00;", ";03;02;05;00;00;00;",
-                                ";04;00;07;00;00;00;000006", ";04;01;08;00;00;00;", ";04;02;0b;00;00;00;000006",
-                                ";19;07;0b;00;00;00;000001", ";19;08;0b;01;00;00;065280",
-                                ";1a;08;0c;02;00;00;000031", ";1a;08;0c;03;00;00;000256"}))
+    EXPECT_TRUE(InOrder(
+        table, {";03;00;05;00;00;00;", ";03;01;05;00;00;00;", ";03;02;05;00;00;00;", ";04;00;07;00;00;00;000006",
+                ";04;01;08;00;00;00;", ";04;02;0b;00;00;00;000006", ";19;07;0b;00;00;00;000001",
+                ";19;08;0b;01;00;00;065280", ";1a;08;0c;02;00;00;000031", ";1a;08;0c;03;00;00;000256"}))
         << table;
     EXPECT_EQ(qdltest::CountOf(table, ";04;02;0b;"), 1u) << table;
     // Rune codes 0x60 (LO) and 0x77 (SAR); an unknown escape loses its brace
@@ -192,8 +192,7 @@ TEST(ArchiveBuild, MergeFlushAndFormat) {
                        "flush gdat2 category 16\n"
                        "end gdat2\n");
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_TRUE(InOrder(r.out, {"Encoding sound SND6", "Encoding sound SND3", "Merging t/out.dat ... done."}))
-        << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"Encoding sound SND6", "Encoding sound SND3", "Merging t/out.dat ... done."})) << r.out;
     r = RunQuandrel({"-m", "dm2x", "-fin", "t/m.dat", "-dout", "t/m"}, "", dir.Path());
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::string table = dir.Read("t/m/data00000.ent1");
@@ -209,4 +208,4 @@ TEST(ArchiveBuild, MergeFlushAndFormat) {
     EXPECT_EQ(r.exitCode, 1);
 }
 
-} // namespace
+}  // namespace

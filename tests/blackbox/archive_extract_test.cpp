@@ -19,12 +19,14 @@ using gdattest::GameText;
 using qdltest::RunQuandrel;
 using qdltest::TempDir;
 
-
 // Creature 3 is named "BIG BAT", weapon 0 "../../x"; a value entry of
 // category 16 and a raw element of the creature.
 Bytes Archive() {
     const std::vector<Entry> entries = {
-        {15, 3, 5, 0, 240, 0, 3}, {15, 3, 8, 0, 0, 0, 4}, {16, 0, 5, 24, 0, 0, 5}, {16, 0, 12, 0, 0, 0, 7},
+        {15, 3, 5, 0, 240, 0, 3},
+        {15, 3, 8, 0, 0, 0, 4},
+        {16, 0, 5, 24, 0, 0, 5},
+        {16, 0, 12, 0, 0, 0, 7},
     };
     std::vector<Element> elements = {
         {gdattest::EntryTable(entries)}, {{}}, {{'v', 0}}, {GameText("BIG BAT")}, {{1, 2, 3}}, {GameText("../../x")},
@@ -137,8 +139,7 @@ TEST(ArchiveExtract, ScriptExecuteAndExportGdat2) {
 TEST(ArchiveExtract, DemoArchiveOfTheRuntimeFolder) {
     TempDir dir;
     dir.CopyRuntime();
-    auto r = RunQuandrel({"-m", "dm2x", "-fin", "gamedata/dm2sk/pc/graphics.dat", "-dout", "output/x"}, "",
-                         dir.Path());
+    auto r = RunQuandrel({"-m", "dm2x", "-fin", "gamedata/dm2sk/pc/graphics.dat", "-dout", "output/x"}, "", dir.Path());
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("failed."), std::string::npos) << r.out;
     for (const char* file : {"PACK/Creatures/000_GIANT_RAT/data00003.bmp", "PACK/Creatures/000_GIANT_RAT/data00004.wav",
@@ -171,4 +172,4 @@ TEST(ArchiveExtract, QuickExtract) {
         << dir.Read("output/0652.txt");
 }
 
-} // namespace
+}  // namespace

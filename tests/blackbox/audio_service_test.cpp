@@ -23,7 +23,7 @@ struct DriverRun {
 // Runs quandrel in dir with the given audio driver (empty: none set) and
 // the words, feeding input; stdout and stderr together.
 DriverRun RunWithDriver(const TempDir& dir, const std::string& driver, const std::string& words,
-                  const std::string& input) {
+                        const std::string& input) {
     dir.Write("stdin.txt", input);
     std::string cmd = "cd '" + dir.Path() + "' && env -u DISPLAY ";
     cmd += driver.empty() ? "-u SDL_AUDIODRIVER " : "SDL_AUDIODRIVER=" + driver + " ";
@@ -36,7 +36,10 @@ DriverRun RunWithDriver(const TempDir& dir, const std::string& driver, const std
 }
 
 TEST(AudioServiceBinary, FmodRowFollowsTheDevice) {
-    struct Case { const char* driver; const char* row; } cases[] = {
+    struct Case {
+        const char* driver;
+        const char* row;
+    } cases[] = {
         {"dummy", "\nFMOD\t1.00\n"},
         {"no-such-driver", "\nFMOD\t****\n"},
     };
@@ -59,9 +62,8 @@ TEST(AudioServiceBinary, ConsoleRunStartsAndStopsTheService) {
         DriverRun r = RunWithDriver(dir, "dummy", "-m cnsl -soff", "");
         EXPECT_EQ(r.exitCode, 0) << r.out;
         size_t at = 0;
-        for (const char* piece : {"Starting new thread for function (ServerAudio_RunLoop)",
-                                  "Audio Service started.\n", "Cleaning up ... \n",
-                                  "Audio Service stopped.\n", "done.\n"}) {
+        for (const char* piece : {"Starting new thread for function (ServerAudio_RunLoop)", "Audio Service started.\n",
+                                  "Cleaning up ... \n", "Audio Service stopped.\n", "done.\n"}) {
             const size_t next = r.out.find(piece, at);
             ASSERT_NE(next, std::string::npos) << "missing or out of order: " << piece << "\n" << r.out;
             at = next;
@@ -83,4 +85,4 @@ TEST(AudioServiceBinary, ConsoleRunStartsAndStopsTheService) {
     }
 }
 
-} // namespace
+}  // namespace

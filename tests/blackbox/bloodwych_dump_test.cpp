@@ -41,7 +41,8 @@ TEST(BloodwychDump, MapHeaderAndLayoutOfALevelFile) {
     EXPECT_EQ(0u, After(r.out, "Start loading BW dungeon...\n").find("done.\n")) << r.out;
     ASSERT_TRUE(dir.Exists("output/debug_bw.dump"));
     const std::string dump = dir.Read("output/debug_bw.dump");
-    EXPECT_NE(std::string::npos, dump.find("[Map 000] () Dimensions (x=16, y=16) Offset (z=0, x=3, y=0) [XP mod=0]\r\n"))
+    EXPECT_NE(std::string::npos,
+              dump.find("[Map 000] () Dimensions (x=16, y=16) Offset (z=0, x=3, y=0) [XP mod=0]\r\n"))
         << dump.substr(0, 3000);
     // Eight levels, the seven empty ones with size fields 0.
     EXPECT_NE(std::string::npos, dump.find("[Map 007] () Dimensions (x=0, y=0)"));
@@ -54,10 +55,10 @@ TEST(BloodwychDump, MapHeaderAndLayoutOfALevelFile) {
     const std::string firstRow = After(layout, "Dimensions (x = 17 / y = 17)\r\n").substr(0, 19);
     const std::string floorRow = After(layout, firstRow).substr(0, 19);
     ASSERT_EQ(19u, firstRow.size());
-    EXPECT_EQ(firstRow[0], floorRow[0]);          // floor
-    EXPECT_NE(firstRow[0], firstRow[1]);          // the 0x0103 wall
-    EXPECT_NE(firstRow[0], firstRow[2]);          // stairs
-    EXPECT_NE(firstRow[0], firstRow[16]);         // the added column is wall
+    EXPECT_EQ(firstRow[0], floorRow[0]);   // floor
+    EXPECT_NE(firstRow[0], firstRow[1]);   // the 0x0103 wall
+    EXPECT_NE(firstRow[0], firstRow[2]);   // stairs
+    EXPECT_NE(firstRow[0], firstRow[16]);  // the added column is wall
     EXPECT_EQ(firstRow[1], firstRow[16]);
     EXPECT_EQ("\r\n", firstRow.substr(17));
 }

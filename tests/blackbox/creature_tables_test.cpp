@@ -27,15 +27,13 @@ constexpr size_t kCreatures = 468856;
 constexpr size_t kSpells = 484882;
 constexpr size_t kMinimum = 485154;
 
-RunResult RunScript(const TempDir& dir, const std::string& script, const std::string& name = "s.script")
-{
+RunResult RunScript(const TempDir& dir, const std::string& script, const std::string& name = "s.script") {
     dir.Write(name, script);
     return RunQuandrel({"-soff", "-sin", name}, "", dir.Path());
 }
 
 // The name tables of the runtime folder, copied into the test's folder.
-void CopyNameTables(const TempDir& dir)
-{
+void CopyNameTables(const TempDir& dir) {
     for (const char* name : {"DMX_Creatures.csv", "DMX_Potions.csv", "DMX_Spells.csv"}) {
         std::ifstream in(qdltest::RuntimeDir() + "/qdl/" + name, std::ios::binary);
         std::stringstream text;
@@ -45,8 +43,7 @@ void CopyNameTables(const TempDir& dir)
     }
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::stringstream in(text);
     std::string line;
@@ -55,16 +52,14 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 // Offsets at which two files differ, with the bytes of the second.
-std::vector<std::pair<size_t, unsigned>> Differences(const Bytes& a, const Bytes& b)
-{
+std::vector<std::pair<size_t, unsigned>> Differences(const Bytes& a, const Bytes& b) {
     std::vector<std::pair<size_t, unsigned>> out;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
         if (a[i] != b[i]) out.push_back({i, b[i]});
     return out;
 }
 
-TEST(Anm2Script, StaticTemplateWritesTheFourTables)
-{
+TEST(Anm2Script, StaticTemplateWritesTheFourTables) {
     TempDir dir;
     auto r = RunScript(dir, "create anm2\ntemplate anm2 static\nsave anm2 crt\n", "a/s.script");
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -74,8 +69,7 @@ TEST(Anm2Script, StaticTemplateWritesTheFourTables)
     EXPECT_EQ(dir.ReadBytes("a/crt.FD.bin"), (Bytes{16, 19, 18, 19, 12, 0, 0, 16, 16, 19, 18, 19, 12, 0, 0, 16}));
 }
 
-TEST(Anm2Script, FramesScalesAndAnimations)
-{
+TEST(Anm2Script, FramesScalesAndAnimations) {
     TempDir dir;
     auto r = RunScript(dir,
                        "create anm2\n"
@@ -95,8 +89,7 @@ TEST(Anm2Script, FramesScalesAndAnimations)
     EXPECT_EQ(dir.ReadBytes("bat.FB.bin"), (Bytes{8, 0, 2, 0, 19, 0, 2, 1}));
 }
 
-TEST(Anm2Script, WordsWithoutABuilderOrOutsideTheTablesFail)
-{
+TEST(Anm2Script, WordsWithoutABuilderOrOutsideTheTablesFail) {
     TempDir dir;
     auto r = RunScript(dir, "save anm2 x\n");
     EXPECT_EQ(r.exitCode, 1);
@@ -110,8 +103,7 @@ TEST(Anm2Script, WordsWithoutABuilderOrOutsideTheTablesFail)
 
 class ProgramScript : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CopyNameTables(dir);
         image.assign(kMinimum, 0);
         // Spell 0: a potion of result 23.
@@ -128,8 +120,7 @@ protected:
     Bytes image;
 };
 
-TEST_F(ProgramScript, ModifyExportAndWriteBack)
-{
+TEST_F(ProgramScript, ModifyExportAndWriteBack) {
     auto r = RunScript(dir,
                        "use skull_exe t/f.exe\n"
                        "modify ai 5 hp 0\n"
@@ -141,8 +132,7 @@ TEST_F(ProgramScript, ModifyExportAndWriteBack)
     const Bytes written = dir.ReadBytes("t/g.exe");
     ASSERT_EQ(written.size(), image.size());
     // Hit points at least 1 (u16 at byte 4), non-material bit 5 of byte 0.
-    EXPECT_EQ(Differences(image, written),
-              (std::vector<std::pair<size_t, unsigned>>{{At(5, 0), 0x20}, {At(5, 4), 1}}));
+    EXPECT_EQ(Differences(image, written), (std::vector<std::pair<size_t, unsigned>>{{At(5, 0), 0x20}, {At(5, 4), 1}}));
 
     const std::vector<std::string> ai = Lines(dir.Read("t/ai.csv"));
     ASSERT_EQ(ai.size(), 63u);
@@ -153,18 +143,18 @@ TEST_F(ProgramScript, ModifyExportAndWriteBack)
 
     const std::vector<std::string> spells = Lines(dir.Read("t/s.csv"));
     ASSERT_EQ(spells.size(), 35u);
-    EXPECT_EQ(spells[0], "ID;SPELL NAME;POWER;INFLUENCE;FORM;ALIGNMENT;DIFFICULTY;SKILL;SKILL NAME;RESULT;"
-                         "RESULT NAME;TYPE;TYPE NAME;V4;V5;\r");
+    EXPECT_EQ(spells[0],
+              "ID;SPELL NAME;POWER;INFLUENCE;FORM;ALIGNMENT;DIFFICULTY;SKILL;SKILL NAME;RESULT;"
+              "RESULT NAME;TYPE;TYPE NAME;V4;V5;\r");
     EXPECT_EQ(spells[1], "0;Long Light;___;___;___;___;0;0;Global Fighter 0;23;Potion 23;1;Potion;0;0;\r");
 }
 
-TEST_F(ProgramScript, ModifyAiCases)
-{
+TEST_F(ProgramScript, ModifyAiCases) {
     struct Case {
         const char* what;
         const char* lines;
         bool fails;
-        std::vector<std::pair<size_t, unsigned>> changes;   // as offsets from creature 0
+        std::vector<std::pair<size_t, unsigned>> changes;  // as offsets from creature 0
     };
     auto at = [](int creature, int byte) { return static_cast<size_t>(36 * creature + byte); };
     std::vector<std::pair<size_t, unsigned>> flying;
@@ -176,11 +166,16 @@ TEST_F(ProgramScript, ModifyAiCases)
         {"str and poison", "modify ai 1 str 300\nmodify ai .. poison 7\n", false, {{at(1, 6), 44}, {at(1, 7), 7}}},
         {"all creatures, 62 of them", "modify ai ** flag flying true\n", false, flying},
         {"++ after 3", "modify ai 3 binchar10 1\nmodify ai ++ binchar10 2\n", false, {{at(3, 10), 1}, {at(4, 10), 2}}},
-        {"the last byte, and one past it", "modify ai 0 binchar35 200\nmodify ai 0 binchar36 9\n", false,
+        {"the last byte, and one past it",
+         "modify ai 0 binchar35 200\nmodify ai 0 binchar36 9\n",
+         false,
          {{at(0, 35), 200}}},
         {"a flag cleared", "modify ai 5 flag flying false\n", false, {{at(5, 9), 0}}},
-        {"attack and spell bits", "modify ai 6 attack steal\nmodify ai 6 attack attack2\nmodify ai 6 spell pull\n"
-         "modify ai 6 spell push\nmodify ai 6 attack push\n", false, {{at(6, 14), 0x0E}, {at(6, 15), 0x0C}}},
+        {"attack and spell bits",
+         "modify ai 6 attack steal\nmodify ai 6 attack attack2\nmodify ai 6 spell pull\n"
+         "modify ai 6 spell push\nmodify ai 6 attack push\n",
+         false,
+         {{at(6, 14), 0x0E}, {at(6, 15), 0x0C}}},
         {"unknown names change nothing", "modify ai 6 flag wings true\nmodify ai 6 speed 3\n", false, {}},
         {"no creature 70", "modify ai 70 hp 5\n", true, {}},
     };
@@ -194,8 +189,7 @@ TEST_F(ProgramScript, ModifyAiCases)
     }
 }
 
-TEST_F(ProgramScript, TooShortProgramIsRefusedAndNothingIsWritten)
-{
+TEST_F(ProgramScript, TooShortProgramIsRefusedAndNothingIsWritten) {
     dir.Write("t/short.exe", Bytes(kMinimum - 1, 0));
     auto r = RunScript(dir,
                        "use skull_exe t/short.exe\n"
@@ -210,8 +204,7 @@ TEST_F(ProgramScript, TooShortProgramIsRefusedAndNothingIsWritten)
     EXPECT_FALSE(dir.Exists("t/ai.csv"));
 }
 
-TEST_F(ProgramScript, ExportNeedsTheImageModeAndATable)
-{
+TEST_F(ProgramScript, ExportNeedsTheImageModeAndATable) {
     dir.Write("t/old.csv", "keep me");
     auto r = RunScript(dir, "export csv ai t/old.csv\nuse skull_exe t/missing.exe\nexport csv rune t/old.csv\n");
     EXPECT_EQ(r.exitCode, 1);
@@ -229,8 +222,7 @@ struct Entry {
     unsigned category, index, type, e1, e2, e3, value;
     bool operator==(const Entry&) const = default;
 };
-std::vector<Entry> EntryTable(const Bytes& archive)
-{
+std::vector<Entry> EntryTable(const Bytes& archive) {
     static const Bytes kHeader = {0x00, 0x07, 0x54, 0x01, 0x49, 0x01, 0x44, 0x01,
                                   0x53, 0x01, 0x46, 0x01, 0x47, 0x01, 0x50, 0x02};
     std::vector<Entry> entries;
@@ -244,8 +236,7 @@ std::vector<Entry> EntryTable(const Bytes& archive)
     return entries;
 }
 
-TEST_F(ProgramScript, ArchiveBuildTurnsCreatureRecordsIntoEntries)
-{
+TEST_F(ProgramScript, ArchiveBuildTurnsCreatureRecordsIntoEntries) {
     dir.Write("output/keep", "");
     dir.Write("t/b.script", "modify ai 3 hp 40\nmodify ai 3 hp 40\n");
     auto r = RunScript(dir, "fastbuild gdat2 t/b.script t/out.dat\n");
@@ -266,8 +257,7 @@ TEST_F(ProgramScript, ArchiveBuildTurnsCreatureRecordsIntoEntries)
     EXPECT_EQ(dump[3 * 36 + 4], "add entry category 25 index 3 type b16 internal 4 0x00 0x00 value 40\r");
 }
 
-TEST_F(ProgramScript, ArchiveBuildWithALoadedProgramAddsNoCreatureEntries)
-{
+TEST_F(ProgramScript, ArchiveBuildWithALoadedProgramAddsNoCreatureEntries) {
     dir.Write("t/c.script", "use skull_exe t/f.exe\nmodify ai 3 hp 40\nmodify ai 3 hp 40\n");
     auto r = RunScript(dir, "fastbuild gdat2 t/c.script t/out.dat\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -276,4 +266,4 @@ TEST_F(ProgramScript, ArchiveBuildWithALoadedProgramAddsNoCreatureEntries)
     EXPECT_FALSE(dir.Exists("output/dump_last.script"));
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,11 @@ qdlfix::Bytes ReadFile(const std::string& path) {
 }  // namespace
 
 TEST(DemoDungeons, RuntimeFolderHoldsLoadableDungeons) {
-    struct Case { const char* path; bool dm2; unsigned maps; };
+    struct Case {
+        const char* path;
+        bool dm2;
+        unsigned maps;
+    };
     const Case cases[] = {
         {"gamedata/dm1/pc/pcdm_master.dat", false, 3},
         {"gamedata/dm2sk/pc/pcsk_skullkeep.dat", true, 1},

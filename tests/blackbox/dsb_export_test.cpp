@@ -24,15 +24,13 @@ using qdltest::TempDir;
 
 constexpr const char* kLuac = "/usr/bin/luac5.1";
 
-RunResult RunScript(const TempDir& dir, const std::string& script)
-{
+RunResult RunScript(const TempDir& dir, const std::string& script) {
     dir.Write("s.script", script);
     return RunQuandrel({"-soff", "-sin", "s.script"}, "", dir.Path());
 }
 
 // What "luac5.1 -p" says of a file of the folder: empty when it parses.
-std::string LuaParseErrors(const TempDir& dir, const std::string& rel)
-{
+std::string LuaParseErrors(const TempDir& dir, const std::string& rel) {
     std::FILE* luac = std::fopen(kLuac, "rb");
     if (luac == nullptr) return "luac5.1 is not installed (scripts/install-deps installs lua5.1)";
     std::fclose(luac);
@@ -49,24 +47,21 @@ std::string LuaParseErrors(const TempDir& dir, const std::string& rel)
 }
 
 // What the script's lines printed on standard output.
-std::string ScriptOutput(const RunResult& r)
-{
+std::string ScriptOutput(const RunResult& r) {
     const size_t from = r.out.find("Running L1 script");
     const size_t to = r.out.find("Ending L1 script");
     if (from == std::string::npos || to == std::string::npos || to < from) return r.out;
     return r.out.substr(from, to - from);
 }
 
-std::string WithoutCr(const std::string& text)
-{
+std::string WithoutCr(const std::string& text) {
     std::string out;
     for (char c : text)
         if (c != '\r') out += c;
     return out;
 }
 
-TEST(DsbExportBlackBox, TheDemoDungeonBecomesALuaDungeonThatParses)
-{
+TEST(DsbExportBlackBox, TheDemoDungeonBecomesALuaDungeonThatParses) {
     TempDir dir;
     dir.CopyRuntime();
     const Bytes file = dir.ReadBytes("gamedata/dm1/pc/pcdm_master.dat");
@@ -109,8 +104,7 @@ TEST(DsbExportBlackBox, TheDemoDungeonBecomesALuaDungeonThatParses)
     EXPECT_NE(std::string::npos, dir.Read("out/demo.lua_objects.lua").find("obj."));
 }
 
-TEST(DsbExportBlackBox, QuotesAndBackslashesInTheTablesStillParse)
-{
+TEST(DsbExportBlackBox, QuotesAndBackslashesInTheTablesStillParse) {
     TempDir dir;
     dir.CopyRuntime();
     // The builder's dungeon: a creature of type 9, a door of type 1 with
@@ -121,10 +115,11 @@ TEST(DsbExportBlackBox, QuotesAndBackslashesInTheTablesStillParse)
     monsters += "9;say \"boo\" \\\n";
     dir.Write("qdl/DSB_Monsters.csv", monsters);
     dir.Write("qdl/DSB_Door.csv", "#ID;DSB-DM\n0;grate\n1;wood\\\"en\n");
-    dir.Write("qdl/DSB_ObjDef.csv", "STD_GAME;OBJ_NAME;NAME;TYPE;CLASS\n"
-                                    "SK;sk_bat;Bat \"of\" C:\\bats\\;MONSTER;MON\\\"STER\n"
-                                    "SK;two words;quote\";THING;MISC\n"
-                                    "SK;end;the \\ end;THING;MISC\n");
+    dir.Write("qdl/DSB_ObjDef.csv",
+              "STD_GAME;OBJ_NAME;NAME;TYPE;CLASS\n"
+              "SK;sk_bat;Bat \"of\" C:\\bats\\;MONSTER;MON\\\"STER\n"
+              "SK;two words;quote\";THING;MISC\n"
+              "SK;end;the \\ end;THING;MISC\n");
     RunResult r = RunScript(dir, "convert dungeon small.dat out/s.lua dm1 dsb\n");
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, ScriptOutput(r).find("done.\n")) << r.out;
@@ -132,7 +127,8 @@ TEST(DsbExportBlackBox, QuotesAndBackslashesInTheTablesStillParse)
     EXPECT_NE(std::string::npos, lua.find("\"say \\\"boo\\\" \\\\\"")) << lua;
     EXPECT_NE(std::string::npos, lua.find("\"door_wood\\\\\\\"en")) << lua;
     const std::string objects = WithoutCr(dir.Read("out/s.lua_objects.lua"));
-    EXPECT_NE(std::string::npos, objects.find("obj.sk_bat = {\n\tname=\"Bat \\\"of\\\" C:\\\\bats\\\\\",\n")) << objects;
+    EXPECT_NE(std::string::npos, objects.find("obj.sk_bat = {\n\tname=\"Bat \\\"of\\\" C:\\\\bats\\\\\",\n"))
+        << objects;
     EXPECT_NE(std::string::npos, objects.find("obj[\"two words\"] = {\n")) << objects;
     EXPECT_NE(std::string::npos, objects.find("obj[\"end\"] = {\n")) << objects;
     EXPECT_EQ("", LuaParseErrors(dir, "out/s.lua"));
@@ -142,8 +138,7 @@ TEST(DsbExportBlackBox, QuotesAndBackslashesInTheTablesStillParse)
 // One 32 x 32 level with a floor, a door and stairs, and a creature of its
 // level script: no table column is the Eye of the Beholder one, so the
 // creature is "unknown"; the party stands where the importer puts it.
-TEST(DsbExportBlackBox, AnEyeOfTheBeholderLevelIsExported)
-{
+TEST(DsbExportBlackBox, AnEyeOfTheBeholderLevelIsExported) {
     TempDir dir;
     dir.CopyRuntime();
     eobfix::Maze maze(32, 32);
@@ -160,8 +155,8 @@ TEST(DsbExportBlackBox, AnEyeOfTheBeholderLevelIsExported)
     EXPECT_TRUE(qdltest::InOrder(
         lua, {"---LUA DUNGEON FOR DSB 0.43---\n", "dsb_text2map(0, 32, 32, 100, 0, {\n", "\"" + row6 + "\",\n",
               "} )\n--- SAVE ERROR - making default\ndsb_level_wallset(0, wallset.default)\n",
-              "dsb_add_champion(1, \"IAIDO_01\", \"port_iaido\"", "dsb_add_champion(24, \"IAIDO_24\"", "ch_exvar = {\n}\n",
-              "dsb_spawnburst_begin(", "dsb_spawn(1, \"doorframe\", 0, 6, 6, 4)\n",
+              "dsb_add_champion(1, \"IAIDO_01\", \"port_iaido\"", "dsb_add_champion(24, \"IAIDO_24\"",
+              "ch_exvar = {\n}\n", "dsb_spawnburst_begin(", "dsb_spawn(1, \"doorframe\", 0, 6, 6, 4)\n",
               "dsb_spawn(2, \"unknown\", 0, 5, 6, 0)\nmon_hp(2, 10)\n", "\"stairsup\", 0, 7, 6, 4)\n",
               "dsb_spawnburst_end()\n", "dsb_party_place(0, 10, 15, 1)\n"}))
         << lua.substr(lua.find("ch_exvar"));
@@ -173,8 +168,7 @@ TEST(DsbExportBlackBox, AnEyeOfTheBeholderLevelIsExported)
 
 // The source word picks the reader: "dm2" a Dungeon Master II file, any
 // word other than dm2, eob and lol a Dungeon Master one.
-TEST(DsbExportBlackBox, TheSourceKindPicksTheReader)
-{
+TEST(DsbExportBlackBox, TheSourceKindPicksTheReader) {
     TempDir dir;
     dir.CopyRuntime();
     dir.Write("sk.dat", qdlfix::BuildDungeon(qdlfix::SmallDm2Dungeon(), false, true));
@@ -197,8 +191,7 @@ TEST(DsbExportBlackBox, TheSourceKindPicksTheReader)
     }
 }
 
-TEST(DsbExportBlackBox, ASourceThatCannotBeReadWritesNothing)
-{
+TEST(DsbExportBlackBox, ASourceThatCannotBeReadWritesNothing) {
     TempDir dir;
     dir.CopyRuntime();
     const Bytes whole = qdlfix::BuildDungeon(qdlfix::SmallDungeon(), false, true);
@@ -214,4 +207,4 @@ TEST(DsbExportBlackBox, ASourceThatCannotBeReadWritesNothing)
     }
 }
 
-} // namespace
+}  // namespace

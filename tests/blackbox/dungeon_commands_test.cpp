@@ -18,35 +18,104 @@ using qdltest::RunQuandrel;
 using qdltest::RunResult;
 using qdltest::TempDir;
 
-RunResult RunScript(const TempDir& dir, const std::string& script)
-{
+RunResult RunScript(const TempDir& dir, const std::string& script) {
     dir.Write("s.script", script);
     return RunQuandrel({"-soff", "-sin", "s.script"}, "", dir.Path());
 }
 
-Bytes Read(const TempDir& dir, const std::string& rel)
-{
-    return dir.ReadBytes(rel);
-}
+Bytes Read(const TempDir& dir, const std::string& rel) { return dir.ReadBytes(rel); }
 
 // "create dng2" / "modify map m=0 x=4 y=3" / "save dng2": one map of 4 x 3
 // floor tiles and nothing else.
 const Bytes kFourByThree = {
     // header: seed 0, map data 12 bytes, 1 map, filler 0, no text, start 0,
     // empty object list, sixteen thing counts 0
-    0x00, 0x00, 0x0C, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00,
+    0x00,
+    0x0C,
+    0x00,
+    0x01,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
     // map header: data offset 0, level 0, width 4 (3 << 6), height 3 (2 << 11)
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x10, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0xC0,
+    0x10,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
     // column index: four columns without things
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
     // tiles, column by column: floor (1 << 5)
-    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
     // checksum: 0x0C + 0x01 + 0xC0 + 0x10 + 12 x 0x20 = 0x025D
-    0x5D, 0x02,
+    0x5D,
+    0x02,
 };
 
 // The same map with a teleporter on (2,1) to (0,0) of map 0, open, and a
@@ -54,31 +123,114 @@ const Bytes kFourByThree = {
 const Bytes kWithItems = {
     // header: map data 12, 1 map, object list of 2 words; one teleporter
     // (database 1) and one clothing item (database 6)
-    0x00, 0x00, 0x0C, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00,
-    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00,
+    0x00,
+    0x0C,
+    0x00,
+    0x01,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x02,
+    0x00,
+    0x00,
+    0x00,
+    0x01,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x01,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
     // map header as before
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x10, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0xC0,
+    0x10,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
     // column index: things before columns 0, 1, 2, 3 = 0, 0, 1, 2
-    0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x01,
+    0x00,
+    0x02,
+    0x00,
     // object list in tile order: (1,1) clothing 6/0, (2,1) teleporter 1/0
-    0x00, 0x18, 0x00, 0x04,
+    0x00,
+    0x18,
+    0x00,
+    0x04,
     // teleporter: next = end, target x 0 y 0 with option bits 12-15 set,
     // target map 0 in the high byte of the word at 4
-    0xFE, 0xFF, 0x00, 0xF0, 0x00, 0x00,
+    0xFE,
+    0xFF,
+    0x00,
+    0xF0,
+    0x00,
+    0x00,
     // clothing: next = end, type 5 with the keep bit 7
-    0xFE, 0xFF, 0x85, 0x00,
+    0xFE,
+    0xFF,
+    0x85,
+    0x00,
     // tiles: column 1 row 1 floor with things (0x30); column 2 row 1
     // teleporter (5 << 5) with things and open bit 3 (0xB8)
-    0x20, 0x20, 0x20, 0x20, 0x30, 0x20, 0x20, 0xB8, 0x20, 0x20, 0x20, 0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
+    0x30,
+    0x20,
+    0x20,
+    0xB8,
+    0x20,
+    0x20,
+    0x20,
+    0x20,
     // checksum: 0x0897
-    0x97, 0x08,
+    0x97,
+    0x08,
 };
 
-std::string Hex(const Bytes& b)
-{
+std::string Hex(const Bytes& b) {
     std::string s;
     char buf[4];
     for (size_t i = 0; i < b.size(); ++i) {
@@ -89,8 +241,7 @@ std::string Hex(const Bytes& b)
     return s;
 }
 
-TEST(DungeonCommands, CreateModifySaveWritesTheLayoutBytes)
-{
+TEST(DungeonCommands, CreateModifySaveWritesTheLayoutBytes) {
     TempDir dir;
     RunResult r = RunScript(dir, "create dng2 out/a.dat\nmodify map m=0 x=4 y=3\nsave dng2\n");
     EXPECT_EQ(0, r.exitCode);
@@ -98,8 +249,7 @@ TEST(DungeonCommands, CreateModifySaveWritesTheLayoutBytes)
     EXPECT_EQ(Hex(kFourByThree), Hex(Read(dir, "out/a.dat")));
 }
 
-TEST(DungeonCommands, ItemsAddedByScriptAndTheUseEndRoundTrip)
-{
+TEST(DungeonCommands, ItemsAddedByScriptAndTheUseEndRoundTrip) {
     TempDir dir;
     dir.Write("out/a.dat", kFourByThree);
     RunResult r = RunScript(dir,
@@ -117,8 +267,7 @@ TEST(DungeonCommands, ItemsAddedByScriptAndTheUseEndRoundTrip)
     EXPECT_EQ(Hex(kWithItems), Hex(Read(dir, "out/c.dat")));
 }
 
-TEST(DungeonCommands, OutOfRangeEditsChangeNothing)
-{
+TEST(DungeonCommands, OutOfRangeEditsChangeNothing) {
     TempDir dir;
     dir.Write("a.dat", kFourByThree);
     RunResult r = RunScript(dir,
@@ -141,18 +290,17 @@ TEST(DungeonCommands, OutOfRangeEditsChangeNothing)
     EXPECT_NE(std::string::npos, r.out.find("Ending L1 script")) << r.out;
     EXPECT_EQ(Hex(kFourByThree), Hex(Read(dir, "b.dat")));
     size_t warnings = 0;
-    for (size_t at = r.err.find("WARNING:"); at != std::string::npos; at = r.err.find("WARNING:", at + 1))
-        ++warnings;
+    for (size_t at = r.err.find("WARNING:"); at != std::string::npos; at = r.err.find("WARNING:", at + 1)) ++warnings;
     EXPECT_EQ(10u, warnings) << r.err;
 }
 
 // The report names of the dungeon report's golden file: the rows of the
 // report tests' tables (tests/support/dungeon/report_tables.h), written
 // as files because the binary reads them from its working folder.
-void WriteReportTables(const TempDir& dir)
-{
+void WriteReportTables(const TempDir& dir) {
     const std::string header = "#ID;DM;SK;STD-DM;STD-SK;STANDARD\n";
-    dir.Write("qdl/std_weapons.csv", header + "2;DM;;Torch;;\n8;DM;;Dagger;;\n16;DM;;Vorpal Blade;;\n3;;SK;;Sk Flamitt;\n");
+    dir.Write("qdl/std_weapons.csv",
+              header + "2;DM;;Torch;;\n8;DM;;Dagger;;\n16;DM;;Vorpal Blade;;\n3;;SK;;Sk Flamitt;\n");
     dir.Write("qdl/std_creatures.csv", header + "9;DM;;Rockpile;;\n51;;SK;;Sk Mummy;\n");
     dir.Write("qdl/std_wactuators.csv", header + "1;DM;;Wall Switch;;\n");
     dir.Write("qdl/std_doors.csv", header + "0;DM;;Portcullis;;\n");
@@ -162,8 +310,7 @@ void WriteReportTables(const TempDir& dir)
     dir.Write("qdl/std_miscs.csv", header + "5;DM;;Gold Key;;\n65;;SK;;Sk Apple;\n");
 }
 
-TEST(DungeonCommands, DumpOfADm1FileWritesTheDungeonReport)
-{
+TEST(DungeonCommands, DumpOfADm1FileWritesTheDungeonReport) {
     TempDir dir;
     WriteReportTables(dir);
     dir.Write("data/small.dat", qdlfix::BuildDungeon(qdlfix::SmallDungeon(), false, true));
@@ -174,8 +321,7 @@ TEST(DungeonCommands, DumpOfADm1FileWritesTheDungeonReport)
     qdlfix::ExpectMatchesGolden(dir.Read("output/debug_small.dump"), "dm1_report.txt");
 }
 
-TEST(DungeonCommands, DumpOfAMissingFileFails)
-{
+TEST(DungeonCommands, DumpOfAMissingFileFails) {
     TempDir dir;
     RunResult r = RunScript(dir, "dump dungeon gamedata/none.dat dm\n");
     EXPECT_EQ(1, r.exitCode);
@@ -189,14 +335,12 @@ TEST(DungeonCommands, DumpOfAMissingFileFails)
     EXPECT_FALSE(dir.Exists("output/debug_none.dump"));
 }
 
-TEST(DungeonCommands, ConvertDm1ToDm2ReadsBackAsDm2)
-{
+TEST(DungeonCommands, ConvertDm1ToDm2ReadsBackAsDm2) {
     TempDir dir;
     dir.Write("small.dat", qdlfix::BuildDungeon(qdlfix::SmallDungeon(), false, true));
     RunResult r = RunScript(dir, "convert dungeon small.dat out/t2.dat dm1 dm2\n");
     EXPECT_EQ(0, r.exitCode);
-    EXPECT_NE(std::string::npos, r.out.find("Converting dungeon (small.dat) [dm1] -> (out/t2.dat) [dm2]\n"))
-        << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Converting dungeon (small.dat) [dm1] -> (out/t2.dat) [dm2]\n")) << r.out;
     const Bytes t2 = Read(dir, "out/t2.dat");
     ASSERT_GT(t2.size(), 44u);
     EXPECT_EQ("", qdlfix::CheckLayout(t2, true));
@@ -208,4 +352,4 @@ TEST(DungeonCommands, ConvertDm1ToDm2ReadsBackAsDm2)
     EXPECT_EQ(Hex(t2), Hex(Read(dir, "out/t3.dat")));
 }
 
-} // namespace
+}  // namespace

@@ -61,8 +61,9 @@ TEST(EditorPictures, OneStripPerTileset) {
         {"master", {"stone"}},
         {"skullkeep", {"void", "thicket", "cave", "stone", "stone.roof", "thicket.fog"}},
         {"beholder", {"brick", "blue", "green", "drow", "xanatha"}},
-        {"lore", {"keep", "forest1", "cave1", "manor", "swamp", "urbish", "mine1", "tower1", "yvel1",
-                  "catwalk", "ruin", "cimmeria"}},
+        {"lore",
+         {"keep", "forest1", "cave1", "manor", "swamp", "urbish", "mine1", "tower1", "yvel1", "catwalk", "ruin",
+          "cimmeria"}},
         {"grimrock", {"prison", "dungeon", "temple"}},
     };
     for (const auto& [folder, names] : sets)

@@ -72,7 +72,7 @@ Bytes SixBitPalette() {
 // Its colour i as the palette reader widens it (colour 0 is fixed).
 qdltest::Rgb SixBitColour(int i) {
     if (i == 0) return {135, 88, 25};
-    return {((i) & 63) * 4, ((i + 5) & 63) * 4, ((i + 10) & 63) * 4};
+    return {((i)&63) * 4, ((i + 5) & 63) * 4, ((i + 10) & 63) * 4};
 }
 
 // The fields of a written 8-bit mono WAV file.
@@ -129,9 +129,9 @@ int PictureMisses(const bmpfix::File& f, const std::function<qdltest::Rgb(int)>&
         const qdltest::Rgb got = f.Pixel(i % 320, i / 320), want = expected(i);
         if (got.r == want.r && got.g == want.g && got.b == want.b) continue;
         if (misses++ == 0)
-            *first = "pixel " + std::to_string(i) + ": " + std::to_string(got.r) + "," + std::to_string(got.g) +
-                     "," + std::to_string(got.b) + " for " + std::to_string(want.r) + "," +
-                     std::to_string(want.g) + "," + std::to_string(want.b);
+            *first = "pixel " + std::to_string(i) + ": " + std::to_string(got.r) + "," + std::to_string(got.g) + "," +
+                     std::to_string(got.b) + " for " + std::to_string(want.r) + "," + std::to_string(want.g) + "," +
+                     std::to_string(want.b);
     }
     return misses;
 }
@@ -154,12 +154,11 @@ TEST(EobExtractor, UnpacksAnArchiveIntoItsFolderAndDrawsThePicture) {
     RunResult r = RunQuandrel({"-m", "eobx", "-din", "fx/x1"}, "", dir.Path());
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::string game = Canonical(dir.Path() + "/fx/x1");
-    EXPECT_TRUE(InOrder(r.out, {"Running EOB Extractor ...\n", "Changing dir to fx/x1\n",
-                                "New dir is " + game + "\n", "Filtering : fx/x1/*.pak\n", "Unpacking X.PAK ...\n",
-                                "Unpacking P.CPS ... done.\n", "Changing dir to PAK\\X.PAK\n",
-                                "New dir is " + game + "/PAK/X.PAK\n", "Extracting P.CPS (PIC) ... done.\n",
-                                "returned to " + game + "\n", "Filtering : fx/x1/*.tlk\n",
-                                "Processed 1 files for fx/x1.\n", "Processed 0 files.\n",
+    EXPECT_TRUE(InOrder(r.out, {"Running EOB Extractor ...\n", "Changing dir to fx/x1\n", "New dir is " + game + "\n",
+                                "Filtering : fx/x1/*.pak\n", "Unpacking X.PAK ...\n", "Unpacking P.CPS ... done.\n",
+                                "Changing dir to PAK\\X.PAK\n", "New dir is " + game + "/PAK/X.PAK\n",
+                                "Extracting P.CPS (PIC) ... done.\n", "returned to " + game + "\n",
+                                "Filtering : fx/x1/*.tlk\n", "Processed 1 files for fx/x1.\n", "Processed 0 files.\n",
                                 "returned to " + Canonical(dir.Path()) + "\n"}));
 
     EXPECT_EQ(dir.Read("fx/x1/PAK/X.PAK/_header.csv").substr(0, 14), "00000,P.CPS,14");
@@ -169,7 +168,14 @@ TEST(EobExtractor, UnpacksAnArchiveIntoItsFolderAndDrawsThePicture) {
     ASSERT_EQ(bmp.width, 320);
     ASSERT_EQ(bmp.height, 200);
     std::string miss;
-    EXPECT_EQ(PictureMisses(bmp, [](int i) { const int v = 8 * (i % 32); return qdltest::Rgb{v, v, v}; }, &miss), 0)
+    EXPECT_EQ(PictureMisses(
+                  bmp,
+                  [](int i) {
+                      const int v = 8 * (i % 32);
+                      return qdltest::Rgb{v, v, v};
+                  },
+                  &miss),
+              0)
         << miss;
     // Nothing lands in the folder the program was started in.
     EXPECT_FALSE(dir.Exists("output"));
@@ -187,9 +193,10 @@ TEST(EobExtractor, PalettesAreFoundInTheFolderBeingExtracted) {
     EXPECT_TRUE(InOrder(r.out, {"Extracting EOBPAL.COL  ... done.\n", "Extracting Q.CPS (PIC) ... done.\n"}));
     EXPECT_TRUE(dir.Exists("game/PAK/A.PAK/output/EOBPAL.COL.bmp"));
     std::string miss;
-    EXPECT_EQ(PictureMisses(LoadBmp(dir, "game/PAK/A.PAK/output/Q.CPS.BMP"),
-                            [](int i) { return SixBitColour((i / 7) % 32); }, &miss),
-              0)
+    EXPECT_EQ(
+        PictureMisses(
+            LoadBmp(dir, "game/PAK/A.PAK/output/Q.CPS.BMP"), [](int i) { return SixBitColour((i / 7) % 32); }, &miss),
+        0)
         << miss;
 }
 
@@ -205,7 +212,10 @@ TEST(EobExtractor, TheGameWordChoosesHowChunkyPicturesAreColoured) {
     for (int at = 0; at < 256; at += 63) body.Literal(Bytes(ramp.begin() + at, ramp.begin() + std::min(256, at + 63)));
     body.LongCopy(64000 - 256, 0);
     const Bytes cps = lcwtest::CpsFile(4, 64000, palette, body.bytes);
-    auto grey = [](int i) { const int v = std::min(8 * (i % 256), 255); return qdltest::Rgb{v, v, v}; };
+    auto grey = [](int i) {
+        const int v = std::min(8 * (i % 256), 255);
+        return qdltest::Rgb{v, v, v};
+    };
     auto vga = [&](int i) {
         const int v = i % 256;
         return qdltest::Rgb{4 * palette[v * 3], 4 * palette[v * 3 + 1], 4 * palette[v * 3 + 2]};
@@ -286,8 +296,8 @@ TEST(EobExtractor, ShapesWallBlocksAndLevelScriptsGoWhereTheirKindsGo) {
     // An Eye of the Beholder wall-block set of one block: count, tables A and B, the block.
     Bytes walls;
     Le16(walls, 1);
-    for (int i = 0; i < 16; ++i) walls.push_back(static_cast<uint8_t>(i));        // table A
-    for (int i = 0; i < 16; ++i) walls.push_back(static_cast<uint8_t>(40 + i));   // table B
+    for (int i = 0; i < 16; ++i) walls.push_back(static_cast<uint8_t>(i));       // table A
+    for (int i = 0; i < 16; ++i) walls.push_back(static_cast<uint8_t>(40 + i));  // table B
     uint8_t values[8][8];
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) values[y][x] = static_cast<uint8_t>((x + 2 * y) & 15);
@@ -308,10 +318,10 @@ TEST(EobExtractor, ShapesWallBlocksAndLevelScriptsGoWhereTheirKindsGo) {
     dir.Write("game/G.PAK", Pak({{"MON.SHX", shapes}, {"W.VCN", walls}, {"L.INF", inf}}));
     RunResult r = RunQuandrel({"-m", "eobx", "-din", "game"}, "", dir.Path());
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_TRUE(InOrder(r.out, {"Changing dir to game\n", "Changing dir to PAK\\G.PAK\n",
-                                "Extracting W.VCN  ... done.\n", "Extracting MON.SHX  ... done.\n",
-                                "Extracting L.INF  ... done.\n", "Processed 3 files.\n", "returned to ",
-                                "Extracting COLPAL.PAL  ... done.\n", "Processed 1 files.\n"}));
+    EXPECT_TRUE(
+        InOrder(r.out, {"Changing dir to game\n", "Changing dir to PAK\\G.PAK\n", "Extracting W.VCN  ... done.\n",
+                        "Extracting MON.SHX  ... done.\n", "Extracting L.INF  ... done.\n", "Processed 3 files.\n",
+                        "returned to ", "Extracting COLPAL.PAL  ... done.\n", "Processed 1 files.\n"}));
 
     // The shapes twice, each frame in the colours of ../../COLPAL.PAL.
     const std::string out = "game/PAK/G.PAK/output/";
@@ -328,12 +338,13 @@ TEST(EobExtractor, ShapesWallBlocksAndLevelScriptsGoWhereTheirKindsGo) {
     const bmpfix::File wallBmp = LoadBmp(dir, "game/PAK/G.PAK/W.VCN.BMP");
     ASSERT_EQ(wallBmp.width, 512);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(wallBmp.Pixel(x, y), SixBitColour(40 + ((x + 2 * y) & 15))) << x << "," << y;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(wallBmp.Pixel(x, y), SixBitColour(40 + ((x + 2 * y) & 15))) << x << "," << y;
     // The level script's bytes and its summary.
     EXPECT_EQ(dir.ReadBytes(out + "L.INF.dec"), inf);
     const std::string summary = dir.Read(out + "L.INF");
-    EXPECT_TRUE(InOrder(summary, {"[GENERAL]", "Maze=LEVEL1.MAZ", "Wallset=BRICK", "Creature1=KOBOLD",
-                                  "[CREATURES]", "05=00 ", "[COMMANDS]", "label_01F4:", "eob1_encounters(5);"}));
+    EXPECT_TRUE(InOrder(summary, {"[GENERAL]", "Maze=LEVEL1.MAZ", "Wallset=BRICK", "Creature1=KOBOLD", "[CREATURES]",
+                                  "05=00 ", "[COMMANDS]", "label_01F4:", "eob1_encounters(5);"}));
 }
 
 // ---- Damaged input ---------------------------------------------------------
@@ -353,12 +364,12 @@ TEST(EobExtractor, DamagedArchivesAndEscapingNamesWriteNothingOutside) {
 
     RunResult r = RunQuandrel({"-m", "eobx", "-din", "fx/x3"}, "", dir.Path());
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_TRUE(InOrder(r.out, {"Unpacking ..\\ESCAPE.CPS ... failed.\n", "Unpacking ../UP.CPS ... failed.\n",
-                                "Unpacking SUB/IN.CPS ... failed.\n", "Unpacking OK.VOC ... done.\n",
-                                "Extracting OK.VOC  ... failed.\n", "Processed 3 files for fx/x3.\n",
-                                "returned to ", "Goodbye!\n"}));
-    EXPECT_TRUE(InOrder(r.err, {"does not fit the file", "BAD.PAK is no PAK archive", "too short",
-                                "SHORT.TLK is no PAK archive"}));
+    EXPECT_TRUE(InOrder(
+        r.out, {"Unpacking ..\\ESCAPE.CPS ... failed.\n", "Unpacking ../UP.CPS ... failed.\n",
+                "Unpacking SUB/IN.CPS ... failed.\n", "Unpacking OK.VOC ... done.\n",
+                "Extracting OK.VOC  ... failed.\n", "Processed 3 files for fx/x3.\n", "returned to ", "Goodbye!\n"}));
+    EXPECT_TRUE(InOrder(
+        r.err, {"does not fit the file", "BAD.PAK is no PAK archive", "too short", "SHORT.TLK is no PAK archive"}));
 
     for (const std::string& path : Tree(dir.Path())) {
         if (before.count(path)) continue;
@@ -425,4 +436,4 @@ TEST(EobExtractor, RunModesWithoutAFolderFail) {
     EXPECT_FALSE(dir.Exists("output"));
 }
 
-} // namespace
+}  // namespace

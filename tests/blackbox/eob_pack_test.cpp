@@ -78,4 +78,4 @@ TEST(EobPack, MissingFilesAreLeftOutAndNoUseEobWritesNothing) {
     EXPECT_FALSE(dir.Exists("out/never.pak"));
 }
 
-} // namespace
+}  // namespace

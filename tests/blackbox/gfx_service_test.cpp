@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(GfxServiceNoDisplay, EditorModeReportsTheRefusedWindowAndEndsCleanly)
-{
+TEST(GfxServiceNoDisplay, EditorModeReportsTheRefusedWindowAndEndsCleanly) {
     qdltest::TempDir dir;
     dir.CopyRuntime();
     auto r = qdltest::RunQuandrel({"-m", "qdle"}, "", dir.Path());
@@ -27,4 +26,4 @@ TEST(GfxServiceNoDisplay, EditorModeReportsTheRefusedWindowAndEndsCleanly)
     EXPECT_NE(qdltest::FindFrom(r.out, "done.\n", cant), std::string::npos) << r.out;
 }
 
-} // namespace
+}  // namespace

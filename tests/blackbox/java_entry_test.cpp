@@ -3,16 +3,16 @@
 // on its own thread and serves the lines of standard input.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "support/test_support.h"
@@ -22,40 +22,33 @@ namespace {
 using qdltest::FindFrom;
 using qdltest::TempDir;
 
-bool IsFile(const std::string& path)
-{
+bool IsFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The OpenJDK 17 tools when installed, else those on the path.
-std::string JavaTool(const char* name)
-{
+std::string JavaTool(const char* name) {
     std::string jdk17 = std::string("/usr/lib/jvm/java-17-openjdk-amd64/bin/") + name;
-    if (IsFile(jdk17))
-        return jdk17;
+    if (IsFile(jdk17)) return jdk17;
     std::string which = std::string("command -v ") + name + " >/dev/null 2>&1";
     return std::system(which.c_str()) == 0 ? name : "";
 }
 
-std::string Directory(const std::string& path)
-{
+std::string Directory(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-double Seconds()
-{
+double Seconds() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-bool HoldsAll(const std::string& text, const std::vector<std::string>& pieces)
-{
+bool HoldsAll(const std::string& text, const std::vector<std::string>& pieces) {
     for (const std::string& p : pieces)
-        if (text.find(p) == std::string::npos)
-            return false;
+        if (text.find(p) == std::string::npos) return false;
     return true;
 }
 
@@ -64,16 +57,13 @@ bool HoldsAll(const std::string& text, const std::vector<std::string>& pieces)
 // ends the JVM (which would otherwise linger for the seconds the class
 // waits).
 std::string RunJava(const std::string& java, const std::string& classes, const std::string& libDir,
-                    const std::string& cwd, const std::string& inputFile,
-                    const std::vector<std::string>& until, int timeoutSeconds)
-{
+                    const std::string& cwd, const std::string& inputFile, const std::vector<std::string>& until,
+                    int timeoutSeconds) {
     int out[2];
-    if (pipe(out) != 0)
-        return "";
+    if (pipe(out) != 0) return "";
     pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(cwd.c_str()) != 0)
-            _exit(126);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
         int in = open(inputFile.c_str(), O_RDONLY);
         dup2(in, 0);
         dup2(out[1], 1);
@@ -82,8 +72,8 @@ std::string RunJava(const std::string& java, const std::string& classes, const s
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("DISPLAY");
         std::string libraryPath = "-Djava.library.path=" + libDir;
-        execl(java.c_str(), java.c_str(), libraryPath.c_str(), "-cp", classes.c_str(),
-              "qdlj.Quandrel", "60", static_cast<char*>(nullptr));
+        execl(java.c_str(), java.c_str(), libraryPath.c_str(), "-cp", classes.c_str(), "qdlj.Quandrel", "60",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -91,12 +81,10 @@ std::string RunJava(const std::string& java, const std::string& classes, const s
     double end = Seconds() + timeoutSeconds;
     while (!HoldsAll(text, until) && Seconds() < end) {
         pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 200) <= 0)
-            continue;
+        if (poll(&p, 1, 200) <= 0) continue;
         char buffer[4096];
         ssize_t n = read(out[0], buffer, sizeof(buffer));
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         text.append(buffer, static_cast<size_t>(n));
     }
     kill(pid, SIGKILL);
@@ -106,15 +94,13 @@ std::string RunJava(const std::string& java, const std::string& classes, const s
     return text;
 }
 
-TEST(JavaEntry, StartsTheConsoleOnItsOwnThreadAndReturnsToJava)
-{
+TEST(JavaEntry, StartsTheConsoleOnItsOwnThreadAndReturnsToJava) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a JVM cannot load a library built with AddressSanitizer";
 #endif
     std::string javac = JavaTool("javac");
     std::string java = JavaTool("java");
-    if (javac.empty() || java.empty())
-        GTEST_SKIP() << "no Java tools";
+    if (javac.empty() || java.empty()) GTEST_SKIP() << "no Java tools";
     std::string libDir = Directory(qdltest::BinaryPath());
     ASSERT_TRUE(IsFile(libDir + "/libquandrel.so"));
 
@@ -124,8 +110,7 @@ TEST(JavaEntry, StartsTheConsoleOnItsOwnThreadAndReturnsToJava)
     ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
 
     dir.Write("input.txt", "user\nversion\nquit\n");
-    std::string out = RunJava(java, dir.Path() + "/classes", libDir, dir.Path(),
-                              dir.Path() + "/input.txt",
+    std::string out = RunJava(java, dir.Path() + "/classes", libDir, dir.Path(), dir.Path() + "/input.txt",
                               {"JNI Call : Returning back to Java.\n", "done.\n"}, 60);
 
     size_t at = 0;
@@ -157,4 +142,4 @@ TEST(JavaEntry, StartsTheConsoleOnItsOwnThreadAndReturnsToJava)
     EXPECT_EQ(out.find("Goodbye!"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -14,16 +14,15 @@ using qdltest::InOrder;
 using qdltest::RunQuandrel;
 using qdltest::TempDir;
 
-TEST(OpenMap, ConsoleOpensDm1ThenDumpsAndEndsCleanly)
-{
+TEST(OpenMap, ConsoleOpensDm1ThenDumpsAndEndsCleanly) {
     TempDir dir;
     dir.CopyRuntime();
     auto r = RunQuandrel({}, "open map dm1\ndump dungeon gamedata/dm1/pc/pcdm_master.dat dm\nquit\n", dir.Path());
     const std::string all = r.out + r.err;
     EXPECT_EQ(r.exitCode, 0) << all;
-    EXPECT_TRUE(InOrder(r.out, {"VRK:>Ready Master.", "Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon.\n",
-                          "Making dump from dungeon gamedata/dm1/pc/pcdm_master.dat ... done.",
-                          "Cleaning up ... ", "done.\n"}));
+    EXPECT_TRUE(InOrder(
+        r.out, {"VRK:>Ready Master.", "Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon.\n",
+                "Making dump from dungeon gamedata/dm1/pc/pcdm_master.dat ... done.", "Cleaning up ... ", "done.\n"}));
     // Without a display the window is refused and the run goes on.
     EXPECT_NE(all.find("GFX Service can't start."), std::string::npos) << all;
     EXPECT_TRUE(dir.Exists("output/debug_pcdm_master.dump"));
@@ -35,11 +34,10 @@ TEST(OpenMap, ConsoleOpensDm1ThenDumpsAndEndsCleanly)
     EXPECT_EQ(qdltest::CountOf(r.out, "Quick loading"), 1u);
 }
 
-TEST(OpenMap, GameWordsChooseTheStandardDungeons)
-{
+TEST(OpenMap, GameWordsChooseTheStandardDungeons) {
     struct Case {
         const char* game;
-        const char* line;   // null: nothing is loaded
+        const char* line;  // null: nothing is loaded
     };
     const Case cases[] = {
         {"dm2", "Quick loading gamedata/dm2sk/pc/pcsk_skullkeep.dat as dungeon."},
@@ -63,8 +61,7 @@ TEST(OpenMap, GameWordsChooseTheStandardDungeons)
     }
 }
 
-TEST(OpenMap, QuickloadNeedsQuandrelMode)
-{
+TEST(OpenMap, QuickloadNeedsQuandrelMode) {
     TempDir dir;
     dir.CopyRuntime();
     // At the console the mode is off: nothing is loaded.
@@ -82,12 +79,10 @@ TEST(OpenMap, QuickloadNeedsQuandrelMode)
     EXPECT_EQ(scripted.exitCode, 1) << scripted.out << scripted.err;
     EXPECT_NE(scripted.err.find("quickload dungeon: only after \"use quandrel\""), std::string::npos);
     EXPECT_EQ(qdltest::CountOf(scripted.out, "Quick loading"), 1u) << scripted.out;
-    EXPECT_NE(scripted.out.find("Quick loading gamedata/dm2sk/pc/pcsk_skullkeep.dat as dungeon."),
-              std::string::npos);
+    EXPECT_NE(scripted.out.find("Quick loading gamedata/dm2sk/pc/pcsk_skullkeep.dat as dungeon."), std::string::npos);
 }
 
-TEST(OpenMap, MissingFileAndOverlongPathLoadAnEmptyEditor)
-{
+TEST(OpenMap, MissingFileAndOverlongPathLoadAnEmptyEditor) {
     TempDir dir;
     dir.CopyRuntime();
     const std::string longPath = "gamedata/" + std::string(100, 'x') + ".dat";
@@ -97,10 +92,9 @@ TEST(OpenMap, MissingFileAndOverlongPathLoadAnEmptyEditor)
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Quick loading nothing/here.dat as dungeon."), std::string::npos);
     // At most 63 characters of the path are kept.
-    EXPECT_NE(r.out.find("Quick loading " + longPath.substr(0, 63) + " as dungeon.\n"), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("Quick loading " + longPath.substr(0, 63) + " as dungeon.\n"), std::string::npos) << r.out;
     EXPECT_EQ(qdltest::CountOf(r.out, "Quick loading"), 3u);
     EXPECT_NE(r.out.find("done.\n"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

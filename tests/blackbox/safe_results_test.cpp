@@ -27,15 +27,13 @@ using qdltest::TempDir;
 
 constexpr uint16_t kEnd = 0xFFFE;
 
-RunResult RunScript(const TempDir& dir, const std::string& script)
-{
+RunResult RunScript(const TempDir& dir, const std::string& script) {
     dir.Write("s.script", script);
     return RunQuandrel({"-soff", "-sin", "s.script"}, "", dir.Path());
 }
 
 // Files under the folder that are empty or look like a save's temporary.
-std::vector<std::string> EmptyOrTemporaryFiles(const TempDir& dir)
-{
+std::vector<std::string> EmptyOrTemporaryFiles(const TempDir& dir) {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
         if (!entry.is_regular_file()) continue;
@@ -47,8 +45,7 @@ std::vector<std::string> EmptyOrTemporaryFiles(const TempDir& dir)
 
 // Lines the script printed: standard output between the script's start and
 // end lines, and standard error without the start-up's library probes.
-size_t Lines(const RunResult& r)
-{
+size_t Lines(const RunResult& r) {
     const size_t from = r.out.find("Running L1 script");
     const size_t to = r.out.find("Ending L1 script");
     if (from == std::string::npos || to == std::string::npos) return r.out.size();
@@ -56,15 +53,13 @@ size_t Lines(const RunResult& r)
            2 * CountOf(r.err, "ProbeDynamicLibrary");
 }
 
-std::string Modify71Maps()
-{
+std::string Modify71Maps() {
     std::string lines;
     for (int m = 0; m < 71; ++m) lines += "modify map m=" + std::to_string(m) + " x=32 y=32\n";
     return lines;
 }
 
-TEST(SafeSaves, AFailedSaveLeavesTheOldFileAndSaysWhy)
-{
+TEST(SafeSaves, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     const Bytes dm1 = qdlfix::BuildDungeon(qdlfix::SmallDungeon(), false, true);
     const Bytes dm2 = qdlfix::BuildDungeon(qdlfix::SmallDm2Dungeon(), false, true);
     const Bytes truncated(dm1.begin(), dm1.begin() + 120);
@@ -72,28 +67,27 @@ TEST(SafeSaves, AFailedSaveLeavesTheOldFileAndSaysWhy)
     struct Case {
         const char* what;
         std::string script;
-        const char* kept;      // the file that must stay as it was
-        const char* said;      // in standard error
+        const char* kept;  // the file that must stay as it was
+        const char* said;  // in standard error
     };
     const Case cases[] = {
         {"map data too large for the file", "load dng2 output/victim.dat\n" + Modify71Maps() + "save dng2\n",
          "output/victim.dat", "does not fit the file"},
         {"conversion of a damaged file", "convert dungeon short.dat output/keep.dat dm1 dm2\n", "output/keep.dat",
          "could not be read whole"},
-        {"dump of a missing file", "dump dungeon missingdir/pcdm_master.dat dm\n",
-         "output/debug_pcdm_master.dump", "Can't open file missingdir/pcdm_master.dat"},
+        {"dump of a missing file", "dump dungeon missingdir/pcdm_master.dat dm\n", "output/debug_pcdm_master.dump",
+         "Can't open file missingdir/pcdm_master.dat"},
         {"a folder as the target", "use dng2 dm2.dat\nend dng2 output\n", "output/keep.dat",
          "Can't save file output: Is a directory"},
-        {"a file as a folder of the target", "use dng2 dm2.dat\nend dng2 output/keep.dat/x.dat\n",
-         "output/keep.dat", "Can't save file output/keep.dat/x.dat: Not a directory"},
+        {"a file as a folder of the target", "use dng2 dm2.dat\nend dng2 output/keep.dat/x.dat\n", "output/keep.dat",
+         "Can't save file output/keep.dat/x.dat: Not a directory"},
         {"a full device", "load dng2 dm2.dat\nsave dng2 /dev/full\n", "dm2.dat",
          "Can't save file /dev/full: No space left on device"},
         {"a read-only file", "load dng2 dm2.dat\nsave dng2 readonly.dat\n", "readonly.dat",
          "Can't save file readonly.dat: Permission denied"},
         {"a folder as the target of convert", "convert dungeon dm1.dat output dm1 dm2\n", "output/keep.dat",
          "Can't save file output: Is a directory"},
-        {"a dump into an output that is a plain file", "dump dungeon dm1.dat dm\n", "plain/output",
-         "Not a directory"},
+        {"a dump into an output that is a plain file", "dump dungeon dm1.dat dm\n", "plain/output", "Not a directory"},
         {"transcoding a missing file", "transcode_act dungeon none.dat dm output/keep.dat\n", "output/keep.dat",
          "Can't open file none.dat"},
     };
@@ -119,12 +113,13 @@ TEST(SafeSaves, AFailedSaveLeavesTheOldFileAndSaysWhy)
         EXPECT_TRUE(dir.ReadBytes(c.kept) == before);
         EXPECT_NE(std::string::npos, r.err.find(c.said)) << r.err;
         EXPECT_EQ(std::vector<std::string>{}, EmptyOrTemporaryFiles(dir));
-        EXPECT_EQ(std::string::npos, r.out.find("done.\n" "Ending")) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("done.\n"
+                                                "Ending"))
+            << r.out;
     }
 }
 
-TEST(HonestResults, ReadsThatFailAreNeverDone)
-{
+TEST(HonestResults, ReadsThatFailAreNeverDone) {
     struct Case {
         const char* what;
         const char* script;
@@ -157,8 +152,7 @@ TEST(HonestResults, ReadsThatFailAreNeverDone)
 
 // 255 maps of 2 x 2 squares whose every square starts a chain of two
 // weapons that point at each other.
-Fixture LoopingMaps()
-{
+Fixture LoopingMaps() {
     Fixture f;
     f.records[5].push_back({qdlfix::W(ThingOf(5, 1)), qdlfix::W(0x0001)});
     f.records[5].push_back({qdlfix::W(ThingOf(5, 0)), qdlfix::W(0x0002)});
@@ -174,8 +168,7 @@ Fixture LoopingMaps()
     return f;
 }
 
-TEST(HonestResults, RepeatedLinesAreCounted)
-{
+TEST(HonestResults, RepeatedLinesAreCounted) {
     TempDir dir;
     dir.CopyRuntime();
     dir.Write("loops.dat", qdlfix::BuildDungeon(LoopingMaps(), false, true));
@@ -183,8 +176,7 @@ TEST(HonestResults, RepeatedLinesAreCounted)
     dir.Write("short.dat", Bytes(small.begin(), small.begin() + 200));
     RunResult r = RunScript(dir, "convert dungeon loops.dat out.dat dm1 dm2\n");
     EXPECT_LT(Lines(r), 30u) << r.out << r.err;
-    EXPECT_EQ(1u, CountOf(r.err, "WARNING:Damaged dungeon: 1020 chains of things loop back on themselves."))
-        << r.err;
+    EXPECT_EQ(1u, CountOf(r.err, "WARNING:Damaged dungeon: 1020 chains of things loop back on themselves.")) << r.err;
     EXPECT_LE(CountOf(r.out, "having > 256 items!"), 3u);
     EXPECT_NE(std::string::npos, r.out.find(" more)\n")) << r.out;
 
@@ -194,22 +186,21 @@ TEST(HonestResults, RepeatedLinesAreCounted)
     EXPECT_NE(std::string::npos, cut.out.find("failed.\n")) << cut.out << cut.err;
 }
 
-TEST(HonestResults, DamagedDungeonsWarnOncePerKindAndDumpsMarkDamagedReferences)
-{
+TEST(HonestResults, DamagedDungeonsWarnOncePerKindAndDumpsMarkDamagedReferences) {
     Fixture f;
     FixMap map;
     map.width = 4;
     map.height = 4;
     map.Fill(TileByte(1));
     f.records[5].push_back({qdlfix::W(kEnd), qdlfix::W(0x0001)});
-    map.firsts[{0, 0}] = ThingOf(5, 1000);   // a weapon the database does not hold
+    map.firsts[{0, 0}] = ThingOf(5, 1000);  // a weapon the database does not hold
     map.firsts[{0, 1}] = ThingOf(5, 999);
     // A chest holding itself.
     f.records[9].push_back({qdlfix::W(kEnd), qdlfix::W(ThingOf(9, 0)), qdlfix::W(0), qdlfix::W(0)});
     map.firsts[{1, 1}] = ThingOf(9, 0);
     f.maps = {map};
     Bytes bytes = qdlfix::BuildDungeon(f, false, true);
-    bytes.back() ^= 0x5A;   // the checksum no longer matches
+    bytes.back() ^= 0x5A;  // the checksum no longer matches
     TempDir dir;
     dir.Write("damaged.dat", bytes);
     RunResult r = RunScript(dir, "dump dungeon damaged.dat dm\n");
@@ -224,8 +215,7 @@ TEST(HonestResults, DamagedDungeonsWarnOncePerKindAndDumpsMarkDamagedReferences)
     EXPECT_NE(std::string::npos, dump.find("[05|#id=0999]@(m=00,x=00,y=01) DAMAGED REFERENCE"));
 }
 
-TEST(HonestResults, TranscodeActWorksOnTheDemoDungeon)
-{
+TEST(HonestResults, TranscodeActWorksOnTheDemoDungeon) {
     TempDir dir;
     dir.CopyRuntime();
     const Bytes before = dir.ReadBytes("gamedata/dm1/pc/pcdm_master.dat");
@@ -233,8 +223,8 @@ TEST(HonestResults, TranscodeActWorksOnTheDemoDungeon)
                             "transcode_act dungeon gamedata/dm1/pc/pcdm_master.dat dm output/tr.dat\n"
                             "dump dungeon output/tr.dat dm\n");
     EXPECT_EQ(0, r.exitCode) << r.out << r.err;
-    EXPECT_TRUE(qdltest::InOrder(r.out, {"Transcoding actuators of dungeon gamedata/dm1/pc/pcdm_master.dat ... ",
-                                         "done.\n", "Making dump"}));
+    EXPECT_TRUE(qdltest::InOrder(
+        r.out, {"Transcoding actuators of dungeon gamedata/dm1/pc/pcdm_master.dat ... ", "done.\n", "Making dump"}));
     EXPECT_NE(std::string::npos, r.out.find("Making dump from dungeon output/tr.dat ... done.\n")) << r.out;
     const Bytes after = dir.ReadBytes("output/tr.dat");
     ASSERT_GT(after.size(), 44u);
@@ -251,8 +241,7 @@ TEST(HonestResults, TranscodeActWorksOnTheDemoDungeon)
     EXPECT_FALSE(dir.Exists("output/tr2.dat"));
 }
 
-TEST(HonestResults, EditsThatCannotLandAreRefused)
-{
+TEST(HonestResults, EditsThatCannotLandAreRefused) {
     TempDir dir;
     // The item commands work on a loaded dungeon.
     std::string fill = "create dng2 full.dat\nmodify map m=0 x=32 y=32\nsave dng2\nload dng2 full.dat\n";
@@ -280,8 +269,7 @@ TEST(HonestResults, EditsThatCannotLandAreRefused)
     for (int c = 0; c < 16; ++c) EXPECT_EQ(0, qdlfix::GetLE16(small, 12 + 2 * size_t(c))) << c;
 }
 
-TEST(HonestResults, ModifyMapKeepsTheSquaresOfALoadedMap)
-{
+TEST(HonestResults, ModifyMapKeepsTheSquaresOfALoadedMap) {
     TempDir dir;
     // A 6 x 6 room with a door on (2,2) and things on (2,2), (3,3), (1,4).
     dir.Write("dm2.dat", qdlfix::BuildDungeon(qdlfix::SmallDm2Dungeon(), false, true));
@@ -299,8 +287,7 @@ TEST(HonestResults, ModifyMapKeepsTheSquaresOfALoadedMap)
     EXPECT_EQ(1, qdlfix::GetLE16(out, 12)) << "the door record is kept";
 }
 
-TEST(ExitCodes, ScriptLinesThatFailOrMatchNothing)
-{
+TEST(ExitCodes, ScriptLinesThatFailOrMatchNothing) {
     struct Case {
         const char* script;
         int code;
@@ -335,4 +322,4 @@ TEST(ExitCodes, ScriptLinesThatFailOrMatchNothing)
     EXPECT_EQ(1, missing.exitCode);
 }
 
-} // namespace
+}  // namespace

@@ -10,17 +10,15 @@
 
 namespace {
 
-using qdltest::RunQuandrel;
 using qdltest::CountOf;
+using qdltest::RunQuandrel;
 using qdltest::TempDir;
 
-qdltest::RunResult RunScript(const TempDir& dir, const std::string& script)
-{
+qdltest::RunResult RunScript(const TempDir& dir, const std::string& script) {
     return RunQuandrel({"-sin", script, "-soff"}, "", dir.Path());
 }
 
-TEST(ScriptBlackBox, GotoFileAndChild)
-{
+TEST(ScriptBlackBox, GotoFileAndChild) {
     TempDir dir;
     dir.Write("never.script", "file create type u16\nfile append u16 0x7777\nfile end never\n");
     dir.Write("child.script", "breakpoint\n");
@@ -46,8 +44,7 @@ TEST(ScriptBlackBox, GotoFileAndChild)
     EXPECT_EQ(CountOf(r.out, "Script: Breakpoint intercepted"), 2u);
 }
 
-TEST(ScriptBlackBox, SelfRunningScript)
-{
+TEST(ScriptBlackBox, SelfRunningScript) {
     TempDir dir;
     dir.Write("self.script", "run script self.script\n");
     auto r = RunScript(dir, "self.script");
@@ -57,8 +54,7 @@ TEST(ScriptBlackBox, SelfRunningScript)
     EXPECT_EQ(CountOf(r.out, "Ending L"), 63u);
 }
 
-TEST(ScriptBlackBox, VersionAndUser)
-{
+TEST(ScriptBlackBox, VersionAndUser) {
     TempDir dir;
     dir.Write("v.script", "version\nuser\n");
     auto r = RunScript(dir, "v.script");
@@ -67,8 +63,7 @@ TEST(ScriptBlackBox, VersionAndUser)
     EXPECT_NE(r.out.find("VRK:>You are Anonymous\n"), std::string::npos) << r.out;
 }
 
-TEST(ScriptBlackBox, OverlongInput)
-{
+TEST(ScriptBlackBox, OverlongInput) {
     TempDir dir;
     std::string longLine = "breakpoint" + std::string(1009, ' ') + " breakpoint";
     std::string word(300, 'w');
@@ -86,4 +81,4 @@ TEST(ScriptBlackBox, OverlongInput)
     EXPECT_NE(r.err.find("Can't save file " + std::string(255, 'w') + ".bin"), std::string::npos) << r.err;
 }
 
-} // namespace
+}  // namespace

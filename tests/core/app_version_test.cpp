@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(AppVersion, RecordHoldsTheBuiltInValuesAndProbedVersions)
-{
+TEST(AppVersion, RecordHoldsTheBuiltInValuesAndProbedVersions) {
     App_SetLibraryVersion(APP_LIB_SDL, 1.2f);
     App_SetLibraryVersion(APP_LIB_LUA, 5.1f);
     App_SetLibraryVersion(APP_LIB_FMOD, 0.0f);
@@ -30,12 +29,11 @@ TEST(AppVersion, RecordHoldsTheBuiltInValuesAndProbedVersions)
     App_SetLibraryVersion(APP_LIB_LUA, 0.0f);
 }
 
-TEST(AppVersion, LibrarySlotsOutsideTheTableAreRefused)
-{
+TEST(AppVersion, LibrarySlotsOutsideTheTableAreRefused) {
     EXPECT_FALSE(App_SetLibraryVersion(-1, 1.0f));
     EXPECT_FALSE(App_SetLibraryVersion(APP_LIB_COUNT, 1.0f));
     EXPECT_FLOAT_EQ(App_GetLibraryVersion(-1), 0.0f);
     EXPECT_FLOAT_EQ(App_GetLibraryVersion(APP_LIB_COUNT), 0.0f);
 }
 
-} // namespace
+}  // namespace

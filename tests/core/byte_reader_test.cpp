@@ -100,4 +100,4 @@ TEST(ByteReader, AttachKeepsThePosition) {
     EXPECT_EQ(std::memcmp(text, "\x09\x08\x07", 3), 0);
 }
 
-} // namespace
+}  // namespace

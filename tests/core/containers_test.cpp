@@ -138,4 +138,4 @@ TEST(SelfTestRegistry, EmptyRunReportsZero) {
     EXPECT_NE(rep.out.find("PERFECTLY FUNCTIONAL: 1"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -201,4 +201,4 @@ TEST(CsvTableParse, RowsPastTheLimitAreDroppedWithAWarning) {
     EXPECT_NE(cap.err.find("WARNING:"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -68,4 +68,4 @@ TEST(FileFinder, NothingMatching) {
     EXPECT_STREQ(one.GetName(), "x.txt");
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/gimage.h"
-#include "support/core/media_fixtures.h"
 #include "core/zfile.h"
+#include "support/core/media_fixtures.h"
 #include "support/test_support.h"
 
 using media::Bytes;
@@ -301,8 +301,8 @@ TEST(BmpSave, LayoutOfTheWrittenFile) {
     ASSERT_EQ(b.size(), 62u);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
-    const std::vector<std::pair<int, uint32_t>> fields32 = {
-        {2, 62}, {6, 0}, {10, 54}, {14, 40}, {18, 1}, {22, 2}, {30, 0}, {34, 8}, {38, 0}, {42, 0}, {46, 0}, {50, 0}};
+    const std::vector<std::pair<int, uint32_t>> fields32 = {{2, 62}, {6, 0},  {10, 54}, {14, 40}, {18, 1}, {22, 2},
+                                                            {30, 0}, {34, 8}, {38, 0},  {42, 0},  {46, 0}, {50, 0}};
     for (auto [offset, value] : fields32) EXPECT_EQ(media::GetLE(&b[offset], 4), value) << "offset " << offset;
     EXPECT_EQ(media::GetLE(&b[26], 2), 1u);
     EXPECT_EQ(media::GetLE(&b[28], 2), 24u);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/gimage.h"
-#include "support/core/media_fixtures.h"
 #include "core/zfile.h"
+#include "support/core/media_fixtures.h"
 #include "support/test_support.h"
 
 using media::Bytes;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/core/media_fixtures.h"
 #include "core/zfile.h"
+#include "support/core/media_fixtures.h"
 #include "support/test_support.h"
 
 namespace {
@@ -112,14 +112,32 @@ TEST(GImageDraw, ChannelArithmeticSaturates) {
         Rgb after;
     };
     const std::vector<Case> cases = {
-        {"add small colour", {250, 0, 0}, [](GImage& i) { i.AddRect(0, 0, 1, 1, PackColor(10, 20, 30, 0), 1.0f); }, {255, 20, 30}},
-        {"add with factor", {10, 10, 10}, [](GImage& i) { i.AddRect(0, 0, 1, 1, PackColor(100, 0, 200, 0), 0.5f); }, {60, 10, 110}},
-        {"add huge factor", {1, 2, 3}, [](GImage& i) { i.AddRect(0, 0, 1, 1, PackColor(1, 1, 0, 0), 1000.0f); }, {255, 255, 3}},
+        {"add small colour",
+         {250, 0, 0},
+         [](GImage& i) { i.AddRect(0, 0, 1, 1, PackColor(10, 20, 30, 0), 1.0f); },
+         {255, 20, 30}},
+        {"add with factor",
+         {10, 10, 10},
+         [](GImage& i) { i.AddRect(0, 0, 1, 1, PackColor(100, 0, 200, 0), 0.5f); },
+         {60, 10, 110}},
+        {"add huge factor",
+         {1, 2, 3},
+         [](GImage& i) { i.AddRect(0, 0, 1, 1, PackColor(1, 1, 0, 0), 1000.0f); },
+         {255, 255, 3}},
         {"tint white half", {255, 100, 3}, [](GImage& i) { i.TintRect(0, 0, 1, 1, 0xFFFFFF, 0.5f); }, {127, 50, 1}},
-        {"tint by channel", {200, 200, 200}, [](GImage& i) { i.TintRect(0, 0, 1, 1, PackColor(255, 0, 51, 0), 1.0f); }, {200, 0, 40}},
-        {"tint bright stays bright", {200, 250, 10}, [](GImage& i) { i.TintRect(0, 0, 1, 1, 0xFFFFFF, 2.0f); }, {255, 255, 20}},
+        {"tint by channel",
+         {200, 200, 200},
+         [](GImage& i) { i.TintRect(0, 0, 1, 1, PackColor(255, 0, 51, 0), 1.0f); },
+         {200, 0, 40}},
+        {"tint bright stays bright",
+         {200, 250, 10},
+         [](GImage& i) { i.TintRect(0, 0, 1, 1, 0xFFFFFF, 2.0f); },
+         {255, 255, 20}},
         {"multiply half", {255, 3, 100}, [](GImage& i) { i.MultiplyRect(0, 0, 1, 1, 0.5f); }, {127, 1, 50}},
-        {"multiply bright stays bright", {200, 128, 127}, [](GImage& i) { i.MultiplyRect(0, 0, 1, 1, 2.0f); }, {255, 255, 254}},
+        {"multiply bright stays bright",
+         {200, 128, 127},
+         [](GImage& i) { i.MultiplyRect(0, 0, 1, 1, 2.0f); },
+         {255, 255, 254}},
         {"multiply negative is black", {200, 1, 2}, [](GImage& i) { i.MultiplyRect(0, 0, 1, 1, -1.0f); }, {0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -261,8 +279,7 @@ TEST(GImageBlit, CopiesOnlyWhatFallsInside) {
     src.Fill(PackColor(9, 9, 9, 0));
     EXPECT_TRUE(dst.Blit(&src, 2, 2));
     for (uint32_t y = 0; y < 4; y++)
-        for (uint32_t x = 0; x < 4; x++)
-            EXPECT_EQ(dst.GetRed(x, y), (x >= 2 && y >= 2) ? 9 : 0) << x << "," << y;
+        for (uint32_t x = 0; x < 4; x++) EXPECT_EQ(dst.GetRed(x, y), (x >= 2 && y >= 2) ? 9 : 0) << x << "," << y;
     EXPECT_TRUE(dst.Blit(&src, 4, 0));  // fully outside: nothing, no fault
     EXPECT_FALSE(dst.Blit(nullptr, 0, 0));
     GImage empty;

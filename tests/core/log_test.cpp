@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <functional>
-#include <map>
 #include <poll.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -141,7 +141,10 @@ TEST(Log, ColourStaysSetAfterLogColorAndIsResetByWarnings) {
     EXPECT_EQ(ConsoleCurrentColor(), 0x53);
     Capture([] { LogWarning("w"); });
     EXPECT_EQ(ConsoleCurrentColor(), 0x07);
-    Capture([] { LogColor(1, 14, 4, "x"); LogError("e"); });
+    Capture([] {
+        LogColor(1, 14, 4, "x");
+        LogError("e");
+    });
     EXPECT_EQ(ConsoleCurrentColor(), 0x07);
 }
 
@@ -151,11 +154,12 @@ TEST(Log, TerminalGetsColoursPipesDoNot) {
         LogWarning("x");
     });
     // stdout and stderr are the same terminal here: each sequence comes once.
-    EXPECT_EQ(term, "\x1b[0;92;40m"
-                    "green"
-                    "\x1b[0;93;43m"
-                    "WARNING:x\n"
-                    "\x1b[0m");
+    EXPECT_EQ(term,
+              "\x1b[0;92;40m"
+              "green"
+              "\x1b[0;93;43m"
+              "WARNING:x\n"
+              "\x1b[0m");
     auto piped = Capture([] {
         LogColor(1, 10, 0, "green");
         LogWarning("x");
@@ -205,8 +209,7 @@ TEST(LogFile, CreatedByFirstLineTruncatedOnceThenAppended) {
         LogTrace("trace\n");
     });
     EXPECT_EQ(rc, 0) << "switching file logging on touched the file";
-    EXPECT_EQ(dir.Read("logfile.txt"),
-              "a\nb\nc\nTAG>d\nWARNING:e\nERROR:f\n\nonly in file 1\ntrace\n");
+    EXPECT_EQ(dir.Read("logfile.txt"), "a\nb\nc\nTAG>d\nWARNING:e\nERROR:f\n\nonly in file 1\ntrace\n");
     EXPECT_EQ(dir.Read("child.out"), "a\nnot in file\nb\nc\nTAG>d\ntrace\n");
     EXPECT_EQ(dir.Read("child.err"), "WARNING:e\nERROR:f\n\n");
 }
@@ -302,4 +305,4 @@ TEST(LogFile, EightThreadsNeverTearLines) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -24,14 +24,8 @@ TEST(StrTokenize, KeepsEmptyPiecesButNoTrailingOne) {
         const char* text;
         std::vector<std::string> want;
     } cases[] = {
-        {"a;;b", {"a", "", "b"}},
-        {"a;b;", {"a", "b"}},
-        {"a;b;;", {"a", "b", ""}},
-        {";", {""}},
-        {"", {""}},
-        {"plain", {"plain"}},
-        {";x", {"", "x"}},
-        {"1;2\r\n", {"1", "2", ""}},
+        {"a;;b", {"a", "", "b"}}, {"a;b;", {"a", "b"}}, {"a;b;;", {"a", "b", ""}},   {";", {""}}, {"", {""}},
+        {"plain", {"plain"}},     {";x", {"", "x"}},    {"1;2\r\n", {"1", "2", ""}},
     };
     for (const Case& c : cases) EXPECT_EQ(Pieces(c.text, ";\r\n"), c.want) << c.text;
     EXPECT_EQ(StrTokenize(nullptr, ";"), nullptr);
@@ -85,11 +79,8 @@ TEST(PathSplit, PartsAndSharedResults) {
         const char* base;
         const char* ext;
     } cases[] = {
-        {"dir/file", "dir", "file", ""},
-        {"file.txt", "", "file", "txt"},
-        {"a\\b\\c.tar.gz", "a\\b", "c.tar", "gz"},
-        {"a.b/c", "a.b", "", "b/c"},
-        {"/x.y", "", "/x", "y"},
+        {"dir/file", "dir", "file", ""}, {"file.txt", "", "file", "txt"}, {"a\\b\\c.tar.gz", "a\\b", "c.tar", "gz"},
+        {"a.b/c", "a.b", "", "b/c"},     {"/x.y", "", "/x", "y"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -102,4 +93,4 @@ TEST(PathSplit, PartsAndSharedResults) {
     EXPECT_STREQ(PathBaseName(nullptr), "");
 }
 
-} // namespace
+}  // namespace

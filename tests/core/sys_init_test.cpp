@@ -72,4 +72,4 @@ TEST(SysOsVersionText, NamesTheSystemAndItsVersion) {
     EXPECT_TRUE(std::regex_match(text, std::regex("Linux [0-9]+\\.[0-9]+\\.[0-9]+ .+"))) << text;
 }
 
-} // namespace
+}  // namespace

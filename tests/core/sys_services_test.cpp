@@ -34,11 +34,8 @@ TEST(SysServices, FormatClockWrapsHours) {
         int64_t ms;
         const char* text;
     } cases[] = {
-        {3723004, "01:02.03,004"},
-        {90000000, "01:00.00,000"},
-        {0, "00:00.00,000"},
-        {86399999, "23:59.59,999"},
-        {59999, "00:00.59,999"},
+        {3723004, "01:02.03,004"},  {90000000, "01:00.00,000"}, {0, "00:00.00,000"},
+        {86399999, "23:59.59,999"}, {59999, "00:00.59,999"},
     };
     for (const Case& c : cases) {
         char buf[32];
@@ -47,8 +44,8 @@ TEST(SysServices, FormatClockWrapsHours) {
 }
 
 TEST(SysServices, RoundToIntRoundsHalvesAwayFromZero) {
-    const std::pair<float, int> cases[] = {{2.5f, 3},  {-2.5f, -3}, {-0.4f, 0}, {0.4f, 0},
-                                           {2.49f, 2}, {-2.51f, -3}, {0.0f, 0}, {7.0f, 7}};
+    const std::pair<float, int> cases[] = {{2.5f, 3},  {-2.5f, -3},  {-0.4f, 0}, {0.4f, 0},
+                                           {2.49f, 2}, {-2.51f, -3}, {0.0f, 0},  {7.0f, 7}};
     for (const auto& c : cases) EXPECT_EQ(RoundToInt(c.first), c.second) << c.first;
 }
 
@@ -256,4 +253,4 @@ TEST(SysServices, BreakpointLogsAndAnswersTrue) {
     EXPECT_EQ(got.out, "Breakpoint!\t");
 }
 
-} // namespace
+}  // namespace

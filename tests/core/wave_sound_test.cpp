@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/core/media_fixtures.h"
 #include "core/zfile.h"
+#include "support/core/media_fixtures.h"
 #include "support/test_support.h"
 
 using media::Bytes;
@@ -41,11 +41,10 @@ TEST(WaveWrite, EightBitMonoHeader) {
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
-    const std::vector<std::tuple<int, int, uint32_t>> fields = {
-        {4, 4, 1036}, {16, 4, 16}, {20, 2, 1}, {22, 2, 1}, {24, 4, 11025},
-        {28, 4, 11025}, {32, 2, 1}, {34, 2, 8}, {40, 4, 1000}};
-    for (auto [offset, size, value] : fields)
-        EXPECT_EQ(media::GetLE(&b[offset], size), value) << "offset " << offset;
+    const std::vector<std::tuple<int, int, uint32_t>> fields = {{4, 4, 1036}, {16, 4, 16},    {20, 2, 1},
+                                                                {22, 2, 1},   {24, 4, 11025}, {28, 4, 11025},
+                                                                {32, 2, 1},   {34, 2, 8},     {40, 4, 1000}};
+    for (auto [offset, size, value] : fields) EXPECT_EQ(media::GetLE(&b[offset], size), value) << "offset " << offset;
     EXPECT_EQ(Bytes(b.begin() + 44, b.end()), data);
 }
 

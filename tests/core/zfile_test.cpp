@@ -23,9 +23,7 @@ void FillWith(ZFile& f, const std::vector<uint8_t>& bytes) {
     f.Finish();
 }
 
-std::string Contents(const ZFile& f) {
-    return std::string(reinterpret_cast<const char*>(f.Data()), f.Size());
-}
+std::string Contents(const ZFile& f) { return std::string(reinterpret_cast<const char*>(f.Data()), f.Size()); }
 
 TEST(ZFileGrowth, FirstStepsFollowTheFixedSizes) {
     ZFile a;
@@ -211,10 +209,8 @@ TEST(ZFileRead, LinesDropCarriageReturnsAndSplitLongLines) {
         int max;
         std::vector<std::string> lines;
     } cases[] = {
-        {"ab\r\ncd", 64, {"ab", "cd"}},
-        {"a\rb\n", 64, {"ab"}},
-        {"\n\nx", 64, {"", "", "x"}},
-        {"abcdefg\nh", 4, {"abc", "def", "g", "h"}},
+        {"ab\r\ncd", 64, {"ab", "cd"}},  {"a\rb\n", 64, {"ab"}},
+        {"\n\nx", 64, {"", "", "x"}},    {"abcdefg\nh", 4, {"abc", "def", "g", "h"}},
         {"abc\nd", 4, {"abc", "", "d"}},
     };
     for (const Case& c : cases) {
@@ -271,9 +267,12 @@ TEST(ZFilePrintf, ConversionsMatchTheCLibrary) {
         const char* text;
     };
     const Case cases[] = {
-        {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", 0, ""},      {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", -42, ""},
-        {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", 2147483647, ""}, {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", -2147483647 - 1, ""},
-        {"%u|%x|%X|%o|%08X|%-6x|%.4x", 0, ""},          {"%u|%x|%X|%o|%08X|%-6x|%.4x", 0xBEEF, ""},
+        {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", 0, ""},
+        {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", -42, ""},
+        {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", 2147483647, ""},
+        {"%d|%i|%5d|%-5d|%05d|%.3d|%.0d", -2147483647 - 1, ""},
+        {"%u|%x|%X|%o|%08X|%-6x|%.4x", 0, ""},
+        {"%u|%x|%X|%o|%08X|%-6x|%.4x", 0xBEEF, ""},
         {"%u|%x|%X|%o|%08X|%-6x|%.4x", -1, ""},
         {"Map %03u Tile (%02u,%02u) Thing %04X Type %d\n", 7, ""},
     };
@@ -301,11 +300,11 @@ TEST(ZFilePrintf, ConversionsMatchTheCLibrary) {
     // Texts and characters, null text, precision, percent, and what the
     // library formats (floats, '+', '#').
     char expected[256];
-    snprintf(expected, sizeof expected, "[%s][%8s][%-8s][%.2s][%c][%%][%.3f][%+d][%#x]", "abc", "abc", "abc",
-             "abc", 'Z', 1.5, 3, 255);
+    snprintf(expected, sizeof expected, "[%s][%8s][%-8s][%.2s][%c][%%][%.3f][%+d][%#x]", "abc", "abc", "abc", "abc",
+             'Z', 1.5, 3, 255);
     ZFile f;
-    ASSERT_TRUE(ZFilePrintfRaw(&f, "[%s][%8s][%-8s][%.2s][%c][%%][%.3f][%+d][%#x]", "abc", "abc", "abc", "abc",
-                               'Z', 1.5, 3, 255));
+    ASSERT_TRUE(ZFilePrintfRaw(&f, "[%s][%8s][%-8s][%.2s][%c][%%][%.3f][%+d][%#x]", "abc", "abc", "abc", "abc", 'Z',
+                               1.5, 3, 255));
     f.Finish();
     EXPECT_EQ(Contents(f), expected);
     // Line ends inside a text argument become CR LF as well.
@@ -448,8 +447,7 @@ TEST(ZFileFiles, RefusedOpens) {
     ASSERT_EQ(ftruncate(fileno(big), 100000000), 0);
     fclose(big);
     auto sized = qdltest::Capture([&] { EXPECT_FALSE(f.Open("big.bin", true)); });
-    EXPECT_NE(sized.err.find("Size does not seem correct: 100000000. Can't read file"), std::string::npos)
-        << sized.err;
+    EXPECT_NE(sized.err.find("Size does not seem correct: 100000000. Can't read file"), std::string::npos) << sized.err;
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(f.Size(), 0u);
 
@@ -521,7 +519,8 @@ TEST(ZFileFiles, FailedSavesKeepTheOldFileAndSayWhy) {
 TEST(ZFileTrace, DumpsEveryReadWhenSwitchedOn) {
     qdltest::TempDir dir;
     dir.Write("trace/keep.txt", "");
-    dir.Write("data/maps.bin", std::vector<unsigned char>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0xAB});
+    dir.Write("data/maps.bin",
+              std::vector<unsigned char>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0xAB});
     EXPECT_FALSE(ZFileTraceOpen());  // off unless switched on
     ZFileTraceEnable(true);
     ASSERT_TRUE(ZFileTraceOpen());
@@ -542,4 +541,4 @@ TEST(ZFileTrace, DumpsEveryReadWhenSwitchedOn) {
     EXPECT_NE(log.find("\n\nTotal bytes read: "), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -378,4 +378,4 @@ TEST(ZMem, EightThreadsAllocateAndReleaseConsistently) {
     EXPECT_NE(line.find("DA/DF 040000/040000 DTA: +0000000"), std::string::npos) << line;
 }
 
-} // namespace
+}  // namespace

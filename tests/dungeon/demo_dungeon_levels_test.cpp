@@ -42,8 +42,8 @@ TEST(DemoDungeonLevels, StairsMeetTheirOppositeAndDoorsStartClosed) {
                     Tile u = d->GetTile(ox, oy, n);
                     met = TileSquareType(u) == kSquareStairs && ((u & 0x04) != 0) == !up;
                 }
-                EXPECT_TRUE(met) << (up ? "up" : "down") << " stairs on map " << m << " at " << x << ","
-                                 << y << " lead nowhere";
+                EXPECT_TRUE(met) << (up ? "up" : "down") << " stairs on map " << m << " at " << x << "," << y
+                                 << " lead nowhere";
             }
     }
     EXPECT_EQ(4, stairs);

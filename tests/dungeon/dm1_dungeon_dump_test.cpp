@@ -100,16 +100,15 @@ TEST(Dm1DungeonScriptExport, ThingsOfATileWithTheirSetLines) {
     ASSERT_TRUE(d.LinkThing(0, 1, 1, chest));
 
     const std::string text = ScriptText(d);
-    EXPECT_NE(std::string::npos,
-              text.find("TILE FLOOR X 1 Y 1\r\n"
-                        "ITEM CHEST # 0 P 0 X 1 Y 1\r\n"
-                        "SET HOLD 0\r\n"
-                        "ITEM CLOUD # 0 P 1 X 1 Y 1\r\n"
-                        "SET SPELL unknown POWER 0\r\n"
-                        "ITEM ACTUATOR # 0 P 2 X 1 Y 1\r\n"
-                        "SET TYPE 69 VALUE 300\r\n"
-                        "SET GRAPHICS 9 ONCE 1 EFFECT 5 SOUND 1 DELAY 13 OFF 1\r\n"
-                        "SET TARGET_X 21 TARGET_Y 26 TARGET_F 3\r\n"))
+    EXPECT_NE(std::string::npos, text.find("TILE FLOOR X 1 Y 1\r\n"
+                                           "ITEM CHEST # 0 P 0 X 1 Y 1\r\n"
+                                           "SET HOLD 0\r\n"
+                                           "ITEM CLOUD # 0 P 1 X 1 Y 1\r\n"
+                                           "SET SPELL unknown POWER 0\r\n"
+                                           "ITEM ACTUATOR # 0 P 2 X 1 Y 1\r\n"
+                                           "SET TYPE 69 VALUE 300\r\n"
+                                           "SET GRAPHICS 9 ONCE 1 EFFECT 5 SOUND 1 DELAY 13 OFF 1\r\n"
+                                           "SET TARGET_X 21 TARGET_Y 26 TARGET_F 3\r\n"))
         << text;
 }
 
@@ -142,9 +141,9 @@ TEST(DungeonScriptWords, SharedTablesBothWays) {
         EXPECT_STREQ(squares[i], DungeonScript_SquareWord(i));
         EXPECT_EQ(i, DungeonScript_FindSquareWord(squares[i]));
     }
-    const char* categories[16] = {"DOOR",   "TELEPORTER", "TEXT", "ACTUATOR", "CREATURE", "WEAPON",
-                                  "CLOTHING", "POTION",   "SCROLL", "CHEST",  "MISC",     nullptr,
-                                  nullptr,  nullptr,      "MISSILE", "CLOUD"};
+    const char* categories[16] = {"DOOR",     "TELEPORTER", "TEXT",    "ACTUATOR", "CREATURE", "WEAPON",
+                                  "CLOTHING", "POTION",     "SCROLL",  "CHEST",    "MISC",     nullptr,
+                                  nullptr,    nullptr,      "MISSILE", "CLOUD"};
     for (int i = 0; i < 16; ++i) {
         if (categories[i]) {
             EXPECT_STREQ(categories[i], DungeonScript_CategoryWord(i));

@@ -145,13 +145,15 @@ TEST(DM1DungeonFile, BigEndianTwinReadsTheSameModelAndWritesLittleEndian) {
 TEST(DM1DungeonFile, ByteOrderComesFromTheThingCounts) {
     // Any count above 1022 read little-endian makes the file big-endian; a
     // count that is still above 1022 once swapped refuses the file.
-    struct Case { uint16_t stored; bool big; bool refused; uint16_t count; };
+    struct Case {
+        uint16_t stored;
+        bool big;
+        bool refused;
+        uint16_t count;
+    };
     const Case cases[] = {
-        {1022, false, false, 1022},
-        {0x0300, false, false, 0x0300},
-        {0x0400, true, false, 0x0004},
-        {0xFF00, true, false, 0x00FF},
-        {1023, true, true, 0},
+        {1022, false, false, 1022},    {0x0300, false, false, 0x0300}, {0x0400, true, false, 0x0004},
+        {0xFF00, true, false, 0x00FF}, {1023, true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -173,7 +175,11 @@ TEST(DM1DungeonFile, ByteOrderComesFromTheThingCounts) {
 }
 
 TEST(DM1DungeonFile, StartPositionOfElevenMapFiles) {
-    struct Case { int maps; uint16_t start; uint16_t expected; };
+    struct Case {
+        int maps;
+        uint16_t start;
+        uint16_t expected;
+    };
     const Case cases[] = {
         {11, StartWord(12, 10, 0, 0), 0xA000},
         {11, StartWord(12, 10, 0, 1), StartWord(12, 10, 0, 1)},
@@ -186,7 +192,8 @@ TEST(DM1DungeonFile, StartPositionOfElevenMapFiles) {
         f.start = c.start;
         for (int i = 0; i < c.maps; ++i) {
             FixMap m;
-            m.width = 2; m.height = 2;
+            m.width = 2;
+            m.height = 2;
             f.maps.push_back(m);
         }
         bool ok = false;
@@ -243,9 +250,23 @@ TEST(DM1DungeonFile, TruncatedAndDamagedFilesNeverOverrun) {
     Fixture fx = SmallDungeon();
     Layout L;
     const Bytes file = BuildDungeon(fx, false, true, &L);
-    std::vector<size_t> cuts = {0, 1, 20, 43, 44, 45, L.mapHeaders + 8, L.columnIndex, L.columnIndex + 3,
-                                L.objectList + 1, L.text + 2, L.databases[3] + 5, L.databases[14],
-                                L.maps + 1, L.mapStart[1] + 10, L.checksum, L.checksum + 1};
+    std::vector<size_t> cuts = {0,
+                                1,
+                                20,
+                                43,
+                                44,
+                                45,
+                                L.mapHeaders + 8,
+                                L.columnIndex,
+                                L.columnIndex + 3,
+                                L.objectList + 1,
+                                L.text + 2,
+                                L.databases[3] + 5,
+                                L.databases[14],
+                                L.maps + 1,
+                                L.mapStart[1] + 10,
+                                L.checksum,
+                                L.checksum + 1};
     for (size_t cut : cuts) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         Bytes part(file.begin(), file.begin() + std::min(cut, file.size()));
@@ -258,10 +279,16 @@ TEST(DM1DungeonFile, TruncatedAndDamagedFilesNeverOverrun) {
         // Whatever was read, the model writes out again.
         bool wrote = false;
         WriteOut(*d, &wrote);
-        if (ok) { EXPECT_TRUE(wrote); }
+        if (ok) {
+            EXPECT_TRUE(wrote);
+        }
     }
 
-    struct Damage { const char* what; size_t offset; uint16_t value; };
+    struct Damage {
+        const char* what;
+        size_t offset;
+        uint16_t value;
+    };
     const Damage damages[] = {
         {"map count 255", 4, 0x00FF},
         {"object list size 65535", 10, 0xFFFF},
@@ -274,8 +301,10 @@ TEST(DM1DungeonFile, TruncatedAndDamagedFilesNeverOverrun) {
     for (const Damage& dm : damages) {
         SCOPED_TRACE(dm.what);
         Bytes bad = file;
-        if (dm.offset == 4) bad[4] = uint8_t(dm.value);
-        else PutLE16(bad, dm.offset, dm.value);
+        if (dm.offset == 4)
+            bad[4] = uint8_t(dm.value);
+        else
+            PutLE16(bad, dm.offset, dm.value);
         bool ok = true;
         std::unique_ptr<DM1Dungeon> d;
         qdltest::Capture([&] { d = ReadBytesInto(bad, &ok); });
@@ -371,7 +400,8 @@ TEST(DM1DungeonFile, BuiltFromNothingLocatesEveryMap) {
         const size_t at = mapData + GetLE16(file, mh + 16 * m);
         const int h = ((GetLE16(file, mh + 16 * m + 8) >> 11) & 31) + 1;
         // Tile (x, y) of map m sits at x * height + y.
-        for (int x : {0, 2}) for (int y : {0, 3}) EXPECT_EQ(d.maps[m].tiles[x][y], file[at + size_t(x * h + y)]);
+        for (int x : {0, 2})
+            for (int y : {0, 3}) EXPECT_EQ(d.maps[m].tiles[x][y], file[at + size_t(x * h + y)]);
     }
     EXPECT_EQ(uint8_t(kSquareStairs << 5), file[mapData + GetLE16(file, mh + 16) + 2 * 9 + 3]);
 
@@ -388,8 +418,8 @@ TEST(DM1DungeonFile, EditedDungeonRoundTrips) {
     ASSERT_TRUE(ok);
     d->SetTileType(0, 1, 1, kSquarePit);
     d->SetTileType(1, 2, 5, kSquareDoor);
-    ASSERT_NE(kThingEnd, d->AddMisc(1, 4, 0, 7, 1, 2));                 // a tile that had nothing
-    ASSERT_NE(kThingEnd, d->AddClothing(4, 4, 0, 9, 0, 1, 0));          // onto the item tile
+    ASSERT_NE(kThingEnd, d->AddMisc(1, 4, 0, 7, 1, 2));                               // a tile that had nothing
+    ASSERT_NE(kThingEnd, d->AddClothing(4, 4, 0, 9, 0, 1, 0));                        // onto the item tile
     ASSERT_NE(kThingEnd, d->AddCreature(3, 1, 1, 22, kThingEnd, 3, 1, 40, 0, 0, 0));  // map 1
     d->AddWallOrnament(1, 11);
 

@@ -14,9 +14,9 @@
 #include "core/zfile.h"
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
+#include "dungeon/std_tables.h"
 #include "support/dungeon/dungeon_builder.h"
 #include "support/dungeon/model_compare.h"
-#include "dungeon/std_tables.h"
 #include "support/test_support.h"
 
 using namespace qdlfix;
@@ -37,13 +37,14 @@ void WriteTables(const qdltest::TempDir& dir, bool activationList = true) {
                                             "50;;SK;;Generator;Generator\n"
                                             "12;;SK;;Party Pad;Party Pad\n");
     if (activationList)
-        dir.Write("qdl/DM_ActivationList.csv", "ID;INDEX;CATEGORY;NAME\n"
-                                               "25;2;Weapon;Torch\n"
-                                               "2;0;Potion;Mon Potion\n"
-                                               "60;9;Misc;Iron Key\n"
-                                               "61;2;Scroll;Scroll\n"
-                                               "63;7;Scroll;Bad Scroll\n"
-                                               "62;5;Nothing;Unknown\n");
+        dir.Write("qdl/DM_ActivationList.csv",
+                  "ID;INDEX;CATEGORY;NAME\n"
+                  "25;2;Weapon;Torch\n"
+                  "2;0;Potion;Mon Potion\n"
+                  "60;9;Misc;Iron Key\n"
+                  "61;2;Scroll;Scroll\n"
+                  "63;7;Scroll;Bad Scroll\n"
+                  "62;5;Nothing;Unknown\n");
     qdltest::Capture([] { StdTables_Load(); });
 }
 
@@ -68,24 +69,23 @@ struct ConversionFixture {
         FixMap& b = f.maps[1];
         a.creatures = {4, 9};  // 4 names no group: the conversion drops it
         // Actuators; index 0 is the builder's wall actuator on map 0 (0,3).
-        f.records[3].push_back({W(kEnd), W(ActuatorW2(6, 5)), W(0x0180), W(0)});           // 1
+        f.records[3].push_back({W(kEnd), W(ActuatorW2(6, 5)), W(0x0180), W(0)});  // 1
         a.firsts[{2, 1}] = ThingOf(3, 1, 0);
-        f.records[3].push_back({W(ThingOf(3, 3, 2)), W(ActuatorW2(3, 25)), W(ActuatorW4(0, true, false)),
-                                W(Target(7, 3))});                                          // 2
-        f.records[3].push_back({W(ThingOf(3, 4, 2)), W(ActuatorW2(4, 2)), W(ActuatorW4(0, false, false)),
-                                W(0)});                                                     // 3
-        f.records[3].push_back({W(kEnd), W(ActuatorW2(14, 3)), W(0), W(0)});                // 4
+        f.records[3].push_back(
+            {W(ThingOf(3, 3, 2)), W(ActuatorW2(3, 25)), W(ActuatorW4(0, true, false)), W(Target(7, 3))});          // 2
+        f.records[3].push_back({W(ThingOf(3, 4, 2)), W(ActuatorW2(4, 2)), W(ActuatorW4(0, false, false)), W(0)});  // 3
+        f.records[3].push_back({W(kEnd), W(ActuatorW2(14, 3)), W(0), W(0)});                                       // 4
         a.firsts[{7, 3}] = ThingOf(3, 2, 2);
         f.records[4].push_back({W(kEnd), W(kEnd), B(9), B(0x01), W(20), W(0), W(0), W(0), W(0)});
         a.firsts[{5, 3}] = ThingOf(4, 1);
 
         b.walls = {38, 46};
-        f.records[3].push_back({W(kEnd), W(ActuatorW2(127, 0)), W(0), W(0)});               // 5
+        f.records[3].push_back({W(kEnd), W(ActuatorW2(127, 0)), W(0), W(0)});  // 5
         b.firsts[{0, 2}] = ThingOf(3, 5, 1);
-        f.records[3].push_back({W(ThingOf(3, 7, 1)), W(ActuatorW2(5, 0)), W(ActuatorW4(1, false, true)),
-                                W(Target(4, 2))});                                          // 6
-        f.records[3].push_back({W(ThingOf(5, 5, 1)), W(ActuatorW2(6, 0)), W(ActuatorW4(2, false, true)),
-                                W(Target(4, 2))});                                          // 7
+        f.records[3].push_back(
+            {W(ThingOf(3, 7, 1)), W(ActuatorW2(5, 0)), W(ActuatorW4(1, false, true)), W(Target(4, 2))});  // 6
+        f.records[3].push_back(
+            {W(ThingOf(5, 5, 1)), W(ActuatorW2(6, 0)), W(ActuatorW4(2, false, true)), W(Target(4, 2))});  // 7
         f.records[5].push_back({W(kEnd), W(0x0002)});  // weapon 5: the torch
         b.firsts[{4, 2}] = ThingOf(3, 6, 1);
     }
@@ -156,16 +156,21 @@ TEST(DM1ToDM2, BuilderDungeonConvertsWordByWordAndReadsBack) {
     // ornament and one creature type left, experience 3, door types 0/1.
     // Map 1: 5 x 7, level 1, (11,12), walls 38, 46 plus 91, 92.
     const HeaderCase headers[] = {
-        {0, {0, 0, 0x80, 0x01, 0, 0, 10, 12, uint8_t((7 << 6) | (5 << 11)), uint8_t(((7 << 6) | (5 << 11)) >> 8),
-             2, 1, 0x11, 0x30, 0x30, 0x10}},
-        {1, {0, 0, 0x80, 0x01, 0, 0, 11, 12, uint8_t(1 | (4 << 6) | (6 << 11)), uint8_t((1 | (4 << 6) | (6 << 11)) >> 8),
-             4, 1, 0x00, 0x40, 0x30, 0x01}},
+        {0,
+         {0, 0, 0x80, 0x01, 0, 0, 10, 12, uint8_t((7 << 6) | (5 << 11)), uint8_t(((7 << 6) | (5 << 11)) >> 8), 2, 1,
+          0x11, 0x30, 0x30, 0x10}},
+        {1,
+         {0, 0, 0x80, 0x01, 0, 0, 11, 12, uint8_t(1 | (4 << 6) | (6 << 11)), uint8_t((1 | (4 << 6) | (6 << 11)) >> 8),
+          4, 1, 0x00, 0x40, 0x30, 0x01}},
     };
     for (const HeaderCase& hc : headers) {
         SCOPED_TRACE("map header " + std::to_string(hc.map));
         uint8_t expect[16];
         std::memcpy(expect, hc.bytes, 16);
-        if (hc.map == 1) { expect[0] = file[44 + 16]; expect[1] = file[44 + 17]; }  // data offset
+        if (hc.map == 1) {
+            expect[0] = file[44 + 16];
+            expect[1] = file[44 + 17];
+        }  // data offset
         for (int i = 0; i < 16; ++i) EXPECT_EQ(expect[i], file[44 + 16 * hc.map + i]) << "byte " << i;
     }
     EXPECT_EQ(0, GetLE16(file, 44));
@@ -405,8 +410,8 @@ TEST_F(DM1ToDM2Model, ActuatorTypeTableOnWalls) {
     struct Case {
         int oldType, newType;
         bool onceAfter;
-    } cases[] = {{2, 42, false}, {5, 29, false}, {6, 29, false}, {8, 0, false},  {9, 0, false},
-                 {11, 0, false}, {12, 0, false}, {13, 0, false}, {16, 0, false}, {17, 0, false},
+    } cases[] = {{2, 42, false},  {5, 29, false},  {6, 29, false},  {8, 0, false},   {9, 0, false},
+                 {11, 0, false},  {12, 0, false},  {13, 0, false},  {16, 0, false},  {17, 0, false},
                  {10, 10, false}, {15, 14, false}, {18, 18, false}, {14, 33, false}, {7, 0, false}};
     auto d = Rooms(1);
     std::vector<ThingId> ids;
@@ -451,10 +456,10 @@ TEST_F(DM1ToDM2Model, SecondPassReportsOverlongAndLoopingChains) {
     qdltest::Captured log;
     auto t = Convert(d.get(), &log);
     // Each tile says it once and counts the rest of its lines.
-    EXPECT_TRUE(qdltest::InOrder(log.out, {"Stack [0,2,2] having > 256 items! (257) ?\n", "REF = [5 / 256 (0)]!\n",
-                                           "... (43 more)\n", "Stack [0,3,3] having > 256 items! (257) ?\n",
-                                           "This is certainly an error. Debug that prog!\n", "... (767 more)\n",
-                                           "End of 2nd Pass for Creatures"}));
+    EXPECT_TRUE(qdltest::InOrder(
+        log.out, {"Stack [0,2,2] having > 256 items! (257) ?\n", "REF = [5 / 256 (0)]!\n", "... (43 more)\n",
+                  "Stack [0,3,3] having > 256 items! (257) ?\n", "This is certainly an error. Debug that prog!\n",
+                  "... (767 more)\n", "End of 2nd Pass for Creatures"}));
     EXPECT_EQ(std::string::npos, log.out.find("(258) ?"));
     EXPECT_NE(std::string::npos, log.err.find("STOP"));
 }

@@ -189,8 +189,16 @@ TEST(DM2DungeonFile, FailuresAndDamage) {
         cap = qdltest::Capture([&] { ReadDm2(over, &ok); });
         EXPECT_FALSE(ok);
     }
-    std::vector<size_t> cuts = {1, 43, 44, L.mapHeaders + 3, L.objectList, L.text + 1, L.databases[4] + 7,
-                                L.databases[12] + 2, L.maps + 20, L.checksum + 1};
+    std::vector<size_t> cuts = {1,
+                                43,
+                                44,
+                                L.mapHeaders + 3,
+                                L.objectList,
+                                L.text + 1,
+                                L.databases[4] + 7,
+                                L.databases[12] + 2,
+                                L.maps + 20,
+                                L.checksum + 1};
     for (size_t cut : cuts) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         Bytes part(file.begin(), file.begin() + std::min(cut, file.size()));
@@ -199,7 +207,9 @@ TEST(DM2DungeonFile, FailuresAndDamage) {
         qdltest::Capture([&] { d = ReadDm2(part, &ok); });
         bool wrote = false;
         qdltest::Capture([&] { WriteDm2(*d, &wrote); });
-        if (ok) { EXPECT_TRUE(wrote); }
+        if (ok) {
+            EXPECT_TRUE(wrote);
+        }
     }
 }
 

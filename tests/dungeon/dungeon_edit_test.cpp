@@ -34,9 +34,7 @@ std::vector<ThingId> ChainOf(Dungeon& d, int map, int x, int y) {
 }
 
 // Writes a raw next link into a record (a damaged file's chain).
-void SetLink(Dungeon& d, ThingId of, ThingId next) {
-    WriteLE16(d.GetRecord(ThingCategory(of), ThingIndex(of)), next);
-}
+void SetLink(Dungeon& d, ThingId of, ThingId next) { WriteLE16(d.GetRecord(ThingCategory(of), ThingIndex(of)), next); }
 
 uint16_t Word(Dungeon& d, ThingId id, int offset) {
     return ReadLE16(d.GetRecord(ThingCategory(id), ThingIndex(id)) + offset);
@@ -83,8 +81,8 @@ TEST(DungeonLink, RefusalsLeaveTheTileAlone) {
     } refused[] = {
         {0, 1, 1, kThingEnd},
         {0, 1, 1, kThingNone},
-        {0, 1, 1, a},                          // already on the tile
-        {0, 1, 1, ThingWithPosition(a, 3)},    // the same thing at another position
+        {0, 1, 1, a},                        // already on the tile
+        {0, 1, 1, ThingWithPosition(a, 3)},  // the same thing at another position
         {0, 32, 1, MakeThingId(5, 1, 0)},
         {256, 1, 1, MakeThingId(5, 1, 0)},
         {-1, 1, 1, MakeThingId(5, 1, 0)},
@@ -334,7 +332,7 @@ TEST(DungeonCreate, StubsAndFullOrMissingDatabasesCreateNothing) {
 TEST(DungeonMaps, SetMapHeaderWritesBothHeadersAndFills) {
     auto d = std::make_unique<Dungeon>();
     d->maps[2].tiles[0][0] = 0x1F;
-    d->maps[2].tiles[12][3] = 0x55;  // outside the new size
+    d->maps[2].tiles[12][3] = 0x55;    // outside the new size
     d->mapHeaders[2].bytes[8] = 0x30;  // bits 4-5 kept
     ASSERT_TRUE(d->SetMapHeader(2, 12, 3, 0x17, 40, 50, 0x0D, 0x1B));
     for (const MapHeader* h : {&d->mapHeaders[2], &d->dm2MapHeaders[2]}) {

@@ -150,14 +150,9 @@ TEST(DungeonModel, SubtypeByCategory) {
         uint8_t bytes[4];  // bytes 2..5 of the record
         int subtype;
     } cases[] = {
-        {3, {0xFF, 0x12, 0, 0}, 0x7F},
-        {5, {0x85, 0x00, 0, 0}, 0x05},
-        {6, {0x2A, 0xFF, 0, 0}, 0x2A},
-        {10, {0x7F, 0x00, 0, 0}, 0x7F},
-        {4, {0, 0, 0xF0, 0}, -16},
-        {8, {0x55, 0x1D, 0, 0}, 0x1D},
-        {0, {0xFF, 0xFF, 0, 0}, 0},
-        {9, {0xFF, 0xFF, 0, 0}, 0},
+        {3, {0xFF, 0x12, 0, 0}, 0x7F},  {5, {0x85, 0x00, 0, 0}, 0x05}, {6, {0x2A, 0xFF, 0, 0}, 0x2A},
+        {10, {0x7F, 0x00, 0, 0}, 0x7F}, {4, {0, 0, 0xF0, 0}, -16},     {8, {0x55, 0x1D, 0, 0}, 0x1D},
+        {0, {0xFF, 0xFF, 0, 0}, 0},     {9, {0xFF, 0xFF, 0, 0}, 0},
     };
     for (const Case& c : cases) {
         ThingId id = d->AllocRecord(c.category);
@@ -181,12 +176,10 @@ TEST(DungeonModel, GetTileReadsInsideTheMapAndWallBeyond) {
         int x, y, map;
         int tile;
     } cases[] = {
-        {9, 6, 0, 0x21}, {9, 0, 0, 0x22}, {0, 6, 0, 0x23}, {10, 6, 0, 0},
-        {9, 7, 0, 0},    {-1, 0, 0, 0},   {0, -1, 0, 0},   {0, 0, -1, 0},
-        {0, 0, 2, 0},    {0, 0, 300, 0},
+        {9, 6, 0, 0x21}, {9, 0, 0, 0x22}, {0, 6, 0, 0x23}, {10, 6, 0, 0}, {9, 7, 0, 0},
+        {-1, 0, 0, 0},   {0, -1, 0, 0},   {0, 0, -1, 0},   {0, 0, 2, 0},  {0, 0, 300, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(d->GetTile(c.x, c.y, c.map), c.tile) << c.x << "," << c.y << "," << c.map;
+    for (const Case& c : cases) EXPECT_EQ(d->GetTile(c.x, c.y, c.map), c.tile) << c.x << "," << c.y << "," << c.map;
 }
 
 TEST(DungeonModel, TileSettersRefuseMapsOutsideTheModel) {
@@ -195,7 +188,7 @@ TEST(DungeonModel, TileSettersRefuseMapsOutsideTheModel) {
         int map, x, y;
         bool accepted;
     } cases[] = {
-        {0, 0, 0, true},   {0, 255, 255, true}, {1, 3, 3, true},  {2, 0, 0, false},
+        {0, 0, 0, true},   {0, 255, 255, true}, {1, 3, 3, true},   {2, 0, 0, false},
         {-1, 0, 0, false}, {0, 256, 0, false},  {0, 0, -1, false}, {256, 0, 0, false},
     };
     for (const Case& c : cases) {

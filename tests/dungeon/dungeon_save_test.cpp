@@ -8,8 +8,7 @@
 namespace {
 
 template <class D>
-void ExpectSaveResults()
-{
+void ExpectSaveResults() {
     qdltest::TempDir dir;
     D* d = new D();
     ASSERT_TRUE(d->AddMap(4, 4));
@@ -24,4 +23,4 @@ void ExpectSaveResults()
 TEST(DungeonSave, FailedSaveIsReportedDm1) { ExpectSaveResults<DM1Dungeon>(); }
 TEST(DungeonSave, FailedSaveIsReportedDm2) { ExpectSaveResults<DM2Dungeon>(); }
 
-} // namespace
+}  // namespace

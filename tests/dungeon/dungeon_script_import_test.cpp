@@ -80,8 +80,8 @@ TEST_F(ScriptImport, ItemLinesAddDefaultThingsOnTheCurrentSquare) {
         int category;  // -1: nothing is added
     };
     const Case cases[] = {
-        {"TELEPORTER", 1}, {"CREATURE", 4}, {"WEAPON", 5}, {"CLOTHING", 6}, {"MISC", 10},
-        {"POTION", -1},    {"SCROLL", -1},  {"TEXT", -1},  {"CHEST", -1},   {"MISSILE", -1},
+        {"TELEPORTER", 1}, {"CREATURE", 4},  {"WEAPON", 5}, {"CLOTHING", 6}, {"MISC", 10},
+        {"POTION", -1},    {"SCROLL", -1},   {"TEXT", -1},  {"CHEST", -1},   {"MISSILE", -1},
         {"CLOUD", -1},     {"ACTUATOR", -1}, {"SWORD", -1}, {"weapon", -1},
     };
     int x = 0;
@@ -103,27 +103,27 @@ TEST_F(ScriptImport, ItemLinesAddDefaultThingsOnTheCurrentSquare) {
         EXPECT_EQ(usedBefore[c.category] + 1, d->databases[c.category].used);
         const uint8_t* r = d->GetThingRecord(first);
         switch (c.category) {
-        case 1:  // targets its own square, and the square becomes a teleporter
-            EXPECT_EQ(unsigned(x | (7 << 5)), ReadLE16(r + 2) & 0x3FFu);
-            EXPECT_EQ(0, r[5]);
-            EXPECT_EQ(kSquareTeleporter, Type(0, x, 7));
-            break;
-        case 4:
-            EXPECT_EQ(0, r[4]);
-            EXPECT_EQ(kThingEnd, ReadLE16(r + 2));
-            EXPECT_EQ(16, ReadLE16(r + 6));
-            EXPECT_EQ(20, ReadLE16(r + 8));
-            EXPECT_EQ(24, ReadLE16(r + 10));
-            EXPECT_EQ(32, ReadLE16(r + 12));
-            EXPECT_EQ(0, (ReadLE16(r + 14) >> 5) & 3);  // one creature
-            EXPECT_EQ(1, d->mapHeaders[0].CreatureTypeCount());
-            break;
-        case 6:
-        case 10:
-            EXPECT_EQ(0x80u, ReadLE16(r + 2) & 0xFFu);  // type 0, kept
-            break;
-        default:
-            break;
+            case 1:  // targets its own square, and the square becomes a teleporter
+                EXPECT_EQ(unsigned(x | (7 << 5)), ReadLE16(r + 2) & 0x3FFu);
+                EXPECT_EQ(0, r[5]);
+                EXPECT_EQ(kSquareTeleporter, Type(0, x, 7));
+                break;
+            case 4:
+                EXPECT_EQ(0, r[4]);
+                EXPECT_EQ(kThingEnd, ReadLE16(r + 2));
+                EXPECT_EQ(16, ReadLE16(r + 6));
+                EXPECT_EQ(20, ReadLE16(r + 8));
+                EXPECT_EQ(24, ReadLE16(r + 10));
+                EXPECT_EQ(32, ReadLE16(r + 12));
+                EXPECT_EQ(0, (ReadLE16(r + 14) >> 5) & 3);  // one creature
+                EXPECT_EQ(1, d->mapHeaders[0].CreatureTypeCount());
+                break;
+            case 6:
+            case 10:
+                EXPECT_EQ(0x80u, ReadLE16(r + 2) & 0xFFu);  // type 0, kept
+                break;
+            default:
+                break;
         }
     }
 }
@@ -183,8 +183,9 @@ TEST_F(ScriptImport, ListStopsAtFifteenEntries) {
 TEST_F(ScriptImport, CommentsUnknownLinesAndEmptyStreamsChangeNothing) {
     d->maps[0].tiles[0][0] = 0x20;
     Import("");
-    Import("REM TILE WALL X 0 Y 0\nREMARK TILE WALL X 0 Y 0\n\n   \nrem TILE WALL X 0 Y 0\n"
-           "DEFINE CREATURE #01 MUMMY\nSET TYPE 1 VALUE 2\nCHANGE LEVEL 4\n");
+    Import(
+        "REM TILE WALL X 0 Y 0\nREMARK TILE WALL X 0 Y 0\n\n   \nrem TILE WALL X 0 Y 0\n"
+        "DEFINE CREATURE #01 MUMMY\nSET TYPE 1 VALUE 2\nCHANGE LEVEL 4\n");
     EXPECT_EQ(0x20, d->maps[0].tiles[0][0]);
     EXPECT_EQ(0, d->header.mapCount);
     EXPECT_TRUE(ImportDungeonScript(nullptr));

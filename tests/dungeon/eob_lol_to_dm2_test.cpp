@@ -66,11 +66,11 @@ struct Source {
         s.SetTileByte(0, 2, 2, 0xE0);
         s.SetTileByte(0, 3, 3, TileByte(4, 0x3));
         s.SetTileByte(0, 4, 4, TileByte(7, 0x1F));  // extern with every low bit
-        s.mapHeaders[0].bytes[12] = 0x13;      // one creature type, three door ornaments
+        s.mapHeaders[0].bytes[12] = 0x13;           // one creature type, three door ornaments
         s.maps[0].creatureTypes[0] = 4;
         const uint8_t doors[] = {1, 5, 7};
         std::memcpy(s.maps[0].doorOrnaments, doors, 3);
-        s.mapHeaders[0].bytes[13] = 0x50;      // an experience level the DM2 form drops
+        s.mapHeaders[0].bytes[13] = 0x50;  // an experience level the DM2 form drops
         s.mapHeaders[1].bytes[12] = 0x10;
         s.maps[1].creatureTypes[0] = 7;
         s.mapHeaders[2].bytes[12] = 0x20;
@@ -105,9 +105,8 @@ struct Source {
 
 std::unique_ptr<DM2Dungeon> Convert(Source& src, bool lol, std::string* out = nullptr) {
     auto t = std::make_unique<DM2Dungeon>();
-    qdltest::Captured log = qdltest::Capture([&] {
-        EXPECT_FALSE(lol ? t->ConvertFromLoL(src.d.get()) : t->ConvertFromEOB(src.d.get()));
-    });
+    qdltest::Captured log =
+        qdltest::Capture([&] { EXPECT_FALSE(lol ? t->ConvertFromLoL(src.d.get()) : t->ConvertFromEOB(src.d.get())); });
     if (out) *out = log.out;
     return t;
 }
@@ -202,7 +201,8 @@ TEST(EobLolToDM2, LolCopiesChainsAndRewritesDoorsPortraitsAndCreatureLists) {
     EXPECT_EQ(src.misc, t->GetNextThing(t->maps[0].firstThings[2][3]) & 0x3FFF);
 
     // Door: bit 6 set, the rest kept.
-    EXPECT_EQ(uint16_t(ReadLE16(src.d->GetThingRecord(src.door) + 2) | 0x40), ReadLE16(t->GetThingRecord(src.door) + 2));
+    EXPECT_EQ(uint16_t(ReadLE16(src.d->GetThingRecord(src.door) + 2) | 0x40),
+              ReadLE16(t->GetThingRecord(src.door) + 2));
     // Portrait: type 126, value 35 mod 16, once set, graphics = position of
     // 91 in its own map's list, which gains 91 and 92 once.
     const uint8_t* p = t->GetThingRecord(src.portrait);

@@ -125,8 +125,9 @@ TEST(MapReportFile, WeaponLinesOfEveryMap) {
     // Title, 4 tile lines, 4 category lines, then 47 lines per map.
     ASSERT_EQ(1u + 4 + 4 + 4 * 47, lines.size());
     const size_t map3 = 1 + 4 + 4 + 3 * 47;
-    EXPECT_EQ("MAP 003: |0000||0000||0000||0000||0000||0004||0000||0000||0000||0000||0000||0000||0000||0000||0000||0000|",
-              lines[1 + 4 + 3]);
+    EXPECT_EQ(
+        "MAP 003: |0000||0000||0000||0000||0000||0004||0000||0000||0000||0000||0000||0000||0000||0000||0000||0000|",
+        lines[1 + 4 + 3]);
     EXPECT_EQ("MAP 003 : WEAPONS:", lines[map3]);
     EXPECT_EQ("000(00): 0001 Eye of Time", lines[map3 + 1]);
     EXPECT_EQ("001(01): 0000 StormRing", lines[map3 + 2]);
@@ -181,10 +182,17 @@ std::unique_ptr<DM1Dungeon> BuildMaps(const std::vector<TextMap>& maps) {
             for (size_t x = 0; x < t.rows[y].size(); ++x) {
                 int type = kSquareFloor;
                 switch (t.rows[y][x]) {
-                case 'W': type = kSquareWall; break;
-                case '~': type = kSquareExtern; break;
-                case 'o': type = kSquarePit; break;
-                default: break;
+                    case 'W':
+                        type = kSquareWall;
+                        break;
+                    case '~':
+                        type = kSquareExtern;
+                        break;
+                    case 'o':
+                        type = kSquarePit;
+                        break;
+                    default:
+                        break;
                 }
                 d->SetTileType(int(m), int(x), int(y), type);
             }
@@ -208,21 +216,14 @@ TEST(DistanceMapCompute, FewestStepsAroundWalls) {
     // only round the bottom row.
     TextMap room;
     room.rows = {
-        "..W....",
-        ".WW.WW.",
-        ".W..W..",
-        ".WWWW.W",
-        ".......",
+        "..W....", ".WW.WW.", ".W..W..", ".WWWW.W", ".......",
     };
     auto d = BuildMaps({room});
     auto dm = std::make_unique<DistanceMap>(d.get());
     ASSERT_TRUE(dm->Compute());
     const G expected = {
-        {0, 1, -1, 17, 16, 15, 14},
-        {1, -1, -1, 18, -1, -1, 13},
-        {2, -1, 20, 19, -1, 11, 12},
-        {3, -1, -1, -1, -1, 10, -1},
-        {4, 5, 6, 7, 8, 9, 10},
+        {0, 1, -1, 17, 16, 15, 14},  {1, -1, -1, 18, -1, -1, 13}, {2, -1, 20, 19, -1, 11, 12},
+        {3, -1, -1, -1, -1, 10, -1}, {4, 5, 6, 7, 8, 9, 10},
     };
     EXPECT_EQ(expected, Grid(*dm, 0, 7, 5));
     EXPECT_EQ(20, dm->largestDistance[0]);
@@ -281,11 +282,7 @@ TEST(DistanceMapCompute, StartSquares) {
 TEST(DistanceMapCompute, EnclosedStartReachesNothing) {
     TextMap room;
     room.rows = {
-        ".....",
-        ".WWW.",
-        ".W.W.",
-        ".WWW.",
-        ".....",
+        ".....", ".WWW.", ".W.W.", ".WWW.", ".....",
     };
     room.startX = 2;
     room.startY = 2;

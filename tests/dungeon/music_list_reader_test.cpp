@@ -56,7 +56,8 @@ TEST(MusicListReader, ListsAndWhatTheyLoad) {
         {"any indentation, CR LF, file first", "  <file>theme.mid</file>\r\n<path>music</path>\r\n", true,
          std::string("MThd\0\0\0\x06", 8)},
         {"later lines replace earlier ones",
-         "<path>music</path>\n<file>theme.mid</file>\n<path>alt</path>\n<file>other.mid</file>\n<file>theme.mid</file>\n",
+         "<path>music</path>\n<file>theme.mid</file>\n<path>alt</path>\n<file>other.mid</file>\n<file>theme.mid</"
+         "file>\n",
          true, "alt theme"},
         {"the value ends at a blank", "<path>music</path> trailing words\n<file>other.mid</file>\tmore\n", true,
          "other"},

@@ -44,18 +44,18 @@ Bytes DungeonBlocks(bool withChecksum) {
     f.U16(1);
     f.U16(0x0000);
     f.U16(1);
-    for (int c = 0; c < 16; ++c) f.U16(c == 5 ? 1 : 0); // one weapon
+    for (int c = 0; c < 16; ++c) f.U16(c == 5 ? 1 : 0);  // one weapon
     // Map header.
-    f.U16(0);                            // map data offset
-    for (int i = 0; i < 4; ++i) f.U8(0); // kept bytes
-    f.U8(4);                             // X offset
-    f.U8(5);                             // Y offset
-    f.U16((2 << 6) | (1 << 11) | 2);     // width 3, height 2, level 2
-    f.U8(0);                             // wall ornaments
-    f.U8(0);                             // floor ornaments
-    f.U8(0x10);                          // one creature type, no door ornaments
+    f.U16(0);                             // map data offset
+    for (int i = 0; i < 4; ++i) f.U8(0);  // kept bytes
+    f.U8(4);                              // X offset
+    f.U8(5);                              // Y offset
+    f.U16((2 << 6) | (1 << 11) | 2);      // width 3, height 2, level 2
+    f.U8(0);                              // wall ornaments
+    f.U8(0);                              // floor ornaments
+    f.U8(0x10);                           // one creature type, no door ornaments
     f.U8(0);
-    f.U8(0x30);                          // graphics set 3
+    f.U8(0x30);  // graphics set 3
     f.U8(0);
     // Column index (3 columns): object-list entries of earlier columns.
     f.U16(0);
@@ -75,7 +75,7 @@ Bytes DungeonBlocks(bool withChecksum) {
     f.U8(0x20);
     f.U8(0x20);
     f.U8(0x20);
-    f.U8(7); // creature list
+    f.U8(7);  // creature list
     if (withChecksum) f.Checksum();
     return f;
 }
@@ -103,7 +103,7 @@ public:
         g_probeSize = stream ? stream->Size() : 0;
         g_probeEmbedded = embedded;
         kind = 5;
-        return false; // the result is not looked at
+        return false;  // the result is not looked at
     }
 };
 Dungeon* MakeProbe() { return new ProbeDungeon(); }
@@ -126,7 +126,7 @@ TEST(OpenDungeon, ReadsWithTheReaderOfTheGameId) {
     ExpectTorchMap(d);
     EXPECT_EQ(d->dm2MapHeaders[0].GraphicsSet(), 3);
     delete d;
-    EXPECT_EQ(CurrentDungeon(), nullptr); // opening never touches the current dungeon
+    EXPECT_EQ(CurrentDungeon(), nullptr);  // opening never touches the current dungeon
 }
 
 TEST(OpenDungeon, GameIdsWithoutReaderGiveNothingSilently) {
@@ -143,8 +143,7 @@ TEST(OpenDungeon, AFileThatCannotBeReadGivesNothingWithTheOpenReport) {
     qdltest::TempDir dir;
     dir.Write("folder/inside.txt", "x");
     for (uint32_t id : {10u, 11u, 13u, 12u, 20u}) {
-        qdltest::Captured cap =
-            qdltest::Capture([&] { EXPECT_EQ(OpenDungeon("missing.dat", id), nullptr) << id; });
+        qdltest::Captured cap = qdltest::Capture([&] { EXPECT_EQ(OpenDungeon("missing.dat", id), nullptr) << id; });
         EXPECT_NE(cap.err.find("Can't open file missing.dat"), std::string::npos) << cap.err;
     }
     qdltest::Captured cap = qdltest::Capture([] { EXPECT_EQ(OpenDungeon("folder", 10), nullptr); });
@@ -155,7 +154,7 @@ TEST(OpenDungeon, AFileThatCannotBeReadGivesNothingWithTheOpenReport) {
 TEST(OpenDungeon, ATruncatedFileStillGivesItsPartlyFilledDungeon) {
     qdltest::TempDir dir;
     Bytes f = DungeonBlocks(true);
-    f.b.resize(44 + 16); // header and map header only
+    f.b.resize(44 + 16);  // header and map header only
     dir.Write("short.dat", f.b);
     Dungeon* d = nullptr;
     qdltest::Capture([&] { d = OpenDungeon("short.dat", 10); });
@@ -235,7 +234,7 @@ TEST_F(CurrentDungeonTest, SetCurrentDungeonChecksThePointerAndLeavesTheWindowAl
     EXPECT_TRUE(SetCurrentDungeon(other));
     EXPECT_EQ(CurrentDungeon(), other);
     EXPECT_TRUE(g_window.empty());
-    delete made; // replaced, not owned any more
+    delete made;  // replaced, not owned any more
 }
 
 TEST_F(CurrentDungeonTest, CloseClearsTheWindowAndTheCurrentDungeon) {
@@ -274,8 +273,8 @@ TEST_F(CurrentDungeonTest, LoadFunctionsReadAndPublish) {
 
 TEST_F(CurrentDungeonTest, SavedGameDungeonFollowsItsHeader) {
     Bytes save;
-    for (int i = 0; i < 42; ++i) save.U8(0xA5); // saved-game header
-    Bytes blocks = DungeonBlocks(false);          // embedded: no checksum
+    for (int i = 0; i < 42; ++i) save.U8(0xA5);  // saved-game header
+    Bytes blocks = DungeonBlocks(false);         // embedded: no checksum
     save.b.insert(save.b.end(), blocks.b.begin(), blocks.b.end());
     dir_.Write("game.sav", save.b);
     Dungeon* d = LoadDungeonDM2("game.sav", true);
@@ -294,4 +293,4 @@ TEST_F(CurrentDungeonTest, AMissingFileLeavesAnEmptyCurrentDungeon) {
     EXPECT_EQ(g_window, (std::vector<Dungeon*>{d}));
 }
 
-} // namespace
+}  // namespace

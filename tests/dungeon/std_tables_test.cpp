@@ -4,6 +4,7 @@
 // tables of the runtime folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -11,7 +12,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "dungeon/std_tables.h"
@@ -20,9 +20,9 @@
 namespace {
 
 const char* const kStdFiles[] = {
-    "std_doors.csv",     "std_wactuators.csv", "std_factuators.csv", "std_walls.csv",
-    "std_floors.csv",    "std_creatures.csv",  "std_weapons.csv",    "std_clothings.csv",
-    "std_potions.csv",   "std_containers.csv", "std_miscs.csv",
+    "std_doors.csv",   "std_wactuators.csv", "std_factuators.csv", "std_walls.csv",
+    "std_floors.csv",  "std_creatures.csv",  "std_weapons.csv",    "std_clothings.csv",
+    "std_potions.csv", "std_containers.csv", "std_miscs.csv",
 };
 
 // A set of small tables in qdl/ of a fresh working folder, then loaded.
@@ -32,8 +32,8 @@ protected:
         const std::string header = "#ID;DM;SK;STD-DM;STD-SK;STANDARD\n";
         dir_.Write("qdl/std_weapons.csv", header +
                                               "2;DM;;Torch;Torch SK;\n"
-                                              "7;;;Orphan;;\n"          // no game marker
-                                              "7;DM;;Firestaff;;\n"     // same number, marked
+                                              "7;;;Orphan;;\n"       // no game marker
+                                              "7;DM;;Firestaff;;\n"  // same number, marked
                                               "2;;SK;;Dm2 Torch;Torch SK\n"
                                               "40;;SK;;Fallback;Unknown Item\n"
                                               "9;DM;;Nameless;Nowhere;\n");
@@ -41,10 +41,12 @@ protected:
                                                 "2;DM;;Giggler;Giggler;\n"
                                                 "13;;SK;;Giggler;Giggler\n"
                                                 "5;DM;;Ruster;;\n");
-        dir_.Write("qdl/std_wactuators.csv", header + "4;DM;;Item Eater;Eater;\n"
-                                                      "30;;SK;;Eater;Eater\n");
-        dir_.Write("qdl/std_factuators.csv", header + "3;DM;;Party;Party Pad;\n"
-                                                      "12;;SK;;Party Pad;Party Pad\n");
+        dir_.Write("qdl/std_wactuators.csv", header +
+                                                 "4;DM;;Item Eater;Eater;\n"
+                                                 "30;;SK;;Eater;Eater\n");
+        dir_.Write("qdl/std_factuators.csv", header +
+                                                 "3;DM;;Party;Party Pad;\n"
+                                                 "12;;SK;;Party Pad;Party Pad\n");
         dir_.Write("qdl/std_doors.csv", header + "0;DM;;Grate;;\n1;;SK;;Wooden Door;\n");
         dir_.Write("qdl/std_clothings.csv", header + "3;DM;;Sandals;;\n");
         dir_.Write("qdl/std_potions.csv", header + "15;DM;;Water Flask;;\n");
@@ -67,18 +69,21 @@ TEST_F(StdTablesFixture, ItemNamesByNumberCategoryAndKind) {
         const char* expected;
     };
     const Case cases[] = {
-        {2, 5, 1, "Torch"},       {2, 5, 3, "Dm2 Torch"},   // the game column picks the row
-        {7, 5, 1, "Firestaff"},                             // a row without "DM" is skipped
-        {2, 14, 1, "Torch"},      {2, 15, 3, "Dm2 Torch"},  // missiles and clouds read weapons
-        {2, 4, 1, "Giggler"},     {13, 4, 3, "Giggler"},    {5, 4, 3, ""},
-        {4, 3, 1, "Item Eater"},  {0, 0, 1, "Grate"},       {1, 0, 3, "Wooden Door"},
-        {3, 6, 1, "Sandals"},     {15, 8, 1, "Water Flask"}, {0, 9, 1, "Chest"},
-        {9, 10, 1, "Iron Key"},
-        {3, 2, 1, ""},            // floor actuators have no name lookup
-        {2, 5, 0, ""},            {2, 5, 2, ""},            {2, 5, 7, ""}, // other kinds
-        {0, 7, 1, ""},            {0, 1, 1, ""},            {0, 11, 1, ""}, {0, 13, 1, ""},
-        {0, -1, 1, ""},           {0, 16, 1, ""},           {99, 5, 1, ""},
-        {-2, 5, 1, ""},
+        {2, 5, 1, "Torch"},     {2, 5, 3, "Dm2 Torch"},   // the game column picks the row
+        {7, 5, 1, "Firestaff"},                           // a row without "DM" is skipped
+        {2, 14, 1, "Torch"},    {2, 15, 3, "Dm2 Torch"},  // missiles and clouds read weapons
+        {2, 4, 1, "Giggler"},   {13, 4, 3, "Giggler"},
+        {5, 4, 3, ""},          {4, 3, 1, "Item Eater"},
+        {0, 0, 1, "Grate"},     {1, 0, 3, "Wooden Door"},
+        {3, 6, 1, "Sandals"},   {15, 8, 1, "Water Flask"},
+        {0, 9, 1, "Chest"},     {9, 10, 1, "Iron Key"},
+        {3, 2, 1, ""},  // floor actuators have no name lookup
+        {2, 5, 0, ""},          {2, 5, 2, ""},
+        {2, 5, 7, ""},  // other kinds
+        {0, 7, 1, ""},          {0, 1, 1, ""},
+        {0, 11, 1, ""},         {0, 13, 1, ""},
+        {0, -1, 1, ""},         {0, 16, 1, ""},
+        {99, 5, 1, ""},         {-2, 5, 1, ""},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(StdItemName(c.number, c.category, c.kind), c.expected)
@@ -98,16 +103,16 @@ TEST_F(StdTablesFixture, TranslateThroughTheStandardName) {
         int number, selector, source, target, expected;
     };
     const Case cases[] = {
-        {2, 0, 10, 13, 13},   // creatures: Giggler -> Giggler of Dungeon Master II
-        {4, 1, 10, 13, 30},   // wall actuators
-        {3, 2, 10, 13, 12},   // floor actuators
-        {2, 3, 10, 13, 2},    // weapons: "Torch SK" is the standard of SK row 2
-        {5, 0, 10, 13, 0},    // a Dungeon Master row without a match
-        {9, 3, 10, 13, 0},    // a standard name no SK row carries
-        {77, 3, 10, 13, 40},  // no row: "Unknown Item" finds the SK row of that standard
-        {77, 0, 10, 13, 0},   // ... but only in a table that has one
-        {2, 4, 10, 13, 0},    {2, -1, 10, 13, 0}, // selectors without a table
-        {2, 0, 13, 10, 0},    {2, 0, 10, 10, 0},  {2, 0, 11, 13, 0}, // other game pairs
+        {2, 0, 10, 13, 13},                       // creatures: Giggler -> Giggler of Dungeon Master II
+        {4, 1, 10, 13, 30},                       // wall actuators
+        {3, 2, 10, 13, 12},                       // floor actuators
+        {2, 3, 10, 13, 2},                        // weapons: "Torch SK" is the standard of SK row 2
+        {5, 0, 10, 13, 0},                        // a Dungeon Master row without a match
+        {9, 3, 10, 13, 0},                        // a standard name no SK row carries
+        {77, 3, 10, 13, 40},                      // no row: "Unknown Item" finds the SK row of that standard
+        {77, 0, 10, 13, 0},                       // ... but only in a table that has one
+        {2, 4, 10, 13, 0},   {2, -1, 10, 13, 0},  // selectors without a table
+        {2, 0, 13, 10, 0},   {2, 0, 10, 10, 0},  {2, 0, 11, 13, 0},  // other game pairs
     };
     for (const Case& c : cases)
         EXPECT_EQ(StdTranslateId(c.number, c.selector, c.source, c.target), c.expected)
@@ -121,18 +126,18 @@ TEST_F(StdTablesFixture, ActivationEntries) {
     EXPECT_STREQ(category, "Weapon");
 
     std::strcpy(category, "keep");
-    EXPECT_EQ(StdActivationLookup(40, category), 0); // no index cell
+    EXPECT_EQ(StdActivationLookup(40, category), 0);  // no index cell
     EXPECT_STREQ(category, "Misc");
 
     std::strcpy(category, "keep");
-    EXPECT_EQ(StdActivationLookup(41, category), 17); // no category cell: buffer untouched
+    EXPECT_EQ(StdActivationLookup(41, category), 17);  // no category cell: buffer untouched
     EXPECT_STREQ(category, "keep");
 
     std::strcpy(category, "keep");
-    EXPECT_EQ(StdActivationLookup(999, category), 0); // no entry
+    EXPECT_EQ(StdActivationLookup(999, category), 0);  // no entry
     EXPECT_STREQ(category, "keep");
 
-    EXPECT_EQ(StdActivationLookup(25, nullptr), 2); // no buffer: index only
+    EXPECT_EQ(StdActivationLookup(25, nullptr), 2);  // no buffer: index only
 }
 
 TEST_F(StdTablesFixture, ActivationCategoryCopyIsBounded) {
@@ -163,9 +168,9 @@ TEST_F(StdTablesFixture, ALongNameIsCutToTheResultBuffer) {
 }
 
 TEST(StdTables, CategoryDisplayNames) {
-    const char* names[] = {"Door",   "Teleporter", "Text",          "Actuator", "Creature", "Weapon",
-                           "Clothing", "Scroll",   "Potion",        "Container", "Miscellaneous",
-                           "u11",    "u12",        "u13",           "Missile",  "Cloud"};
+    const char* names[] = {"Door",     "Teleporter", "Text",    "Actuator",  "Creature",      "Weapon",
+                           "Clothing", "Scroll",     "Potion",  "Container", "Miscellaneous", "u11",
+                           "u12",      "u13",        "Missile", "Cloud"};
     for (int c = 0; c < 16; ++c) EXPECT_STREQ(StdCategoryName(c), names[c]) << c;
     EXPECT_STREQ(StdCategoryName(-1), "");
     EXPECT_STREQ(StdCategoryName(16), "");
@@ -177,11 +182,27 @@ TEST(StdTables, CreatureSoundNames) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, "Walk"},   {1, "Turn"},   {2, "Get Hit ?"}, {3, "Eat / Drink ?"}, {4, "Jump"},
-        {5, "Swing / Kick"}, {6, "War Cry ?"}, {7, "Attack"}, {11, "Think"}, {12, "Accept"},
-        {13, "Refuse"}, {14, "Spawn"}, {17, "Die"}, {18, "Brow / Yell / Call"}, {141, "Knocked"},
-        {255, "---"},  {8, "Unknown"}, {16, "Unknown"}, {-1, "Unknown"}, {256, "Unknown"},
-        {141 + 256, "Unknown"}, // the whole signed code counts
+        {0, "Walk"},
+        {1, "Turn"},
+        {2, "Get Hit ?"},
+        {3, "Eat / Drink ?"},
+        {4, "Jump"},
+        {5, "Swing / Kick"},
+        {6, "War Cry ?"},
+        {7, "Attack"},
+        {11, "Think"},
+        {12, "Accept"},
+        {13, "Refuse"},
+        {14, "Spawn"},
+        {17, "Die"},
+        {18, "Brow / Yell / Call"},
+        {141, "Knocked"},
+        {255, "---"},
+        {8, "Unknown"},
+        {16, "Unknown"},
+        {-1, "Unknown"},
+        {256, "Unknown"},
+        {141 + 256, "Unknown"},  // the whole signed code counts
     };
     for (const Case& c : cases) {
         char out[kDM2AnimNameMin];
@@ -196,9 +217,18 @@ TEST(StdTables, AnimSequenceNamesUseTheLowByte) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, "Stand"}, {3, "Turn Right + Move 2a"}, {17, "Spawn / Apparition / Still"}, {19, "Death"},
-        {28, "State 1 / Yell Call / Accept"}, {32, "Think"}, {47, "??Switch Button??"},
-        {0x12F, "??Switch Button??"}, {255, "---"}, {-1, "---"}, {5, "Unknown"}, {18, "Unknown"},
+        {0, "Stand"},
+        {3, "Turn Right + Move 2a"},
+        {17, "Spawn / Apparition / Still"},
+        {19, "Death"},
+        {28, "State 1 / Yell Call / Accept"},
+        {32, "Think"},
+        {47, "??Switch Button??"},
+        {0x12F, "??Switch Button??"},
+        {255, "---"},
+        {-1, "---"},
+        {5, "Unknown"},
+        {18, "Unknown"},
         {256, "Stand"},
     };
     for (const Case& c : cases) {
@@ -225,7 +255,7 @@ TEST(StdTables, AnimNamesRefuseABadBufferAndStayInsideTheirBound) {
 }
 
 TEST(StdTables, MissingFolderLeavesEveryLookupEmpty) {
-    qdltest::TempDir dir; // no qdl folder here
+    qdltest::TempDir dir;  // no qdl folder here
     qdltest::Captured loading = qdltest::Capture([] { StdTables_Load(); });
     EXPECT_EQ(qdltest::CountOf(loading.err, "Can't open file"), 17u) << loading.err;
     EXPECT_EQ(qdltest::CountOf(loading.err, "qdl/std_weapons.csv"), 4u);
@@ -253,8 +283,10 @@ TEST(StdTablesDeathTest, FirstLookupsLoadOnceAcrossThreads) {
                                   std::vector<std::thread> threads;
                                   for (int i = 0; i < 8; ++i)
                                       threads.emplace_back([i] {
-                                          if (i % 2) StdItemName(i, 5, 1);
-                                          else StdTranslateId(i, 0, 10, 13);
+                                          if (i % 2)
+                                              StdItemName(i, 5, 1);
+                                          else
+                                              StdTranslateId(i, 0, 10, 13);
                                       });
                                   for (std::thread& t : threads) t.join();
                               }).err;
@@ -289,20 +321,41 @@ TEST_F(AuthoredTables, KnownObjectNames) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, 0, 1, "Iron Grate"},      {3, 0, 1, "Force Field"},     {9, 0, 3, "Demon Gate"},
-        {1, 3, 1, "Something"},       {4, 3, 1, "Item Eater"},      {18, 3, 1, "The End"},
+        {0, 0, 1, "Iron Grate"},
+        {3, 0, 1, "Force Field"},
+        {9, 0, 3, "Demon Gate"},
+        {1, 3, 1, "Something"},
+        {4, 3, 1, "Item Eater"},
+        {18, 3, 1, "The End"},
         {127, 3, 1, "Champion Portrait"},
-        {0, 4, 1, "Scorpion"},        {2, 4, 1, "Giggler"},         {14, 4, 1, "Jawa"},
-        {26, 4, 1, "Grey Lord"},      {0, 4, 3, "Thorn Demon"},     {13, 4, 3, "Giggler"},
-        {23, 4, 3, "Lord Dragoth"},   {49, 4, 3, "Attack Minion"},  {87, 4, 3, "Evil Attack Minion"},
-        {0, 5, 1, "Eye of Time"},     {2, 5, 1, "Torch"},           {8, 5, 1, "Dagger"},
+        {0, 4, 1, "Scorpion"},
+        {2, 4, 1, "Giggler"},
+        {14, 4, 1, "Jawa"},
+        {26, 4, 1, "Grey Lord"},
+        {0, 4, 3, "Thorn Demon"},
+        {13, 4, 3, "Giggler"},
+        {23, 4, 3, "Lord Dragoth"},
+        {49, 4, 3, "Attack Minion"},
+        {87, 4, 3, "Evil Attack Minion"},
+        {0, 5, 1, "Eye of Time"},
+        {2, 5, 1, "Torch"},
+        {8, 5, 1, "Dagger"},
         {45, 5, 1, "The Firestaff Powered"},
-        {0, 6, 1, "Cape"},            {24, 6, 1, "Crown of Nerra"}, {57, 6, 1, "Halter"},
-        {0, 8, 1, "Mon Potion"},      {15, 8, 1, "Water Flask"},    {20, 8, 1, "Empty Flask"},
+        {0, 6, 1, "Cape"},
+        {24, 6, 1, "Crown of Nerra"},
+        {57, 6, 1, "Halter"},
+        {0, 8, 1, "Mon Potion"},
+        {15, 8, 1, "Water Flask"},
+        {20, 8, 1, "Empty Flask"},
         {0, 9, 1, "Chest"},
-        {0, 10, 1, "Compass"},        {39, 10, 1, "Moonstone"},     {52, 10, 1, "Bones"},
-        {0, 14, 1, "Eye of Time"},    {0, 15, 1, "Eye of Time"},
-        {27, 4, 1, ""},               {46, 5, 1, ""},               {21, 8, 1, ""},
+        {0, 10, 1, "Compass"},
+        {39, 10, 1, "Moonstone"},
+        {52, 10, 1, "Bones"},
+        {0, 14, 1, "Eye of Time"},
+        {0, 15, 1, "Eye of Time"},
+        {27, 4, 1, ""},
+        {46, 5, 1, ""},
+        {21, 8, 1, ""},
         {0, 7, 1, ""},
     };
     for (const Case& c : cases)
@@ -324,9 +377,9 @@ TEST_F(AuthoredTables, ActivationListCoversEveryDungeonMasterObject) {
         const char* category;
     };
     const Case cases[] = {
-        {0, 0, "Scroll"},     {1, 0, "Container"}, {2, 0, "Potion"},  {22, 20, "Potion"},
-        {23, 0, "Weapon"},    {25, 2, "Weapon"},   {68, 45, "Weapon"}, {69, 0, "Clothing"},
-        {126, 57, "Clothing"}, {127, 0, "Misc"},   {179, 52, "Misc"},
+        {0, 0, "Scroll"},      {1, 0, "Container"}, {2, 0, "Potion"},   {22, 20, "Potion"},
+        {23, 0, "Weapon"},     {25, 2, "Weapon"},   {68, 45, "Weapon"}, {69, 0, "Clothing"},
+        {126, 57, "Clothing"}, {127, 0, "Misc"},    {179, 52, "Misc"},
     };
     for (const Case& c : cases) {
         char category[kStdActivationCategoryMin] = "";
@@ -369,4 +422,4 @@ TEST_F(AuthoredTables, RowsAreWellFormed) {
     }
 }
 
-} // namespace
+}  // namespace

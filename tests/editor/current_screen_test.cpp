@@ -14,8 +14,7 @@ namespace {
 
 class CurrentScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         screen_ = Screen_Create();
         window_ = new Window();
         window_->SetName("MAP");
@@ -27,8 +26,7 @@ protected:
         screen_->AddElement(hidden_);
         CloseDungeon();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetCurrentScreen(nullptr);
         CloseDungeon();
         delete screen_;
@@ -42,8 +40,7 @@ protected:
     Element* hidden_ = nullptr;
 };
 
-TEST_F(CurrentScreenTest, SetVariableReachesVisibleElementsOnly)
-{
+TEST_F(CurrentScreenTest, SetVariableReachesVisibleElementsOnly) {
     // Without a current Screen nothing happens.
     SetCurrentScreen(nullptr);
     EXPECT_TRUE(CurrentScreen_SetVariable("MAP", 3, true));
@@ -60,8 +57,7 @@ TEST_F(CurrentScreenTest, SetVariableReachesVisibleElementsOnly)
     EXPECT_EQ(hidden_->GetVariable("MAP"), 0);
 }
 
-TEST_F(CurrentScreenTest, DungeonHooksTellTheMapWindow)
-{
+TEST_F(CurrentScreenTest, DungeonHooksTellTheMapWindow) {
     CurrentScreen_InstallDungeonHooks();
     SetCurrentScreen(screen_);
 
@@ -87,4 +83,4 @@ TEST_F(CurrentScreenTest, DungeonHooksTellTheMapWindow)
     EXPECT_NE(window_->GetVariable("DUNGEON"), reinterpret_cast<intptr_t>(CurrentDungeon()));
 }
 
-} // namespace
+}  // namespace

@@ -22,31 +22,26 @@ using qdltest::TempDir;
 
 class EditorHotkeysTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Capture([] { ServerUI_Init(); });
         CloseDungeon();
         SetCurrentScreen(nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetCurrentScreen(nullptr);
         delete screen_;
         delete window_;
         CloseDungeon();
     }
     // A current DM2 dungeon with the given number of maps.
-    Dungeon* Dm2WithMaps(int maps)
-    {
+    Dungeon* Dm2WithMaps(int maps) {
         DM2Dungeon* d = new DM2Dungeon();
-        for (int i = 0; i < maps; ++i)
-            d->AddMap(32, 32);
+        for (int i = 0; i < maps; ++i) d->AddMap(32, 32);
         SetCurrentDungeon(d);
         return d;
     }
     // A current Screen holding the Window "MAP".
-    Element* MapWindow()
-    {
+    Element* MapWindow() {
         screen_ = Screen_Create();
         window_ = new Window();
         window_->SetName("MAP");
@@ -62,22 +57,16 @@ using Command = bool (*)();
 
 struct Step {
     Command command;
-    int start;      // index before the command
-    int expected;   // index after it
+    int start;     // index before the command
+    int expected;  // index after it
 };
 
-TEST_F(EditorHotkeysTest, PagingWithoutADungeonStopsAt0And255)
-{
+TEST_F(EditorHotkeysTest, PagingWithoutADungeonStopsAt0And255) {
     const Step steps[] = {
-        {&EditorCmd_PreviousMap, 0, 0},
-        {&EditorCmd_PreviousMap, 7, 6},
-        {&EditorCmd_NextMap, 0, 1},
-        {&EditorCmd_NextMap, 254, 255},
-        {&EditorCmd_NextMap, 255, 255},
-        {&EditorCmd_FirstMap, 40, 0},
-        {&EditorCmd_LastMap, 40, 40},   // nothing to go by
-        {&EditorCmd_ClampMap, -5, 0},
-        {&EditorCmd_ClampMap, 300, 300},
+        {&EditorCmd_PreviousMap, 0, 0}, {&EditorCmd_PreviousMap, 7, 6},  {&EditorCmd_NextMap, 0, 1},
+        {&EditorCmd_NextMap, 254, 255}, {&EditorCmd_NextMap, 255, 255},  {&EditorCmd_FirstMap, 40, 0},
+        {&EditorCmd_LastMap, 40, 40},  // nothing to go by
+        {&EditorCmd_ClampMap, -5, 0},   {&EditorCmd_ClampMap, 300, 300},
     };
     for (const Step& s : steps) {
         ServerUI_SetMapIndex(s.start);
@@ -86,8 +75,7 @@ TEST_F(EditorHotkeysTest, PagingWithoutADungeonStopsAt0And255)
     }
 }
 
-TEST_F(EditorHotkeysTest, PagingFollowsTheMapCount)
-{
+TEST_F(EditorHotkeysTest, PagingFollowsTheMapCount) {
     struct Case {
         int maps;
         Step step;
@@ -116,8 +104,7 @@ TEST_F(EditorHotkeysTest, PagingFollowsTheMapCount)
     }
 }
 
-TEST_F(EditorHotkeysTest, IndexIsShownInTheMapWindow)
-{
+TEST_F(EditorHotkeysTest, IndexIsShownInTheMapWindow) {
     Element* window = MapWindow();
     Dm2WithMaps(4);
     ServerUI_SetMapIndex(1);
@@ -142,8 +129,7 @@ TEST_F(EditorHotkeysTest, IndexIsShownInTheMapWindow)
     delete plain;
 }
 
-TEST_F(EditorHotkeysTest, CycleMapSetTurnsTheUpperNibbleOfByte14)
-{
+TEST_F(EditorHotkeysTest, CycleMapSetTurnsTheUpperNibbleOfByte14) {
     struct Case {
         uint8_t before;
         uint8_t after;
@@ -160,8 +146,7 @@ TEST_F(EditorHotkeysTest, CycleMapSetTurnsTheUpperNibbleOfByte14)
     }
 }
 
-TEST_F(EditorHotkeysTest, CycleMapSetLeavesOtherDungeonsAlone)
-{
+TEST_F(EditorHotkeysTest, CycleMapSetLeavesOtherDungeonsAlone) {
     DM1Dungeon* d = new DM1Dungeon();
     d->AddMap(32, 32);
     SetCurrentDungeon(d);
@@ -176,8 +161,7 @@ TEST_F(EditorHotkeysTest, CycleMapSetLeavesOtherDungeonsAlone)
     EditorCmd_CycleMapSet();
 }
 
-TEST_F(EditorHotkeysTest, NewDm2DungeonIsCurrentAndShown)
-{
+TEST_F(EditorHotkeysTest, NewDm2DungeonIsCurrentAndShown) {
     Element* window = MapWindow();
     ServerUI_SetMapIndex(6);
     EditorCmd_NewDm2Dungeon();
@@ -190,8 +174,7 @@ TEST_F(EditorHotkeysTest, NewDm2DungeonIsCurrentAndShown)
     EXPECT_EQ(window->GetVariable("MAP"), 0);
 }
 
-TEST_F(EditorHotkeysTest, AddAndClearMapNeedACurrentDungeon)
-{
+TEST_F(EditorHotkeysTest, AddAndClearMapNeedACurrentDungeon) {
     EditorCmd_AddMap();
     EditorCmd_ClearMap();
     EXPECT_EQ(CurrentDungeon(), nullptr);
@@ -205,8 +188,7 @@ TEST_F(EditorHotkeysTest, AddAndClearMapNeedACurrentDungeon)
     EXPECT_EQ(d->GetTile(3, 4, 1), 0);
 }
 
-TEST_F(EditorHotkeysTest, WorkDungeonSavesAndLoadsBack)
-{
+TEST_F(EditorHotkeysTest, WorkDungeonSavesAndLoadsBack) {
     TempDir dir;
     dir.Write("work/readme.txt", "");
     Dungeon* d = Dm2WithMaps(3);
@@ -226,8 +208,7 @@ TEST_F(EditorHotkeysTest, WorkDungeonSavesAndLoadsBack)
     delete d;
 }
 
-TEST_F(EditorHotkeysTest, SaveWorkDungeonWritesOnlyDm2Dungeons)
-{
+TEST_F(EditorHotkeysTest, SaveWorkDungeonWritesOnlyDm2Dungeons) {
     TempDir dir;
     dir.Write("work/readme.txt", "");
     DM1Dungeon* d = new DM1Dungeon();
@@ -237,8 +218,7 @@ TEST_F(EditorHotkeysTest, SaveWorkDungeonWritesOnlyDm2Dungeons)
     EXPECT_FALSE(dir.Exists("work/dungeon.dat"));
 }
 
-TEST_F(EditorHotkeysTest, LoadCommandsMakeADm2DungeonCurrentAtMap0)
-{
+TEST_F(EditorHotkeysTest, LoadCommandsMakeADm2DungeonCurrentAtMap0) {
     // The files are absent here: the loaders still give an empty current
     // DM2 dungeon, and the index goes back to 0.
     TempDir dir;
@@ -255,8 +235,7 @@ TEST_F(EditorHotkeysTest, LoadCommandsMakeADm2DungeonCurrentAtMap0)
     }
 }
 
-TEST_F(EditorHotkeysTest, ImportMasterScriptStartsANewDungeon)
-{
+TEST_F(EditorHotkeysTest, ImportMasterScriptStartsANewDungeon) {
     TempDir dir;
     Dungeon* before = Dm2WithMaps(2);
     Capture([] { EditorCmd_ImportMasterScript(); });
@@ -266,8 +245,7 @@ TEST_F(EditorHotkeysTest, ImportMasterScriptStartsANewDungeon)
     delete before;
 }
 
-TEST_F(EditorHotkeysTest, WheelPagesOneMapPerStep)
-{
+TEST_F(EditorHotkeysTest, WheelPagesOneMapPerStep) {
     EditorHotkeys_InstallWheelPaging();
     ServerUI_SetCharLoop(nullptr);
     qdltest::ScriptedSource source;
@@ -275,16 +253,12 @@ TEST_F(EditorHotkeysTest, WheelPagesOneMapPerStep)
         return std::deque<qdltest::Step>{{qdltest::Button(true, button), {}, 0, 0},
                                          {qdltest::Button(false, button), {}, 0, 0}};
     };
-    auto run = [&](std::deque<qdltest::Step> steps) {
-        Capture([&] { qdltest::RunScriptedLoop(source, steps); });
-    };
+    auto run = [&](std::deque<qdltest::Step> steps) { Capture([&] { qdltest::RunScriptedLoop(source, steps); }); };
 
     // Without a current dungeon the index runs from 0 up to 255.
     std::deque<qdltest::Step> steps = wheel(SDL_BUTTON_WHEELDOWN);
-    for (const auto& s : wheel(SDL_BUTTON_WHEELDOWN))
-        steps.push_back(s);
-    for (const auto& s : wheel(SDL_BUTTON_WHEELUP))
-        steps.push_back(s);
+    for (const auto& s : wheel(SDL_BUTTON_WHEELDOWN)) steps.push_back(s);
+    for (const auto& s : wheel(SDL_BUTTON_WHEELUP)) steps.push_back(s);
     run(steps);
     EXPECT_EQ(ServerUI_MapIndex(), 1);
 
@@ -296,4 +270,4 @@ TEST_F(EditorHotkeysTest, WheelPagesOneMapPerStep)
     ServerUI_SetWheelHandler(nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "editor/editor_input.h"
-#include "host/gui.h"
 #include "editor_fixture.h"
+#include "host/gui.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ using editorfix::TileByte;
 struct Editor {
     Element element;
     std::vector<int> keys = std::vector<int>(323, 0);
-    explicit Editor(Dungeon* d, int map = 0)
-    {
+    explicit Editor(Dungeon* d, int map = 0) {
         element.SetVariablePtr("DUNGEON", d);
         element.SetVariable("MAP", map);
     }
@@ -25,21 +24,16 @@ struct Editor {
     void Input(MouseState mouse) { EditorInput(&element, keys.data(), mouse); }
 };
 
-MouseState At(int x, int y)
-{
+MouseState At(int x, int y) {
     MouseState m;
     m.x = x;
     m.y = y;
     return m;
 }
 
-MouseState OnTile(int tx, int ty)
-{
-    return At(48 + 16 * tx + 8, 60 + 16 * ty + 8);
-}
+MouseState OnTile(int tx, int ty) { return At(48 + 16 * tx + 8, 60 + 16 * ty + 8); }
 
-MouseState Click(MouseState m, bool left, bool pressed = true)
-{
+MouseState Click(MouseState m, bool left, bool pressed = true) {
     m.pressed = pressed;
     m.held = true;
     m.left = left;
@@ -47,15 +41,19 @@ MouseState Click(MouseState m, bool left, bool pressed = true)
     return m;
 }
 
-TEST(EditorInput, CursorFollowsTheMouseClampedToTheGrid)
-{
+TEST(EditorInput, CursorFollowsTheMouseClampedToTheGrid) {
     struct Case {
         int x, y, cx, cy;
     };
     const Case cases[] = {
-        {47, 59, 0, 0},           {48, 60, 0, 0},          {63, 75, 0, 0},
-        {64, 76, 1, 1},           {48 + 16 * 40, 60, 31, 0}, {-500, -500, 0, 0},
-        {48 + 16 * 3 + 15, 60 + 16 * 4, 3, 4}, {48 + 16 * 31 + 15, 60 + 16 * 31 + 15, 31, 31},
+        {47, 59, 0, 0},
+        {48, 60, 0, 0},
+        {63, 75, 0, 0},
+        {64, 76, 1, 1},
+        {48 + 16 * 40, 60, 31, 0},
+        {-500, -500, 0, 0},
+        {48 + 16 * 3 + 15, 60 + 16 * 4, 3, 4},
+        {48 + 16 * 31 + 15, 60 + 16 * 31 + 15, 31, 31},
     };
     auto d = MakeDungeon();
     Editor e(d.get());
@@ -66,8 +64,7 @@ TEST(EditorInput, CursorFollowsTheMouseClampedToTheGrid)
     }
 }
 
-TEST(EditorInput, PagingClampsToTheMapsAndWinsOverMarkerKeys)
-{
+TEST(EditorInput, PagingClampsToTheMapsAndWinsOverMarkerKeys) {
     auto d = MakeDungeon(1, 3);
     Editor e(d.get());
     MouseState wheelUp = At(0, 0);
@@ -82,8 +79,8 @@ TEST(EditorInput, PagingClampsToTheMapsAndWinsOverMarkerKeys)
     EXPECT_EQ(e.Var("MAP"), 2);
     e.keys[kEditorKeyPageDown] = 1;
     e.Input(At(0, 0));
-    EXPECT_EQ(e.Var("MAP"), 2);   // the last map stays
-    e.keys[kEditorKeyPageDown] = 2;   // held, not just pressed: no paging
+    EXPECT_EQ(e.Var("MAP"), 2);      // the last map stays
+    e.keys[kEditorKeyPageDown] = 2;  // held, not just pressed: no paging
     e.Input(At(0, 0));
     EXPECT_EQ(e.Var("MAP"), 2);
 
@@ -94,7 +91,7 @@ TEST(EditorInput, PagingClampsToTheMapsAndWinsOverMarkerKeys)
     EXPECT_EQ(e.Var("MAP"), 1);
     EXPECT_EQ(e.Var("MARKER"), 0);
     e.keys[kEditorKeyPageUp] = 0;
-    e.keys['3'] = 1;   // 2 and 3 at once: the first in order wins
+    e.keys['3'] = 1;  // 2 and 3 at once: the first in order wins
     e.Input(At(0, 0));
     EXPECT_EQ(e.Var("MARKER"), 2);
 
@@ -105,8 +102,7 @@ TEST(EditorInput, PagingClampsToTheMapsAndWinsOverMarkerKeys)
     EXPECT_EQ(e.Var("MAP"), 1);
 }
 
-TEST(EditorInput, PagingWithoutDungeonOrMaps)
-{
+TEST(EditorInput, PagingWithoutDungeonOrMaps) {
     Editor none(nullptr, 254);
     none.keys[kEditorKeyPageDown] = 1;
     none.Input(At(0, 0));
@@ -120,20 +116,17 @@ TEST(EditorInput, PagingWithoutDungeonOrMaps)
     EXPECT_EQ(e.Var("MAP"), 0);
 }
 
-TEST(EditorInput, ButtonsPaintFloorAndWallOnlyOverTheMapPicture)
-{
+TEST(EditorInput, ButtonsPaintFloorAndWallOnlyOverTheMapPicture) {
     auto d = MakeDungeon(1, 2, TileByte(kSquarePit, 0x0B));
     Editor e(d.get());
     e.Input(Click(OnTile(3, 4), false));
-    EXPECT_EQ(d->maps[0].tiles[3][4], TileByte(kSquareWall, 0x0B));   // attributes kept
+    EXPECT_EQ(d->maps[0].tiles[3][4], TileByte(kSquareWall, 0x0B));  // attributes kept
     e.Input(Click(OnTile(3, 4), true));
     EXPECT_EQ(d->maps[0].tiles[3][4], TileByte(kSquareFloor, 0x0B));
 
     // Held while moving paints every tile passed over, one per event.
-    for (int x = 5; x <= 8; ++x)
-        e.Input(Click(OnTile(x, 1), false, x == 5));
-    for (int x = 5; x <= 8; ++x)
-        EXPECT_EQ(d->maps[0].tiles[x][1] >> 5, kSquareWall) << x;
+    for (int x = 5; x <= 8; ++x) e.Input(Click(OnTile(x, 1), false, x == 5));
+    for (int x = 5; x <= 8; ++x) EXPECT_EQ(d->maps[0].tiles[x][1] >> 5, kSquareWall) << x;
 
     // No button down: nothing; outside the picture (map list, side panel):
     // nothing, though the cursor still moves.
@@ -145,8 +138,7 @@ TEST(EditorInput, ButtonsPaintFloorAndWallOnlyOverTheMapPicture)
         e.Input(Click(m, true));
     }
     for (int x = 0; x < 32; ++x)
-        for (int y : {0, 2, 5})
-            EXPECT_EQ(d->maps[0].tiles[x][y], pit) << x << "," << y;
+        for (int y : {0, 2, 5}) EXPECT_EQ(d->maps[0].tiles[x][y], pit) << x << "," << y;
 
     // On the second map the paint goes there.
     e.element.SetVariable("MAP", 1);
@@ -154,10 +146,9 @@ TEST(EditorInput, ButtonsPaintFloorAndWallOnlyOverTheMapPicture)
     EXPECT_EQ(d->maps[1].tiles[2][2] >> 5, kSquareFloor);
 }
 
-TEST(EditorInput, MarkerBrushIsAPlusClippedToTheGrid)
-{
+TEST(EditorInput, MarkerBrushIsAPlusClippedToTheGrid) {
     auto d = MakeDungeon();
-    d->maps[0].tiles[6][5] = TileByte(kSquareWall);   // markers refuse walls
+    d->maps[0].tiles[6][5] = TileByte(kSquareWall);  // markers refuse walls
     Editor e(d.get());
     e.keys['3'] = 1;
     e.Input(At(0, 0));
@@ -168,8 +159,7 @@ TEST(EditorInput, MarkerBrushIsAPlusClippedToTheGrid)
     std::vector<std::pair<int, int>> marked;
     for (int x = 0; x < 32; ++x)
         for (int y = 0; y < 32; ++y)
-            if (d->GetMarker(0, x, y) != 0)
-                marked.push_back({x, y});
+            if (d->GetMarker(0, x, y) != 0) marked.push_back({x, y});
     EXPECT_EQ(marked, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}}));
 
     e.Input(Click(OnTile(5, 5), true));
@@ -186,8 +176,7 @@ TEST(EditorInput, MarkerBrushIsAPlusClippedToTheGrid)
     EXPECT_EQ(d->maps[0].tiles[5][5] >> 5, kSquareFloor);
 }
 
-TEST(EditorInput, NullKeyTableAndNullElementAreHarmless)
-{
+TEST(EditorInput, NullKeyTableAndNullElementAreHarmless) {
     auto d = MakeDungeon();
     Element element;
     element.SetVariablePtr("DUNGEON", d.get());
@@ -196,4 +185,4 @@ TEST(EditorInput, NullKeyTableAndNullElementAreHarmless)
     EXPECT_TRUE(EditorInput(nullptr, nullptr, MouseState()));
 }
 
-} // namespace
+}  // namespace

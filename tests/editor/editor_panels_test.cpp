@@ -3,18 +3,18 @@
 // picture files built in the test from the BMP layout.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <string>
-#include <unistd.h>
 
 #include "core/gimage.h"
 #include "core/sys_services.h"
-#include "support/dungeon/bmp24.h"
 #include "editor/editor_pictures.h"
 #include "editor/editor_screens.h"
-#include "host/gui.h"
 #include "editor/map_info_panel.h"
 #include "editor_fixture.h"
+#include "host/gui.h"
+#include "support/dungeon/bmp24.h"
 #include "support/test_support.h"
 
 namespace {
@@ -25,17 +25,16 @@ using editorfix::MakeDungeon;
 using editorfix::Recorder;
 using editorfix::TileByte;
 
-TEST(MapInfoPanel, MapCursorTileAndThingLines)
-{
+TEST(MapInfoPanel, MapCursorTileAndThingLines) {
     auto d = MakeDungeon(1, 2, TileByte(kSquareTeleporter));
     d->mapHeaders[0].bytes[6] = 3;
     d->mapHeaders[0].bytes[7] = 4;
-    AddThing(d.get(), 0, 0, 0, 5, 2);           // Weapon : Torch
-    AddThing(d.get(), 0, 0, 0, 8, 15 << 8);     // Potion : Water Flask
-    AddThing(d.get(), 0, 0, 0, 5, 100);         // weapon type past the table
-    AddThing(d.get(), 0, 0, 0, 4, 0, 24);       // creature type 24 of a DM1 dungeon
-    AddThing(d.get(), 0, 0, 0, 4, 0, 200);      // creature type past the table
-    AddThing(d.get(), 0, 0, 0, 1, 0);           // Teleporter
+    AddThing(d.get(), 0, 0, 0, 5, 2);        // Weapon : Torch
+    AddThing(d.get(), 0, 0, 0, 8, 15 << 8);  // Potion : Water Flask
+    AddThing(d.get(), 0, 0, 0, 5, 100);      // weapon type past the table
+    AddThing(d.get(), 0, 0, 0, 4, 0, 24);    // creature type 24 of a DM1 dungeon
+    AddThing(d.get(), 0, 0, 0, 4, 0, 200);   // creature type past the table
+    AddThing(d.get(), 0, 0, 0, 1, 0);        // Teleporter
     Recorder rec;
     EXPECT_TRUE(DrawMapInfoPanel(d.get(), 0, 512));
     EXPECT_TRUE(rec.Shadowed("MAP 001 / 002"));
@@ -49,21 +48,18 @@ TEST(MapInfoPanel, MapCursorTileAndThingLines)
     for (const Call& c : rec.calls)
         if (c.text && c.x1 == 400 && c.y1 > 20 && (c.r || c.g || c.b))
             lines.push_back(std::to_string(c.y1) + " " + c.what);
-    EXPECT_EQ(lines, (std::vector<std::string>{"40 Weapon : Torch", "60 Potion : Water Flask",
-                                               "80 Weapon : ", "100 Creature : Red Dragon",
-                                               "120 Creature : ", "140 Teleporter"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"40 Weapon : Torch", "60 Potion : Water Flask", "80 Weapon : ",
+                                               "100 Creature : Red Dragon", "120 Creature : ", "140 Teleporter"}));
 }
 
-TEST(MapInfoPanel, NoThingLinesWithoutTheThingBitAndPlainCreaturesInDM2)
-{
+TEST(MapInfoPanel, NoThingLinesWithoutTheThingBitAndPlainCreaturesInDM2) {
     auto d = MakeDungeon(1, 1);
     AddThing(d.get(), 0, 0, 0, 5, 2);
     d->maps[0].tiles[0][0] &= ~0x10;
     Recorder rec;
     DrawMapInfoPanel(d.get(), 0, 512);
     EXPECT_NE(rec.FindText("Floor"), nullptr);
-    for (const Call& c : rec.calls)
-        EXPECT_FALSE(c.text && c.y1 > 20 && c.x1 == 400) << c.what;
+    for (const Call& c : rec.calls) EXPECT_FALSE(c.text && c.y1 > 20 && c.x1 == 400) << c.what;
 
     auto dm2 = MakeDungeon(3, 1);
     AddThing(dm2.get(), 0, 0, 0, 4, 0, 5);
@@ -72,16 +68,15 @@ TEST(MapInfoPanel, NoThingLinesWithoutTheThingBitAndPlainCreaturesInDM2)
     EXPECT_NE(rec2.FindText("Creature"), nullptr);
 }
 
-TEST(MapInfoPanel, PictureIndexesFromTheFileBytesAreBounded)
-{
+TEST(MapInfoPanel, PictureIndexesFromTheFileBytesAreBounded) {
     // Tables filled with pictures, so every index that gets through would
     // be read; bytes far beyond every table must only skip their picture.
     auto d = MakeDungeon(1, 1);
-    d->mapHeaders[0].bytes[15] = 0xFF;   // door types 15 and 15 (table of 4)
-    d->mapHeaders[0].bytes[12] = 0xFF;   // 15 creature types, 15 door ornaments
+    d->mapHeaders[0].bytes[15] = 0xFF;  // door types 15 and 15 (table of 4)
+    d->mapHeaders[0].bytes[12] = 0xFF;  // 15 creature types, 15 door ornaments
     d->dm2MapHeaders[0].bytes[15] = 0xFF;
     d->dm2MapHeaders[0].bytes[12] = 0xFF;
-    d->dm2MapHeaders[0].bytes[11] = 0xFF;   // 255 floor ornaments, list of 16
+    d->dm2MapHeaders[0].bytes[11] = 0xFF;  // 255 floor ornaments, list of 16
     for (int i = 0; i < 16; ++i) {
         d->maps[0].creatureTypes[i] = 250;
         d->maps[0].doorOrnaments[i] = 250;
@@ -96,8 +91,7 @@ TEST(MapInfoPanel, PictureIndexesFromTheFileBytesAreBounded)
     EXPECT_EQ(rec.FindText("MAP 301 / 001"), nullptr);
 }
 
-TEST(EditorPictures, SlotFileNames)
-{
+TEST(EditorPictures, SlotFileNames) {
     struct Case {
         int table, slot;
         const char* path;
@@ -124,17 +118,17 @@ TEST(EditorPictures, SlotFileNames)
         {5, 80, "qdl\\dm2\\floor ornates\\80 - Floorspikes.bmp"},
         {6, 0, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_STREQ(EditorPicturePath(c.table, c.slot), c.path) << c.table << "/" << c.slot;
+    for (const Case& c : cases) EXPECT_STREQ(EditorPicturePath(c.table, c.slot), c.path) << c.table << "/" << c.slot;
 }
 
-TEST(EditorPictures, LoadsPresentFilesAtHalfSizeAndLeavesEmptySlotsForMissingOnes)
-{
+TEST(EditorPictures, LoadsPresentFilesAtHalfSizeAndLeavesEmptySlotsForMissingOnes) {
     qdltest::TempDir dir;
-    dir.Write("packages/master/doors/Wooden D1.bmp",
-              bmpfix::Build(8, 6, [](int x, int) { return bmpfix::Rgb{x * 30, 10, 200}; }));
-    dir.Write("qdl/dm2/floor ornates/80 - Floorspikes.bmp",
-              bmpfix::Build(4, 4, [](int, int) { return bmpfix::Rgb{1, 2, 3}; }));
+    dir.Write("packages/master/doors/Wooden D1.bmp", bmpfix::Build(8, 6, [](int x, int) {
+                  return bmpfix::Rgb{x * 30, 10, 200};
+              }));
+    dir.Write("qdl/dm2/floor ornates/80 - Floorspikes.bmp", bmpfix::Build(4, 4, [](int, int) {
+                  return bmpfix::Rgb{1, 2, 3};
+              }));
     qdltest::Captured out = qdltest::Capture([] { LoadEditorPictures(); });
     EXPECT_EQ(EditorPicturesMissing(), 216);
     EXPECT_NE(out.err.find("216 of 218"), std::string::npos) << out.err;
@@ -143,17 +137,13 @@ TEST(EditorPictures, LoadsPresentFilesAtHalfSizeAndLeavesEmptySlotsForMissingOne
     ASSERT_TRUE(DM1DoorPictures[1]->IsValid());
     EXPECT_EQ(DM1DoorPictures[1]->GetWidth(), 4u);
     EXPECT_EQ(DM1DoorPictures[1]->GetHeight(), 3u);
-    EXPECT_EQ(DM1DoorPictures[1]->GetRed(1, 0), 60);   // old pixel (2, 0)
+    EXPECT_EQ(DM1DoorPictures[1]->GetRed(1, 0), 60);  // old pixel (2, 0)
     ASSERT_NE(DM1DoorPictures[0], nullptr);
     EXPECT_FALSE(DM1DoorPictures[0]->IsValid());
-    for (int i = 0; i < 12; ++i)
-        EXPECT_NE(DM2DoorPictures[i], nullptr);
-    for (int i = 12; i < 16; ++i)
-        EXPECT_EQ(DM2DoorPictures[i], nullptr);
-    for (int i = 0; i < kDM2CreaturePictures; ++i)
-        EXPECT_NE(DM2CreaturePictures[i], nullptr);
-    for (int i = 70; i < 80; ++i)
-        EXPECT_EQ(DM2FloorOrnatePictures[i], nullptr) << i;
+    for (int i = 0; i < 12; ++i) EXPECT_NE(DM2DoorPictures[i], nullptr);
+    for (int i = 12; i < 16; ++i) EXPECT_EQ(DM2DoorPictures[i], nullptr);
+    for (int i = 0; i < kDM2CreaturePictures; ++i) EXPECT_NE(DM2CreaturePictures[i], nullptr);
+    for (int i = 70; i < 80; ++i) EXPECT_EQ(DM2FloorOrnatePictures[i], nullptr) << i;
     ASSERT_NE(DM2FloorOrnatePictures[80], nullptr);
     EXPECT_EQ(DM2FloorOrnatePictures[80]->GetWidth(), 2u);
     ASSERT_NE(DM2FloorOrnatePictures[69], nullptr);
@@ -165,8 +155,7 @@ struct SizedElement {
     SizedElement(int w, int h) { element.Resize(w, h); }
 };
 
-TEST(EditorScreens, FileDirectoryListsTheDatFilesWithoutChangingTheWorkingDirectory)
-{
+TEST(EditorScreens, FileDirectoryListsTheDatFilesWithoutChangingTheWorkingDirectory) {
     qdltest::TempDir dir;
     dir.Write("gamedata/dm1/pc/alpha.dat", "a");
     dir.Write("gamedata/dm1/pc/beta.DAT", "b");
@@ -187,14 +176,12 @@ TEST(EditorScreens, FileDirectoryListsTheDatFilesWithoutChangingTheWorkingDirect
     EXPECT_NE(std::find(entries.begin(), entries.end(), "100 Close 255"), entries.end());
     const Call* second = nullptr;
     for (const Call& c : rec.calls)
-        if (c.text && c.y1 == 60 && c.r == 192)
-            second = &c;
-    ASSERT_NE(second, nullptr);   // entry 1 in (192, 192, 255)
+        if (c.text && c.y1 == 60 && c.r == 192) second = &c;
+    ASSERT_NE(second, nullptr);  // entry 1 in (192, 192, 255)
     EXPECT_EQ(second->what.substr(0, 4), "01: ");
     const Call* first = nullptr;
     for (const Call& c : rec.calls)
-        if (c.text && c.y1 == 40 && c.r == 255)
-            first = &c;
+        if (c.text && c.y1 == 40 && c.r == 255) first = &c;
     ASSERT_NE(first, nullptr);
     std::vector<std::string> names{first->what.substr(4), second->what.substr(4)};
     std::sort(names.begin(), names.end());
@@ -203,8 +190,7 @@ TEST(EditorScreens, FileDirectoryListsTheDatFilesWithoutChangingTheWorkingDirect
     EXPECT_EQ(rec.calls.front().x2, 600);
 }
 
-TEST(EditorScreens, FileDirectoryWithoutTheFolderShowsTitleAndClose)
-{
+TEST(EditorScreens, FileDirectoryWithoutTheFolderShowsTitleAndClose) {
     qdltest::TempDir dir;
     dir.Write("top.dat", "d");
     SizedElement e(300, 300);
@@ -216,8 +202,7 @@ TEST(EditorScreens, FileDirectoryWithoutTheFolderShowsTitleAndClose)
     EXPECT_EQ(rec.FindText("00: top.dat"), nullptr);
 }
 
-TEST(EditorScreens, MenuLoadsPicturesOnceAndDrawsColumnsAndPanel)
-{
+TEST(EditorScreens, MenuLoadsPicturesOnceAndDrawsColumnsAndPanel) {
     qdltest::TempDir dir;
     auto d = MakeDungeon(1, 1);
     SizedElement e(600, 600);
@@ -229,7 +214,7 @@ TEST(EditorScreens, MenuLoadsPicturesOnceAndDrawsColumnsAndPanel)
     GImage* old = DM1DoorPictures[0];
     DM1DoorPictures[0] = marker;
     DrawMenuScreen(&e.element);
-    EXPECT_EQ(DM1DoorPictures[0], marker);   // not loaded again
+    EXPECT_EQ(DM1DoorPictures[0], marker);  // not loaded again
     DM1DoorPictures[0] = old;
     delete marker;
 
@@ -245,8 +230,7 @@ TEST(EditorScreens, MenuLoadsPicturesOnceAndDrawsColumnsAndPanel)
     EXPECT_TRUE(rec.Shadowed("MAP 001 / 001"));
 }
 
-TEST(EditorScreens, PanelsAndFrames)
-{
+TEST(EditorScreens, PanelsAndFrames) {
     SizedElement e(200, 100);
     {
         Recorder rec;
@@ -279,4 +263,4 @@ TEST(EditorScreens, PanelsAndFrames)
     EXPECT_TRUE(FormatTestText());
 }
 
-} // namespace
+}  // namespace

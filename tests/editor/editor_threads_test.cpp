@@ -4,21 +4,20 @@
 // ThreadSanitizer, which must report nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <atomic>
 #include <chrono>
-#include <sys/stat.h>
 #include <thread>
 
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
-#include "host/gui.h"
 #include "editor_fixture.h"
+#include "host/gui.h"
 #include "support/test_support.h"
 
 namespace {
 
-TEST(EditorThreads, RedrawWhilePagingAndPaintingFromAnotherThread)
-{
+TEST(EditorThreads, RedrawWhilePagingAndPaintingFromAnotherThread) {
     qdltest::TempDir dir;
     mkdir((dir.Path() + "/output").c_str(), 0755);
     auto d = editorfix::MakeDungeon(1, 3);
@@ -53,11 +52,9 @@ TEST(EditorThreads, RedrawWhilePagingAndPaintingFromAnotherThread)
         keys[kEditorKeyPageUp] = (i % 75) == 0 ? 1 : 0;
         keys['1'] = i == 301 ? 1 : 0;
         EditorInput(&element, keys, m);
-        if (i % 50 == 0)
-            std::this_thread::yield();
+        if (i % 50 == 0) std::this_thread::yield();
     }
-    while (draws.load() < 3)
-        std::this_thread::yield();
+    while (draws.load() < 3) std::this_thread::yield();
     stop.store(true);
     graphics.join();
     EXPECT_EQ(element.GetVariable("MARKER"), 1);
@@ -65,4 +62,4 @@ TEST(EditorThreads, RedrawWhilePagingAndPaintingFromAnotherThread)
     EXPECT_LE(element.GetVariable("MAP"), 2);
 }
 
-} // namespace
+}  // namespace

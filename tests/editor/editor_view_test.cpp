@@ -3,17 +3,17 @@
 // the model.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <sys/stat.h>
+#include <cstring>
 
 #include "core/gimage.h"
 #include "core/zfile.h"
-#include "support/dungeon/bmp24.h"
-#include "mapview/tileset_collection.h"
-#include "mapview/dungeon_map_view.h"
 #include "editor/editor_view.h"
-#include "host/gui.h"
 #include "editor_fixture.h"
+#include "host/gui.h"
+#include "mapview/dungeon_map_view.h"
+#include "mapview/tileset_collection.h"
+#include "support/dungeon/bmp24.h"
 #include "support/test_support.h"
 
 namespace {
@@ -26,8 +26,7 @@ using editorfix::TileByte;
 
 struct ViewElement {
     Element element;
-    explicit ViewElement(Dungeon* d, int map = 0, int cx = 0, int cy = 0)
-    {
+    explicit ViewElement(Dungeon* d, int map = 0, int cx = 0, int cy = 0) {
         element.Move(4, 4);
         element.Resize(600, 600);
         element.SetVariablePtr("DUNGEON", d);
@@ -45,11 +44,10 @@ protected:
     qdltest::TempDir dir_;
 };
 
-TEST_F(EditorView, MapReportIsWrittenByTheFirstDrawWithADungeonOnly)
-{
+TEST_F(EditorView, MapReportIsWrittenByTheFirstDrawWithADungeonOnly) {
     auto d = MakeDungeon();
     ViewElement none(nullptr);
-    DrawEditorView(&none.element);   // no dungeon: no report
+    DrawEditorView(&none.element);  // no dungeon: no report
     const bool before = EditorView_ReportWritten();
     ViewElement view(d.get());
     DrawEditorView(&view.element);
@@ -63,8 +61,7 @@ TEST_F(EditorView, MapReportIsWrittenByTheFirstDrawWithADungeonOnly)
     EXPECT_FALSE(other.Exists("output/pcdm_master.rep"));
 }
 
-TEST_F(EditorView, WithoutDungeonShowsNoMapOnly)
-{
+TEST_F(EditorView, WithoutDungeonShowsNoMapOnly) {
     Recorder rec;
     Element element;
     DrawEditorView(&element);
@@ -76,12 +73,11 @@ TEST_F(EditorView, WithoutDungeonShowsNoMapOnly)
     EXPECT_EQ(std::vector<int>({c.r, c.g, c.b}), std::vector<int>({255, 255, 0}));
 }
 
-TEST_F(EditorView, TitleOffsetMapListAndCursorPanel)
-{
+TEST_F(EditorView, TitleOffsetMapListAndCursorPanel) {
     auto d = MakeDungeon(1, 3);
     d->mapHeaders[1].bytes[6] = 7;
     d->mapHeaders[1].bytes[7] = 12;
-    d->maps[1].tiles[3][4] = TileByte(kSquareStairs, 0x0C);   // up, north/south
+    d->maps[1].tiles[3][4] = TileByte(kSquareStairs, 0x0C);  // up, north/south
     ViewElement view(d.get(), 1, 3, 4);
     Recorder rec;
     DrawEditorView(&view.element);
@@ -101,9 +97,9 @@ TEST_F(EditorView, TitleOffsetMapListAndCursorPanel)
         EXPECT_EQ(c->y1, 40 + 18 * i);
         EXPECT_EQ(c->r, i == 1 ? 220 : 96);
     }
-    EXPECT_EQ(rec.TextsAt(610), (std::vector<std::string>{
-                                    "CURSOR : 03 04", "TILE : (3) Stairs", "ITEM : 0", "FUNC : 12",
-                                    "LEADING : Up", "DIRECTION : North/South", "--------"}));
+    EXPECT_EQ(rec.TextsAt(610),
+              (std::vector<std::string>{"CURSOR : 03 04", "TILE : (3) Stairs", "ITEM : 0", "FUNC : 12", "LEADING : Up",
+                                        "DIRECTION : North/South", "--------"}));
     const Call* tile = rec.FindText("TILE : (3) Stairs");
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->y1, 30);
@@ -112,13 +108,14 @@ TEST_F(EditorView, TitleOffsetMapListAndCursorPanel)
     EXPECT_FALSE(rec.Shadowed("TILE : (3) Stairs"));
 }
 
-TEST_F(EditorView, MapListStaysInsideTheElementWithManyMaps)
-{
+TEST_F(EditorView, MapListStaysInsideTheElementWithManyMaps) {
     // 600 pixels hold 31 rows of 18 from y 40; with more maps the column
     // shows the 31 around the current one.
-    struct Case { int maps, current, first, rows; };
+    struct Case {
+        int maps, current, first, rows;
+    };
     const Case rows[] = {
-        {1, 0, 0, 1}, {31, 30, 0, 31}, {32, 0, 0, 31}, {32, 31, 1, 31}, {255, 0, 0, 31},
+        {1, 0, 0, 1},     {31, 30, 0, 31},  {32, 0, 0, 31},      {32, 31, 1, 31},     {255, 0, 0, 31},
         {255, 15, 0, 31}, {255, 16, 1, 31}, {255, 200, 185, 31}, {255, 254, 224, 31}, {0, 0, 0, 0},
     };
     for (const Case& c : rows) {
@@ -136,8 +133,7 @@ TEST_F(EditorView, MapListStaysInsideTheElementWithManyMaps)
         DrawEditorView(&view.element);
         std::vector<const Call*> list;
         for (const Call& call : rec.calls)
-            if (call.text && call.x1 == 2 && (call.r || call.g || call.b))
-                list.push_back(&call);
+            if (call.text && call.x1 == 2 && (call.r || call.g || call.b)) list.push_back(&call);
         ASSERT_EQ(list.size(), 31u);
         const EditorMapListRows expected = EditorView_MapListRows(255, current, 600);
         for (size_t row = 0; row < list.size(); ++row) {
@@ -151,8 +147,7 @@ TEST_F(EditorView, MapListStaysInsideTheElementWithManyMaps)
     }
 }
 
-TEST_F(EditorView, TypeLinesOfEverySquareType)
-{
+TEST_F(EditorView, TypeLinesOfEverySquareType) {
     struct Case {
         uint8_t tile;
         std::vector<std::string> lines;
@@ -175,8 +170,7 @@ TEST_F(EditorView, TypeLinesOfEverySquareType)
         DrawEditorView(&view.element);
         std::vector<std::string> got;
         for (const Call& call : rec.calls)
-            if (call.text && call.x1 == 610 && call.y1 >= 90 && call.y1 < 150)
-                got.push_back(call.what);
+            if (call.text && call.x1 == 610 && call.y1 >= 90 && call.y1 < 150) got.push_back(call.what);
         EXPECT_EQ(got, c.lines) << "tile " << int(c.tile);
         const int type = c.tile >> 5;
         const Call* func = rec.FindText("FUNC : " + std::to_string(c.tile & 0x0F));
@@ -186,18 +180,17 @@ TEST_F(EditorView, TypeLinesOfEverySquareType)
     }
 }
 
-TEST_F(EditorView, ThingListNamesByCategoryWithBoundedTables)
-{
+TEST_F(EditorView, ThingListNamesByCategoryWithBoundedTables) {
     auto d = MakeDungeon(1, 1);
-    AddThing(d.get(), 0, 5, 5, 5, 2);                // weapon 2: Torch
-    AddThing(d.get(), 0, 5, 5, 8, 21 << 8);          // potion 21: "null"
-    AddThing(d.get(), 0, 5, 5, 8, 31 << 8);          // potion 31: past the table
-    AddThing(d.get(), 0, 5, 5, 6, 57);               // clothing 57: Halter
-    AddThing(d.get(), 0, 5, 5, 10, 100);             // misc 100: past the table
-    AddThing(d.get(), 0, 5, 5, 9, 0);                // container: Chest
-    AddThing(d.get(), 0, 5, 5, 3, 6);                // floor actuator 6
-    AddThing(d.get(), 0, 5, 5, 4, 0, 3);             // creature, no importer names
-    AddThing(d.get(), 0, 5, 5, 2, 0);                // text: no name
+    AddThing(d.get(), 0, 5, 5, 5, 2);        // weapon 2: Torch
+    AddThing(d.get(), 0, 5, 5, 8, 21 << 8);  // potion 21: "null"
+    AddThing(d.get(), 0, 5, 5, 8, 31 << 8);  // potion 31: past the table
+    AddThing(d.get(), 0, 5, 5, 6, 57);       // clothing 57: Halter
+    AddThing(d.get(), 0, 5, 5, 10, 100);     // misc 100: past the table
+    AddThing(d.get(), 0, 5, 5, 9, 0);        // container: Chest
+    AddThing(d.get(), 0, 5, 5, 3, 6);        // floor actuator 6
+    AddThing(d.get(), 0, 5, 5, 4, 0, 3);     // creature, no importer names
+    AddThing(d.get(), 0, 5, 5, 2, 0);        // text: no name
     ViewElement view(d.get(), 0, 5, 5);
     Recorder rec;
     DrawEditorView(&view.element);
@@ -208,11 +201,9 @@ TEST_F(EditorView, ThingListNamesByCategoryWithBoundedTables)
             lines.push_back(c.what);
             ys.push_back(c.y1);
         }
-    EXPECT_EQ(lines, (std::vector<std::string>{"5:000 Torch", "8:000 null", "8:001 ", "6:000 Halter",
-                                               "A:000 ", "9:000 Chest", "3:000 Creature Generator",
-                                               "4:000 ", "2:000 "}));
-    for (size_t i = 0; i < ys.size(); ++i)
-        EXPECT_EQ(ys[i], 180 + 20 * int(i));
+    EXPECT_EQ(lines, (std::vector<std::string>{"5:000 Torch", "8:000 null", "8:001 ", "6:000 Halter", "A:000 ",
+                                               "9:000 Chest", "3:000 Creature Generator", "4:000 ", "2:000 "}));
+    for (size_t i = 0; i < ys.size(); ++i) EXPECT_EQ(ys[i], 180 + 20 * int(i));
     const Call* weapon = rec.FindText("5:000 Torch");
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(weapon->g, ThingCategoryColors[5][1]);
@@ -221,9 +212,7 @@ TEST_F(EditorView, ThingListNamesByCategoryWithBoundedTables)
     // creature names appear once installed, and a sub-type it does not know
     // stays empty.
     d->maps[0].tiles[5][5] = TileByte(kSquareWall) | 0x10;
-    EditorView_SetImportedCreatureNames([](int subtype) -> const char* {
-        return subtype == 3 ? "Kenku" : nullptr;
-    });
+    EditorView_SetImportedCreatureNames([](int subtype) -> const char* { return subtype == 3 ? "Kenku" : nullptr; });
     Recorder again;
     DrawEditorView(&view.element);
     EditorView_SetImportedCreatureNames(nullptr);
@@ -231,8 +220,7 @@ TEST_F(EditorView, ThingListNamesByCategoryWithBoundedTables)
     EXPECT_NE(again.FindText("4:000 Kenku"), nullptr);
 }
 
-TEST_F(EditorView, UsageBarsScaleToTheDatabaseCapacity)
-{
+TEST_F(EditorView, UsageBarsScaleToTheDatabaseCapacity) {
     auto d = MakeDungeon(1, 1);
     d->header.thingCounts[5] = 1022;
     d->header.thingCounts[6] = 511;
@@ -241,8 +229,7 @@ TEST_F(EditorView, UsageBarsScaleToTheDatabaseCapacity)
     DrawEditorView(&view.element);
     std::vector<Call> rects;
     for (const Call& c : rec.calls)
-        if (!c.text)
-            rects.push_back(c);
+        if (!c.text) rects.push_back(c);
     ASSERT_EQ(rects.size(), 16u * 5u);
     for (int i = 0; i < 16; ++i) {
         const int x0 = 620 + 10 * i;
@@ -264,8 +251,7 @@ TEST_F(EditorView, UsageBarsScaleToTheDatabaseCapacity)
     EXPECT_EQ(rects[5 * 0 + 3].y1, 590);
 }
 
-TEST_F(EditorView, CursorTileIsBrightenedWithoutAccumulating)
-{
+TEST_F(EditorView, CursorTileIsBrightenedWithoutAccumulating) {
     auto d = MakeDungeon(1, 1);
     ViewElement view(d.get(), 0, -1, -1);
     DrawEditorView(&view.element);
@@ -288,8 +274,7 @@ TEST_F(EditorView, CursorTileIsBrightenedWithoutAccumulating)
     EXPECT_EQ(picture->GetGreen(16 * 7 + 8, 16 * 7 + 8), plainG);
 }
 
-TEST_F(EditorView, MapNumberOutsideTheModelShowsTheTitleOnly)
-{
+TEST_F(EditorView, MapNumberOutsideTheModelShowsTheTitleOnly) {
     auto d = MakeDungeon(1, 1);
     for (intptr_t map : {intptr_t(-3), intptr_t(256), intptr_t(1) << 40}) {
         ViewElement view(d.get());
@@ -300,19 +285,16 @@ TEST_F(EditorView, MapNumberOutsideTheModelShowsTheTitleOnly)
     }
 }
 
-TEST_F(EditorView, SideBytesLineOnlyWithExtendedMaps)
-{
+TEST_F(EditorView, SideBytesLineOnlyWithExtendedMaps) {
     auto d = MakeDungeon(1, 1);
     ViewElement view(d.get(), 0, 2, 3);
     {
         Recorder rec;
         DrawEditorView(&view.element);
-        for (const Call& c : rec.calls)
-            EXPECT_NE(c.what.substr(0, 2), "F:") << c.what;
+        for (const Call& c : rec.calls) EXPECT_NE(c.what.substr(0, 2), "F:") << c.what;
     }
     ASSERT_TRUE(d->AllocExtendedMaps(1));
-    for (int side = 0; side < 4; ++side)
-        d->SetSideGfx(0, 2, 3, side, 0x1A + side * 0x11);
+    for (int side = 0; side < 4; ++side) d->SetSideGfx(0, 2, 3, side, 0x1A + side * 0x11);
     Recorder rec;
     DrawEditorView(&view.element);
     const Call* sides = rec.FindText("F: 1A 2B 3C 4D");
@@ -323,8 +305,7 @@ TEST_F(EditorView, SideBytesLineOnlyWithExtendedMaps)
 }
 
 // A tileset strip of 16 tiles of one colour, as the project reads it.
-void LoadPlainTileset(TilesetCollection* project, int slot, bmpfix::Rgb colour)
-{
+void LoadPlainTileset(TilesetCollection* project, int slot, bmpfix::Rgb colour) {
     const std::vector<uint8_t> bytes = bmpfix::Build(256, 16, [colour](int, int) { return colour; });
     ZFile file;
     ASSERT_TRUE(file.Write(bytes.data(), static_cast<uint32_t>(bytes.size())));
@@ -332,25 +313,22 @@ void LoadPlainTileset(TilesetCollection* project, int slot, bmpfix::Rgb colour)
     ASSERT_TRUE(project->LoadTileset(&file, slot));
 }
 
-TEST_F(EditorView, ProjectTilesetByKindAndGraphicsSet)
-{
+TEST_F(EditorView, ProjectTilesetByKindAndGraphicsSet) {
     TilesetCollection project;
     project.SetTilesetCount(3);
     LoadPlainTileset(&project, 0, {200, 0, 0});
     LoadPlainTileset(&project, 2, {0, 0, 200});
     struct Case {
         int kind;
-        int graphicsSet;   // high nibble of byte 14 of the DM2 map header
+        int graphicsSet;  // high nibble of byte 14 of the DM2 map header
         bmpfix::Rgb expected;
         bool fromTileset;
     };
     const Case cases[] = {
-        {1, 2, {200, 0, 0}, true},   // Dungeon Master: set 0 whatever the header says
-        {2, 0, {200, 0, 0}, true},
-        {3, 2, {0, 0, 200}, true},   // Dungeon Master II: the map's set
-        {7, 2, {0, 0, 200}, true},
-        {3, 1, {0, 0, 0}, false},    // a slot never loaded: built-in pictures
-        {0, 0, {0, 0, 0}, false},    // other kinds: built-in pictures
+        {1, 2, {200, 0, 0}, true},                             // Dungeon Master: set 0 whatever the header says
+        {2, 0, {200, 0, 0}, true}, {3, 2, {0, 0, 200}, true},  // Dungeon Master II: the map's set
+        {7, 2, {0, 0, 200}, true}, {3, 1, {0, 0, 0}, false},   // a slot never loaded: built-in pictures
+        {0, 0, {0, 0, 0}, false},                              // other kinds: built-in pictures
     };
     for (const Case& c : cases) {
         auto d = MakeDungeon(c.kind, 1);
@@ -369,17 +347,19 @@ TEST_F(EditorView, ProjectTilesetByKindAndGraphicsSet)
     }
 }
 
-TEST(EditorNames, LookupsEndAtTheirTables)
-{
+TEST(EditorNames, LookupsEndAtTheirTables) {
     struct Case {
         const char* (*lookup)(int);
         int last;
         const char* lastName;
     };
     const Case cases[] = {
-        {EditorWeaponName, 45, "The Firestaff Powered"}, {EditorCreatureName, 26, "Grey Lord"},
-        {EditorClothingName, 57, "Halter"},              {EditorMiscName, 52, "Bones"},
-        {EditorPotionName, 22, "null"},                  {EditorWallActuatorName, 18, "The End"},
+        {EditorWeaponName, 45, "The Firestaff Powered"},
+        {EditorCreatureName, 26, "Grey Lord"},
+        {EditorClothingName, 57, "Halter"},
+        {EditorMiscName, 52, "Bones"},
+        {EditorPotionName, 22, "null"},
+        {EditorWallActuatorName, 18, "The End"},
         {EditorFloorActuatorName, 8, "Carried Item"},
     };
     for (const Case& c : cases) {
@@ -392,4 +372,4 @@ TEST(EditorNames, LookupsEndAtTheirTables)
     EXPECT_STREQ(TileTypeNames[6], "Fake wall");
 }
 
-} // namespace
+}  // namespace

@@ -104,20 +104,39 @@ TEST(BloodwychLevels, CellWordToTile) {
         int attributes;
     };
     const Case cases[] = {
-        {0x0000, kSquareFloor, 0},  {0x0040, kSquareFloor, 0},  {0x0510, kSquareFloor, 0},
-        {0x0101, kSquareWall, 0},   {0x0001, kSquareWall, 0},   {0x0002, kSquareFloor, 0},
-        {0x0712, kSquareFloor, 0},  {0x0003, kSquareFloor, 0},  {0x0103, kSquareWall, 0},
-        {0x0203, kSquareWall, 0},   {0x0013, kSquareWall, 0},
+        {0x0000, kSquareFloor, 0},
+        {0x0040, kSquareFloor, 0},
+        {0x0510, kSquareFloor, 0},
+        {0x0101, kSquareWall, 0},
+        {0x0001, kSquareWall, 0},
+        {0x0002, kSquareFloor, 0},
+        {0x0712, kSquareFloor, 0},
+        {0x0003, kSquareFloor, 0},
+        {0x0103, kSquareWall, 0},
+        {0x0203, kSquareWall, 0},
+        {0x0013, kSquareWall, 0},
         // stairs: bit 2 when b bit 0 is clear, bit 3 when b & 6 is 0 or 4
-        {0x0004, kSquareStairs, 0x0C}, {0x0104, kSquareStairs, 0x08}, {0x0204, kSquareStairs, 0x04},
-        {0x0304, kSquareStairs, 0x00}, {0x0404, kSquareStairs, 0x0C}, {0x0604, kSquareStairs, 0x04},
+        {0x0004, kSquareStairs, 0x0C},
+        {0x0104, kSquareStairs, 0x08},
+        {0x0204, kSquareStairs, 0x04},
+        {0x0304, kSquareStairs, 0x00},
+        {0x0404, kSquareStairs, 0x0C},
+        {0x0604, kSquareStairs, 0x04},
         {0x0014, kSquareWall, 0},
         // doors: b & 7 of 7 or 5 gives 0, of 3 or 1 gives 8
-        {0x0705, kSquareDoor, 0},   {0x0505, kSquareDoor, 0},   {0x0305, kSquareDoor, 0x08},
-        {0x0105, kSquareDoor, 0x08}, {0x0B25, kSquareDoor, 0x08}, {0x0205, kSquareDoor, 0},
+        {0x0705, kSquareDoor, 0},
+        {0x0505, kSquareDoor, 0},
+        {0x0305, kSquareDoor, 0x08},
+        {0x0105, kSquareDoor, 0x08},
+        {0x0B25, kSquareDoor, 0x08},
+        {0x0205, kSquareDoor, 0},
         // pits only for b 1
-        {0x0106, kSquarePit, 0},    {0x0146, kSquarePit, 0},    {0x0206, kSquareFloor, 0},
-        {0x0007, kSquareWall, 0},   {0x000F, kSquareWall, 0},   {0xFF09, kSquareWall, 0},
+        {0x0106, kSquarePit, 0},
+        {0x0146, kSquarePit, 0},
+        {0x0206, kSquareFloor, 0},
+        {0x0007, kSquareWall, 0},
+        {0x000F, kSquareWall, 0},
+        {0xFF09, kSquareWall, 0},
     };
     bwfix::Level level{int(std::size(cases)), 1, 0, 0, {}};
     for (const Case& c : cases) level.words.push_back(c.word);
@@ -139,9 +158,15 @@ TEST(BloodwychLevels, GlobalCellIndexToLevelAndCell) {
         int index, map, x, y;
     };
     const Case cases[] = {
-        {0, 0, 0, 0}, {11, 0, 3, 2}, {12, 1, 0, 0}, {21, 1, 4, 1}, {22, 3, 0, 0}, {30, 3, 2, 2},
+        {0, 0, 0, 0},
+        {11, 0, 3, 2},
+        {12, 1, 0, 0},
+        {21, 1, 4, 1},
+        {22, 3, 0, 0},
+        {30, 3, 2, 2},
         // beyond every level: map 0 with rows of 255
-        {31, 0, 31, 0}, {600, 0, 90, 2},
+        {31, 0, 31, 0},
+        {600, 0, 90, 2},
     };
     for (const Case& c : cases) {
         const BloodwychCellPos p = l.dungeon->CellToMapPos(c.index);

@@ -32,8 +32,7 @@ using qdltest::TempDir;
 
 // A mapping table whose row i holds "<prefix><i>_dm", "..._csb", "..._sk";
 // the rows in `holes` have no cells.
-std::string Table(const std::string& prefix, int rows, std::vector<int> holes = {}, bool absolute = false)
-{
+std::string Table(const std::string& prefix, int rows, std::vector<int> holes = {}, bool absolute = false) {
     std::string t = absolute ? "#ID;DSB-DM;DSB-CSB;DSB-SK;ABSOLUTE\n" : "#ID;DSB-DM;DSB-CSB;DSB-SK\n";
     for (int i = 0; i < rows; ++i) {
         bool hole = false;
@@ -46,8 +45,7 @@ std::string Table(const std::string& prefix, int rows, std::vector<int> holes = 
     return t;
 }
 
-void WriteTables(const TempDir& dir)
-{
+void WriteTables(const TempDir& dir) {
     dir.Write("qdl/DSB_Monsters.csv", Table("m", 4));
     dir.Write("qdl/DSB_Weapons.csv", Table("w", 6, {1}));
     dir.Write("qdl/DSB_Clothes.csv", Table("c", 4));
@@ -62,28 +60,31 @@ void WriteTables(const TempDir& dir)
 // group of three creatures with a weapon, a pile of items, a weapon a row
 // above. Map 1 (4 x 4 at offsets 5, 6): stairs up and down, a closed hazy
 // teleporter to map 0 (2, 3), an open one without a record.
-Fixture ObjectsDungeon()
-{
+Fixture ObjectsDungeon() {
     Fixture f;
     f.start = qdlfix::StartWord(1, 2, 3, 3);
     FixMap a;
-    a.width = 6; a.height = 5; a.xOffset = 1; a.yOffset = 2;
-    a.doorType1 = 0; a.doorType2 = 1;
+    a.width = 6;
+    a.height = 5;
+    a.xOffset = 1;
+    a.yOffset = 2;
+    a.doorType1 = 0;
+    a.doorType2 = 1;
     a.Room();
     a.doors = {3, 7};
     a.tiles[1][1] = TileByte(4);
     a.tiles[3][1] = TileByte(4);
     a.tiles[4][3] = TileByte(4);
-    f.records[0].push_back({W(kEnd), W(0x0040)});                 // type 0, button
-    f.records[0].push_back({W(kEnd), W(0x0001 | (1 << 1))});      // type 1, ornament 1 (list: 3)
-    f.records[0].push_back({W(kEnd), W(2 << 1)});                 // type 0, ornament 2 (list: 7)
+    f.records[0].push_back({W(kEnd), W(0x0040)});             // type 0, button
+    f.records[0].push_back({W(kEnd), W(0x0001 | (1 << 1))});  // type 1, ornament 1 (list: 3)
+    f.records[0].push_back({W(kEnd), W(2 << 1)});             // type 0, ornament 2 (list: 7)
     a.firsts[{1, 1}] = ThingOf(0, 0);
     a.firsts[{3, 1}] = ThingOf(0, 1);
     a.firsts[{4, 3}] = ThingOf(0, 2);
     // (2, 2): three creatures of type 2, then a weapon of type 1 at position 3.
     f.records[4].push_back({W(ThingOf(5, 1, 3)), W(kEnd), B(2), B(0), W(11), W(12), W(13), W(14), W(2 << 5)});
     a.firsts[{2, 2}] = ThingOf(4, 0);
-    f.records[5].push_back({W(kEnd), W(4)});                      // (4, 1) weapon type 4
+    f.records[5].push_back({W(kEnd), W(4)});  // (4, 1) weapon type 4
     f.records[5].push_back({W(kEnd), W(1)});
     a.firsts[{4, 1}] = ThingOf(5, 0);
     // (1, 3): misc 0 @1, potion 6 @2, clothing 2 @0, misc 1 @3, misc 5 @0.
@@ -95,7 +96,10 @@ Fixture ObjectsDungeon()
     a.firsts[{1, 3}] = ThingOf(10, 0, 1);
 
     FixMap b;
-    b.width = 4; b.height = 4; b.xOffset = 5; b.yOffset = 6;
+    b.width = 4;
+    b.height = 4;
+    b.xOffset = 5;
+    b.yOffset = 6;
     b.Room();
     b.tiles[1][1] = TileByte(3, 0x4);
     b.tiles[2][1] = TileByte(3, 0x0);
@@ -107,8 +111,7 @@ Fixture ObjectsDungeon()
     return f;
 }
 
-Dungeon* Open(const TempDir& dir, const Fixture& f)
-{
+Dungeon* Open(const TempDir& dir, const Fixture& f) {
     dir.Write("d.dat", qdlfix::BuildDungeon(f, false, true));
     bool complete = false;
     Dungeon* d = nullptr;
@@ -119,8 +122,7 @@ Dungeon* Open(const TempDir& dir, const Fixture& f)
 
 // The script, with CR LF turned into LF.
 // What was printed goes into *said when given.
-std::string Export(Dungeon* d, int flavour, bool* ok = nullptr, std::string* said = nullptr)
-{
+std::string Export(Dungeon* d, int flavour, bool* ok = nullptr, std::string* said = nullptr) {
     DsbLuaExporter exporter;
     EXPECT_TRUE(exporter.SetDungeon(d));
     ZFile stream;
@@ -136,21 +138,23 @@ std::string Export(Dungeon* d, int flavour, bool* ok = nullptr, std::string* sai
     return out;
 }
 
-std::string Between(const std::string& text, const std::string& from, const std::string& to)
-{
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
     const size_t a = text.find(from);
     const size_t b = text.find(to, a == std::string::npos ? 0 : a);
     if (a == std::string::npos || b == std::string::npos) return "";
     return text.substr(a, b - a);
 }
 
-TEST(DsbExport, TextMapsCarryTheOffsetsAndTheWalkableSquares)
-{
+TEST(DsbExport, TextMapsCarryTheOffsetsAndTheWalkableSquares) {
     TempDir dir;
     WriteTables(dir);
     Fixture f;
     FixMap m;
-    m.width = 32; m.height = 32; m.xOffset = 2; m.yOffset = 1; m.experience = 3;
+    m.width = 32;
+    m.height = 32;
+    m.xOffset = 2;
+    m.yOffset = 1;
+    m.experience = 3;
     m.Fill(TileByte(1));
     for (int type = 0; type < 8; ++type) m.tiles[type][0] = TileByte(type);
     m.tiles[31][31] = TileByte(0);
@@ -160,21 +164,24 @@ TEST(DsbExport, TextMapsCarryTheOffsetsAndTheWalkableSquares)
     ASSERT_NE(nullptr, d);
     const std::string lua = Export(d.get(), kDsbFlavourDM);
 
-    EXPECT_TRUE(qdltest::InOrder(lua, {"---LUA DUNGEON FOR DSB 0.43---\n--[[ Autogenerated by Quandrel 0.99.lambda.\n"
-                                       " Trying to edit this file by hand may give you\n particularly bad results.\n]]\n",
-                                       "dsb_text2map(0, 34, 33, 100, 3, {\n"}));
+    EXPECT_TRUE(
+        qdltest::InOrder(lua, {"---LUA DUNGEON FOR DSB 0.43---\n--[[ Autogenerated by Quandrel 0.99.lambda.\n"
+                               " Trying to edit this file by hand may give you\n particularly bad results.\n]]\n",
+                               "dsb_text2map(0, 34, 33, 100, 3, {\n"}));
     std::string rows = "\"" + std::string(34, '0') + "\",\n";
     // Wall, floor, pit, stairs, door, teleporter are 1 to 5; trick wall and extern are not walkable.
     rows += "\"00" + std::string("01111100") + std::string(24, '1') + "\",\n";
     for (int y = 1; y < 31; ++y) rows += "\"00" + std::string(32, '1') + "\",\n";
-    rows += "\"00" + std::string(31, '1') + "0\"} )\n--- SAVE ERROR - making default\n"
+    rows += "\"00" + std::string(31, '1') +
+            "0\"} )\n--- SAVE ERROR - making default\n"
             "dsb_level_wallset(0, wallset.default)\n";
     EXPECT_NE(std::string::npos, lua.find("{\n" + rows)) << lua.substr(0, 1600);
 
     EXPECT_EQ(24u, qdltest::CountOf(lua, "dsb_add_champion("));
-    EXPECT_NE(std::string::npos,
-              lua.find("dsb_add_champion(7, \"IAIDO_07\", \"port_iaido\", \"IAIDO\", \"RUYITO CHIBURI\", 500, 600, 150, "
-                       "500, 500, 500, 500, 500, 500, 500, 1, 1, 1, 1)\n"));
+    EXPECT_NE(
+        std::string::npos,
+        lua.find("dsb_add_champion(7, \"IAIDO_07\", \"port_iaido\", \"IAIDO\", \"RUYITO CHIBURI\", 500, 600, 150, "
+                 "500, 500, 500, 500, 500, 500, 500, 1, 1, 1, 1)\n"));
     // The door, stairs and teleporter of row 0 spawn; a teleporter without a
     // record has no exvars.
     EXPECT_TRUE(qdltest::InOrder(lua, {"dsb_add_champion(24,", "ch_exvar = {\n}\n", "dsb_spawnburst_begin(3)\n",
@@ -183,40 +190,40 @@ TEST(DsbExport, TextMapsCarryTheOffsetsAndTheWalkableSquares)
     EXPECT_EQ(lua.size(), lua.find("dsb_party_place(0, 7, 7, 3)\n") + 28);
 }
 
-TEST(DsbExport, ObjectsAreSpawnedGroupByGroupWithTheirNamesPlacesAndIds)
-{
+TEST(DsbExport, ObjectsAreSpawnedGroupByGroupWithTheirNamesPlacesAndIds) {
     TempDir dir;
     WriteTables(dir);
     std::unique_ptr<Dungeon> d(Open(dir, ObjectsDungeon()));
     ASSERT_NE(nullptr, d);
     const std::string lua = Export(d.get(), kDsbFlavourDM);
-    EXPECT_EQ("dsb_spawnburst_begin(22)\n"
-              "dsb_spawn(1, \"doorframe\", 0, 2, 3, 4)\n"
-              "dsb_spawn(2, \"doorframe\", 0, 4, 3, 4)\n"
-              "dsb_spawn(3, \"doorframe\", 0, 5, 5, 4)\n"
-              "dsb_spawn(4, \"door_d0_dm\", 0, 2, 3, 4)\n"
-              "dsb_spawn(5, \"door_d1_dm_g3_dm\", 0, 4, 3, 4)\n"
-              "dsb_spawn(6, \"door_g7_dm\", 0, 5, 5, 4)\n"
-              "dsb_spawn(7, \"doorbutton\", 0, 2, 3, 4)\n"
-              "dsb_spawn(8, \"m2_dm\", 0, 3, 4, 0)\nmon_hp(8, 11)\n"
-              "dsb_spawn(9, \"m2_dm\", 0, 3, 4, 1)\nmon_hp(9, 12)\n"
-              "dsb_spawn(10, \"m2_dm\", 0, 3, 4, 2)\nmon_hp(10, 13)\n"
-              "dsb_spawn(11, \"w4_dm\", 0, 5, 3, 0)\n"
-              "dsb_spawn(12, \"unknown\", 0, 3, 4, 3)\n"
-              "dsb_spawn(13, \"c2_dm\", 0, 2, 5, 0)\n"
-              "dsb_spawn(14, \"p6_dm\", 0, 2, 5, 2)\n"
-              "dsb_spawn(15, \"x0_dm_n\", 0, 2, 5, 1)\n"
-              "dsb_spawn(16, \"x1_dm\", 0, 2, 5, 3)\n"
-              "dsb_spawn(17, \"x5_dm\", 0, 2, 5, 0)\n"
-              "dsb_spawn(18, \"stairsup\", 1, 6, 7, 4)\n"
-              "dsb_spawn(19, \"stairsdown\", 1, 7, 7, 4)\n"
-              "dsb_spawn(20, \"teleporter\", 1, 6, 8, 4)\ndsb_disable(20)\n"
-              "dsb_spawn(21, \"bluehaze\", 1, 6, 8, 4)\n"
-              "dsb_spawn(22, \"teleporter\", 1, 7, 8, 4)\n"
-              "exvar = {\n"
-              "[20] = { lev = 0,\nx = 3,\ny = 5,\nopby_party = true,\n },\n"
-              "}\ndsb_spawnburst_end()\n",
-              Between(lua, "dsb_spawnburst_begin", "EDITOR_FLAGS"));
+    EXPECT_EQ(
+        "dsb_spawnburst_begin(22)\n"
+        "dsb_spawn(1, \"doorframe\", 0, 2, 3, 4)\n"
+        "dsb_spawn(2, \"doorframe\", 0, 4, 3, 4)\n"
+        "dsb_spawn(3, \"doorframe\", 0, 5, 5, 4)\n"
+        "dsb_spawn(4, \"door_d0_dm\", 0, 2, 3, 4)\n"
+        "dsb_spawn(5, \"door_d1_dm_g3_dm\", 0, 4, 3, 4)\n"
+        "dsb_spawn(6, \"door_g7_dm\", 0, 5, 5, 4)\n"
+        "dsb_spawn(7, \"doorbutton\", 0, 2, 3, 4)\n"
+        "dsb_spawn(8, \"m2_dm\", 0, 3, 4, 0)\nmon_hp(8, 11)\n"
+        "dsb_spawn(9, \"m2_dm\", 0, 3, 4, 1)\nmon_hp(9, 12)\n"
+        "dsb_spawn(10, \"m2_dm\", 0, 3, 4, 2)\nmon_hp(10, 13)\n"
+        "dsb_spawn(11, \"w4_dm\", 0, 5, 3, 0)\n"
+        "dsb_spawn(12, \"unknown\", 0, 3, 4, 3)\n"
+        "dsb_spawn(13, \"c2_dm\", 0, 2, 5, 0)\n"
+        "dsb_spawn(14, \"p6_dm\", 0, 2, 5, 2)\n"
+        "dsb_spawn(15, \"x0_dm_n\", 0, 2, 5, 1)\n"
+        "dsb_spawn(16, \"x1_dm\", 0, 2, 5, 3)\n"
+        "dsb_spawn(17, \"x5_dm\", 0, 2, 5, 0)\n"
+        "dsb_spawn(18, \"stairsup\", 1, 6, 7, 4)\n"
+        "dsb_spawn(19, \"stairsdown\", 1, 7, 7, 4)\n"
+        "dsb_spawn(20, \"teleporter\", 1, 6, 8, 4)\ndsb_disable(20)\n"
+        "dsb_spawn(21, \"bluehaze\", 1, 6, 8, 4)\n"
+        "dsb_spawn(22, \"teleporter\", 1, 7, 8, 4)\n"
+        "exvar = {\n"
+        "[20] = { lev = 0,\nx = 3,\ny = 5,\nopby_party = true,\n },\n"
+        "}\ndsb_spawnburst_end()\n",
+        Between(lua, "dsb_spawnburst_begin", "EDITOR_FLAGS"));
     EXPECT_NE(std::string::npos, lua.find("dsb_party_place(1, 7, 9, 3)\n"));
 
     // A second export numbers from 1 again.
@@ -224,8 +231,7 @@ TEST(DsbExport, ObjectsAreSpawnedGroupByGroupWithTheirNamesPlacesAndIds)
     EXPECT_EQ(lua, again);
 }
 
-TEST(DsbExport, TheFlavourPicksTheColumnAndOtherFlavoursNameNothing)
-{
+TEST(DsbExport, TheFlavourPicksTheColumnAndOtherFlavoursNameNothing) {
     TempDir dir;
     WriteTables(dir);
     std::unique_ptr<Dungeon> d(Open(dir, ObjectsDungeon()));
@@ -235,26 +241,29 @@ TEST(DsbExport, TheFlavourPicksTheColumnAndOtherFlavoursNameNothing)
         std::vector<std::string> spawns;
     };
     const Case cases[] = {
-        {kDsbFlavourCSB, {"(4, \"door_d0_csb\"", "(5, \"door_d1_csb_g3_csb\"", "(6, \"door_g7_csb\"", "(8, \"m2_csb\"",
-                          "(15, \"x0_csb_n\"", "(17, \"x5_csb\""}},
+        {kDsbFlavourCSB,
+         {"(4, \"door_d0_csb\"", "(5, \"door_d1_csb_g3_csb\"", "(6, \"door_g7_csb\"", "(8, \"m2_csb\"",
+          "(15, \"x0_csb_n\"", "(17, \"x5_csb\""}},
         // Under the Dungeon Master II names type 5, not type 0, carries "_n".
-        {kDsbFlavourSK, {"(4, \"door_d0_sk\"", "(8, \"m2_sk\"", "(14, \"p6_sk\"", "(15, \"x0_sk\"", "(17, \"x5_sk_n\""}},
-        {kDsbFlavourEOB, {"(4, \"door_unknown\"", "(5, \"door_unknown_unknown\"", "(6, \"door_unknown\"",
-                          "(8, \"unknown\"", "(11, \"unknown\"", "(15, \"unknown\"", "(17, \"unknown\""}},
+        {kDsbFlavourSK,
+         {"(4, \"door_d0_sk\"", "(8, \"m2_sk\"", "(14, \"p6_sk\"", "(15, \"x0_sk\"", "(17, \"x5_sk_n\""}},
+        {kDsbFlavourEOB,
+         {"(4, \"door_unknown\"", "(5, \"door_unknown_unknown\"", "(6, \"door_unknown\"", "(8, \"unknown\"",
+          "(11, \"unknown\"", "(15, \"unknown\"", "(17, \"unknown\""}},
         {kDsbFlavourLOL, {"(8, \"unknown\"", "(13, \"unknown\"", "(15, \"unknown\""}},
         {9, {"(4, \"door_unknown\"", "(15, \"unknown\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flavour);
         const std::string lua = Export(d.get(), c.flavour);
-        for (const std::string& s : c.spawns) EXPECT_NE(std::string::npos, lua.find("dsb_spawn" + s)) << s << "\n" << lua;
+        for (const std::string& s : c.spawns)
+            EXPECT_NE(std::string::npos, lua.find("dsb_spawn" + s)) << s << "\n" << lua;
         EXPECT_NE(std::string::npos, lua.find("dsb_spawn(1, \"doorframe\""));
         EXPECT_NE(std::string::npos, lua.find("[20] = { lev = 0,"));
     }
 }
 
-TEST(DsbExport, MissingTablesNameEverythingUnknownAndTheClothingTableIsCopied)
-{
+TEST(DsbExport, MissingTablesNameEverythingUnknownAndTheClothingTableIsCopied) {
     TempDir dir;
     std::unique_ptr<Dungeon> d(Open(dir, ObjectsDungeon()));
     ASSERT_NE(nullptr, d);
@@ -290,8 +299,7 @@ TEST(DsbExport, MissingTablesNameEverythingUnknownAndTheClothingTableIsCopied)
     EXPECT_EQ("a file, not a folder", other.Read("test"));
 }
 
-TEST(DsbExport, NamesAreEscapedIntoTheirLuaStrings)
-{
+TEST(DsbExport, NamesAreEscapedIntoTheirLuaStrings) {
     TempDir dir;
     WriteTables(dir);
     dir.Write("qdl/DSB_Monsters.csv", "#ID;DSB-DM\n0;a\n1;b\n2;say \"hi\\\" \\\n");
@@ -323,8 +331,7 @@ TEST(DsbExport, NamesAreEscapedIntoTheirLuaStrings)
     }
 }
 
-TEST(DsbExport, SpawnObjectsKeepAtMost64ExvarsAndA63CharacterName)
-{
+TEST(DsbExport, SpawnObjectsKeepAtMost64ExvarsAndA63CharacterName) {
     DsbSpawnObject::ResetIds();
     DsbSpawnObject first;
     DsbMonster second;
@@ -354,28 +361,28 @@ TEST(DsbExport, SpawnObjectsKeepAtMost64ExvarsAndA63CharacterName)
     EXPECT_FALSE(none.SetDungeon(nullptr));
 }
 
-TEST(DsbExport, ObjectDefinitionsComeFromTheSkRows)
-{
+TEST(DsbExport, ObjectDefinitionsComeFromTheSkRows) {
     TempDir dir;
-    dir.Write("qdl/DSB_ObjDef.csv", "STD_GAME;OBJ_NAME;NAME;TYPE;CLASS\n"
-                                    "SK;sk_bat;Tower \"Bat\";MONSTER;MONSTER\n"
-                                    "DM;torch;Torch;THING;MISC\n"
-                                    "SK;odd name;C:\\x;THING;MISC\n");
+    dir.Write("qdl/DSB_ObjDef.csv",
+              "STD_GAME;OBJ_NAME;NAME;TYPE;CLASS\n"
+              "SK;sk_bat;Tower \"Bat\";MONSTER;MONSTER\n"
+              "DM;torch;Torch;THING;MISC\n"
+              "SK;odd name;C:\\x;THING;MISC\n");
     bool ok = false;
     Capture([&] { ok = DsbExport_WriteObjectDefs("out/o.lua"); });
     EXPECT_TRUE(ok);
     std::string text;
     for (char c : dir.Read("out/o.lua"))
         if (c != '\r') text += c;
-    EXPECT_EQ("obj.sk_bat = {\n\tname=\"Tower \\\"Bat\\\"\",\n\ttype=\"MONSTER\",\n\tclass=\"MONSTER\",\n"
-              "\ticon=gfx.icons[198],\n\tdungeon=gfx.bones,\n\tmass=1,\n\thp=1,\n\tact_rate=10\n}\n\n"
-              "obj[\"odd name\"] = {\n\tname=\"C:\\\\x\",\n\ttype=\"THING\",\n\tclass=\"MISC\",\n"
-              "\ticon=gfx.icons[198],\n\tdungeon=gfx.bones,\n\tmass=1\n}\n\n",
-              text);
+    EXPECT_EQ(
+        "obj.sk_bat = {\n\tname=\"Tower \\\"Bat\\\"\",\n\ttype=\"MONSTER\",\n\tclass=\"MONSTER\",\n"
+        "\ticon=gfx.icons[198],\n\tdungeon=gfx.bones,\n\tmass=1,\n\thp=1,\n\tact_rate=10\n}\n\n"
+        "obj[\"odd name\"] = {\n\tname=\"C:\\\\x\",\n\ttype=\"THING\",\n\tclass=\"MISC\",\n"
+        "\ticon=gfx.icons[198],\n\tdungeon=gfx.bones,\n\tmass=1\n}\n\n",
+        text);
 }
 
-TEST(DsbExport, TheEntryOpensWritesAndSavesOrWritesNothing)
-{
+TEST(DsbExport, TheEntryOpensWritesAndSavesOrWritesNothing) {
     TempDir dir;
     WriteTables(dir);
     dir.Write("d.dat", qdlfix::BuildDungeon(ObjectsDungeon(), false, true));
@@ -395,4 +402,4 @@ TEST(DsbExport, TheEntryOpensWritesAndSavesOrWritesNothing)
     }
 }
 
-} // namespace
+}  // namespace

@@ -33,8 +33,7 @@ Bytes Name12(const std::string& name) {
 InfBuilder Level1() {
     InfBuilder b;
     b.Names("LEVEL1.MAZ", "BRICK.VCN", "BRICK.PAL", "kobold", "leech").Monster(0, 1, 0, 5, 3, 0x0102, 7);
-    b.events = {0xE6, 0x05, 0xEE, 0x01, 0xEE, 0x10, 0x00, 0xF2, 0xF4, 0x01,
-                0x01, 0x00, 0x65, 0x00, 0x08, 0xF4, 0x01};
+    b.events = {0xE6, 0x05, 0xEE, 0x01, 0xEE, 0x10, 0x00, 0xF2, 0xF4, 0x01, 0x01, 0x00, 0x65, 0x00, 0x08, 0xF4, 0x01};
     return b;
 }
 
@@ -47,16 +46,14 @@ TEST(EobInfFile, Level1DecodesItsHeaderMonstersAndEvents) {
     bool ok = false;
     qdltest::Captured c = Capture([&] { ok = inf->Decode(); });
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(InOrder(c.out, {"Decoding EOB INF file ...\n", "[0002] MAZE = LEVEL1.MAZ\n", "[000E] WALLSET = BRICK.VCN\n",
-                                "[001A] PALETTE = BRICK.PAL\n", "[0030] MONSTER1 = kobold\n",
-                                "[003D] MONSTER2 = leech\n",
-                                "[004E] MON 01 / T=0 (kobold)  65 00 00 00 00 00 00 00 02 01 07 00\n",
-                                "[005C] MON 00 / T=0 (kobold) ", "[01F2] Decoration Instructions; #CMD = 0\n",
-                                "[01F4] Event Instructions\n", "label_01F4:\n", "\teob1_encounters(5);\n",
-                                "label_01F6:\n", "\teob1_push(true);\n",
-                                "\tif(!eob1_pop())\n\t\tthen goto label_0010;\n", "label_01FB:\n",
-                                "\tgoto label_01F4;\n",
-                                "trigger_000(5, 3)\n{\n\tcondition_flag(08);\n\tgoto label_01f4;\n}\n"}));
+    EXPECT_TRUE(InOrder(
+        c.out, {"Decoding EOB INF file ...\n", "[0002] MAZE = LEVEL1.MAZ\n", "[000E] WALLSET = BRICK.VCN\n",
+                "[001A] PALETTE = BRICK.PAL\n", "[0030] MONSTER1 = kobold\n", "[003D] MONSTER2 = leech\n",
+                "[004E] MON 01 / T=0 (kobold)  65 00 00 00 00 00 00 00 02 01 07 00\n", "[005C] MON 00 / T=0 (kobold) ",
+                "[01F2] Decoration Instructions; #CMD = 0\n", "[01F4] Event Instructions\n", "label_01F4:\n",
+                "\teob1_encounters(5);\n", "label_01F6:\n", "\teob1_push(true);\n",
+                "\tif(!eob1_pop())\n\t\tthen goto label_0010;\n", "label_01FB:\n", "\tgoto label_01F4;\n",
+                "trigger_000(5, 3)\n{\n\tcondition_flag(08);\n\tgoto label_01f4;\n}\n"}));
     EXPECT_EQ(inf->decoded, 1);
     EXPECT_EQ(inf->eventOffset, 500u);
     EXPECT_EQ(inf->events.size(), 17u);
@@ -72,11 +69,11 @@ TEST(EobInfFile, ExportWritesTheBytesAndTheSummary) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(dir.ReadBytes("out/level1.inf.txt.dec"), file);
     const std::string summary = dir.Read("out/level1.inf.txt");
-    EXPECT_TRUE(InOrder(summary, {"[GENERAL]\r\nMaze=LEVEL1.MAZ\r\nWallset=BRICK.VCN\r\nPalette=BRICK.PAL\r\n"
-                                  "Creature1=kobold\r\nCreature2=leech\r\n[CREATURES]\r\n",
-                                  "00=01 @(05,03)  [          kobold] weapon = 258 possession = 7\r\n01=00 \r\n",
-                                  "05=00 \r\n", "29=00 \r\n[DECORATIONS]\r\n[COMMANDS]\r\nlabel_01F4:\r\n",
-                                  "\tgoto label_01f4;\r\n}\r\n\r\n"}));
+    EXPECT_TRUE(InOrder(
+        summary, {"[GENERAL]\r\nMaze=LEVEL1.MAZ\r\nWallset=BRICK.VCN\r\nPalette=BRICK.PAL\r\n"
+                  "Creature1=kobold\r\nCreature2=leech\r\n[CREATURES]\r\n",
+                  "00=01 @(05,03)  [          kobold] weapon = 258 possession = 7\r\n01=00 \r\n", "05=00 \r\n",
+                  "29=00 \r\n[DECORATIONS]\r\n[COMMANDS]\r\nlabel_01F4:\r\n", "\tgoto label_01f4;\r\n}\r\n\r\n"}));
     EXPECT_EQ(summary.substr(summary.size() - 5), "}\r\n\r\n");
 }
 
@@ -109,35 +106,43 @@ TEST(EobInfEvents, EveryInstructionAndTerm) {
         {"encounters, then a trigger count of 0", {0xE6, 0x05, 0x00, 0x00}, "label_0000:\n\teob1_encounters(5);\n"},
         {"item_new", {0xEA, 0x34, 0x12, 0x65, 0x00, 0x07}, "label_0000:\n\teob1_item_new(5, 3, 7, 1234);\n"},
         {"give_xp", {0xEB, 0x02, 0x10, 0x27}, "label_0000:\n\teob1_give_xp(2,10000);\n"},
-        {"change_to_map", {0xEC, 0x02, 0x65, 0x00, 0x01, 0x03},
-         "label_0000:\n\teob1_change_to_map(2, 5, 3, 1, 3);\n"},
-        {"consume from the mouse and from a square", {0xED, 0xFF, 0xED, 0x02, 0x65, 0x00},
+        {"change_to_map", {0xEC, 0x02, 0x65, 0x00, 0x01, 0x03}, "label_0000:\n\teob1_change_to_map(2, 5, 3, 1, 3);\n"},
+        {"consume from the mouse and from a square",
+         {0xED, 0xFF, 0xED, 0x02, 0x65, 0x00},
          "label_0000:\n\teob1_item_consume_mouse();\nlabel_0002:\n\teob1_item_consume(5, 3, 2);\n"},
-        {"a condition on true", {0xEE, 0x01, 0xEE, 0x10, 0x00},
+        {"a condition on true",
+         {0xEE, 0x01, 0xEE, 0x10, 0x00},
          "label_0000:\n\teob1_push(true);\n\tif(!eob1_pop())\n\t\tthen goto label_0010;\n"},
-        {"abort and goto", {0xF1, 0xF2, 0x34, 0x12},
+        {"abort and goto",
+         {0xF1, 0xF2, 0x34, 0x12},
          "label_0000:\n\teob1_abort;\n*************\nlabel_0001:\n\tgoto label_1234;\n"},
-        {"sound and setflag", {0xF6, 1, 2, 3, 0xF7, 4, 5},
+        {"sound and setflag",
+         {0xF6, 1, 2, 3, 0xF7, 4, 5},
          "label_0000:\n\teob1_sound(1,2,3);\nlabel_0004:\n\teob1_setflag(4,5);\n"},
-        {"send_message", {0xF8, 'H', 'i', ' ', '!', 0x00, 0x09, 0x00, 0xF1},
+        {"send_message",
+         {0xF8, 'H', 'i', ' ', '!', 0x00, 0x09, 0x00, 0xF1},
          "label_0000:\n\teob1_send_message(\"Hi !\",9);\nlabel_0008:\n\teob1_abort;\n*************\n"},
         {"teleport", {0xFA, 0x01, 0x65, 0x00, 0x21, 0x00}, "label_0000:\n\teob1_teleport(01, 5, 3, 1, 1)\n"},
-        {"doors", {0xFC, 0x65, 0x00, 0xFD, 0x21, 0x00},
+        {"doors",
+         {0xFC, 0x65, 0x00, 0xFD, 0x21, 0x00},
          "label_0000:\n\teob1_close_door(5, 3)\nlabel_0003:\n\teob1_open_door(1, 1)\n"},
-        {"change_wall of type 0xEA takes 3 bytes", {0xFE, 0xEA, 0x01, 0x23, 0xF1},
+        {"change_wall of type 0xEA takes 3 bytes",
+         {0xFE, 0xEA, 0x01, 0x23, 0xF1},
          "label_0000:\n\teob1_change_wall(234, 3, 9, 0, 0)\nlabel_0004:\n\teob1_abort;\n*************\n"},
-        {"change_wall of another type", {0xFE, 0x01, 0x00, 0x65, 0x07, 0x08},
+        {"change_wall of another type",
+         {0xFE, 0x01, 0x00, 0x65, 0x07, 0x08},
          "label_0000:\n\teob1_change_wall(1, 5, 3, 7, 8)\n"},
         {"wall sides, the silent 0xEA and a wall face",
          {0xFF, 0xF7, 0x00, 0x65, 0x04, 0xFF, 0xEA, 0x00, 0x65, 0xFF, 0x02, 0x00, 0x21, 0x05, 0x06},
          "label_0000:\n\teob1_set_wallsides(F7, 5, 3, 4)\nlabel_0005:\nlabel_0009:\n"
          "\teob1_set_wallface(02, 1, 1, 5, 6)\n"},
-        {"an op not in the table takes no operands", {0xE0, 0xF3, 0xF1},
+        {"an op not in the table takes no operands",
+         {0xE0, 0xF3, 0xF1},
          "label_0000:\nlabel_0001:\nlabel_0002:\n\teob1_abort;\n*************\n"},
         {"every term",
-         {0xEE, 0x00, 0x80, 0xDB, 1, 2, 3, 0xDC, 4, 0xDD, 5, 0xE0, 0xE7, 0xE1, 0xE7, 0xF6, 0xE7, 0x00,
-          0xE9, 2, 0x65, 0x00, 0xED, 0xEF, 7, 0xF0, 1, 2, 0xF1, 1, 2, 3, 4, 0xF5, 1, 2, 0x65, 0x00,
-          0xF7, 0x21, 0x00, 0x99, 0xEE, 0x00, 0x00},
+         {0xEE, 0x00, 0x80, 0xDB, 1, 2,    3,    0xDC, 4,    0xDD, 5,    0xE0, 0xE7, 0xE1, 0xE7,
+          0xF6, 0xE7, 0x00, 0xE9, 2, 0x65, 0x00, 0xED, 0xEF, 7,    0xF0, 1,    2,    0xF1, 1,
+          2,    3,    4,    0xF5, 1, 2,    0x65, 0x00, 0xF7, 0x21, 0x00, 0x99, 0xEE, 0x00, 0x00},
          "label_0000:\n\teob1_push(false);\n\teob1_push(80);\n\teob1_push(rollDice(1,2,3));\n"
          "\teob1_push(party.containsClass(4));\n\teob1_push(party.containsRace(5));\n"
          "\teob1_push(trigger.flags);\n\teob1_push(party.pointeritem.type);\n"
@@ -146,15 +151,18 @@ TEST(EobInfEvents, EveryInstructionAndTerm) {
          "\teob1_push(party.inventory.count(1, 2, 3, 4));\n\teob1_push(maze.count(1, 2, 5, 3));\n"
          "\teob1_push(maze.getWallNumber(1, 1));\n\teob1_push(?\?\?);\n"
          "\tif(!eob1_pop())\n\t\tthen goto label_0000;\n"},
-        {"operators", {0xEE, 0x01, 0x00, 0xFF, 0x02, 0x03, 0xFE, 0xF9, 0xF8, 0xEE, 0x05, 0x00},
+        {"operators",
+         {0xEE, 0x01, 0x00, 0xFF, 0x02, 0x03, 0xFE, 0xF9, 0xF8, 0xEE, 0x05, 0x00},
          "label_0000:\n\teob1_push(true);\n\teob1_push(false);\n\teob1_push(eob1_pop() == eob1_pop());\n"
          "\teob1_push(02);\n\teob1_push(03);\n\teob1_push(eob1_pop() != eob1_pop());\n"
          "\teob1_push(eob1_pop()==0 || eob1_pop()==0);\n\teob1_push(eob1_pop()!=0 || eob1_pop()!=0);\n"
          "\tif(!eob1_pop())\n\t\tthen goto label_0005;\n"},
-        {"two triggers after a skipped byte", {0x02, 0xAA, 0x65, 0x00, 0x08, 0x10, 0x00, 0x21, 0x00, 0x01, 0x20, 0x00},
+        {"two triggers after a skipped byte",
+         {0x02, 0xAA, 0x65, 0x00, 0x08, 0x10, 0x00, 0x21, 0x00, 0x01, 0x20, 0x00},
          "trigger_000(5, 3)\n{\n\tcondition_flag(08);\n\tgoto label_0010;\n}\n"
          "trigger_001(1, 1)\n{\n\tcondition_flag(01);\n\tgoto label_0020;\n}\n"},
-        {"a trigger count larger than the table", {0x09, 0x00, 0x65, 0x00, 0x08, 0x10, 0x00, 0x21},
+        {"a trigger count larger than the table",
+         {0x09, 0x00, 0x65, 0x00, 0x08, 0x10, 0x00, 0x21},
          "trigger_000(5, 3)\n{\n\tcondition_flag(08);\n\tgoto label_0010;\n}\n"},
     };
     for (const Case& c : cases) {
@@ -188,9 +196,9 @@ TEST(EobInfFile, EveryTruncationOfLevel1EndsCleanly) {
     ec.insert(ec.end(), n.begin(), n.end());
     b.Decoration(ec).Decoration({0xFB, 1, 2, 3, 4, 5});
     // Every instruction kind, so that cuts fall inside each one's operands.
-    b.events = {0xEE, 0xDB, 1, 2, 3, 0xF5, 1, 2, 0x65, 0x00, 0xFF, 0xF9, 0xF8, 0xEE, 0x10, 0x00,
-                0xF8, 'A', 'B', 0x00, 0x01, 0x00, 0xFE, 0x01, 0x00, 0x65, 0x07, 0x08, 0xFA, 1, 2, 3, 4, 5,
-                0xE6, 0x05, 0x01, 0x00, 0x65, 0x00, 0x08, 0xF4, 0x01};
+    b.events = {0xEE, 0xDB, 1,   2,   3,    0xF5, 1,    2,    0x65, 0x00, 0xFF, 0xF9, 0xF8, 0xEE, 0x10,
+                0x00, 0xF8, 'A', 'B', 0x00, 0x01, 0x00, 0xFE, 0x01, 0x00, 0x65, 0x07, 0x08, 0xFA, 1,
+                2,    3,    4,   5,   0xE6, 0x05, 0x01, 0x00, 0x65, 0x00, 0x08, 0xF4, 0x01};
     const Bytes full = b.File();
     for (size_t cut = 0; cut <= full.size(); ++cut) {
         SCOPED_TRACE(cut);
@@ -202,4 +210,4 @@ TEST(EobInfFile, EveryTruncationOfLevel1EndsCleanly) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -119,7 +119,8 @@ TEST(CpsDetect, OnlyAFileOfTenBytesOrMoreWithMethodBelowFiveAndAMatchingSizeIsUn
         {"method 5", CpsFile(5, 2, {}, body), false},
         {"method 0x104 (high byte set)", CpsFile(0x104, 2, {}, body), false},
         {"exactly the header", CpsFile(4, 2, {}, {}), true},
-        {"under 10 bytes with a matching size field", [] {
+        {"under 10 bytes with a matching size field",
+         [] {
              Bytes b = CpsFile(4, 2, {}, {});
              b.resize(9);
              lcwtest::PutU16(b, 0, 7);
@@ -324,4 +325,4 @@ TEST(PackCps, RoundTripThroughDecodeCps) {
     }
 }
 
-} // namespace
+}  // namespace

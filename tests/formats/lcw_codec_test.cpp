@@ -74,12 +74,17 @@ TEST(LcwCommands, EveryKindDecodesToTheHandWrittenBytesInBothDecoders) {
     const CommandCase cases[] = {
         {"literal", LcwWriter().Literal({1, 2, 3}), 3, {1, 2, 3}},
         {"relative copy", LcwWriter().Literal({1, 2, 3, 4}).RelativeCopy(3, 4), 7, {1, 2, 3, 4, 1, 2, 3}},
-        {"relative copy overlapping repeats", LcwWriter().Literal({7, 8}).RelativeCopy(5, 2), 7,
-         {7, 8, 7, 8, 7, 8, 7}},
+        {"relative copy overlapping repeats", LcwWriter().Literal({7, 8}).RelativeCopy(5, 2), 7, {7, 8, 7, 8, 7, 8, 7}},
         {"relative copy of 10 from 1 back", LcwWriter().Literal({4}).RelativeCopy(10, 1), 11, Bytes(11, 4)},
-        {"relative copy far back (12-bit distance)",
-         LcwWriter().Fill(300, 0).Literal({5, 6, 7}).RelativeCopy(3, 0x103), 306,
-         [] { Bytes b(306, 0); b[300] = 5; b[301] = 6; b[302] = 7; return b; }()},
+        {"relative copy far back (12-bit distance)", LcwWriter().Fill(300, 0).Literal({5, 6, 7}).RelativeCopy(3, 0x103),
+         306,
+         [] {
+             Bytes b(306, 0);
+             b[300] = 5;
+             b[301] = 6;
+             b[302] = 7;
+             return b;
+         }()},
         {"short copy", LcwWriter().Literal({5, 6, 7, 8}).ShortCopy(3, 1), 7, {5, 6, 7, 8, 6, 7, 8}},
         {"short copy overlapping repeats", LcwWriter().Literal({9}).ShortCopy(4, 0), 5, {9, 9, 9, 9, 9}},
         {"long copy", LcwWriter().Literal({1, 2, 3}).LongCopy(6, 0), 9, {1, 2, 3, 1, 2, 3, 1, 2, 3}},
@@ -87,7 +92,9 @@ TEST(LcwCommands, EveryKindDecodesToTheHandWrittenBytesInBothDecoders) {
         {"fill", LcwWriter().Fill(4, 0xAA), 4, {0xAA, 0xAA, 0xAA, 0xAA}},
         {"fill reaching the last byte writes it", LcwWriter().Literal({1}).Fill(3, 0x55), 4, {1, 0x55, 0x55, 0x55}},
         {"fill of 0 goes on", LcwWriter().Fill(0, 9).Literal({3}), 1, {3}},
-        {"0x80 copies nothing and decoding goes on", LcwWriter().Literal({1}).Literal({}).Literal({2}).Fill(2, 6), 4,
+        {"0x80 copies nothing and decoding goes on",
+         LcwWriter().Literal({1}).Literal({}).Literal({2}).Fill(2, 6),
+         4,
          {1, 2, 6, 6}},
         {"literal cut at the output length", LcwWriter().Literal({1, 2, 3, 4, 5}), 3, {1, 2, 3}},
         {"fill cut at the output length", LcwWriter().Literal({1}).Fill(100, 7), 4, {1, 7, 7, 7}},
@@ -129,17 +136,32 @@ struct RefusedCase {
 
 TEST(LcwCommands, BadReferencesAndTruncatedCommandsEndWithFalse) {
     const RefusedCase cases[] = {
-        {"relative copy before the start", LcwWriter().Literal({1, 2}).RelativeCopy(3, 3), 8, false,
+        {"relative copy before the start",
+         LcwWriter().Literal({1, 2}).RelativeCopy(3, 3),
+         8,
+         false,
          {1, 2, 0, 0, 0, 0, 0, 0}},
-        {"relative copy from the write position", LcwWriter().Literal({1, 2}).RelativeCopy(3, 0), 5, true,
+        {"relative copy from the write position",
+         LcwWriter().Literal({1, 2}).RelativeCopy(3, 0),
+         5,
+         true,
          {1, 2, 0, 0, 0}},
         {"short copy from the write position", LcwWriter().Literal({1}).ShortCopy(3, 1), 4, true, {1, 0, 0, 0}},
-        {"long copy whose source leaves the block", LcwWriter().Literal({1, 2}).LongCopy(4, 6), 8, false,
+        {"long copy whose source leaves the block",
+         LcwWriter().Literal({1, 2}).LongCopy(4, 6),
+         8,
+         false,
          {1, 2, 0, 0, 0, 0, 0, 0}},
-        {"short copy from past the block", LcwWriter().Literal({1}).ShortCopy(3, 40), 8, false,
+        {"short copy from past the block",
+         LcwWriter().Literal({1}).ShortCopy(3, 40),
+         8,
+         false,
          {1, 0, 0, 0, 0, 0, 0, 0}},
         {"relative copy without its distance byte", LcwWriter().Literal({1}).Raw({0x30}), 4, false, {1, 0, 0, 0}},
-        {"literal longer than the input", LcwWriter().Literal({1}).Raw({0x85, 1, 2}), 8, false,
+        {"literal longer than the input",
+         LcwWriter().Literal({1}).Raw({0x85, 1, 2}),
+         8,
+         false,
          {1, 0, 0, 0, 0, 0, 0, 0}},
         {"short copy without its position", LcwWriter().Literal({1}).Raw({0xC1, 0}), 4, false, {1, 0, 0, 0}},
         {"fill without its value", LcwWriter().Literal({1}).Raw({0xFE, 2, 0}), 4, false, {1, 0, 0, 0}},
@@ -190,4 +212,4 @@ TEST(LcwDecodeArguments, MissingBlocksAndEmptyInput) {
     EXPECT_EQ(Bytes(out, out + 4), (Bytes{5, 5, 5, 5}));
 }
 
-} // namespace
+}  // namespace

@@ -57,8 +57,8 @@ inline void PutU16(Bytes& f, size_t at, uint32_t v) {
 // A CPS file: header, palette, body. The file size field is the length
 // minus 2 unless sizeField is given; the palette size field is the
 // palette's length unless paletteField is given.
-inline Bytes CpsFile(uint32_t method, uint32_t unpacked, const Bytes& palette, const Bytes& body,
-                     long sizeField = -1, long paletteField = -1) {
+inline Bytes CpsFile(uint32_t method, uint32_t unpacked, const Bytes& palette, const Bytes& body, long sizeField = -1,
+                     long paletteField = -1) {
     Bytes f(10);
     f.insert(f.end(), palette.begin(), palette.end());
     f.insert(f.end(), body.begin(), body.end());
@@ -77,4 +77,4 @@ inline Bytes Pattern(size_t n, int seed = 0) {
     return b;
 }
 
-} // namespace lcwtest
+}  // namespace lcwtest

@@ -35,12 +35,12 @@ TEST(LolSquare, WallCodesChooseTheTileAndWhatItHolds) {
         bool creature;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, 0x20, -1, false},     {{2, 1, 1, 2}, 0x00, -1, false},   {{3, 1, 3, 1}, 0x88, 1, false},
-        {{1, 3, 1, 3}, 0x80, 1, false},      {{8, 0, 8, 0}, 0x88, 0, false},    {{0, 8, 0, 8}, 0x80, 0, false},
-        {{3, 0, 0, 0}, 0x00, -1, false},     {{23, 1, 1, 1}, 0x6C, -1, false},  {{1, 23, 1, 1}, 0x64, -1, false},
-        {{24, 0, 0, 0}, 0x68, -1, false},    {{0, 0, 0, 24}, 0x60, -1, false},  {{27, 27, 0, 0}, 0x48, -1, false},
-        {{0, 27, 27, 0}, 0x00, -1, false},   {{0, 0, 28, 28}, 0x20, -1, false}, {{53, 54, 55, 53}, 0x00, -1, false},
-        {{68, 68, 0, 5}, 0x20, -1, true},    {{5, 0, 68, 68}, 0x20, -1, true},  {{68, 0, 68, 0}, 0x00, -1, false},
+        {{0, 0, 0, 0}, 0x20, -1, false},   {{2, 1, 1, 2}, 0x00, -1, false},   {{3, 1, 3, 1}, 0x88, 1, false},
+        {{1, 3, 1, 3}, 0x80, 1, false},    {{8, 0, 8, 0}, 0x88, 0, false},    {{0, 8, 0, 8}, 0x80, 0, false},
+        {{3, 0, 0, 0}, 0x00, -1, false},   {{23, 1, 1, 1}, 0x6C, -1, false},  {{1, 23, 1, 1}, 0x64, -1, false},
+        {{24, 0, 0, 0}, 0x68, -1, false},  {{0, 0, 0, 24}, 0x60, -1, false},  {{27, 27, 0, 0}, 0x48, -1, false},
+        {{0, 27, 27, 0}, 0x00, -1, false}, {{0, 0, 28, 28}, 0x20, -1, false}, {{53, 54, 55, 53}, 0x00, -1, false},
+        {{68, 68, 0, 5}, 0x20, -1, true},  {{5, 0, 68, 68}, 0x20, -1, true},  {{68, 0, 68, 0}, 0x00, -1, false},
         {{99, 0, 0, 0}, 0x00, -1, false},
     };
     for (const Case& c : cases) {
@@ -191,8 +191,8 @@ Bytes SaveFile() {
     f[ch + 104] = 0xFF;  // a signed level
     put16(ch + 112, 0x86A0);
     put16(ch + 114, 0x0001);  // 100000
-    put16(607, 2);       // inventory 0: item 2
-    put16(607 + 2, 999); // inventory 1: no such item
+    put16(607, 2);            // inventory 0: item 2
+    put16(607 + 2, 999);      // inventory 1: no such item
     const size_t item = 1142 + 16 * 2;
     f[item + 11] = 4;
     put16(item + 12, 1);
@@ -218,11 +218,11 @@ TEST(LolSave, ReadAndDumpTheFixedFields) {
     ASSERT_TRUE(DumpLolSave(&out, save.get(), "items.csv"));
     out.Finish();
     const std::string text(reinterpret_cast<const char*>(out.Data()), out.Size());
-    for (const char* line : {"SAVE NAME: MY SAVE\r\n", "CHAMPION 1: Ak'shel\r\n", "HP:   0045 / 0050\r\n",
-                             "Mana: 0007 / 0012\r\n", "Fighter: 03 XP = 000000\r\n", "Thief:   00 XP = 100000\r\n",
-                             "Wizard:  -1 XP = 000000\r\n", "Inventory 00 = [0002]=[0001] Salve\r\n",
-                             "Inventory 01 = [03E7]=[0000] \r\n", "Item 002 = [0001] Salve\t\t Map = 04 / Charges = 9\r\n",
-                             "Item 003 = [0000] Nothing\t\t", "M01: AB 00 "})
+    for (const char* line :
+         {"SAVE NAME: MY SAVE\r\n", "CHAMPION 1: Ak'shel\r\n", "HP:   0045 / 0050\r\n", "Mana: 0007 / 0012\r\n",
+          "Fighter: 03 XP = 000000\r\n", "Thief:   00 XP = 100000\r\n", "Wizard:  -1 XP = 000000\r\n",
+          "Inventory 00 = [0002]=[0001] Salve\r\n", "Inventory 01 = [03E7]=[0000] \r\n",
+          "Item 002 = [0001] Salve\t\t Map = 04 / Charges = 9\r\n", "Item 003 = [0000] Nothing\t\t", "M01: AB 00 "})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 
     // Without the table every name is empty; a short file keeps the rest.

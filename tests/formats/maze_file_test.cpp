@@ -21,8 +21,8 @@ using qdltest::Capture;
 using qdltest::TempDir;
 
 Bytes MazeHeader(uint16_t w, uint16_t h, uint16_t bpt) {
-    return {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(h),
-            static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(bpt), static_cast<uint8_t>(bpt >> 8)};
+    return {static_cast<uint8_t>(w),      static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(h),
+            static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(bpt),    static_cast<uint8_t>(bpt >> 8)};
 }
 
 bool DecodeQuietly(CmzMazeFile& f) {
@@ -115,4 +115,4 @@ TEST(CmzMazeFile, TilesAreCopiedOnlyFromInsideTheUnpackedBlock) {
     EXPECT_EQ(Bytes(f.Maze() + 6, f.Maze() + 400), Bytes(394, 0));
 }
 
-} // namespace
+}  // namespace

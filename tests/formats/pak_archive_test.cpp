@@ -40,7 +40,8 @@ struct PakEntry {
     std::string name;
     Bytes bytes;
 };
-Bytes BuildPak(const std::vector<PakEntry>& entries, const std::vector<uint32_t>& tailWords, const Bytes& tailBytes = {}) {
+Bytes BuildPak(const std::vector<PakEntry>& entries, const std::vector<uint32_t>& tailWords,
+               const Bytes& tailBytes = {}) {
     uint32_t dir = 0;
     for (const PakEntry& e : entries) dir += 4 + static_cast<uint32_t>(e.name.size()) + 1;
     dir += 4 * static_cast<uint32_t>(tailWords.size()) + static_cast<uint32_t>(tailBytes.size());
@@ -178,8 +179,11 @@ TEST(WestwoodPak, NamesHoldThirtyTwoCharactersAndLongerOnesAreCut) {
 
 TEST(WestwoodPak, DamagedOrShortFilesGiveNoEntries) {
     const std::vector<Bytes> damaged = {
-        {}, {1, 0, 0}, {0, 0, 0, 0}, {50, 0, 0, 0, 'A', 0},  // first offset past the end
-        {6, 0, 0, 0, 'A', 'B'},                                // a name without its NUL
+        {},
+        {1, 0, 0},
+        {0, 0, 0, 0},
+        {50, 0, 0, 0, 'A', 0},   // first offset past the end
+        {6, 0, 0, 0, 'A', 'B'},  // a name without its NUL
     };
     for (const Bytes& b : damaged) {
         WestwoodPak pak;
@@ -223,9 +227,8 @@ TEST(WestwoodPak, TraversalNamesAreRefusedAndNothingLeavesTheFolder) {
     bool ok = true;
     qdltest::Captured c = Capture([&] { ok = pak.Extract("out/PAK/T/"); });
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(qdltest::InOrder(c.out, {"Unpacking ", "../../EVIL.TXT", " ... ", "failed.\n", "SUB/X.BIN",
-                                         "failed.\n", "A\\B.BIN", "failed.\n", "..", "failed.\n", "OK.BIN",
-                                         "done.\n"}));
+    EXPECT_TRUE(qdltest::InOrder(c.out, {"Unpacking ", "../../EVIL.TXT", " ... ", "failed.\n", "SUB/X.BIN", "failed.\n",
+                                         "A\\B.BIN", "failed.\n", "..", "failed.\n", "OK.BIN", "done.\n"}));
     EXPECT_EQ(dir.ReadBytes("out/PAK/T/OK.BIN"), Seq(4, 5));
     EXPECT_FALSE(dir.Exists("EVIL.TXT"));
     EXPECT_FALSE(dir.Exists("out/EVIL.TXT"));
@@ -296,10 +299,10 @@ TEST(AesopDirectory, TagsAndTheNamesOfAUTag) {
     bool ok = false;
     const std::string out = Dump(b, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(qdltest::InOrder(out, {"Reading AESOP\n", "1st table : 128 elements\n", "2nd table : 512 elements\n",
-                                       "\nTABLE PART : 00000024\n\n", "<0000> [000003E8]\n", "<0128> [00000000]\n",
-                                       "0x000003E8 => TAG: 75 52 45 53\n", "<0001> [00000014]\n",
-                                       "0x00000408: <00001> [03](ABC)\n"}));
+    EXPECT_TRUE(qdltest::InOrder(
+        out, {"Reading AESOP\n", "1st table : 128 elements\n", "2nd table : 512 elements\n",
+              "\nTABLE PART : 00000024\n\n", "<0000> [000003E8]\n", "<0128> [00000000]\n",
+              "0x000003E8 => TAG: 75 52 45 53\n", "<0001> [00000014]\n", "0x00000408: <00001> [03](ABC)\n"}));
 }
 
 TEST(AesopDirectory, TheChainOfPartsEnds) {
@@ -345,4 +348,4 @@ TEST(AesopDirectory, PakInAesopModeDumps) {
     EXPECT_NE(c.out.find("TABLE PART : 00000024"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

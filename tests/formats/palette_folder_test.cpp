@@ -19,7 +19,7 @@ using qdltest::TempDir;
 std::vector<unsigned char> Marked(int n) {
     std::vector<unsigned char> b(32, 0);
     b[2] = static_cast<unsigned char>(n);           // colour 1: skip nibble 0, red n
-    b[3] = static_cast<unsigned char>(n << 4 | n);           // green n, blue n
+    b[3] = static_cast<unsigned char>(n << 4 | n);  // green n, blue n
     return b;
 }
 
@@ -59,4 +59,4 @@ TEST(PaletteFolder, RelativeNamesFollowTheInnermostScope) {
     EXPECT_NE(said.err.find("game/Q.PAL"), std::string::npos) << said.err;
 }
 
-} // namespace
+}  // namespace

@@ -164,7 +164,7 @@ TEST(RtcDescription, EntranceTakesSingleDigitsOnly) {
         int x, y;
     };
     const Case cases[] = {{"(3,4)", 3, 4}, {"(0,9)", 0, 9}, {"(12,4)", 0, 0}, {"(3,45)", 0, 0},
-                          {"(3)", 0, 0},   {"(a,4)", 0, 0}, {"", 0, 0},        {"(3;4)", 0, 0}};
+                          {"(3)", 0, 0},   {"(a,4)", 0, 0}, {"", 0, 0},       {"(3;4)", 0, 0}};
     for (const Case& c : cases) {
         Description desc = TwoLevels();
         desc.mainData = {std::string("ENTRANCE=") + c.value};
@@ -181,11 +181,13 @@ TEST(RtcDescription, ValuesOutsideTheModelAreSkipped) {
     Description desc;
     // Short rows read as wall (the third row is the blank line after the grid).
     desc.levels.push_back({0, 0, 0, 4, 3, {"11", "1111"}});
-    desc.levels.push_back({1, -1, 3, 300, 2, {"1111"}});  // offset and size skipped
+    desc.levels.push_back({1, -1, 3, 300, 2, {"1111"}});     // offset and size skipped
     desc.levels.push_back({255, 0, 0, 2, 2, {"11", "11"}});  // no map 255
     desc.levels.push_back({2, 0, 0, 3, 1, {"111"}});
-    desc.items = {{"FLOORITEM_STAIRSUP", 999, 0, 0}, {"FLOORITEM_STAIRSUP", 0, 0, 7},
-                  {"FLOORITEM_STAIRSUP", -1, 0, 0},  {"FLOORITEM_STAIRSUP", 2, 0, 2}};
+    desc.items = {{"FLOORITEM_STAIRSUP", 999, 0, 0},
+                  {"FLOORITEM_STAIRSUP", 0, 0, 7},
+                  {"FLOORITEM_STAIRSUP", -1, 0, 0},
+                  {"FLOORITEM_STAIRSUP", 2, 0, 2}};
     Read r = ReadText(desc.Text());
     Dungeon& d = *r.dungeon;
     EXPECT_TRUE(r.ok);
@@ -209,7 +211,8 @@ TEST(RtcDescription, DamagedInputEndsCleanly) {
     EXPECT_EQ(1, empty.dungeon->MapCount());
     // A line longer than the line buffer, a level line without a grid, a
     // grid before any size.
-    std::string text = "[Main Data]\nENTRANCE=(" + std::string(5000, '9') + ")\n[Layout]\n; Level 0\n; Level 1\n"
+    std::string text = "[Main Data]\nENTRANCE=(" + std::string(5000, '9') +
+                       ")\n[Layout]\n; Level 0\n; Level 1\n"
                        "0101\n[Items]\n1 FLOORITEM_STAIRSUP 0\n";
     Read r = ReadText(text);
     EXPECT_TRUE(r.ok);

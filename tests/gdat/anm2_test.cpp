@@ -21,8 +21,7 @@ Bytes Encoded(GDATItem& item) {
     return Bytes(item.data, item.data + item.capacity);
 }
 
-TEST(ANM2Builder, FreshBuilderEncodesOneDefaultFrame)
-{
+TEST(ANM2Builder, FreshBuilderEncodesOneDefaultFrame) {
     ANM2Builder b;
     EXPECT_EQ(Encoded(b.attr), Bytes{});
     EXPECT_EQ(Encoded(b.scal), Bytes{});
@@ -30,8 +29,7 @@ TEST(ANM2Builder, FreshBuilderEncodesOneDefaultFrame)
     EXPECT_EQ(Encoded(b.fram), (Bytes{16, 19, 18, 19, 12, 0, 0, 16}));
 }
 
-TEST(ANM2Builder, StaticTemplateSteps)
-{
+TEST(ANM2Builder, StaticTemplateSteps) {
     ANM2Builder b;
     const int row = b.NewScaleFloat(1, 1, 1, 1);
     EXPECT_EQ(row, 0);
@@ -49,13 +47,12 @@ TEST(ANM2Builder, StaticTemplateSteps)
     EXPECT_EQ(Encoded(b.fram), (Bytes{16, 19, 18, 19, 12, 0, 0, 16, 16, 19, 18, 19, 12, 0, 0, 16}));
 }
 
-TEST(ANM2Builder, ScaleValues)
-{
+TEST(ANM2Builder, ScaleValues) {
     struct Case {
         const char* what;
         int row;
         int a, b, c, d;
-        Bytes expected;   // a, c, b, d
+        Bytes expected;  // a, c, b, d
     };
     const Case cases[] = {
         {"x 0.64, stored a c b d", 3, 100, 50, 25, 10, {64, 16, 32, 6}},
@@ -75,8 +72,7 @@ TEST(ANM2Builder, ScaleValues)
     EXPECT_EQ(b.SetScale(-1, 1, 1, 1, 1), -1);
 }
 
-TEST(ANM2Builder, NewScaleReportsTheRowWritten)
-{
+TEST(ANM2Builder, NewScaleReportsTheRowWritten) {
     // A row set by number first: the next new row goes after it, and that
     // is the row the frame must point at.
     ANM2Builder b;
@@ -86,8 +82,7 @@ TEST(ANM2Builder, NewScaleReportsTheRowWritten)
     EXPECT_EQ(b.scal.rows[5][0], 32);
 }
 
-TEST(ANM2Builder, InfoFlags)
-{
+TEST(ANM2Builder, InfoFlags) {
     ANM2_INFO info;
     EXPECT_TRUE(info.SetAction(2));
     EXPECT_TRUE(info.SetAction(2));
@@ -102,13 +97,12 @@ TEST(ANM2Builder, InfoFlags)
     EXPECT_EQ(Encoded(info), (Bytes{9, 31, 0, 16, 127, 31, 0x12, 7, 127, 31, 0xC0, 16}));
 }
 
-TEST(ANM2Builder, RowsOutsideTheTablesAreRefused)
-{
+TEST(ANM2Builder, RowsOutsideTheTablesAreRefused) {
     ANM2Builder b;
     EXPECT_FALSE(b.SetFrameImages(256, 1, 2, 3, 4));
     EXPECT_FALSE(b.SetFrameSound(-1, 3));
     EXPECT_FALSE(b.SetAnimationFrame(256, 0));
-    EXPECT_FALSE(b.EndSequence());           // no frame yet
+    EXPECT_FALSE(b.EndSequence());               // no frame yet
     EXPECT_FALSE(b.SetAnimationSequence(0, 0));  // no sequence yet
     EXPECT_EQ(b.fram.lastRow, 0);
     EXPECT_EQ(b.info.lastRow, 0);
@@ -122,8 +116,7 @@ TEST(ANM2Builder, RowsOutsideTheTablesAreRefused)
     EXPECT_EQ(Encoded(b.scal).size(), 1024u);
 }
 
-TEST(ANM2Builder, SaveWritesTheFourFiles)
-{
+TEST(ANM2Builder, SaveWritesTheFourFiles) {
     qdltest::TempDir dir;
     ANM2Builder b;
     b.SetAnimationFrame(0, 0x1234);
@@ -136,8 +129,7 @@ TEST(ANM2Builder, SaveWritesTheFourFiles)
     EXPECT_FALSE(b.Save((dir.Path() + "/plain").c_str(), "bat"));
 }
 
-TEST(ANM2Items, CopiesOfPlainItemsDecodeWithDefaults)
-{
+TEST(ANM2Items, CopiesOfPlainItemsDecodeWithDefaults) {
     const unsigned char bytes[3] = {1, 2, 3};
     GDATItem raw(bytes, 3);
     ANM2_FRAM fram(&raw);
@@ -160,4 +152,4 @@ TEST(ANM2Items, CopiesOfPlainItemsDecodeWithDefaults)
     EXPECT_EQ(attr.slots[0], -1);
 }
 
-} // namespace
+}  // namespace

@@ -140,4 +140,4 @@ inline Bytes GameText(const std::string& text) {
     return out;
 }
 
-} // namespace gdattest
+}  // namespace gdattest

@@ -54,8 +54,7 @@ std::string Dump(const Bytes& element, CreatureAnimTables* keep = nullptr) {
     return dir.Read("dump.txt");
 }
 
-TEST(CreatureAnimTables, EmptyTablesDumpOnlyTheirHeaders)
-{
+TEST(CreatureAnimTables, EmptyTablesDumpOnlyTheirHeaders) {
     CreatureAnimTables t;
     EXPECT_EQ(Dump(Join({Table({}), Table({}), Table({})}), &t),
               "Table 1\r\nElements : 0\r\nTable 2\r\nElements : 0\r\nTable 3\r\nElements : 0\r\n");
@@ -64,8 +63,7 @@ TEST(CreatureAnimTables, EmptyTablesDumpOnlyTheirHeaders)
     EXPECT_EQ(t.offset[2], 12u);
 }
 
-TEST(CreatureAnimTables, RowsGroupsAndNames)
-{
+TEST(CreatureAnimTables, RowsGroupsAndNames) {
     // Table 1: 14 bytes, two whole rows and one word more; table 2: a group
     // ended by code -1; table 3: one value.
     const Bytes element = Join({Table({0x0001, 0x0002, 0xFF05, 0x8001, 0x0010, 0x8D07, 0x9999}),
@@ -89,8 +87,7 @@ TEST(CreatureAnimTables, RowsGroupsAndNames)
               "3] 00 (00): 00ab 00171\r\n");
 }
 
-TEST(CreatureAnimTables, SizesBeyondTheElementAreCut)
-{
+TEST(CreatureAnimTables, SizesBeyondTheElementAreCut) {
     struct Case {
         const char* what;
         Bytes element;
@@ -112,4 +109,4 @@ TEST(CreatureAnimTables, SizesBeyondTheElementAreCut)
     }
 }
 
-} // namespace
+}  // namespace

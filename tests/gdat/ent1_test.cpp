@@ -36,7 +36,10 @@ GDATEntry Make(uint8_t category, uint8_t index, uint8_t type = 1, uint8_t e1 = 0
 }
 
 const std::vector<Entry> kEntries = {
-    {15, 3, 1, 0, 0, 0, 2}, {4, 0, 3, 1, 2, 3, 0x1234}, {16, 9, 4, 0xFF, 0, 7, 65535}, {1, 1, 2, 0, 0, 0, 1},
+    {15, 3, 1, 0, 0, 0, 2},
+    {4, 0, 3, 1, 2, 3, 0x1234},
+    {16, 9, 4, 0xFF, 0, 7, 65535},
+    {1, 1, 2, 0, 0, 0, 1},
 };
 
 TEST(Ent1Decode, TestBuiltTableDecodesAndEncodesToTheSameBytes) {
@@ -189,7 +192,7 @@ TEST(Ent1KindMap, RawRowsAreRetaggedByEntryType) {
         int variant;
         const char* tag;
     } cases[] = {
-        {1, 3, "IMG3"}, {2, 2, "SND5"}, {2, 3, "SND6"}, {3, 3, "MUS1"}, {5, 2, "TXT3"},
+        {1, 3, "IMG3"}, {2, 2, "SND5"}, {2, 3, "SND6"}, {3, 3, "MUS1"},  {5, 2, "TXT3"},
         {4, 3, "RAW1"}, {9, 3, "RAW1"}, {0, 3, "RAW1"}, {20, 3, "RAW1"},
     };
     for (const auto& c : cases) {
@@ -197,9 +200,8 @@ TEST(Ent1KindMap, RawRowsAreRetaggedByEntryType) {
         map.variant = c.variant;
         map.SetKindRange(0, 3, "RAW1");
         map.SetKind(3, "IMG1");
-        std::unique_ptr<ENT1> table =
-            Decoded(EntryTable({{1, 0, c.type, 0, 0, 0, 2}, {1, 1, c.type, 0, 0, 0, 3}, {1, 2, 1, 0, 0, 0, 900}}),
-                    &map);
+        std::unique_ptr<ENT1> table = Decoded(
+            EntryTable({{1, 0, c.type, 0, 0, 0, 2}, {1, 1, c.type, 0, 0, 0, 3}, {1, 2, 1, 0, 0, 0, 900}}), &map);
         EXPECT_STREQ(map.GetKind(2), c.tag) << "type " << int(c.type) << " variant " << c.variant;
         EXPECT_STREQ(map.GetKind(3), "IMG1");  // only RAW1 rows change
         EXPECT_STREQ(map.GetKind(1), "RAW1");
@@ -237,4 +239,4 @@ TEST(Ent1Types, NamesAndElementReferences) {
     EXPECT_STREQ(EntryTypeName(16), "???");
 }
 
-} // namespace
+}  // namespace

@@ -19,21 +19,20 @@ namespace {
 using gdattest::Bytes;
 using gdattest::Element;
 using gdattest::Entry;
-using gdattest::GameText;
 using gdattest::EntryTable;
-
+using gdattest::GameText;
 
 // Element 3 names creature 3 (a two-word name), element 4 is its raw data,
 // element 5 an unreferenced blob, element 6 empty, element 7 names weapon
 // 1 by a path that tries to climb out, element 8 is data of category 2.
 Bytes SampleArchive() {
     const std::vector<Entry> entries = {
-        {15, 3, 5, 0, 32, 0, 3}, {15, 3, 8, 0, 0, 0, 4}, {16, 1, 5, 24, 0, 0, 7},
+        {15, 3, 5, 0, 32, 0, 3},      {15, 3, 8, 0, 0, 0, 4}, {16, 1, 5, 24, 0, 0, 7},
         {16, 1, 12, 0, 0, 0, 0x0102}, {2, 0, 8, 0, 0, 0, 8},
     };
     std::vector<Element> elements = {
-        {EntryTable(entries)}, {{}}, {{'v', 0}}, {GameText("GIANT WASP")}, {{9, 8, 7}},
-        {{1, 1, 1, 1}}, {{}}, {GameText("../..\\.x\x01y")}, {{5, 5}},
+        {EntryTable(entries)},        {{}},     {{'v', 0}}, {GameText("GIANT WASP")}, {{9, 8, 7}}, {{1, 1, 1, 1}}, {{}},
+        {GameText("../..\\.x\x01y")}, {{5, 5}},
     };
     return gdattest::Gdat2File(elements, 0x8005, false);
 }
@@ -223,8 +222,9 @@ TEST(GDATExtract, SecondPassExportsMergedPictures) {
     };
     const auto merged = extract(true);
     const auto plain = extract(false);
-    EXPECT_TRUE(qdltest::InOrder(merged.first, {"Extracting item 00011/04630", "Second pass for merging intermediate images",
-                                                "Merging image (00000/00001) 00010 over 00011 ... ", "done."}))
+    EXPECT_TRUE(
+        qdltest::InOrder(merged.first, {"Extracting item 00011/04630", "Second pass for merging intermediate images",
+                                        "Merging image (00000/00001) 00010 over 00011 ... ", "done."}))
         << merged.first;
     EXPECT_EQ(plain.first.find("Second pass"), std::string::npos);
     const std::vector<unsigned char>& ten = merged.second.first;
@@ -240,4 +240,4 @@ TEST(GDATExtract, SecondPassExportsMergedPictures) {
               std::vector<unsigned char>(plain.second.first.begin() + 57, plain.second.first.begin() + 60));
 }
 
-} // namespace
+}  // namespace

@@ -28,7 +28,7 @@ bool operator==(const Entry& a, const Entry& b) {
            a.e3 == b.e3 && a.value == b.value;
 }
 
-} // namespace gdattest
+}  // namespace gdattest
 
 namespace {
 
@@ -100,8 +100,8 @@ std::string Show(const std::vector<Entry>& entries) {
     std::string s;
     for (const Entry& e : entries)
         s += "(" + std::to_string(e.category) + "," + std::to_string(e.index) + "," + std::to_string(e.type) + "," +
-             std::to_string(e.e1) + "," + std::to_string(e.e2) + "," + std::to_string(e.e3) + ")=" +
-             std::to_string(e.value) + " ";
+             std::to_string(e.e1) + "," + std::to_string(e.e2) + "," + std::to_string(e.e3) +
+             ")=" + std::to_string(e.value) + " ";
     return s;
 }
 
@@ -169,9 +169,9 @@ TEST(GDATBuilderWrite, ReplacedAndRemovedEntriesAfterFinalize) {
     GDAT g;
     ASSERT_TRUE(g.Init(64));
     const Bytes a = Text("first"), b = Text("second"), m = Text("music"), k = Text("kept");
-    ASSERT_TRUE(g.AddDataNeutral(a.data(), 5, 9, 0, 1, 0, 0, 0));       // 3
-    ASSERT_TRUE(g.AddMusic(m.data(), 5, 2));                            // 4, category 4
-    ASSERT_TRUE(g.AddDataNeutral(k.data(), 4, 12, 0, 1, 0, 0, 0));      // 5
+    ASSERT_TRUE(g.AddDataNeutral(a.data(), 5, 9, 0, 1, 0, 0, 0));           // 3
+    ASSERT_TRUE(g.AddMusic(m.data(), 5, 2));                                // 4, category 4
+    ASSERT_TRUE(g.AddDataNeutral(k.data(), 4, 12, 0, 1, 0, 0, 0));          // 5
     ASSERT_TRUE(g.AddOrReplaceDataNeutral(b.data(), 6, 9, 0, 1, 0, 0, 0));  // new number 6
     ASSERT_TRUE(g.AddOrReplaceDataNeutral(nullptr, 0, 9, 0, 1, 0, 0, 0));   // nothing
     ASSERT_TRUE(g.RemoveCategory(4));
@@ -197,7 +197,8 @@ TEST(GDATBuilderWrite, LargeEntryTableKeepsItsFullSize) {
     GDAT g;
     g.Init(16);
     const int n = 8200;
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(g.AddOrReplaceEntry(static_cast<unsigned>(i), i / 256, i % 256, 4, 0, 0, 0));
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(g.AddOrReplaceEntry(static_cast<unsigned>(i), i / 256, i % 256, 4, 0, 0, 0));
     ASSERT_TRUE(g.Finalize());
     EXPECT_EQ(g.ElementSize(0), 20u + 8u * n);
     const Bytes file = Written(g);
@@ -311,14 +312,14 @@ TEST(GDATBuilderUsage, CountsEveryEntryThatNamesAnElement) {
     for (int id = 3; id < 7; ++id) ASSERT_TRUE(g.AddElement(id, b.data(), 1));
     ASSERT_EQ(g.count, 7);
     for (const Entry& e : std::vector<Entry>{{1, 0, 1, 0, 0, 0, 3},
-                                              {1, 1, 1, 0, 0, 0, 3},
-                                              {1, 2, 1, 0, 16, 0, 3},
-                                              {2, 0, 4, 0, 0, 0, 4},    // a record naming an element
-                                              {2, 1, 6, 0, 0, 0, 5},
-                                              {2, 2, 4, 0, 0, 0, 200},  // a value of its own
-                                              {2, 3, 4, 0, 0, 0, 0},    // 0 is the table itself
-                                              {3, 0, 2, 0, 0, 0, 300},
-                                              {3, 1, 5, 0, 0, 0, 301}})
+                                             {1, 1, 1, 0, 0, 0, 3},
+                                             {1, 2, 1, 0, 16, 0, 3},
+                                             {2, 0, 4, 0, 0, 0, 4},  // a record naming an element
+                                             {2, 1, 6, 0, 0, 0, 5},
+                                             {2, 2, 4, 0, 0, 0, 200},  // a value of its own
+                                             {2, 3, 4, 0, 0, 0, 0},    // 0 is the table itself
+                                             {3, 0, 2, 0, 0, 0, 300},
+                                             {3, 1, 5, 0, 0, 0, 301}})
         ASSERT_TRUE(g.AddOrReplaceEntry(e.value, e.category, e.index, e.type, e.e1, e.e2, e.e3));
     qdltest::Captured c = qdltest::Capture([&] { EXPECT_TRUE(g.BuildUsage()); });
     EXPECT_EQ(g.usage, (std::vector<uint16_t>{0, 0, 0, 3, 1, 1, 0}));
@@ -353,10 +354,8 @@ TEST(GDATBuilderUsage, CountsEveryEntryThatNamesAnElement) {
 // 3 and 4, and elements 5, 6 and 7 named by a picture entry of the same
 // key, a type-4 record and a sound.
 struct MergeCase {
-    Bytes sourceTable = gdattest::EntryTable({{1, 0, 1, 0, 0, 0, 5},
-                                              {2, 0, 4, 0, 0, 0, 6},
-                                              {2, 1, 4, 0, 0, 0, 300},
-                                              {3, 0, 2, 0, 0, 0, 7}});
+    Bytes sourceTable = gdattest::EntryTable(
+        {{1, 0, 1, 0, 0, 0, 5}, {2, 0, 4, 0, 0, 0, 6}, {2, 1, 4, 0, 0, 0, 300}, {3, 0, 2, 0, 0, 0, 7}});
     Bytes sourceFile = gdattest::Gdat2File({{sourceTable},
                                             {Text("imgd")},
                                             {Text("source version", true)},
@@ -421,10 +420,9 @@ TEST(GDATBuilderMerge, WithReplaceTakesEverySourceElementAndItsTable) {
                                {5, Text("s5")},
                                {6, Text("s6")},
                                {7, Text("s7")}});
-    EXPECT_EQ(EntriesOf(m.builder), (std::vector<Entry>{{1, 0, 1, 0, 0, 0, 5},
-                                                        {2, 0, 4, 0, 0, 0, 6},
-                                                        {2, 1, 4, 0, 0, 0, 300},
-                                                        {3, 0, 2, 0, 0, 0, 7}}));
+    EXPECT_EQ(EntriesOf(m.builder),
+              (std::vector<Entry>{
+                  {1, 0, 1, 0, 0, 0, 5}, {2, 0, 4, 0, 0, 0, 6}, {2, 1, 4, 0, 0, 0, 300}, {3, 0, 2, 0, 0, 0, 7}}));
     EXPECT_GE(m.builder.entries->room, GDAT::MergeEntryRoom);
 }
 
@@ -442,9 +440,9 @@ TEST(GDATBuilderMerge, CategoryAndTypeSelections) {
 
     GDAT unreferenced;
     ASSERT_TRUE(unreferenced.MergeCategoryType(&m.source, -1, -1));
-    ExpectElements(unreferenced,
-                   {{0, m.sourceTable}, {1, Text("imgd")}, {2, Text("source version", true)}, {3, Text("s3")},
-                    {4, Text("s4")}});
+    ExpectElements(
+        unreferenced,
+        {{0, m.sourceTable}, {1, Text("imgd")}, {2, Text("source version", true)}, {3, Text("s3")}, {4, Text("s4")}});
     EXPECT_EQ(unreferenced.entries->count, 0);
 }
 
@@ -500,15 +498,15 @@ TEST(GDATBuilderAdd, PictureCodecAndKeyColour) {
         uint8_t key[3];
         int slot;
     } cases[] = {
-        {3, 16, 24, false, true, 0xBA8630, {81, 81, 81}, 12},     // item picture on any platform
+        {3, 16, 24, false, true, 0xBA8630, {81, 81, 81}, 12},  // item picture on any platform
         {9, 21, 34, true, true, 0xBA8630, {81, 81, 81}, 12},
-        {9, 11, 0, false, true, 0x9A6520, {32, 80, 32}, 10},      // door decoration: second key stays
+        {9, 11, 0, false, true, 0x9A6520, {32, 80, 32}, 10},  // door decoration: second key stays
         {9, 14, 0, false, true, 0x865918, {11, 204, 220}, 9},
         {9, 15, 0, false, true, 0x996621, {32, 81, 32}, 9},  // creature
         {9, 3, 0, false, true, 0x875819, {32, 81, 32}, 10},
-        {9, 3, 0, true, false, 0, {0, 0, 0}, -1},                 // IMG9 preferred
+        {9, 3, 0, true, false, 0, {0, 0, 0}, -1},  // IMG9 preferred
         {3, 15, 0, false, false, 0, {0, 0, 0}, -1},
-        {3, 16, 35, false, false, 0, {0, 0, 0}, -1},              // not an item picture
+        {3, 16, 35, false, false, 0, {0, 0, 0}, -1},  // not an item picture
     };
     for (const Case& k : cases) {
         GDAT g;
@@ -524,8 +522,8 @@ TEST(GDATBuilderAdd, PictureCodecAndKeyColour) {
             << c.out;
         EXPECT_NE(c.out.find("done.\n"), std::string::npos);
         GDATItem raw(g.ElementBytes(3), g.ElementSize(3));
-        EXPECT_EQ(EntriesOf(g), (std::vector<Entry>{{static_cast<uint8_t>(k.category), 0, 1,
-                                                     static_cast<uint8_t>(k.e1), 0, 0, 3}}));
+        EXPECT_EQ(EntriesOf(g),
+                  (std::vector<Entry>{{static_cast<uint8_t>(k.category), 0, 1, static_cast<uint8_t>(k.e1), 0, 0, 3}}));
         if (!k.img3) {
             EXPECT_TRUE(LooksLikeIMG9(raw)) << k.category;
             continue;
@@ -570,4 +568,4 @@ TEST(GDATBuilderAdd, SoundCodecByPlatform) {
     EXPECT_FALSE(g.SetPlatform(4));
 }
 
-} // namespace
+}  // namespace

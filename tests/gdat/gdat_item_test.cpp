@@ -199,7 +199,7 @@ TEST(GDATItemBuffer, SetBufferAndWriteRaw) {
     EXPECT_EQ(item.capacity, 0u);
 }
 
-} // namespace
+}  // namespace
 
 #include "gdat/item_factory.h"
 
@@ -215,4 +215,4 @@ TEST(GDATItemFactory, TagsWithoutAClassBuildNothing) {
     EXPECT_EQ(FindItemFactory(nullptr), nullptr);
 }
 
-} // namespace
+}  // namespace

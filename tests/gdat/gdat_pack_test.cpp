@@ -124,9 +124,10 @@ TEST(GDATPackRead, CsbwinFileNamesItsItemsInTheKindMap) {
     GDATPack pack;
     ReadResult r = ReadInto(&pack, gdattest::CsbwinFile(elements, {"door", "exactly16chars__", ""}, 12));
     ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(qdltest::InOrder(r.log.out, {"\nCSBWin Graphics File\n", " 00000012 00000003\n",
-                                             "ID=00000 (            door) 00000100 00000200 00000001 00000001 00000005\n",
-                                             "ID=00001 (exactly16chars__)", "ID=00002 (                )"}));
+    EXPECT_TRUE(
+        qdltest::InOrder(r.log.out, {"\nCSBWin Graphics File\n", " 00000012 00000003\n",
+                                     "ID=00000 (            door) 00000100 00000200 00000001 00000001 00000005\n",
+                                     "ID=00001 (exactly16chars__)", "ID=00002 (                )"}));
     ASSERT_NE(pack.kindMap, nullptr);
     ASSERT_EQ(pack.kindMap->count, 3u);
     for (unsigned i = 0; i < 3; ++i) EXPECT_STREQ(pack.kindMap->GetKind(i), "CW02");
@@ -290,9 +291,9 @@ TEST(GDATPackDecode, EntryTableRefinesTheMapAfterThePictureHeaderCheck) {
     EXPECT_EQ(table->decoded, 1);
     EXPECT_EQ(table->kindMap, pack.kindMap);
     EXPECT_EQ(table->byteOrder, 0);
-    EXPECT_TRUE(qdltest::InOrder(c.out, {"Autodetect pack as DM2 gdat.\n", "Decoding item 00000/00007 as ENT1 ... done.\n",
-                                         "Decoding item 00001/00007 as IMG9 ... ",
-                                         "Decoding item 00002/00007 as SND6 ... "}));
+    EXPECT_TRUE(
+        qdltest::InOrder(c.out, {"Autodetect pack as DM2 gdat.\n", "Decoding item 00000/00007 as ENT1 ... done.\n",
+                                 "Decoding item 00001/00007 as IMG9 ... ", "Decoding item 00002/00007 as SND6 ... "}));
 }
 
 Bytes Element0(const std::vector<Entry>& entries, int count = -1, uint16_t magic = 0x8001) {
@@ -352,4 +353,4 @@ TEST(GDATPackUsage, EntryTypesThatNameAnElement) {
     EXPECT_FALSE(EntryNamesElement(1, 17, 17));
 }
 
-} // namespace
+}  // namespace

@@ -129,20 +129,18 @@ TEST(IMGDTable, PairsInTheArchiveByteOrder) {
 // 12, then 10 from 11; pair 1 is then already merged.
 TEST(IMGDSecondPass, ChainedMergeInBothByteOrders) {
     for (bool big : {false, true}) {
-        Decoded d = DecodeAndMerge({{10, Picture({13, 2, 13, 3}, big)},
-                                    {11, Picture({4, 13, 13, 5}, big)},
-                                    {12, Picture({6, 7, 8, 9}, big)}},
-                                   Pairs({{10, 11}, {11, 12}}, big), big);
+        Decoded d = DecodeAndMerge(
+            {{10, Picture({13, 2, 13, 3}, big)}, {11, Picture({4, 13, 13, 5}, big)}, {12, Picture({6, 7, 8, 9}, big)}},
+            Pairs({{10, 11}, {11, 12}}, big), big);
         ASSERT_NE(FindImageMergeTable(*d.pack), nullptr) << big;
         EXPECT_EQ(Pixels(*d.pack, 11), (Bytes{104, 107, 108, 105})) << big;
         EXPECT_EQ(Pixels(*d.pack, 10), (Bytes{104, 102, 108, 103})) << big;
         EXPECT_EQ(Pixels(*d.pack, 12), (Bytes{106, 107, 108, 109})) << big;
         EXPECT_EQ(d.exported, (std::vector<uint32_t>{10, 11})) << big;
-        EXPECT_TRUE(qdltest::InOrder(d.log.out, {"Second pass for merging intermediate images ...\n",
-                                                 "Merging image ", "(00000/00002) 00010 over 00011", " ... ",
-                                                 "merging ... ", "merging ... ", "done.\n", "Merging image ",
-                                                 "(00001/00002) 00011 over 00012", " ... ", "already merged ... ",
-                                                 "done.\n"}))
+        EXPECT_TRUE(qdltest::InOrder(
+            d.log.out, {"Second pass for merging intermediate images ...\n", "Merging image ",
+                        "(00000/00002) 00010 over 00011", " ... ", "merging ... ", "merging ... ", "done.\n",
+                        "Merging image ", "(00001/00002) 00011 over 00012", " ... ", "already merged ... ", "done.\n"}))
             << big;
         EXPECT_EQ(dynamic_cast<IMG3*>(d.pack->items[10])->itemPicture, 0);
     }
@@ -216,11 +214,11 @@ TEST(IMGDMerge, NotFoundWrongSizesAndWrongKinds) {
         EXPECT_FALSE(table.Merge(21, 20));
         EXPECT_FALSE(table.Merge(23, 22));
     });
-    EXPECT_TRUE(qdltest::InOrder(c.out, {"passed (not found) ... ", "merging ... ",
-                                         "TARGET DIMS = 4 x 1 | SOURCE DIMS = 2 x 1 ... ", "wrong images ... ",
-                                         "merging ... ", "wrong images ... "}))
+    EXPECT_TRUE(qdltest::InOrder(
+        c.out, {"passed (not found) ... ", "merging ... ", "TARGET DIMS = 4 x 1 | SOURCE DIMS = 2 x 1 ... ",
+                "wrong images ... ", "merging ... ", "wrong images ... "}))
         << c.out;
     EXPECT_EQ(Bytes(wide->pixels, wide->pixels + 4), (Bytes{113, 113, 113, 113}));
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,11 @@ using gdattest::Bytes;
 TEST(ItemFactory, EveryTagBuildsItsClass) {
     const Bytes bytes = {0x00, 0x02, 0x11, 0x22, 0x33, 0x44};
     GDATItem raw(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    struct Case { const char* tag; uint32_t kind; bool (*is)(GDATItem*); } cases[] = {
+    struct Case {
+        const char* tag;
+        uint32_t kind;
+        bool (*is)(GDATItem*);
+    } cases[] = {
         {"MUS1", 22, [](GDATItem* i) { return dynamic_cast<MUS1*>(i) != nullptr; }},
         {"SND1", 26, [](GDATItem* i) { return dynamic_cast<SND1*>(i) != nullptr; }},
         {"SND2", 27, [](GDATItem* i) { return dynamic_cast<SND2*>(i) != nullptr; }},
@@ -59,8 +63,8 @@ TEST(ItemFactory, ArchiveElementsDecodeAsTheirEntriesSay) {
     Bytes midi = {'M', 'T', 'h', 'd', 0, 0, 0, 6};
     Bytes text = {0xB6, 0xFE};  // "I" and its zero
     std::vector<gdattest::Element> elements = {
-        {gdattest::EntryTable({{2, 0, 2, 0, 0, 0, 1}, {4, 0, 3, 0, 0, 0, 2}, {3, 0, 5, 0, 0, 0, 3},
-                               {9, 0, 7, 0, 0, 0, 4}}),
+        {gdattest::EntryTable(
+             {{2, 0, 2, 0, 0, 0, 1}, {4, 0, 3, 0, 0, 0, 2}, {3, 0, 5, 0, 0, 0, 3}, {9, 0, 7, 0, 0, 0, 4}}),
          0},
         {{0x77, 0x2B, 0x08, 0x01, 0x90, 0x70}, 0},
         {midi, 0},

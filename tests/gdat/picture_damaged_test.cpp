@@ -51,7 +51,8 @@ TEST(DamagedPictures, CutsAndFlipsEndCleanly) {
     std::mt19937 rng(77);
     qdltest::Capture([&] {
         for (const Bytes& sample : samples) {
-            for (size_t cut = 0; cut <= sample.size(); ++cut) DecodeEveryWay(Bytes(sample.begin(), sample.begin() + cut));
+            for (size_t cut = 0; cut <= sample.size(); ++cut)
+                DecodeEveryWay(Bytes(sample.begin(), sample.begin() + cut));
             for (int n = 0; n < 200; ++n) {
                 Bytes flipped = sample;
                 flipped[rng() % flipped.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
@@ -63,4 +64,4 @@ TEST(DamagedPictures, CutsAndFlipsEndCleanly) {
     });
 }
 
-} // namespace
+}  // namespace

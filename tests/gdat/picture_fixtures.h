@@ -77,4 +77,4 @@ inline Bytes Cat(std::initializer_list<Bytes> parts) {
 // The RGB bytes of a picture, rows top first.
 inline Bytes RGB(const GImage& image) { return Take(image.pixels, image.width * image.height * 3); }
 
-} // namespace pictest
+}  // namespace pictest

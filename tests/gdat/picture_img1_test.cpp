@@ -21,10 +21,8 @@ TEST(IMG1Decode, HeadersInBothOrders) {
         bool ok;
         uint32_t w, h;
     } cases[] = {
-        {{0x01, 0x3F, 0x00, 0xC8}, true, 319, 200},
-        {{0x3F, 0x01, 0xC8, 0x00}, true, 319, 200},
-        {{0x01, 0x40, 0x00, 0xC8}, false, 0, 0},
-        {{0x00, 0x10, 0x00, 0x00}, true, 16, 240},
+        {{0x01, 0x3F, 0x00, 0xC8}, true, 319, 200}, {{0x3F, 0x01, 0xC8, 0x00}, true, 319, 200},
+        {{0x01, 0x40, 0x00, 0xC8}, false, 0, 0},    {{0x00, 0x10, 0x00, 0x00}, true, 16, 240},
         {{0x00, 0x10, 0x00, 0xF0}, false, 0, 0},  // 240 itself is written as 0
     };
     for (const Case& c : cases) {
@@ -64,7 +62,10 @@ TEST(IMG1Decode, CommandsFromTheLayout) {
         {"14, E 14: byte + 257", 257, 1, {0xEE, 0x00}, ff257},
         {"14, E 13: byte + 1", 3, 1, {0xED, 0x01}, {0xFF, 0xFF, 0}},
         {"14, E 15: word + 1", 3, 1, {0xEF, 0x00, 0x02}, {0xFF, 0xFF, 0xFF}},
-        {"11: copy n + 1 from the row above, then E", 4, 2, {0x00, 0x00, 0x01, 0x02, 0xB7, 0x02},
+        {"11: copy n + 1 from the row above, then E",
+         4,
+         2,
+         {0x00, 0x00, 0x01, 0x02, 0xB7, 0x02},
          {0, 0, 1, 2, 0, 0, 1, 7}},
         {"15: copy word n + 1, then E", 2, 3, {0x91, 0x01, 0x12, 0xF9, 0x00, 0x02}, {1, 2, 1, 2, 1, 9}},
         {"copy longer than the row repeats itself", 2, 3, {0x91, 0x01, 0x34, 0xF5, 0x00, 0x02}, {3, 4, 3, 4, 3, 5}},
@@ -146,4 +147,4 @@ TEST(IMG1Export, MarkerDrawsTheBackgroundColour) {
     EXPECT_EQ(two.GetBlue(2, 0), 3);
 }
 
-} // namespace
+}  // namespace

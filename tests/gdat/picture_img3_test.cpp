@@ -42,24 +42,49 @@ std::vector<StreamCase> StreamCases() {
         {"320 x 240 little-endian", Cat({{0x40, 0x01, 0xF0, 0x00}, Bytes(3, 0)}), 320, 240, Bytes(320 * 240, 0), 0},
         // Local colour 1 (value 2) for 5 pixels, then one pixel of 3. The
         // last command ends on a half byte: the padding nibble is no map.
-        {"local colours, padding nibble", Nibbles({0, 6, 0, 1}).Put({1, 2, 3, 4, 5, 6, 9, 3, 2}).Done(), 6, 1,
-         {2, 2, 2, 2, 2, 3}, 0},
+        {"local colours, padding nibble",
+         Nibbles({0, 6, 0, 1}).Put({1, 2, 3, 4, 5, 6, 9, 3, 2}).Done(),
+         6,
+         1,
+         {2, 2, 2, 2, 2, 3},
+         0},
         {"colour 9 for 16 x 0 + 3 + 17", Nibbles({0, 20, 0, 1}).Put({0, 0, 0, 0, 0, 0, 0xF, 9, 0xF, 0, 3}).Done(), 20,
          1, Bytes(20, 9), 0},
         {"copy of 256 from the row above", firstRow.Done(), 16, 17, copied, 0},
         {"two bytes after the commands: map entries 0 and 1",
-         Nibbles({0, 2, 0, 1}).Put({0, 0, 0, 0, 0, 0, 7, 0, 7, 1}).Raw({0x33, 0x44}).Done(), 2, 1, {0x33, 0x44}, 1},
+         Nibbles({0, 2, 0, 1}).Put({0, 0, 0, 0, 0, 0, 7, 0, 7, 1}).Raw({0x33, 0x44}).Done(),
+         2,
+         1,
+         {0x33, 0x44},
+         1},
         {"padding nibble, then two map bytes: entries 0 and 1",
-         Nibbles({0, 2, 0, 1}).Put({0, 0, 0, 0, 0, 0, 0, 7, 1}).PutOne(0).Raw({0x33, 0x44}).Done(), 2, 1,
-         {0x33, 0x44}, 1},
+         Nibbles({0, 2, 0, 1}).Put({0, 0, 0, 0, 0, 0, 0, 7, 1}).PutOne(0).Raw({0x33, 0x44}).Done(),
+         2,
+         1,
+         {0x33, 0x44},
+         1},
         {"padding nibble, then a 16-byte map",
-         Nibbles({0, 1, 0, 1}).Put({3, 0, 0, 0, 0, 0, 0}).PutOne(0).Raw({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}).Done(),
-         1, 1, {13}, 1},
+         Nibbles({0, 1, 0, 1})
+             .Put({3, 0, 0, 0, 0, 0, 0})
+             .PutOne(0)
+             .Raw({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25})
+             .Done(),
+         1,
+         1,
+         {13},
+         1},
         {"more than 16 bytes left: the last 16 are the map",
-         Nibbles({0, 1, 0, 1}).Put({0, 0, 0, 0, 0, 0, 7, 2}).Raw(Cat({{99, 98, 97}, Bytes(16, 50)})).Done(), 1, 1,
-         {50}, 1},
-        {"commands ending early leave zeros", Nibbles({0, 3, 0, 2}).Put({0, 0, 0, 0, 0, 0, 7, 5}).Done(), 3, 2,
-         {5, 0, 0, 0, 0, 0}, 0},
+         Nibbles({0, 1, 0, 1}).Put({0, 0, 0, 0, 0, 0, 7, 2}).Raw(Cat({{99, 98, 97}, Bytes(16, 50)})).Done(),
+         1,
+         1,
+         {50},
+         1},
+        {"commands ending early leave zeros",
+         Nibbles({0, 3, 0, 2}).Put({0, 0, 0, 0, 0, 0, 7, 5}).Done(),
+         3,
+         2,
+         {5, 0, 0, 0, 0, 0},
+         0},
     };
 }
 
@@ -205,7 +230,8 @@ TEST(IMG3Decode, OverlayValueFiveKeepsItsUnderlay) {
     // Underlay 4 x 1: pixels 20 21 22 23 through its map.
     Bytes map(16);
     for (int k = 0; k < 16; ++k) map[k] = static_cast<uint8_t>(20 + k);
-    GDATItem underRaw = pictest::Raw(Nibbles({0, 4, 0, 1}).Put({0, 0, 0, 0, 0, 0, 7, 0, 7, 1, 7, 2, 7, 3}).Raw(map).Done());
+    GDATItem underRaw =
+        pictest::Raw(Nibbles({0, 4, 0, 1}).Put({0, 0, 0, 0, 0, 0, 7, 0, 7, 1, 7, 2, 7, 3}).Raw(map).Done());
     IMG3 under(underRaw);
     ASSERT_TRUE(under.Decode());
     // Overlay: five local colours 9 8 7 6 5, then local 0 once, value 5 for
@@ -273,9 +299,8 @@ GImage* Picture(uint32_t w, uint32_t h, const std::function<uint32_t(uint32_t, u
 TEST(IMG3FromImage, CountsAreWholeAndTiesGoToTheLowerIndex) {
     // 300 pixels of pure red (index 191) and 100 of pure blue (47): the
     // red ones count 300, not 44, and rank first.
-    std::unique_ptr<GImage> source(Picture(20, 20, [](uint32_t x, uint32_t y) {
-        return y * 20 + x < 300 ? 0xFF0000u : 0x0000FFu;
-    }));
+    std::unique_ptr<GImage> source(
+        Picture(20, 20, [](uint32_t x, uint32_t y) { return y * 20 + x < 300 ? 0xFF0000u : 0x0000FFu; }));
     IMG3 item;
     ASSERT_TRUE(item.FromImage(source.get()));
     EXPECT_EQ(item.colorMap[0], 191);
@@ -345,7 +370,7 @@ TEST(IMG3Encode, TwoPixelsGiveTheBytesOfTheLayout) {
 
 TEST(IMG3Encode, RandomPicturesComeBackThroughTheirColourMap) {
     std::mt19937 rng(25);
-    const std::pair<uint32_t, uint32_t> sizes[] = {{1, 1}, {2, 1}, {1, 2}, {3, 3}, {17, 5}, {63, 64},
+    const std::pair<uint32_t, uint32_t> sizes[] = {{1, 1},   {2, 1},   {1, 2},     {3, 3},     {17, 5}, {63, 64},
                                                    {255, 1}, {257, 3}, {319, 239}, {320, 240}, {320, 1}};
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
@@ -393,9 +418,9 @@ TEST(IMG3Export, BackgroundKeepsTheCornerColourOut) {
     // 3 x 3, no colour map: corners and edges 1, the centre 15; scale 2.
     Nibbles n({0, 3, 0, 3});
     n.Put({1, 0, 0, 0, 0, 0});
-    n.Put({8, 2});          // local 1 (= 1) x 4
-    n.Put({7, 15});         // centre
-    n.Put({8, 2});          // local 1 x 4
+    n.Put({8, 2});   // local 1 (= 1) x 4
+    n.Put({7, 15});  // centre
+    n.Put({8, 2});   // local 1 x 4
     GDATItem raw = pictest::Raw(n.Done());
     IMG3 item(raw);
     ASSERT_TRUE(item.Decode());
@@ -423,4 +448,4 @@ TEST(IMG3Export, BackgroundKeepsTheCornerColourOut) {
     EXPECT_EQ(pal.height, 16u);
 }
 
-} // namespace
+}  // namespace

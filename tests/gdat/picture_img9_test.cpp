@@ -76,10 +76,16 @@ TEST(IMG9Decode, StreamsFromTheLayout) {
         {"mode 2: length 3, distance 1 repeats the literal", 4, 2, {0xFD, 5, 0x10, 0x00}, {5, 5, 5, 5}},
         {"mode 2: distance 16 x B", 5, 2, {0xFF, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
         {"mode 3: length (A & 31) + 3, distance (A >> 5) + 8 B", 6, 3, {0xFB, 1, 2, 0x41, 0x00}, {1, 2, 1, 2, 1, 2}},
-        {"a distance beyond the pixels drops the rest of the flag byte", 3, 2, {0x05, 7, 0x20, 0x00, 0xFF, 8, 9},
+        {"a distance beyond the pixels drops the rest of the flag byte",
+         3,
+         2,
+         {0x05, 7, 0x20, 0x00, 0xFF, 8, 9},
          {7, 8, 9}},
-        {"another mode copies nothing; a flag byte under way reads 0xFF past the end", 3, 5,
-         {0xFA, 0x10, 0x00, 4, 0x10, 0x00, 6}, {4, 6, 0xFF}},
+        {"another mode copies nothing; a flag byte under way reads 0xFF past the end",
+         3,
+         5,
+         {0xFA, 0x10, 0x00, 4, 0x10, 0x00, 6},
+         {4, 6, 0xFF}},
         {"the stream ending after a flag byte's items leaves zeros", 10, 2, Cat({{0xFF}, Bytes(8, 9)}),
          Cat({Bytes(8, 9), {0, 0}})},
         {"literals past the end are 0xFF", 3, 2, {0xFF, 1}, {1, 0xFF, 0xFF}},
@@ -159,8 +165,8 @@ TEST(ColourMatch, PaletteAndDistances) {
     EXPECT_EQ(DM2PaletteComponent(1, 1), 0x08);
     EXPECT_EQ(DM2PaletteComponent(1, 0), 0x01);
     EXPECT_EQ(DM2PaletteComponent(1 + 256, 4 + 2), 0x0E);  // index and component wrap
-    EXPECT_EQ(DM2PaletteComponent(31, 0), 0xFF);             // DA54FF
-    EXPECT_EQ(DM2PaletteComponent(111, 1), 0xDE);            // 66DE98
+    EXPECT_EQ(DM2PaletteComponent(31, 0), 0xFF);           // DA54FF
+    EXPECT_EQ(DM2PaletteComponent(111, 1), 0xDE);          // 66DE98
     EXPECT_EQ(ColorBrightness(10, 20, 31), 20);
     EXPECT_EQ(PackRGB(1, 2, 3), 0x010203);
     EXPECT_DOUBLE_EQ(ColorHue(0, 0, 0), 0.0);
@@ -188,8 +194,7 @@ TEST(ColourMatch, SearchEqualsTheDistanceOverEveryEntryAndIsCached) {
                 expected = i;
             }
         }
-        ASSERT_EQ(FindNearestColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)),
-                  expected)
+        ASSERT_EQ(FindNearestColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)), expected)
             << r << "," << g << "," << b;
     }
     ColorCache_Reset();
@@ -273,4 +278,4 @@ TEST(IMG9Export, BmpReadsBackInBothReaders) {
     EXPECT_EQ(dir.Read("nine.txt"), Expected(*want));
 }
 
-} // namespace
+}  // namespace

@@ -45,7 +45,8 @@ Archive Decoded(bool big) {
     pictest::PutWord(&chain, 5, big);
     pictest::PutWord(&chain, 40, big);  // a record past the elements is skipped
     pictest::PutWord(&chain, 5, big);
-    Bytes img9 = big ? Bytes{0x00, 0x02, 0x7D, 0x2C, 0xFE, 0x03, 3, 0} : Bytes{0x02, 0x00, 0x2C, 0x7D, 0xFE, 0x03, 3, 0};
+    Bytes img9 =
+        big ? Bytes{0x00, 0x02, 0x7D, 0x2C, 0xFE, 0x03, 3, 0} : Bytes{0x02, 0x00, 0x2C, 0x7D, 0xFE, 0x03, 3, 0};
     img9.push_back(0xFF);
     for (int k = 0; k < 8; ++k) img9.push_back(static_cast<uint8_t>(k + 1));
     std::vector<gdattest::Element> elements = {
@@ -64,12 +65,16 @@ Archive Decoded(bool big) {
         {Cat({UncompressedHead(2, 2, 8, big), {200, 201, 202, 203}}), 0},
         // 4: overlay 4 x 1: five local colours 9 8 7 6 5; local 0, value 5
         //    twice, local 1; its map sends 9 -> 40 and 8 -> 41.
-        {Nibbles(SizeWords(4, 1, big)).Put({9, 8, 7, 6, 5, 0, 0xD, 0, 1}).PutOne(0).Raw([] {
-             Bytes m(16, 0);
-             m[9] = 40;
-             m[8] = 41;
-             return m;
-         }()).Done(),
+        {Nibbles(SizeWords(4, 1, big))
+             .Put({9, 8, 7, 6, 5, 0, 0xD, 0, 1})
+             .PutOne(0)
+             .Raw([] {
+                 Bytes m(16, 0);
+                 m[9] = 40;
+                 m[8] = 41;
+                 return m;
+             }())
+             .Done(),
          0},
         // 5: underlay 4 x 1 through its map: 20 21 22 23.
         {Nibbles(SizeWords(4, 1, big)).Put({0, 0, 0, 0, 0, 0, 7, 0, 7, 1, 7, 2, 7, 3}).Raw(underMap).Done(), 0},
@@ -123,8 +128,8 @@ TEST(PicturesInArchives, BothByteOrders) {
         EXPECT_EQ(over->itemPicture, 0);
         EXPECT_EQ(pictest::Take(over->pixels, 4), (Bytes{40, 21, 22, 41}));
         // The overlay waits for its underlay: element 5 is decoded first.
-        EXPECT_TRUE(qdltest::InOrder(a.log.out, {"Decoding item 00005/00008 as IMG3 ... done.",
-                                                  "Decoding item 00004/00008 as IMG3 ... done."}))
+        EXPECT_TRUE(qdltest::InOrder(
+            a.log.out, {"Decoding item 00005/00008 as IMG3 ... done.", "Decoding item 00004/00008 as IMG3 ... done."}))
             << a.log.out;
 
         IMG9* nine = dynamic_cast<IMG9*>(pack.items[7]);
@@ -163,4 +168,4 @@ TEST(PicturesInArchives, OverlayWithoutAPictureUnderneathFails) {
     EXPECT_EQ(pack.items[1]->decoded, 0);
 }
 
-} // namespace
+}  // namespace

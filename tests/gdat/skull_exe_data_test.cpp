@@ -67,15 +67,13 @@ struct WithNameTables {
         for (const char* name : {"DMX_Creatures.csv", "DMX_Potions.csv", "DMX_Spells.csv"}) {
             ZFile file;
             EXPECT_TRUE(file.Open((qdltest::RuntimeDir() + "/qdl/" + name).c_str()));
-            dir.Write(std::string("qdl/") + name,
-                      std::string(reinterpret_cast<const char*>(file.Data()), file.Size()));
+            dir.Write(std::string("qdl/") + name, std::string(reinterpret_cast<const char*>(file.Data()), file.Size()));
         }
     }
     qdltest::TempDir dir;
 };
 
-TEST(SkullExeData, LoadPointsIntoTheImageAndSaveWritesItBack)
-{
+TEST(SkullExeData, LoadPointsIntoTheImageAndSaveWritesItBack) {
     Bytes image = ProgramImage(kSkullMinimumSize + 100);
     Creature(image, 61)[35] = 0x5A;
     image[kSkullRuneOffset + 23] = 0x80;
@@ -103,8 +101,7 @@ TEST(SkullExeData, LoadPointsIntoTheImageAndSaveWritesItBack)
     EXPECT_EQ(Bytes(out.Data(), out.Data() + out.Size()), image);
 }
 
-TEST(SkullExeData, ShortAndEmptyFilesAreRefused)
-{
+TEST(SkullExeData, ShortAndEmptyFilesAreRefused) {
     for (uint32_t size : {0u, 100u, kSkullMinimumSize - 1}) {
         SkullExeData data;
         qdltest::Captured said = qdltest::Capture([&] { EXPECT_FALSE(LoadInto(data, ProgramImage(size))); });
@@ -122,8 +119,7 @@ TEST(SkullExeData, ShortAndEmptyFilesAreRefused)
     EXPECT_FALSE(data.Save(nullptr));
 }
 
-TEST(SkullExeData, TablesOfItsOwn)
-{
+TEST(SkullExeData, TablesOfItsOwn) {
     SkullExeData data(256, 256);
     EXPECT_TRUE(data.ownsTables);
     EXPECT_FALSE(data.IsLoaded());
@@ -139,8 +135,7 @@ TEST(SkullExeData, TablesOfItsOwn)
     EXPECT_EQ(few.GetSpell(2), nullptr);
 }
 
-TEST(SkullExeData, ResetCreaturesGivesPlainRecords)
-{
+TEST(SkullExeData, ResetCreaturesGivesPlainRecords) {
     Bytes image = ProgramImage();
     for (int i = 0; i < 62; ++i) Creature(image, i)[10] = 0xEE;
     SkullExeData data;
@@ -156,8 +151,7 @@ TEST(SkullExeData, ResetCreaturesGivesPlainRecords)
     for (int i = 0; i < 62; ++i) EXPECT_EQ(Bytes(data.GetCreature(i), data.GetCreature(i) + 36), expected) << i;
 }
 
-TEST(SkullExeData, CreatureExport)
-{
+TEST(SkullExeData, CreatureExport) {
     WithNameTables folder;
     Bytes image = ProgramImage();
     unsigned char* c = Creature(image, 7);
@@ -182,26 +176,26 @@ TEST(SkullExeData, CreatureExport)
     EXPECT_EQ(rows[0][76], "B35");
     for (const auto& row : rows) EXPECT_EQ(row.size(), 77u);
     EXPECT_EQ(rows[1][0], "??? Amplifier Like");
-    EXPECT_EQ(rows[62][0], "Ghost");   // creature 61, the last row
+    EXPECT_EQ(rows[62][0], "Ghost");  // creature 61, the last row
 
     struct Expect {
         const char* column;
         const char* value;
     };
-    const size_t r = 8;   // creature 7
+    const size_t r = 8;  // creature 7
     EXPECT_EQ(rows[r][0], "Fountain");
-    for (Expect e : {Expect{"B0F0", "0"}, {"B0F1", "0"}, {"NON-MATERIAL", "1"}, {"B0F3", "0"}, {"B0F6", "0"},
-                     {"NON-CREATURE", "1"}, {"HIT POINTS", "4660"}, {"INVISIBLE", "1"}, {"FLYING", "1"},
-                     {"SPLASH", "0"}, {"ATTACK1_08", "1"}, {"POISON CLOUD", "1"}, {"ATK:PUSH", "0"},
-                     {"POISON BOLT", "1"}, {"POISON BLOB", "0"}, {"PUSH", "1"}, {"PULL", "0"},
-                     {"OTHER SPELLS", "10"}, {"FIRE RES", "3"}, {"B24", "5"}, {"B25", "9"}, {"POISON RES", "12"},
-                     {"B27F0", "1"}, {"B27F7", "0"}, {"B35", "200"}})
+    for (Expect e : {Expect{"B0F0", "0"}, {"B0F1", "0"},          {"NON-MATERIAL", "1"},  {"B0F3", "0"},
+                     {"B0F6", "0"},       {"NON-CREATURE", "1"},  {"HIT POINTS", "4660"}, {"INVISIBLE", "1"},
+                     {"FLYING", "1"},     {"SPLASH", "0"},        {"ATTACK1_08", "1"},    {"POISON CLOUD", "1"},
+                     {"ATK:PUSH", "0"},   {"POISON BOLT", "1"},   {"POISON BLOB", "0"},   {"PUSH", "1"},
+                     {"PULL", "0"},       {"OTHER SPELLS", "10"}, {"FIRE RES", "3"},      {"B24", "5"},
+                     {"B25", "9"},        {"POISON RES", "12"},   {"B27F0", "1"},         {"B27F7", "0"},
+                     {"B35", "200"}})
         EXPECT_EQ(CellOf(rows, r, e.column), e.value) << e.column;
     for (size_t col = 1; col < 77; ++col) EXPECT_EQ(rows[3][col], "0") << rows[0][col];
 }
 
-TEST(SkullExeData, CreatureNamesFromANamesTable)
-{
+TEST(SkullExeData, CreatureNamesFromANamesTable) {
     WithNameTables folder;
     SkullExeData data;
     ASSERT_TRUE(LoadInto(data, ProgramImage()));
@@ -213,11 +207,10 @@ TEST(SkullExeData, CreatureNamesFromANamesTable)
     auto rows = Export(data, SKULL_CSV_CREATURES, nullptr, &names);
     EXPECT_EQ(rows[1][0], "Rat");
     EXPECT_EQ(rows[2][0], std::string(31, 'x'));
-    EXPECT_EQ(rows[5][0], "Pillars");   // beyond the table's rows
+    EXPECT_EQ(rows[5][0], "Pillars");  // beyond the table's rows
 }
 
-TEST(SkullExeData, SpellExport)
-{
+TEST(SkullExeData, SpellExport) {
     WithNameTables folder;
     Bytes image = ProgramImage();
     unsigned char* s = Spell(image, 0);
@@ -237,7 +230,7 @@ TEST(SkullExeData, SpellExport)
     Spell(image, 2)[6] = 4 | (14 << 4);
     Spell(image, 3)[6] = static_cast<unsigned char>(2 | (40 << 4));
     Spell(image, 3)[7] = (40 << 4) >> 8;
-    Spell(image, 4)[6] = 7;   // a type without a name
+    Spell(image, 4)[6] = 7;  // a type without a name
     Spell(image, 4)[0] = 0x50;
     SkullExeData data;
     ASSERT_TRUE(LoadInto(data, image));
@@ -246,8 +239,8 @@ TEST(SkullExeData, SpellExport)
     ASSERT_TRUE(ok);
     ASSERT_EQ(rows.size(), 35u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"ID", "SPELL NAME", "POWER", "INFLUENCE", "FORM", "ALIGNMENT",
-                                                 "DIFFICULTY", "SKILL", "SKILL NAME", "RESULT", "RESULT NAME",
-                                                 "TYPE", "TYPE NAME", "V4", "V5"}));
+                                                 "DIFFICULTY", "SKILL", "SKILL NAME", "RESULT", "RESULT NAME", "TYPE",
+                                                 "TYPE NAME", "V4", "V5"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"0", "Long Light", "SAR", "VEN", "___", "LO", "-3", "19",
                                                  "Wizard 4: Water", "23", "Potion 23", "1", "Potion", "0", "0"}));
     EXPECT_EQ(CellOf(rows, 2, "RESULT NAME"), "Fireball");
@@ -255,17 +248,16 @@ TEST(SkullExeData, SpellExport)
     EXPECT_EQ(CellOf(rows, 2, "V4"), "2");
     EXPECT_EQ(CellOf(rows, 2, "V5"), "3");
     EXPECT_EQ(CellOf(rows, 3, "RESULT NAME"), "Attack Minion");
-    EXPECT_EQ(CellOf(rows, 4, "RESULT NAME"), "null");   // row 40 of the spell table is empty
+    EXPECT_EQ(CellOf(rows, 4, "RESULT NAME"), "null");  // row 40 of the spell table is empty
     EXPECT_EQ(CellOf(rows, 5, "RESULT NAME"), "null");
     EXPECT_EQ(CellOf(rows, 5, "TYPE NAME"), "Unknown");
     EXPECT_EQ(CellOf(rows, 5, "ALIGNMENT"), "???");
-    EXPECT_EQ(CellOf(rows, 6, "TYPE NAME"), "Unknown");   // type 0
+    EXPECT_EQ(CellOf(rows, 6, "TYPE NAME"), "Unknown");  // type 0
     EXPECT_EQ(rows[34][1], "Pull");
 }
 
-TEST(SkullExeData, RuneExportAndMissingTables)
-{
-    qdltest::TempDir dir;   // no name tables here: their lookups give "null"
+TEST(SkullExeData, RuneExportAndMissingTables) {
+    qdltest::TempDir dir;  // no name tables here: their lookups give "null"
     Bytes image = ProgramImage();
     image[kSkullRuneOffset + 0] = 1;
     image[kSkullRuneOffset + 23] = static_cast<unsigned char>(-2);
@@ -276,8 +268,8 @@ TEST(SkullExeData, RuneExportAndMissingTables)
     auto rows = Export(data, SKULL_CSV_RUNES, &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"CLASS", "SYMBOL1", "SYMBOL2", "SYMBOL3", "SYMBOL4", "SYMBOL5",
-                                                 "SYMBOL6"}));
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"CLASS", "SYMBOL1", "SYMBOL2", "SYMBOL3", "SYMBOL4", "SYMBOL5", "SYMBOL6"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"POWER", "1", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(rows[4], (std::vector<std::string>{"ALIGNMENT", "0", "0", "0", "0", "0", "-2"}));
     qdltest::Captured said = qdltest::Capture([&] { rows = Export(data, SKULL_CSV_SPELLS, &ok); });
@@ -304,4 +296,4 @@ TEST(SkullExeData, RuneExportAndMissingTables)
     EXPECT_FALSE(empty.ExportCsv(nullptr, 0, nullptr));
 }
 
-} // namespace
+}  // namespace

@@ -77,20 +77,56 @@ TEST(SoundDecode, EveryKindOnItsByteExamples) {
     const Bytes b248(3, 248);
     DecodeCase cases[] = {
         // SND1: nibbles 3, 5, then a run of 2*8+0+3 = 19 that cannot fit.
-        {"SND1 run past the end", "SND1", {0x00, 0x05, 0x35, 0x0A, 0x00}, kLittle, 6000, {43, 77, 248, 248, 248},
-         "SND1: [00007] M=00005 C=00002 A=00019 : Out of bounds ...", 26},
+        {"SND1 run past the end",
+         "SND1",
+         {0x00, 0x05, 0x35, 0x0A, 0x00},
+         kLittle,
+         6000,
+         {43, 77, 248, 248, 248},
+         "SND1: [00007] M=00005 C=00002 A=00019 : Out of bounds ...",
+         26},
         // A run of 3 that ends exactly on the last sample is taken.
-        {"SND1 run ending on the last sample", "SND1", {0x00, 0x05, 0x17, 0x00}, kLittle, 6000,
-         {9, 111, 111, 111, 111}, "", 26},
-        {"SND1 samples, run, sample", "SND1", {0x00, 0x06, 0x17, 0x00, 0x30}, kLittle, 6000,
-         {9, 111, 111, 111, 111, 43}, "", 26},
+        {"SND1 run ending on the last sample",
+         "SND1",
+         {0x00, 0x05, 0x17, 0x00},
+         kLittle,
+         6000,
+         {9, 111, 111, 111, 111},
+         "",
+         26},
+        {"SND1 samples, run, sample",
+         "SND1",
+         {0x00, 0x06, 0x17, 0x00, 0x30},
+         kLittle,
+         6000,
+         {9, 111, 111, 111, 111, 43},
+         "",
+         26},
         // A run before any sample repeats 0; the item ends before its count.
-        {"SND1 run of 0 first, short item", "SND1", {0x00, 0x06, 0x00, 0x18}, kLittle, 6000,
-         {248, 248, 248, 9, 128, 248}, "", 26},
-        {"SND1 stream ending inside a run length", "SND1", {0x00, 0x04, 0xF0}, kLittle, 6000, {247, 248, 248, 248},
-         "", 26},
-        {"SND1 run of 65000 or more", "SND1", {0x00, 0x05, 0x10, 0xFF, 0xFF, 0xF0}, kLittle, 6000,
-         {9, 248, 248, 248, 248}, "SND1: Repeat = ", 26},
+        {"SND1 run of 0 first, short item",
+         "SND1",
+         {0x00, 0x06, 0x00, 0x18},
+         kLittle,
+         6000,
+         {248, 248, 248, 9, 128, 248},
+         "",
+         26},
+        {"SND1 stream ending inside a run length",
+         "SND1",
+         {0x00, 0x04, 0xF0},
+         kLittle,
+         6000,
+         {247, 248, 248, 248},
+         "",
+         26},
+        {"SND1 run of 65000 or more",
+         "SND1",
+         {0x00, 0x05, 0x10, 0xFF, 0xFF, 0xF0},
+         kLittle,
+         6000,
+         {9, 248, 248, 248, 248},
+         "SND1: Repeat = ",
+         26},
         // CW02: the count is the item size - 58; no limit on the run.
         {"CW02 samples", "CW02", Cat(kCW02Header, {0x17, 0x00}), kLittle, 6000, {9, 111}, "", 41},
         {"CW02 long run is out of bounds", "CW02", Cat(kCW02Header, {0x10, 0xFF, 0xFF, 0xF0, 0, 0}), kLittle, 6000,
@@ -101,17 +137,47 @@ TEST(SoundDecode, EveryKindOnItsByteExamples) {
         {"SND3", "SND3", {0x00, 0x04, 0x80, 0x00, 0x7F}, kLittle, 6000, {0x80, 0x00, 0x7F, 0x00}, "", 28},
         {"SND5", "SND5", {0x2B, 0x77, 0x08, 0x01, 0x80, 0x00, 0x10}, kBig, 11127, {0x00, 0x80, 0x90}, "", 30},
         // SND6 size form: the first word is the item size, either order.
-        {"SND6 size form 00 07", "SND6", {0x00, 0x07, 0x80, 0x00, 0x10, 0x7F, 0x81}, kLittle, 6000,
-         {0x00, 0x80, 0x90, 0xFF, 0x01}, "", 31},
-        {"SND6 size form 07 00", "SND6", {0x07, 0x00, 0x80, 0x00, 0x10, 0x7F, 0x81}, kBig, 6000,
-         {0x00, 0x80, 0x90, 0xFF, 0x01}, "", 31},
+        {"SND6 size form 00 07",
+         "SND6",
+         {0x00, 0x07, 0x80, 0x00, 0x10, 0x7F, 0x81},
+         kLittle,
+         6000,
+         {0x00, 0x80, 0x90, 0xFF, 0x01},
+         "",
+         31},
+        {"SND6 size form 07 00",
+         "SND6",
+         {0x07, 0x00, 0x80, 0x00, 0x10, 0x7F, 0x81},
+         kBig,
+         6000,
+         {0x00, 0x80, 0x90, 0xFF, 0x01},
+         "",
+         31},
         // SND6 rate form: the rate in the archive's byte order.
-        {"SND6 rate form, little-endian archive", "SND6", {0x77, 0x2B, 0x08, 0x01, 0x80, 0x00}, kLittle, 11127,
-         {0x00, 0x80}, "", 31},
-        {"SND6 rate form, big-endian archive", "SND6", {0x2B, 0x77, 0x08, 0x01, 0x80, 0x00}, kBig, 11127,
-         {0x00, 0x80}, "", 31},
-        {"SND6 big-endian rate word in a little-endian item", "SND6", {0x2B, 0x77, 0x08, 0x01, 0x80, 0x00}, kLittle,
-         30507, {0x00, 0x80}, "", 31},
+        {"SND6 rate form, little-endian archive",
+         "SND6",
+         {0x77, 0x2B, 0x08, 0x01, 0x80, 0x00},
+         kLittle,
+         11127,
+         {0x00, 0x80},
+         "",
+         31},
+        {"SND6 rate form, big-endian archive",
+         "SND6",
+         {0x2B, 0x77, 0x08, 0x01, 0x80, 0x00},
+         kBig,
+         11127,
+         {0x00, 0x80},
+         "",
+         31},
+        {"SND6 big-endian rate word in a little-endian item",
+         "SND6",
+         {0x2B, 0x77, 0x08, 0x01, 0x80, 0x00},
+         kLittle,
+         30507,
+         {0x00, 0x80},
+         "",
+         31},
     };
     for (const DecodeCase& c : cases) {
         std::unique_ptr<GDATItem> raw = Raw(c.bytes, c.byteOrder);
@@ -135,7 +201,12 @@ TEST(SoundDecode, EveryKindOnItsByteExamples) {
 }
 
 TEST(SoundDecode, Snd6FormsOfAThousandSamples) {
-    struct Case { Bytes head; int order; uint32_t rate; uint32_t count; } cases[] = {
+    struct Case {
+        Bytes head;
+        int order;
+        uint32_t rate;
+        uint32_t count;
+    } cases[] = {
         {{0x03, 0xEA}, kLittle, 6000, 1000},
         {{0xEA, 0x03}, kLittle, 6000, 1000},
         {{0xEA, 0x03}, kBig, 6000, 1000},
@@ -184,10 +255,22 @@ TEST(SoundDecode, Snd6RateFormInABigEndianArchiveReads11127Hz) {
 }
 
 TEST(SoundDecode, ItemsWithoutSamplesFail) {
-    struct Case { const char* tag; Bytes bytes; } cases[] = {
-        {"SND1", {0x00, 0x00, 0x12}}, {"SND1", {0x05}}, {"SND1", {}},        {"CW02", Bytes(58, 1)},
-        {"CW02", {1, 2}},             {"SND2", {0x00, 0x00}}, {"SND3", {0x00}}, {"SND5", {0x17, 0x70, 8, 1}},
-        {"SND5", {0x17}},             {"SND6", {0x00, 0x02}}, {"SND6", {0x77, 0x2B, 0x08, 0x01}}, {"SND6", {0x01}},
+    struct Case {
+        const char* tag;
+        Bytes bytes;
+    } cases[] = {
+        {"SND1", {0x00, 0x00, 0x12}},
+        {"SND1", {0x05}},
+        {"SND1", {}},
+        {"CW02", Bytes(58, 1)},
+        {"CW02", {1, 2}},
+        {"SND2", {0x00, 0x00}},
+        {"SND3", {0x00}},
+        {"SND5", {0x17, 0x70, 8, 1}},
+        {"SND5", {0x17}},
+        {"SND6", {0x00, 0x02}},
+        {"SND6", {0x77, 0x2B, 0x08, 0x01}},
+        {"SND6", {0x01}},
     };
     for (const Case& c : cases) {
         std::unique_ptr<GDATItem> raw = Raw(c.bytes);
@@ -290,7 +373,11 @@ TEST(SoundEncode, Snd6WhoseSizeWouldReadAsTheSizeFormGetsOneMoreSample) {
     // 28695 one way and 6000 the other, so items of 6000 and 28695 bytes
     // (5996 and 28691 samples) would read as the size form at 6000 Hz with
     // the bytes 08 01 as samples. 11127 (77 2B) the same for 11127 bytes.
-    struct Case { uint32_t rate; uint32_t samples; bool extra; } cases[] = {
+    struct Case {
+        uint32_t rate;
+        uint32_t samples;
+        bool extra;
+    } cases[] = {
         {6000, 5996, true}, {6000, 28691, true}, {6000, 5995, false}, {11127, 11123, true}, {11127, 11127, false},
     };
     for (const Case& c : cases) {
@@ -343,7 +430,12 @@ TEST(SoundExport, WavFilesHoldTheRateAndSamplesSoxReads) {
     for (int i = 0; i < 3000; ++i) snd6.push_back(static_cast<uint8_t>(i));
     Bytes snd2 = {0x01, 0xF4};  // 500 samples, 490 present
     for (int i = 0; i < 490; ++i) snd2.push_back(static_cast<uint8_t>(i * 3));
-    struct Case { const char* tag; Bytes bytes; uint32_t rate; uint32_t count; } cases[] = {
+    struct Case {
+        const char* tag;
+        Bytes bytes;
+        uint32_t rate;
+        uint32_t count;
+    } cases[] = {
         {"SND6", snd6, 11127, 3000},
         {"SND2", snd2, 6000, 500},
         {"SND1", {0x00, 0x09, 0x12, 0x34, 0x56, 0x78, 0x9A}, 6000, 9},

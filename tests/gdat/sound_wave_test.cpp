@@ -53,10 +53,12 @@ double InputValue(const Bytes& in, uint32_t bits, uint32_t i) {
 }
 
 TEST(SoundFromWave, LengthsRatesAndSamplesSurviveTheStoredBytes) {
-    struct Case { uint32_t bits, rateIn, n, target; } cases[] = {
-        {8, 11127, 11127, 11127}, {8, 22050, 22050, 11127}, {8, 8000, 8000, 11127}, {16, 44100, 44100, 11127},
-        {16, 11127, 5000, 11127}, {8, 11025, 5000, 11127}, {8, 48000, 1000, 11127}, {16, 22050, 22050, 6000},
-        {8, 3000, 700, 6000},
+    struct Case {
+        uint32_t bits, rateIn, n, target;
+    } cases[] = {
+        {8, 11127, 11127, 11127},  {8, 22050, 22050, 11127}, {8, 8000, 8000, 11127},
+        {16, 44100, 44100, 11127}, {16, 11127, 5000, 11127}, {8, 11025, 5000, 11127},
+        {8, 48000, 1000, 11127},   {16, 22050, 22050, 6000}, {8, 3000, 700, 6000},
     };
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.bits) + "-bit " + std::to_string(c.n) + " at " +
@@ -106,7 +108,9 @@ TEST(SoundFromWave, LengthsRatesAndSamplesSurviveTheStoredBytes) {
 TEST(SoundFromWave, LengthIsTheSinglePrecisionProduct) {
     // 10937 x (11127 / 8000) is 15211.04 exactly, and in single precision
     // 15212.0; the product of the same values in double precision, 15211.
-    struct Case { uint32_t n, rateIn, expected; } cases[] = {{10937, 8000, 15212}, {13874, 8000, 19297}, {8000, 8000, 11127}};
+    struct Case {
+        uint32_t n, rateIn, expected;
+    } cases[] = {{10937, 8000, 15212}, {13874, 8000, 19297}, {8000, 8000, 11127}};
     for (const Case& c : cases) {
         std::unique_ptr<WaveSound> rec = Recording(Bytes(c.n, 0x80), c.rateIn, 8);
         SND6 item;
@@ -130,7 +134,11 @@ TEST(SoundFromWave, InterpolationScalingAndTheEnd) {
         {"8-bit end jump", {0x80, 0x76, 0x8A}, 8, 6000, 6000, {0x00, 0xF6, 0xF6}},
         {"8-bit end jump of 90", {0x80, 0x8A, 0xE4}, 8, 6000, 6000, {0x00, 0x0A, 0x0A}},
         // v * 127 / 32768 truncated toward zero; no interpolation.
-        {"16-bit scale", {0xFF, 0x7F, 0x00, 0x80, 0x02, 0x01, 0x03, 0x01, 0xFD, 0xFE, 0x00, 0x00}, 16, 6000, 6000,
+        {"16-bit scale",
+         {0xFF, 0x7F, 0x00, 0x80, 0x02, 0x01, 0x03, 0x01, 0xFD, 0xFE, 0x00, 0x00},
+         16,
+         6000,
+         6000,
          {126, 0x81, 0, 1, 0xFF, 0}},
         {"16-bit, twice the rate", {0x00, 0x40, 0x00, 0xC0}, 16, 3000, 6000, {63, 63, 0xC1, 0xC1}},
         {"24-bit stays silent", Bytes(9, 0x40), 24, 6000, 6000, {0, 0, 0}},
@@ -154,7 +162,11 @@ TEST(SoundFromWave, ConstantRecordingHasNoClickAtItsEnd) {
 }
 
 TEST(SoundFromWave, RecordingsThatGiveNoSoundAreRefused) {
-    struct Case { const char* what; Bytes in; uint32_t rate, bits, target; } cases[] = {
+    struct Case {
+        const char* what;
+        Bytes in;
+        uint32_t rate, bits, target;
+    } cases[] = {
         {"one sample", {0x90}, 11127, 8, 11127},
         {"three samples at 44100 Hz to 6000 Hz", {1, 2, 3}, 44100, 8, 6000},
         {"rate 0", Bytes(100, 0x80), 0, 8, 11127},

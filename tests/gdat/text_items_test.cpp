@@ -37,7 +37,11 @@ std::vector<std::string> Strings(const GDATTextItem& item) {
 }
 
 TEST(TextTxt3, ByteTransformExamples) {
-    struct Case { const char* what; Bytes bytes; std::vector<std::string> strings; } cases[] = {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::vector<std::string> strings;
+    } cases[] = {
         {"B6 is I at position 0, B5 at position 1", {0xB6, 0xB5}, {"II"}},
         {"FF FE are two zero bytes", {0xFF, 0xFE}, {"", ""}},
         {"abc and its zero", {0x9E, 0x9C, 0x9A, 0xFC}, {"abc"}},
@@ -57,7 +61,10 @@ TEST(TextTxt3, ByteTransformExamples) {
 }
 
 TEST(TextTxt3, TextsRoundTripAndExpandOnlyTheRuneCodes) {
-    struct Case { std::string text; std::string expanded; } cases[] = {
+    struct Case {
+        std::string text;
+        std::string expanded;
+    } cases[] = {
         {"abc", "UMONEE"},
         {"na{}w", "KATHUMSAR"},
         {"`abcdefghijklmnopqrstuvw", "LOUMONEEPALMONYAVIOHFULDESZOVENEWKATHIRBROGORKUROSDAINNETARASAR"},
@@ -117,7 +124,10 @@ TEST(TextTxt3, SetAppendAndEncodeOfTheFirstString) {
 }
 
 TEST(TextTxt2, StringsEndAtZeroBytesAndATailIsDropped) {
-    struct Case { Bytes bytes; std::vector<std::string> strings; } cases[] = {
+    struct Case {
+        Bytes bytes;
+        std::vector<std::string> strings;
+    } cases[] = {
         {{'A', 'B', 0, 'C'}, {"AB"}},
         {{'A', 0, 0, 'B', 0}, {"A", "", "B"}},
         {{'X', 'Y'}, {}},

@@ -45,6 +45,7 @@ public:
         else
             unsetenv(name_);
     }
+
 private:
     const char* name_;
     bool had_ = false;
@@ -80,9 +81,12 @@ TEST_F(SoundLayer, VersionOutputAndInitArguments) {
     EXPECT_FALSE(FSOUND_IsInitialised());
     EXPECT_FALSE(FSOUND_SetOutput(7));
 
-    struct Case { int rate, channels; bool ok; } cases[] = {
-        {0, 32, false}, {-44100, 32, false}, {44100, 0, false}, {44100, 33, false},
-        {2000000, 4, false}, {8000, 1, true}, {96000, 32, true},
+    struct Case {
+        int rate, channels;
+        bool ok;
+    } cases[] = {
+        {0, 32, false},      {-44100, 32, false}, {44100, 0, false}, {44100, 33, false},
+        {2000000, 4, false}, {8000, 1, true},     {96000, 32, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FSOUND_Init(c.rate, c.channels, 0), c.ok) << c.rate << " Hz, " << c.channels;
@@ -96,16 +100,25 @@ TEST_F(SoundLayer, VersionOutputAndInitArguments) {
 TEST_F(SoundLayer, LoadPcmRefusesWhatItCannotPlay) {
     const std::vector<uint8_t> b = Pcm16(Constant(100, 8));
     const uint32_t n = static_cast<uint32_t>(b.size());
-    struct Case { const char* what; int index; uint32_t length; int bits, channels, rate; } cases[] = {
-        {"12 bits", 0, n, 12, 1, 44100},     {"24 bits", 0, n, 24, 1, 44100},
-        {"3 channels", 0, n, 16, 3, 44100},  {"no channel", 0, n, 16, 0, 44100},
-        {"rate 0", 0, n, 16, 1, 0},          {"rate too high", 0, n, 16, 1, 1000001},
-        {"index 8192", 8192, n, 16, 1, 44100}, {"index -2", -2, n, 16, 1, 44100},
-        {"half a frame", 0, 1, 16, 1, 44100}, {"half a stereo frame", 0, 3, 16, 2, 44100},
+    struct Case {
+        const char* what;
+        int index;
+        uint32_t length;
+        int bits, channels, rate;
+    } cases[] = {
+        {"12 bits", 0, n, 12, 1, 44100},
+        {"24 bits", 0, n, 24, 1, 44100},
+        {"3 channels", 0, n, 16, 3, 44100},
+        {"no channel", 0, n, 16, 0, 44100},
+        {"rate 0", 0, n, 16, 1, 0},
+        {"rate too high", 0, n, 16, 1, 1000001},
+        {"index 8192", 8192, n, 16, 1, 44100},
+        {"index -2", -2, n, 16, 1, 44100},
+        {"half a frame", 0, 1, 16, 1, 44100},
+        {"half a stereo frame", 0, 3, 16, 2, 44100},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FSOUND_Sample_LoadPCM(c.index, b.data(), c.length, c.bits, c.channels, c.rate), nullptr)
-            << c.what;
+        EXPECT_EQ(FSOUND_Sample_LoadPCM(c.index, b.data(), c.length, c.bits, c.channels, c.rate), nullptr) << c.what;
     EXPECT_EQ(FSOUND_Sample_LoadPCM(0, nullptr, n, 16, 1, 44100), nullptr);
 
     // A partial last frame is dropped.
@@ -142,10 +155,11 @@ TEST_F(SoundLayer, ConstantSoundMixesAtItsLevelThenEnds) {
 TEST_F(SoundLayer, VolumeAndPanScaleEachSide) {
     FSOUND_SAMPLE* s = Mono16(FSOUND_FREE, Constant(-10200, 4000));
     ASSERT_NE(s, nullptr);
-    struct Case { int volume, pan, left, right; } cases[] = {
-        {255, 128, -10200, -10200}, {0, 128, 0, 0},        {51, 128, -2040, -2040},
-        {255, 0, -10200, 0},        {255, 255, 0, -10200}, {255, 64, -10200, -5080},
-        {300, -20, -10200, 0},  // clamped to 255 and 0
+    struct Case {
+        int volume, pan, left, right;
+    } cases[] = {
+        {255, 128, -10200, -10200}, {0, 128, 0, 0},           {51, 128, -2040, -2040}, {255, 0, -10200, 0},
+        {255, 255, 0, -10200},      {255, 64, -10200, -5080}, {300, -20, -10200, 0},  // clamped to 255 and 0
     };
     ASSERT_EQ(FSOUND_PlaySound(0, s), 0);
     for (const Case& c : cases) {
@@ -315,7 +329,13 @@ TEST_F(SoundLayer, DeadHandlesAreRefused) {
 }
 
 FSOUND_SAMPLE* g_decoderSample = nullptr;
-struct DecoderCall { int index = 0; std::string name; unsigned mode = 0; int offset = 0, length = 0; int calls = 0; };
+struct DecoderCall {
+    int index = 0;
+    std::string name;
+    unsigned mode = 0;
+    int offset = 0, length = 0;
+    int calls = 0;
+};
 DecoderCall g_call;
 
 FSOUND_SAMPLE* RecordingDecoder(int index, const char* name, unsigned mode, int offset, int length) {
@@ -382,4 +402,4 @@ TEST(SoundDevice, ProbeAndPlayOnTheDummyDriver) {
     FSOUND_Close();
 }
 
-} // namespace
+}  // namespace

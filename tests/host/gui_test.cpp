@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/gimage.h"
+#include "gfx_window_fixture.h"
 #include "host/gui.h"
 #include "host/server_gfx.h"
-#include "gfx_window_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -21,15 +21,14 @@ namespace {
 using gfxtest::Mapped;
 using gfxtest::Pixel;
 
-TEST(ElementVariables, NamesKeepOneSlotAndUnknownNamesReadZero)
-{
+TEST(ElementVariables, NamesKeepOneSlotAndUnknownNamesReadZero) {
     Element e;
     EXPECT_EQ(e.GetVariable("MAP"), 0);
     EXPECT_TRUE(e.SetVariable("MAP", 3));
     EXPECT_TRUE(e.SetVariable("MAP", 5));
     EXPECT_EQ(e.GetVariable("MAP"), 5);
     EXPECT_NE(e.varNames[0].load(), nullptr);
-    EXPECT_EQ(e.varNames[1].load(), nullptr);   // still one slot
+    EXPECT_EQ(e.varNames[1].load(), nullptr);  // still one slot
     // Case matters.
     EXPECT_EQ(e.GetVariable("map"), 0);
     EXPECT_FALSE(e.SetVariable(nullptr, 1));
@@ -48,8 +47,7 @@ TEST(ElementVariables, NamesKeepOneSlotAndUnknownNamesReadZero)
     EXPECT_EQ(e.GetVariable("CURSORY"), -7);
 }
 
-TEST(ElementVariables, TheSeventeenthNameIsRefusedAndNothingIsLost)
-{
+TEST(ElementVariables, TheSeventeenthNameIsRefusedAndNothingIsLost) {
     Element e;
     for (int i = 0; i < kElementVariables; ++i)
         ASSERT_TRUE(e.SetVariable(("V" + std::to_string(i)).c_str(), 100 + i)) << i;
@@ -65,26 +63,22 @@ TEST(ElementVariables, TheSeventeenthNameIsRefusedAndNothingIsLost)
 
 // A reader that finds a name finds its value: values are written before
 // the name is published, and two writers never take the same slot.
-TEST(ElementVariables, ConcurrentWritersAndReadersSeeWholeVariables)
-{
+TEST(ElementVariables, ConcurrentWritersAndReadersSeeWholeVariables) {
     for (int round = 0; round < 20; ++round) {
         Element e;
         std::atomic<bool> go{false};
         std::atomic<bool> bad{false};
         auto writer = [&](int first) {
-            while (!go.load()) {
-            }
+            while (!go.load()) {}
             for (int i = first; i < kElementVariables; i += 2)
                 e.SetVariable(("N" + std::to_string(i)).c_str(), 1000 + i);
         };
         std::thread reader([&] {
-            while (!go.load()) {
-            }
+            while (!go.load()) {}
             for (int pass = 0; pass < 200; ++pass)
                 for (int i = 0; i < kElementVariables; ++i) {
                     intptr_t v = e.GetVariable(("N" + std::to_string(i)).c_str());
-                    if (v != 0 && v != 1000 + i)
-                        bad = true;
+                    if (v != 0 && v != 1000 + i) bad = true;
                 }
         });
         std::thread a(writer, 0), b(writer, 1);
@@ -98,8 +92,7 @@ TEST(ElementVariables, ConcurrentWritersAndReadersSeeWholeVariables)
     }
 }
 
-TEST(ElementBasics, DefaultsNamesAndCreation)
-{
+TEST(ElementBasics, DefaultsNamesAndCreation) {
     Element e;
     EXPECT_STREQ(e.GetName(), "Element");
     EXPECT_EQ(e.w.load(), 1);
@@ -136,14 +129,12 @@ struct InputCall {
 };
 std::vector<InputCall> g_inputs;
 
-bool RecordInput(Element* e, int* keys, MouseState mouse)
-{
+bool RecordInput(Element* e, int* keys, MouseState mouse) {
     g_inputs.push_back({e, keys, mouse});
     return false;
 }
 
-TEST(ElementBasics, InputGoesToTheCallbackWhenThereIsOne)
-{
+TEST(ElementBasics, InputGoesToTheCallbackWhenThereIsOne) {
     g_inputs.clear();
     int keys[323] = {};
     MouseState m;
@@ -169,8 +160,7 @@ TEST(ElementBasics, InputGoesToTheCallbackWhenThereIsOne)
 
 class ElementDrawing : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GFX_NEED_WINDOW(610, 610);
         GfxResetOffset();
         ServerGFX_Clear();
@@ -179,23 +169,21 @@ protected:
 
 // What the draw callback saw of the offset, and a pixel it drew at (0, 0).
 int g_seenOffsetX = -1, g_seenOffsetY = -1;
-bool DrawMarker(Element*)
-{
+bool DrawMarker(Element*) {
     GfxGetOffset(&g_seenOffsetX, &g_seenOffsetY);
     GfxPutPixel(0, 0, 255, 0, 0);
     return true;
 }
 
-TEST_F(ElementDrawing, OutlineCornersAndColoursFollowTheState)
-{
+TEST_F(ElementDrawing, OutlineCornersAndColoursFollowTheState) {
     struct Case {
         bool hovered, dragging;
         uint16_t colour;
     };
     const Case cases[] = {
-        {false, false, 0xF700},   // (255, 255, 0)
-        {true, false, 0xF71F},    // (255, 255, 255)
-        {true, true, 0x241F},     // (32, 144, 255)
+        {false, false, 0xF700},  // (255, 255, 0)
+        {true, false, 0xF71F},   // (255, 255, 255)
+        {true, true, 0x241F},    // (32, 144, 255)
         {false, true, 0x241F},
     };
     for (const Case& c : cases) {
@@ -225,8 +213,7 @@ TEST_F(ElementDrawing, OutlineCornersAndColoursFollowTheState)
     }
 }
 
-TEST_F(ElementDrawing, NoRendererDrawsNothing)
-{
+TEST_F(ElementDrawing, NoRendererDrawsNothing) {
     Element e;
     e.Move(10, 10);
     e.Resize(20, 20);
@@ -241,19 +228,16 @@ TEST_F(ElementDrawing, NoRendererDrawsNothing)
 
 // Draw callbacks that paint one pixel in their own colour at the same spot,
 // to see the drawing order.
-bool PaintRed(Element*)
-{
+bool PaintRed(Element*) {
     GfxPutPixel(0, 0, 255, 0, 0);
     return true;
 }
-bool PaintBlue(Element*)
-{
+bool PaintBlue(Element*) {
     GfxPutPixel(0, 0, 0, 0, 255);
     return true;
 }
 
-TEST_F(ElementDrawing, TheScreenDrawsVisibleElementsInSlotOrder)
-{
+TEST_F(ElementDrawing, TheScreenDrawsVisibleElementsInSlotOrder) {
     Screen screen;
     Element* red = Element_Create(&PaintRed, nullptr);
     Element* blue = Element_Create(&PaintBlue, nullptr);
@@ -262,7 +246,7 @@ TEST_F(ElementDrawing, TheScreenDrawsVisibleElementsInSlotOrder)
     screen.AddElement(red);
     screen.AddElement(blue);
     EXPECT_TRUE(screen.DrawAll());
-    EXPECT_EQ(Pixel(50, 50), 0x001F);   // blue, the later slot
+    EXPECT_EQ(Pixel(50, 50), 0x001F);  // blue, the later slot
 
     ServerGFX_Clear();
     blue->SetHidden(true);
@@ -272,8 +256,7 @@ TEST_F(ElementDrawing, TheScreenDrawsVisibleElementsInSlotOrder)
     delete blue;
 }
 
-TEST(ScreenSlots, SixtyFourElementsFitAndTheNextIsDropped)
-{
+TEST(ScreenSlots, SixtyFourElementsFitAndTheNextIsDropped) {
     Screen screen;
     EXPECT_EQ(screen.width, 640);
     EXPECT_EQ(screen.height, 480);
@@ -283,10 +266,8 @@ TEST(ScreenSlots, SixtyFourElementsFitAndTheNextIsDropped)
         made.push_back(new Element());
         EXPECT_TRUE(screen.AddElement(made.back()));
     }
-    for (int i = 0; i < kScreenSlots; ++i)
-        EXPECT_EQ(screen.GetSlot(i), made[i]) << i;
-    for (int i = 0; i < kScreenSlots; ++i)
-        EXPECT_NE(screen.GetSlot(i), made.back());
+    for (int i = 0; i < kScreenSlots; ++i) EXPECT_EQ(screen.GetSlot(i), made[i]) << i;
+    for (int i = 0; i < kScreenSlots; ++i) EXPECT_NE(screen.GetSlot(i), made.back());
     EXPECT_EQ(screen.GetSlot(-1), nullptr);
     EXPECT_EQ(screen.GetSlot(kScreenSlots), nullptr);
     // An invalid Element is refused with the message.
@@ -294,37 +275,29 @@ TEST(ScreenSlots, SixtyFourElementsFitAndTheNextIsDropped)
     auto out = qdltest::Capture([&] { EXPECT_TRUE(other.AddElement(nullptr)); });
     EXPECT_NE(out.err.find("Can't add new GFX Element"), std::string::npos) << out.err;
     EXPECT_EQ(other.GetSlot(0), nullptr);
-    for (Element* e : made)
-        delete e;
+    for (Element* e : made) delete e;
 }
 
-TEST(ScreenSlots, ElementsAddedFromManyThreadsEachTakeTheirOwnSlot)
-{
+TEST(ScreenSlots, ElementsAddedFromManyThreadsEachTakeTheirOwnSlot) {
     Screen screen;
     std::vector<Element*> made(kScreenSlots);
-    for (auto& e : made)
-        e = new Element();
+    for (auto& e : made) e = new Element();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
-            for (int i = t; i < kScreenSlots; i += 4)
-                screen.AddElement(made[i]);
+            for (int i = t; i < kScreenSlots; i += 4) screen.AddElement(made[i]);
         });
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     std::vector<Element*> seen;
-    for (int i = 0; i < kScreenSlots; ++i)
-        seen.push_back(screen.GetSlot(i));
+    for (int i = 0; i < kScreenSlots; ++i) seen.push_back(screen.GetSlot(i));
     std::sort(seen.begin(), seen.end());
     std::vector<Element*> expected = made;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected);
-    for (Element* e : made)
-        delete e;
+    for (Element* e : made) delete e;
 }
 
-TEST(ScreenSlots, FindWindowMatchesOnlyWindowsByName)
-{
+TEST(ScreenSlots, FindWindowMatchesOnlyWindowsByName) {
     Screen screen;
     Element plain;
     plain.SetName("MAP");
@@ -340,8 +313,7 @@ TEST(ScreenSlots, FindWindowMatchesOnlyWindowsByName)
     EXPECT_EQ(screen.FindWindow(nullptr), nullptr);
 }
 
-TEST(ScreenSlots, BroadcastReachesVisibleElementsOnlyWhenApplied)
-{
+TEST(ScreenSlots, BroadcastReachesVisibleElementsOnlyWhenApplied) {
     Screen screen;
     Element a, b, hidden;
     hidden.SetHidden(true);
@@ -358,8 +330,7 @@ TEST(ScreenSlots, BroadcastReachesVisibleElementsOnlyWhenApplied)
 
 // A 24-bit bottom-up BMP written from the file layout: 2 x 2 pixels, rows
 // padded to 8 bytes, pixels stored B, G, R.
-std::vector<unsigned char> TwoByTwoBmp()
-{
+std::vector<unsigned char> TwoByTwoBmp() {
     std::vector<unsigned char> f;
     auto u16 = [&](unsigned v) {
         f.push_back(v & 0xFF);
@@ -387,14 +358,12 @@ std::vector<unsigned char> TwoByTwoBmp()
     u32(0);
     // Bottom row first: (0,1) blue, (1,1) white; then (0,0) red, (1,0) green.
     const unsigned char rows[2][8] = {{255, 0, 0, 255, 255, 255, 0, 0}, {0, 0, 255, 0, 255, 0, 0, 0}};
-    for (const auto& row : rows)
-        f.insert(f.end(), row, row + 8);
+    for (const auto& row : rows) f.insert(f.end(), row, row + 8);
     return f;
 }
 
 // The R, G, B of a surface pixel.
-void SurfaceRgb(SDL_Surface* s, int x, int y, int* r, int* g, int* b)
-{
+void SurfaceRgb(SDL_Surface* s, int x, int y, int* r, int* g, int* b) {
     const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     Uint32 v = 0;
     std::memcpy(&v, p, s->format->BytesPerPixel);
@@ -405,8 +374,7 @@ void SurfaceRgb(SDL_Surface* s, int x, int y, int* r, int* g, int* b)
     *b = cb;
 }
 
-TEST(GSurfaces, PicturesKeepTheirPixelsAndBadInputGivesNoSurface)
-{
+TEST(GSurfaces, PicturesKeepTheirPixelsAndBadInputGivesNoSurface) {
     GImage image;
     image.Create(2, 1);
     image.SetPixel(0, 0, PackColor(10, 20, 30, 0));
@@ -441,8 +409,7 @@ TEST(GSurfaces, PicturesKeepTheirPixelsAndBadInputGivesNoSurface)
     EXPECT_EQ(GSurface(100000, 1, 1, 1, 1).Surface(), nullptr);
 }
 
-TEST(GSurfaces, LoadBmpReadsTheFileTopRowFirst)
-{
+TEST(GSurfaces, LoadBmpReadsTheFileTopRowFirst) {
     qdltest::TempDir dir;
     dir.Write("pic.bmp", TwoByTwoBmp());
     dir.Write("junk.bmp", std::string("not a picture"));
@@ -468,4 +435,4 @@ TEST(GSurfaces, LoadBmpReadsTheFileTopRowFirst)
     });
 }
 
-} // namespace
+}  // namespace

@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 #include "core/log.h"
+#include "host/fsound.h"
 #include "host/server_audio.h"
 #include "platform/clock.h"
-#include "host/fsound.h"
 #include "support/test_support.h"
 
 namespace {
@@ -151,23 +151,39 @@ TEST_F(AudioService, InitialisesOnceAtTheServiceRate) {
 }
 
 TEST_F(AudioService, LoadsWavFilesOfEveryPcmShape) {
-    struct Case { const char* what; WavSpec spec; std::vector<uint8_t> data; bool list; int left, right; } cases[] = {
+    struct Case {
+        const char* what;
+        WavSpec spec;
+        std::vector<uint8_t> data;
+        bool list;
+        int left, right;
+    } cases[] = {
         {"16-bit mono 44100", {1, 44100, 16}, Samples16(8000, 4410), false, 8000, 8000},
         {"16-bit mono 11025 with a LIST chunk", {1, 11025, 16}, Samples16(-6000, 1000), true, -6000, -6000},
         {"8-bit mono 22050", {1, 22050, 8}, std::vector<uint8_t>(2000, 0xC0), false, 16384, 16384},
-        {"16-bit stereo 32000", {2, 32000, 16}, [] {
+        {"16-bit stereo 32000",
+         {2, 32000, 16},
+         [] {
              std::vector<uint8_t> b;
              for (int i = 0; i < 1000; ++i) {
                  Put16(b, 1200);
                  Put16(b, static_cast<uint16_t>(-2400));
              }
              return b;
-         }(), false, 1200, -2400},
-        {"8-bit stereo 8000", {2, 8000, 8}, [] {
+         }(),
+         false,
+         1200,
+         -2400},
+        {"8-bit stereo 8000",
+         {2, 8000, 8},
+         [] {
              std::vector<uint8_t> b;
              for (int i = 0; i < 500; ++i) b.insert(b.end(), {0x40, 0xA0});
              return b;
-         }(), false, -16384, 8192},
+         }(),
+         false,
+         -16384,
+         8192},
     };
     int slot = 100;
     for (const Case& c : cases) {
@@ -186,13 +202,17 @@ TEST_F(AudioService, LoadsWavFilesOfEveryPcmShape) {
 
 TEST_F(AudioService, RefusesSlotsFilesAndChannelsItCannotUse) {
     // Files the layer cannot play.
-    struct Bad { const char* what; std::vector<uint8_t> bytes; } bad[] = {
+    struct Bad {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } bad[] = {
         {"float samples", BuildWav({1, 44100, 32, 3}, Samples16(1, 100))},
         {"24 bits", BuildWav({1, 44100, 24}, Samples16(1, 99))},
         {"four channels", BuildWav({4, 44100, 16}, Samples16(1, 100))},
         {"not RIFF", BuildWav({1, 44100, 16, 1, "RIFX"}, Samples16(1, 100))},
         {"rate 0", BuildWav({1, 0, 16}, Samples16(1, 100))},
-        {"cut in the header", [] {
+        {"cut in the header",
+         [] {
              std::vector<uint8_t> b = BuildWav(WavSpec(), Samples16(1, 100));
              b.resize(30);
              return b;
@@ -527,4 +547,4 @@ TEST(AudioServiceProbe, ProbeOpensTheDeviceOrReportsAbsent) {
         unsetenv("SDL_AUDIODRIVER");
 }
 
-} // namespace
+}  // namespace

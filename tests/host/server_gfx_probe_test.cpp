@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST(ServerGfxProbe, OpenGLWithoutDisplayIsAbsentAndLeavesTheTextAlone)
-{
+TEST(ServerGfxProbe, OpenGLWithoutDisplayIsAbsentAndLeavesTheTextAlone) {
     unsetenv("DISPLAY");
     char text[128];
     std::strcpy(text, "untouched");
@@ -25,8 +24,7 @@ TEST(ServerGfxProbe, OpenGLWithoutDisplayIsAbsentAndLeavesTheTextAlone)
     EXPECT_FALSE(EnsureGlutInit());
 }
 
-TEST(ServerGfxProbe, SdlProbeSetsThePresentFlag)
-{
+TEST(ServerGfxProbe, SdlProbeSetsThePresentFlag) {
     float v = 0.0f;
     qdltest::Capture([&] { v = ServerGFX_ProbeSDL(); });
     // libSDL-1.2 is a build dependency, so it loads here.
@@ -34,4 +32,4 @@ TEST(ServerGfxProbe, SdlProbeSetsThePresentFlag)
     EXPECT_TRUE(ServerGFX_IsSDLPresent());
 }
 
-} // namespace
+}  // namespace

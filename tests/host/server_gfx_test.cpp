@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/gimage.h"
+#include "gfx_window_fixture.h"
 #include "host/gui.h"
 #include "host/server_gfx.h"
-#include "gfx_window_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -25,54 +25,48 @@ using gfxtest::Pixel;
 
 class GfxTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GFX_NEED_WINDOW(64, 64);
         GfxResetOffset();
         ServerGFX_Clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ServerGFX_SetRecorder(nullptr);
         GfxResetOffset();
     }
-    static int CountPixels(uint16_t value)
-    {
+    static int CountPixels(uint16_t value) {
         SDL_Surface* s = ServerGFX_GetSurface();
         int n = 0;
         for (int y = 0; y < s->h; ++y)
-            for (int x = 0; x < s->w; ++x)
-                n += Pixel(x, y) == value;
+            for (int x = 0; x < s->w; ++x) n += Pixel(x, y) == value;
         return n;
     }
 };
 
-TEST_F(GfxTest, PixelsArePackedWithReducedRedAndGreen)
-{
+TEST_F(GfxTest, PixelsArePackedWithReducedRedAndGreen) {
     struct Case {
         int r, g, b;
         uint16_t word;
     };
     const Case cases[] = {
-        {255, 255, 255, 0xF71F}, {0, 0, 0, 0x0000},     {255, 0, 0, 0xF000},   {0, 255, 0, 0x0700},
-        {0, 0, 255, 0x001F},     {15, 31, 7, 0x0000},   {16, 32, 8, 0x1101},   {128, 64, 200, 0x8219},
-        {64, 255, 64, 0x4708},
+        {255, 255, 255, 0xF71F}, {0, 0, 0, 0x0000},      {255, 0, 0, 0xF000},
+        {0, 255, 0, 0x0700},     {0, 0, 255, 0x001F},    {15, 31, 7, 0x0000},
+        {16, 32, 8, 0x1101},     {128, 64, 200, 0x8219}, {64, 255, 64, 0x4708},
     };
     int x = 0;
     for (const Case& c : cases) {
         ASSERT_TRUE(GfxPutPixel(x, 1, c.r, c.g, c.b));
         EXPECT_EQ(Pixel(x, 1), c.word) << c.r << "," << c.g << "," << c.b;
         // Little-endian word at y * pitch + 2x.
-        const uint8_t* row = static_cast<const uint8_t*>(ServerGFX_GetSurface()->pixels) +
-                             ServerGFX_GetSurface()->pitch;
+        const uint8_t* row =
+            static_cast<const uint8_t*>(ServerGFX_GetSurface()->pixels) + ServerGFX_GetSurface()->pitch;
         EXPECT_EQ(row[2 * x], c.word & 0xFF);
         EXPECT_EQ(row[2 * x + 1], c.word >> 8);
         ++x;
     }
 }
 
-TEST_F(GfxTest, PixelPositionsFollowTheOffsetAndStayInsideTheWindow)
-{
+TEST_F(GfxTest, PixelPositionsFollowTheOffsetAndStayInsideTheWindow) {
     SDL_Surface* s = ServerGFX_GetSurface();
     EXPECT_FALSE(GfxPutPixel(-1, 0, 255, 255, 255));
     EXPECT_FALSE(GfxPutPixel(0, -1, 255, 255, 255));
@@ -97,8 +91,7 @@ TEST_F(GfxTest, PixelPositionsFollowTheOffsetAndStayInsideTheWindow)
     EXPECT_EQ(oy, 0);
 }
 
-TEST_F(GfxTest, RectanglesIncludeBothCorners)
-{
+TEST_F(GfxTest, RectanglesIncludeBothCorners) {
     // One pixel, drawn as an outline.
     GfxRect(0, 0, 0, 0, 255, 255, 255, false);
     EXPECT_EQ(CountPixels(0xF71F), 1);
@@ -146,8 +139,7 @@ TEST_F(GfxTest, RectanglesIncludeBothCorners)
     EXPECT_EQ(Pixel(7, 5), 0);
 }
 
-TEST_F(GfxTest, RectanglesPastTheEdgesAreClippedPixelByPixel)
-{
+TEST_F(GfxTest, RectanglesPastTheEdgesAreClippedPixelByPixel) {
     SDL_Surface* s = ServerGFX_GetSurface();
     // Only the visible part of the outline: its top and left edges lie
     // outside, its right edge at x = 2 and bottom edge at y = 2 inside.
@@ -166,8 +158,7 @@ TEST_F(GfxTest, RectanglesPastTheEdgesAreClippedPixelByPixel)
     EXPECT_EQ(CountPixels(0x0700), 0);
 }
 
-TEST_F(GfxTest, ASecondInitKeepsTheFirstWindow)
-{
+TEST_F(GfxTest, ASecondInitKeepsTheFirstWindow) {
     SDL_Surface* before = ServerGFX_GetSurface();
     int w = ServerGFX_GetWidth(), h = ServerGFX_GetHeight();
     bool again = true;
@@ -183,8 +174,7 @@ TEST_F(GfxTest, ASecondInitKeepsTheFirstWindow)
     EXPECT_EQ(before->format->BytesPerPixel, 2);
 }
 
-TEST_F(GfxTest, GrowWindowOnlyEverEnlargesAndDrawingFollows)
-{
+TEST_F(GfxTest, GrowWindowOnlyEverEnlargesAndDrawingFollows) {
     const int w = ServerGFX_GetWidth(), h = ServerGFX_GetHeight();
     bool grown = false;
     // As large already, or smaller: nothing changes.
@@ -208,15 +198,12 @@ TEST_F(GfxTest, GrowWindowOnlyEverEnlargesAndDrawingFollows)
     EXPECT_FALSE(GfxPutPixel(w + 16, 0, 255, 255, 255));
 }
 
-TEST_F(GfxTest, SizesOfZeroOrLessAreRefusedBeforeAWindowOpens)
-{
-    if (gfxtest::BadSizesRefused() < 0)
-        GTEST_SKIP() << "another test opened the window";
+TEST_F(GfxTest, SizesOfZeroOrLessAreRefusedBeforeAWindowOpens) {
+    if (gfxtest::BadSizesRefused() < 0) GTEST_SKIP() << "another test opened the window";
     EXPECT_EQ(gfxtest::BadSizesRefused(), 1);
 }
 
-TEST_F(GfxTest, ColourBarsHoldTheirColours)
-{
+TEST_F(GfxTest, ColourBarsHoldTheirColours) {
     struct Bar {
         int index, r, g, b;
     };
@@ -239,20 +226,17 @@ TEST_F(GfxTest, ColourBarsHoldTheirColours)
 
 // A 3 x 2 picture whose every pixel differs, so a swapped channel order or
 // a flipped row shows.
-GImage* SamplePicture()
-{
+GImage* SamplePicture() {
     GImage* image = new GImage();
     image->Create(3, 2);
     const uint8_t px[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {128, 64, 32}};
-    for (int i = 0; i < 6; ++i)
-        image->SetPixel(i % 3, i / 3, PackColor(px[i][0], px[i][1], px[i][2], 0));
+    for (int i = 0; i < 6; ++i) image->SetPixel(i % 3, i / 3, PackColor(px[i][0], px[i][1], px[i][2], 0));
     return image;
 }
 
-TEST_F(GfxTest, BlitsTakeWindowCoordinatesAndAreClipped)
-{
+TEST_F(GfxTest, BlitsTakeWindowCoordinatesAndAreClipped) {
     GImage* image = SamplePicture();
-    GfxSetOffset(100, 100);   // blits ignore it
+    GfxSetOffset(100, 100);  // blits ignore it
     EXPECT_TRUE(GfxBlitImage(image, 10, 20));
     EXPECT_EQ(Pixel(10, 20), Mapped(255, 0, 0));
     EXPECT_EQ(Pixel(11, 20), Mapped(0, 255, 0));
@@ -285,25 +269,20 @@ TEST_F(GfxTest, BlitsTakeWindowCoordinatesAndAreClipped)
 }
 
 // Window pixels of a rectangle, for comparing two drawings.
-std::vector<uint16_t> Region(int x0, int y0, int w, int h)
-{
+std::vector<uint16_t> Region(int x0, int y0, int w, int h) {
     std::vector<uint16_t> v;
     for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            v.push_back(Pixel(x, y));
+        for (int x = x0; x < x0 + w; ++x) v.push_back(Pixel(x, y));
     return v;
 }
 
-TEST_F(GfxTest, TextIsDrawnRelativeToTheOffsetWithComponentsLimitedTo255)
-{
+TEST_F(GfxTest, TextIsDrawnRelativeToTheOffsetWithComponentsLimitedTo255) {
     GFX_NEED_WINDOW(200, 100);
-    if (!ServerGFX_HasFont())
-        GTEST_SKIP() << "the UI font did not open";
+    if (!ServerGFX_HasFont()) GTEST_SKIP() << "the UI font did not open";
     EXPECT_TRUE(GfxText("MW", 255, 0, 0, 10, 10));
     std::vector<uint16_t> plain = Region(10, 10, 40, 24);
     int lit = 0;
-    for (uint16_t p : plain)
-        lit += p != 0;
+    for (uint16_t p : plain) lit += p != 0;
     EXPECT_GT(lit, 10);
 
     // Red 300 draws as red 255, the same pixels.
@@ -330,19 +309,16 @@ struct RecordedCall {
 
 class Recorder : public GfxRecorder {
 public:
-    void Rect(int x1, int y1, int x2, int y2, int, int, int, bool filled, int ox, int oy) override
-    {
+    void Rect(int x1, int y1, int x2, int y2, int, int, int, bool filled, int ox, int oy) override {
         calls.push_back({filled ? "fill" : "rect", x1, y1, x2, y2, ox, oy});
     }
-    void Text(const char* text, int r, int, int, int x, int y, int ox, int oy) override
-    {
+    void Text(const char* text, int r, int, int, int x, int y, int ox, int oy) override {
         calls.push_back({std::string("text:") + (text ? text : "(null)"), r, x, y, 0, ox, oy});
     }
     std::vector<RecordedCall> calls;
 };
 
-TEST_F(GfxTest, TheRecorderSeesRectanglesAndTextsAsGiven)
-{
+TEST_F(GfxTest, TheRecorderSeesRectanglesAndTextsAsGiven) {
     Recorder rec;
     ServerGFX_SetRecorder(&rec);
     GfxSetOffset(4, 5);
@@ -371,10 +347,8 @@ std::atomic<int> g_draws{0};
 std::atomic<int> g_inside{0};
 std::atomic<bool> g_overlap{false};
 
-bool CountingDraw(Element*)
-{
-    if (g_inside.fetch_add(1) != 0)
-        g_overlap = true;
+bool CountingDraw(Element*) {
+    if (g_inside.fetch_add(1) != 0) g_overlap = true;
     std::this_thread::sleep_for(std::chrono::microseconds(300));
     g_draws.fetch_add(1);
     g_inside.fetch_sub(1);
@@ -383,8 +357,7 @@ bool CountingDraw(Element*)
 
 // A Screen with one counting Element. The service keeps pointing at the
 // Screen it was given, so it stays alive for the whole process.
-Screen* CountingScreen()
-{
+Screen* CountingScreen() {
     static Screen* screen = [] {
         Screen* s = Screen_Create();
         Element* e = Element_Create(&CountingDraw, nullptr);
@@ -396,12 +369,11 @@ Screen* CountingScreen()
     return screen;
 }
 
-TEST_F(GfxTest, RedrawClearsDrawsTheScreenAndTheCursorSprite)
-{
+TEST_F(GfxTest, RedrawClearsDrawsTheScreenAndTheCursorSprite) {
     EXPECT_FALSE(ServerGFX_SetScreen(nullptr));
     ASSERT_TRUE(ServerGFX_SetScreen(CountingScreen()));
     EXPECT_EQ(ServerGFX_GetScreen(), CountingScreen());
-    GfxPutPixel(60, 60, 255, 255, 255);   // cleared by the redraw
+    GfxPutPixel(60, 60, 255, 255, 255);  // cleared by the redraw
     int before = g_draws.load();
     EXPECT_TRUE(ServerGFX_Redraw());
     EXPECT_EQ(g_draws.load(), before + 1);
@@ -425,30 +397,26 @@ TEST_F(GfxTest, RedrawClearsDrawsTheScreenAndTheCursorSprite)
     ServerGFX_SetCursorCell(0, 0);
 }
 
-TEST_F(GfxTest, RedrawsFromSeveralThreadsNeverOverlap)
-{
+TEST_F(GfxTest, RedrawsFromSeveralThreadsNeverOverlap) {
     ASSERT_TRUE(ServerGFX_SetScreen(CountingScreen()));
     g_overlap = false;
     qdltest::Capture([] { ServerGFX_Start(); });
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; ++t)
         threads.emplace_back([] {
-            for (int i = 0; i < 30; ++i)
-                ServerGFX_Redraw();
+            for (int i = 0; i < 30; ++i) ServerGFX_Redraw();
         });
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     qdltest::Capture([] { ServerGFX_Stop(); });
     EXPECT_FALSE(g_overlap.load());
 }
 
-TEST_F(GfxTest, TheDrawingThreadStartsOnceAndStopsBeforeStopReturns)
-{
+TEST_F(GfxTest, TheDrawingThreadStartsOnceAndStopsBeforeStopReturns) {
     ASSERT_TRUE(ServerGFX_SetScreen(CountingScreen()));
     ServerGFX_SetPause(false);
     auto first = qdltest::Capture([] {
         EXPECT_TRUE(ServerGFX_Start());
-        EXPECT_TRUE(ServerGFX_Start());   // no second thread
+        EXPECT_TRUE(ServerGFX_Start());  // no second thread
     });
     EXPECT_TRUE(ServerGFX_IsRunning());
     size_t threadsStarted = 0;
@@ -492,8 +460,7 @@ TEST_F(GfxTest, TheDrawingThreadStartsOnceAndStopsBeforeStopReturns)
 
 // Start and stop in quick turns from two threads: one loop at most, and
 // every stop leaves no loop behind.
-TEST_F(GfxTest, QuickStartsAndStopsLeaveNoLoopBehind)
-{
+TEST_F(GfxTest, QuickStartsAndStopsLeaveNoLoopBehind) {
     ASSERT_TRUE(ServerGFX_SetScreen(CountingScreen()));
     qdltest::Capture([] {
         std::thread other([] {
@@ -515,4 +482,4 @@ TEST_F(GfxTest, QuickStartsAndStopsLeaveNoLoopBehind)
     EXPECT_EQ(g_draws.load(), atStop);
 }
 
-} // namespace
+}  // namespace

@@ -35,22 +35,19 @@ struct Call {
 };
 std::vector<Call> g_calls;
 
-bool Record(Element* element, int* keys, MouseState mouse)
-{
+bool Record(Element* element, int* keys, MouseState mouse) {
     g_calls.push_back({element, mouse, keys['a']});
     return true;
 }
 
 class ServerUiTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ServerUI_SetCharLoop(nullptr);
         ServerUI_SetEventSource(&source_);
         Begin();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         End();
         ServerUI_SetEventSource(nullptr);
         ServerUI_SetEngine(nullptr);
@@ -58,24 +55,20 @@ protected:
         ServerUI_SetWheelHandler(nullptr);
     }
     // A fresh service with an empty Screen.
-    void Begin()
-    {
+    void Begin() {
         Capture([] { ServerUI_Init(); });
         screen_ = Screen_Create();
         ServerUI_SetScreen(screen_);
         source_.steps.clear();
         g_calls.clear();
     }
-    void End()
-    {
-        for (Element* e : elements_)
-            delete e;
+    void End() {
+        for (Element* e : elements_) delete e;
         elements_.clear();
         delete screen_;
         screen_ = nullptr;
     }
-    Element* Add(int x, int y, int w, int h)
-    {
+    Element* Add(int x, int y, int w, int h) {
         Element* e = Element_Create(nullptr, &Record);
         e->Move(x, y);
         e->Resize(w, h);
@@ -83,8 +76,7 @@ protected:
         elements_.push_back(e);
         return e;
     }
-    void Push(const SDL_Event& event, int x, int y, std::vector<int> keys = {})
-    {
+    void Push(const SDL_Event& event, int x, int y, std::vector<int> keys = {}) {
         Step s;
         s.event = event;
         s.keysDown = std::move(keys);
@@ -92,17 +84,14 @@ protected:
         s.mouseY = y;
         source_.steps.push_back(s);
     }
-    std::string Run()
-    {
+    std::string Run() {
         return Capture([] { ServerUI_Run(); }).out;
     }
     // The calls an Element received.
-    std::vector<Call> CallsOf(Element* e) const
-    {
+    std::vector<Call> CallsOf(Element* e) const {
         std::vector<Call> out;
         for (const Call& c : g_calls)
-            if (c.element == e)
-                out.push_back(c);
+            if (c.element == e) out.push_back(c);
         return out;
     }
 
@@ -111,8 +100,7 @@ protected:
     std::vector<Element*> elements_;
 };
 
-TEST_F(ServerUiTest, KeyAdvancesOneStatePerEventAndLettersEchoOnce)
-{
+TEST_F(ServerUiTest, KeyAdvancesOneStatePerEventAndLettersEchoOnce) {
     Element* e = Add(0, 0, 100, 100);
     Push(Key(true, 'a'), 5, 5, {'a'});
     Push(Motion(), 6, 5, {'a'});
@@ -123,8 +111,7 @@ TEST_F(ServerUiTest, KeyAdvancesOneStatePerEventAndLettersEchoOnce)
     std::vector<Call> calls = CallsOf(e);
     ASSERT_GE(calls.size(), 4u);
     const int expected[4] = {UI_KEY_PRESSED, UI_KEY_HELD, UI_KEY_RELEASED, UI_KEY_UP};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(calls[i].keyA, expected[i]) << "event " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calls[i].keyA, expected[i]) << "event " << i;
     // Echoed only when it was pressed (trace lines of the GUI set-up thread
     // may come in between).
     size_t started = out.find("UI Service started.\n");
@@ -132,14 +119,12 @@ TEST_F(ServerUiTest, KeyAdvancesOneStatePerEventAndLettersEchoOnce)
     std::string echo = out.substr(started + std::strlen("UI Service started.\n"));
     for (const char* trace : {"SRVUI: Loading GUI.\n", "SRVUI: GUI Init.\n"}) {
         size_t at = echo.find(trace);
-        if (at != std::string::npos)
-            echo.erase(at, std::strlen(trace));
+        if (at != std::string::npos) echo.erase(at, std::strlen(trace));
     }
     EXPECT_EQ(echo, "a");
 }
 
-TEST_F(ServerUiTest, QuickTapCountsAtItsOwnEvents)
-{
+TEST_F(ServerUiTest, QuickTapCountsAtItsOwnEvents) {
     // SDL's key state already shows a quick tap as up when its key-down
     // event is taken; the event itself decides for its key.
     Element* e = Add(0, 0, 100, 100);
@@ -155,17 +140,15 @@ TEST_F(ServerUiTest, QuickTapCountsAtItsOwnEvents)
     EXPECT_EQ(source_.steps.size(), 1u) << "the tapped ESC ended the loop";
 }
 
-TEST_F(ServerUiTest, HitTestIncludesBothEdges)
-{
-    struct Case { int mx, my; bool hit; };
+TEST_F(ServerUiTest, HitTestIncludesBothEdges) {
+    struct Case {
+        int mx, my;
+        bool hit;
+    };
     const Case cases[] = {
-        {10, 20, true},    // top-left corner
-        {40, 60, true},    // bottom-right corner pixel (x + w, y + h)
-        {41, 60, false},
-        {40, 61, false},
-        {9, 20, false},
-        {10, 19, false},
-        {25, 40, true},
+        {10, 20, true},  // top-left corner
+        {40, 60, true},  // bottom-right corner pixel (x + w, y + h)
+        {41, 60, false}, {40, 61, false}, {9, 20, false}, {10, 19, false}, {25, 40, true},
     };
     Element* e = Add(10, 20, 30, 40);
     for (const Case& c : cases) {
@@ -182,8 +165,7 @@ TEST_F(ServerUiTest, HitTestIncludesBothEdges)
     }
 }
 
-TEST_F(ServerUiTest, OverlappingElementsAreCalledInSlotOrderHiddenOnesToo)
-{
+TEST_F(ServerUiTest, OverlappingElementsAreCalledInSlotOrderHiddenOnesToo) {
     Element* first = Add(0, 0, 50, 50);
     Element* outside = Add(200, 200, 10, 10);
     Element* second = Add(20, 20, 50, 50);
@@ -199,8 +181,7 @@ TEST_F(ServerUiTest, OverlappingElementsAreCalledInSlotOrderHiddenOnesToo)
     EXPECT_TRUE(CallsOf(outside).empty());
 }
 
-TEST_F(ServerUiTest, EscapeEndsTheLoopAtOnce)
-{
+TEST_F(ServerUiTest, EscapeEndsTheLoopAtOnce) {
     Element* e = Add(0, 0, 100, 100);
     Push(Key(true, SDLK_ESCAPE), 5, 5, {SDLK_ESCAPE});
     Push(Key(true, 'b'), 5, 5, {SDLK_ESCAPE, 'b'});
@@ -211,8 +192,7 @@ TEST_F(ServerUiTest, EscapeEndsTheLoopAtOnce)
     EXPECT_EQ(ServerUI_KeyState(SDLK_ESCAPE), UI_KEY_PRESSED);
 }
 
-TEST_F(ServerUiTest, TheWindowManagersCloseEndsTheLoopAsEscapeDoes)
-{
+TEST_F(ServerUiTest, TheWindowManagersCloseEndsTheLoopAsEscapeDoes) {
     Element* e = Add(0, 0, 100, 100);
     SDL_Event quit;
     std::memset(&quit, 0, sizeof(quit));
@@ -226,9 +206,10 @@ TEST_F(ServerUiTest, TheWindowManagersCloseEndsTheLoopAsEscapeDoes)
     EXPECT_EQ(source_.steps.size(), 1u) << "the event after the close is not taken";
 }
 
-TEST_F(ServerUiTest, TheCursorCellFollowsTheMouse)
-{
-    struct Case { int mx, my, cx, cy; };
+TEST_F(ServerUiTest, TheCursorCellFollowsTheMouse) {
+    struct Case {
+        int mx, my, cx, cy;
+    };
     const Case cases[] = {
         {0, 0, 0, 0}, {15, 15, 0, 0}, {16, 31, 1, 1}, {1000, 700, 62, 43}, {-1, -16, -1, -1}, {-17, 5, -2, 0},
     };
@@ -245,60 +226,52 @@ TEST_F(ServerUiTest, TheCursorCellFollowsTheMouse)
     ServerGFX_SetCursorCell(0, 0);
 }
 
-TEST_F(ServerUiTest, MouseFlagsOfEachEvent)
-{
+TEST_F(ServerUiTest, MouseFlagsOfEachEvent) {
     struct Expect {
         bool pressed, held, released, left, right, extra, wheelUp, wheelDown;
     };
     struct Case {
         const char* what;
-        std::vector<SDL_Event> events;   // the last one is checked
+        std::vector<SDL_Event> events;  // the last one is checked
         Expect flags;
     };
     const Case cases[] = {
-        {"left press", {Button(true, SDL_BUTTON_LEFT)},
-         {true, true, false, true, false, false, false, false}},
-        {"left release", {Button(true, SDL_BUTTON_LEFT), Button(false, SDL_BUTTON_LEFT)},
+        {"left press", {Button(true, SDL_BUTTON_LEFT)}, {true, true, false, true, false, false, false, false}},
+        {"left release",
+         {Button(true, SDL_BUTTON_LEFT), Button(false, SDL_BUTTON_LEFT)},
          {false, false, true, true, false, false, false, false}},
         {"motion with the left button held (painting by dragging)",
          {Button(true, SDL_BUTTON_LEFT), Motion(SDL_BUTTON(SDL_BUTTON_LEFT))},
          {false, true, false, true, false, false, false, false}},
-        {"right press", {Button(true, SDL_BUTTON_RIGHT)},
-         {true, true, false, false, true, false, false, false}},
+        {"right press", {Button(true, SDL_BUTTON_RIGHT)}, {true, true, false, false, true, false, false, false}},
         {"right release clears right",
          {Button(true, SDL_BUTTON_RIGHT), Button(false, SDL_BUTTON_RIGHT)},
          {false, false, true, false, false, false, false, false}},
         {"motion with the right button held",
          {Button(true, SDL_BUTTON_RIGHT), Motion(SDL_BUTTON(SDL_BUTTON_RIGHT))},
          {false, true, false, false, true, false, false, false}},
-        {"middle press", {Button(true, SDL_BUTTON_MIDDLE)},
-         {true, true, false, false, false, true, false, false}},
+        {"middle press", {Button(true, SDL_BUTTON_MIDDLE)}, {true, true, false, false, false, true, false, false}},
         {"middle press while right is held",
          {Button(true, SDL_BUTTON_RIGHT), Button(true, SDL_BUTTON_MIDDLE)},
          {true, true, false, false, true, false, false, false}},
         {"middle press after a right click",
-         {Button(true, SDL_BUTTON_RIGHT), Button(false, SDL_BUTTON_RIGHT),
-          Button(true, SDL_BUTTON_MIDDLE)},
+         {Button(true, SDL_BUTTON_RIGHT), Button(false, SDL_BUTTON_RIGHT), Button(true, SDL_BUTTON_MIDDLE)},
          {true, true, false, false, false, true, false, false}},
         {"wheel step after a right click carries no right button",
-         {Button(true, SDL_BUTTON_RIGHT), Button(false, SDL_BUTTON_RIGHT),
-          Button(true, SDL_BUTTON_WHEELDOWN)},
+         {Button(true, SDL_BUTTON_RIGHT), Button(false, SDL_BUTTON_RIGHT), Button(true, SDL_BUTTON_WHEELDOWN)},
          {true, true, false, false, false, true, false, true}},
-        {"wheel up", {Button(true, SDL_BUTTON_WHEELUP)},
-         {true, true, false, false, false, true, true, false}},
+        {"wheel up", {Button(true, SDL_BUTTON_WHEELUP)}, {true, true, false, false, false, true, true, false}},
         {"the wheel's release is no second step",
          {Button(true, SDL_BUTTON_WHEELUP), Button(false, SDL_BUTTON_WHEELUP)},
          {false, false, true, false, false, false, false, false}},
-        {"a key press sets no mouse flag", {Key(true, 'q')},
-         {false, false, false, false, false, false, false, false}},
+        {"a key press sets no mouse flag", {Key(true, 'q')}, {false, false, false, false, false, false, false, false}},
         {"a plain motion", {Motion()}, {false, false, false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         End();
         Begin();
         Element* e = Add(0, 0, 100, 100);
-        for (const SDL_Event& ev : c.events)
-            Push(ev, 10, 10);
+        for (const SDL_Event& ev : c.events) Push(ev, 10, 10);
         Capture([] { ServerUI_Run(); });
         std::vector<Call> calls = CallsOf(e);
         ASSERT_EQ(calls.size(), c.events.size()) << c.what;
@@ -316,13 +289,9 @@ TEST_F(ServerUiTest, MouseFlagsOfEachEvent)
 }
 
 std::vector<int> g_wheelSteps;
-void RecordWheel(int step)
-{
-    g_wheelSteps.push_back(step);
-}
+void RecordWheel(int step) { g_wheelSteps.push_back(step); }
 
-TEST_F(ServerUiTest, WheelStepsGoToTheRegisteredHandler)
-{
+TEST_F(ServerUiTest, WheelStepsGoToTheRegisteredHandler) {
     // Without a handler a wheel step changes nothing.
     ServerUI_SetMapIndex(3);
     Push(Button(true, SDL_BUTTON_WHEELDOWN), 0, 0);
@@ -358,13 +327,9 @@ struct Forwarded {
     int letter, x, y;
 };
 std::vector<Forwarded> g_forwarded;
-void RecordKey(VRKEngine* engine, int letter, int x, int y)
-{
-    g_forwarded.push_back({engine, letter, x, y});
-}
+void RecordKey(VRKEngine* engine, int letter, int x, int y) { g_forwarded.push_back({engine, letter, x, y}); }
 
-TEST_F(ServerUiTest, JustPressedLettersGoToAnAttachedEngine)
-{
+TEST_F(ServerUiTest, JustPressedLettersGoToAnAttachedEngine) {
     g_forwarded.clear();
     ServerUI_SetKeyForwarder(&RecordKey);
     // No engine attached: nothing is forwarded.
@@ -392,8 +357,7 @@ class IdleSource : public UiEventSource {
 public:
     bool Present() override { return true; }
     void EnableKeyEvents() override {}
-    bool WaitEvent(SDL_Event* event) override
-    {
+    bool WaitEvent(SDL_Event* event) override {
         loopThread = std::this_thread::get_id();
         std::memset(event, 0, sizeof(*event));
         SysSleep(1);
@@ -408,13 +372,9 @@ public:
 };
 
 std::thread::id g_ranOn;
-void RecordThread(void*)
-{
-    g_ranOn = std::this_thread::get_id();
-}
+void RecordThread(void*) { g_ranOn = std::this_thread::get_id(); }
 
-TEST_F(ServerUiTest, CallsFromOtherThreadsRunOnTheLoopThread)
-{
+TEST_F(ServerUiTest, CallsFromOtherThreadsRunOnTheLoopThread) {
     // No loop: the call runs at once on the caller's thread.
     RecordThread(nullptr);
     g_ranOn = std::thread::id();
@@ -425,8 +385,7 @@ TEST_F(ServerUiTest, CallsFromOtherThreadsRunOnTheLoopThread)
     ServerUI_SetEventSource(&idle);
     Capture([] {
         ServerUI_Start();
-        for (int i = 0; i < 2000 && !ServerUI_LoopActive(); ++i)
-            SysSleep(1);
+        for (int i = 0; i < 2000 && !ServerUI_LoopActive(); ++i) SysSleep(1);
     });
     ASSERT_TRUE(ServerUI_LoopActive());
 
@@ -437,14 +396,12 @@ TEST_F(ServerUiTest, CallsFromOtherThreadsRunOnTheLoopThread)
     EXPECT_GE(idle.wakes.load(), 1);
 
     ServerUI_Stop();
-    for (int i = 0; i < 2000 && ServerUI_LoopActive(); ++i)
-        SysSleep(1);
+    for (int i = 0; i < 2000 && ServerUI_LoopActive(); ++i) SysSleep(1);
     EXPECT_FALSE(ServerUI_LoopActive());
     ServerUI_SetEventSource(&source_);
 }
 
-TEST_F(ServerUiTest, RefusesAnInvalidScreenAndGuiSurfacesWaitForTheGui)
-{
+TEST_F(ServerUiTest, RefusesAnInvalidScreenAndGuiSurfacesWaitForTheGui) {
     EXPECT_FALSE(ServerUI_SetScreen(nullptr));
     EXPECT_EQ(ServerUI_GetScreen(), screen_);
     // Init forgets the Screen, the mouse and the map index.
@@ -452,8 +409,7 @@ TEST_F(ServerUiTest, RefusesAnInvalidScreenAndGuiSurfacesWaitForTheGui)
     Capture([] { ServerUI_Init(); });
     EXPECT_EQ(ServerUI_GetScreen(), nullptr);
     EXPECT_EQ(ServerUI_MapIndex(), 0);
-    for (int i = 0; i < 2000 && !ServerUI_GuiReady(); ++i)
-        SysSleep(1);
+    for (int i = 0; i < 2000 && !ServerUI_GuiReady(); ++i) SysSleep(1);
     ASSERT_TRUE(ServerUI_GuiReady());
     EXPECT_EQ(ServerUI_GuiSurface(3), nullptr);
     EXPECT_EQ(ServerUI_GuiSurface(-1), nullptr);
@@ -461,4 +417,4 @@ TEST_F(ServerUiTest, RefusesAnInvalidScreenAndGuiSurfacesWaitForTheGui)
     EXPECT_EQ(ServerUI_KeyState(kUiKeyCount), UI_KEY_UP);
 }
 
-} // namespace
+}  // namespace

@@ -21,8 +21,7 @@ struct Step {
     int mouseY = 0;
 };
 
-inline SDL_Event Motion(Uint8 buttonMask = 0)
-{
+inline SDL_Event Motion(Uint8 buttonMask = 0) {
     SDL_Event e;
     std::memset(&e, 0, sizeof(e));
     e.type = SDL_MOUSEMOTION;
@@ -30,8 +29,7 @@ inline SDL_Event Motion(Uint8 buttonMask = 0)
     return e;
 }
 
-inline SDL_Event Button(bool down, Uint8 button)
-{
+inline SDL_Event Button(bool down, Uint8 button) {
     SDL_Event e;
     std::memset(&e, 0, sizeof(e));
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -40,8 +38,7 @@ inline SDL_Event Button(bool down, Uint8 button)
     return e;
 }
 
-inline SDL_Event Key(bool down, int key)
-{
+inline SDL_Event Key(bool down, int key) {
     SDL_Event e;
     std::memset(&e, 0, sizeof(e));
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -56,8 +53,7 @@ class ScriptedSource : public UiEventSource {
 public:
     bool Present() override { return true; }
     void EnableKeyEvents() override {}
-    bool WaitEvent(SDL_Event* event) override
-    {
+    bool WaitEvent(SDL_Event* event) override {
         std::memset(event, 0, sizeof(*event));
         if (steps.empty()) {
             ServerUI_Stop();
@@ -70,15 +66,12 @@ public:
         *event = current.event;
         return true;
     }
-    void ReadKeys(uint8_t* keys, int count) override
-    {
+    void ReadKeys(uint8_t* keys, int count) override {
         std::memset(keys, 0, static_cast<size_t>(count));
         for (int k : current.keysDown)
-            if (k >= 0 && k < count)
-                keys[k] = 1;
+            if (k >= 0 && k < count) keys[k] = 1;
     }
-    void ReadMouse(int* x, int* y) override
-    {
+    void ReadMouse(int* x, int* y) override {
         *x = current.mouseX;
         *y = current.mouseY;
     }
@@ -90,8 +83,7 @@ public:
 
 // Plays the given steps on the UI loop of this thread with the source in
 // place, then restores the SDL source.
-inline void RunScriptedLoop(ScriptedSource& source, const std::deque<Step>& steps)
-{
+inline void RunScriptedLoop(ScriptedSource& source, const std::deque<Step>& steps) {
     source.steps = steps;
     ServerUI_SetEventSource(&source);
     ServerUI_Run();

@@ -17,8 +17,8 @@
 
 #include "core/gimage.h"
 #include "dungeon/dungeon.h"
-#include "support/dungeon/bmp24.h"
 #include "mapview/dungeon_map_view.h"
+#include "support/dungeon/bmp24.h"
 #include "support/test_support.h"
 
 namespace {
@@ -44,13 +44,13 @@ public:
     void SetUp() override {
         qdltest::TempDir dir;
         dir.Write("qdl/images/spot.bmp", bmpfix::Build(16, 8, [](int x, int y) {
-            if (x < 8) return Rgb{255, 255, 255};
-            return (x == 8 && y == 0) ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
-        }));
+                      if (x < 8) return Rgb{255, 255, 255};
+                      return (x == 8 && y == 0) ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+                  }));
         dir.Write("qdl/images/arrow.bmp", bmpfix::Build(32, 16, [](int x, int y) {
-            if (x < 16) return Rgb{255, 255, 255};
-            return y < 8 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
-        }));
+                      if (x < 16) return Rgb{255, 255, 255};
+                      return y < 8 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+                  }));
         LoadBuiltinTilePictures();
         LoadThingSpots();
         LoadStairsArrows();
@@ -64,9 +64,7 @@ bool Near(Rgb a, Rgb b, int tolerance = 1) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-Rgb CategoryColour(int c) {
-    return {ThingCategoryColors[c][0], ThingCategoryColors[c][1], ThingCategoryColors[c][2]};
-}
+Rgb CategoryColour(int c) { return {ThingCategoryColors[c][0], ThingCategoryColors[c][1], ThingCategoryColors[c][2]}; }
 
 GImage* SolidPicture(Rgb c, int side = 16) {
     GImage* p = new GImage();
@@ -161,9 +159,9 @@ TEST(MapViewDefaults, InitSetsTheDocumentedDefaults) {
 }
 
 TEST(MapViewDefaults, CategoryColours) {
-    const Rgb expected[16] = {{192, 192, 192}, {0, 128, 255}, {192, 128, 192}, {128, 128, 128},
-                              {220, 0, 0},     {255, 255, 255}, {220, 128, 0}, {255, 192, 128},
-                              {0, 0, 255},     {255, 255, 0},   {0, 255, 0},   {255, 0, 0},
+    const Rgb expected[16] = {{192, 192, 192}, {0, 128, 255},   {192, 128, 192}, {128, 128, 128},
+                              {220, 0, 0},     {255, 255, 255}, {220, 128, 0},   {255, 192, 128},
+                              {0, 0, 255},     {255, 255, 0},   {0, 255, 0},     {255, 0, 0},
                               {0, 255, 0},     {0, 255, 255},   {255, 255, 192}, {255, 64, 255}};
     for (int c = 0; c < 16; c++) EXPECT_EQ(CategoryColour(c), expected[c]) << "category " << c;
 }
@@ -190,13 +188,19 @@ TEST(MapViewTiles, PictureBySquareTypeAndBits) {
         {"trick wall bit 3 only", TileByte(6, 8), {{{5, 5}, {144, 144, 32}}}},
         // Pits: outline 0..15 on pictures 2 and 13, 1..14 on 10 and 11, an
         // inner square (1,1)-(14,14) exclusive on 12.
-        {"pit closed", TileByte(2, 0), {{{8, 8}, {96, 96, 96}}, {{0, 0}, grey}, {{15, 7}, grey}, {{1, 1}, {96, 96, 96}}}},
+        {"pit closed",
+         TileByte(2, 0),
+         {{{8, 8}, {96, 96, 96}}, {{0, 0}, grey}, {{15, 7}, grey}, {{1, 1}, {96, 96, 96}}}},
         {"pit bit 3 only", TileByte(2, 8), {{{8, 8}, kBlack}, {{0, 0}, grey}, {{7, 15}, grey}, {{1, 1}, kBlack}}},
         {"pit bit 0", TileByte(2, 1), {{{1, 1}, kPitYellow}, {{13, 13}, kPitYellow}, {{14, 14}, grey}, {{0, 0}, grey}}},
         {"pit bits 0 and 3", TileByte(2, 9), {{{1, 1}, kPitYellow}, {{14, 14}, grey}}},
-        {"pit bit 2", TileByte(2, 4), {{{8, 8}, grey}, {{1, 1}, {32, 32, 32}}, {{14, 8}, {32, 32, 32}}, {{0, 0}, grey}}},
+        {"pit bit 2",
+         TileByte(2, 4),
+         {{{8, 8}, grey}, {{1, 1}, {32, 32, 32}}, {{14, 8}, {32, 32, 32}}, {{0, 0}, grey}}},
         {"pit bits 2 and 3", TileByte(2, 12), {{{8, 8}, grey}, {{1, 14}, {32, 32, 32}}}},
-        {"pit bits 0 and 2", TileByte(2, 5), {{{8, 8}, kBlack}, {{1, 1}, kPitYellow}, {{14, 3}, kPitYellow}, {{0, 0}, kBlack}, {{15, 15}, kBlack}}},
+        {"pit bits 0 and 2",
+         TileByte(2, 5),
+         {{{8, 8}, kBlack}, {{1, 1}, kPitYellow}, {{14, 3}, kPitYellow}, {{0, 0}, kBlack}, {{15, 15}, kBlack}}},
         {"pit bits 0, 2 and 3", TileByte(2, 13), {{{8, 8}, kBlack}, {{1, 1}, kPitYellow}}},
     };
     auto d = MakeDungeon();
@@ -217,9 +221,9 @@ TEST(MapViewTiles, HalfBrightnessOutsideTheMapSize) {
     d->maps[0].tiles[20][20] = TileByte(kSquareWall);
     auto all = Draw(d.get(), Options());
     const Rgb half{96, 96, 96};
-    EXPECT_EQ(At(*all, 9 * 16 + 8, 5 * 16 + 8), kFloor);      // last tile inside
-    EXPECT_EQ(At(*all, 10 * 16, 0), half);                    // first column outside
-    EXPECT_EQ(At(*all, 0, 6 * 16 + 15), half);                // first row outside
+    EXPECT_EQ(At(*all, 9 * 16 + 8, 5 * 16 + 8), kFloor);  // last tile inside
+    EXPECT_EQ(At(*all, 10 * 16, 0), half);                // first column outside
+    EXPECT_EQ(At(*all, 0, 6 * 16 + 15), half);            // first row outside
     EXPECT_EQ(At(*all, 511, 511), half);
     EXPECT_EQ(At(*all, 20 * 16 + 3, 20 * 16 + 3), Rgb({32, 32, 32}));
 
@@ -240,11 +244,11 @@ TEST(MapViewTiles, ExternTilesWithMapSizeGetOnlyTheirThings) {
     MapDrawOptions own = Options();
     own.useMapSize = 1;
     auto image = Draw(d.get(), own);
-    EXPECT_EQ(At(*image, 32, 32), kBackground);         // no picture, no marker tint
+    EXPECT_EQ(At(*image, 32, 32), kBackground);  // no picture, no marker tint
     EXPECT_EQ(At(*image, 32 + 15, 32 + 15), kBackground);
     EXPECT_TRUE(Near(At(*image, 32 + 6, 32 + 6), CategoryColour(1)));  // the spot
 
-    auto full = Draw(d.get(), Options());  // drawn and tinted when the whole grid is drawn
+    auto full = Draw(d.get(), Options());                 // drawn and tinted when the whole grid is drawn
     EXPECT_TRUE(Near(At(*full, 32, 32), {131, 56, 65}));  // (112, 48, 112) x 1.5 x (200, 200, 100) / 255
 }
 
@@ -260,28 +264,85 @@ struct DoorCase {
 TEST(MapViewDoors, BarsAndPostsFollowTheScale) {
     const Rgb Y = kBarYellow, K = kBlack, G = kDoor, B = kBackground;
     const std::vector<DoorCase> cases = {
-        {"vertical bar", 4, 1.0f,
-         {{{7, 5}, Y}, {{8, 12}, Y}, {{7, 3}, Y}, {{6, 5}, G}, {{9, 5}, G}, {{6, 0}, K}, {{9, 2}, K},
-          {{7, 2}, K}, {{5, 0}, G}, {{10, 0}, G}, {{7, 13}, K}, {{6, 15}, K}, {{9, 3}, G}}},
+        {"vertical bar",
+         4,
+         1.0f,
+         {{{7, 5}, Y},
+          {{8, 12}, Y},
+          {{7, 3}, Y},
+          {{6, 5}, G},
+          {{9, 5}, G},
+          {{6, 0}, K},
+          {{9, 2}, K},
+          {{7, 2}, K},
+          {{5, 0}, G},
+          {{10, 0}, G},
+          {{7, 13}, K},
+          {{6, 15}, K},
+          {{9, 3}, G}}},
         {"vertical, no bar", 0, 1.0f, {{{7, 5}, G}, {{8, 8}, G}, {{6, 0}, K}, {{9, 15}, K}, {{9, 12}, G}}},
-        {"horizontal bar", 12, 1.0f,
-         {{{5, 7}, Y}, {{12, 8}, Y}, {{3, 7}, Y}, {{5, 6}, G}, {{5, 9}, G}, {{0, 6}, K}, {{2, 9}, K},
-          {{13, 7}, K}, {{15, 9}, K}, {{12, 6}, G}, {{0, 5}, G}}},
+        {"horizontal bar",
+         12,
+         1.0f,
+         {{{5, 7}, Y},
+          {{12, 8}, Y},
+          {{3, 7}, Y},
+          {{5, 6}, G},
+          {{5, 9}, G},
+          {{0, 6}, K},
+          {{2, 9}, K},
+          {{13, 7}, K},
+          {{15, 9}, K},
+          {{12, 6}, G},
+          {{0, 5}, G}}},
         {"horizontal, no bar", 8, 1.0f, {{{5, 7}, G}, {{0, 6}, K}, {{15, 9}, K}, {{7, 0}, G}}},
         // Scale 2: 32-pixel squares; the 16-pixel picture covers only the
         // upper-left quarter, the marks reach over the whole square.
-        {"vertical bar, scale 2", 4, 2.0f,
-         {{{14, 10}, Y}, {{16, 10}, Y}, {{17, 20}, Y}, {{13, 10}, G}, {{18, 20}, B}, {{12, 0}, K},
-          {{19, 5}, K}, {{19, 6}, B}, {{12, 6}, G}, {{12, 26}, K}, {{19, 31}, K}, {{11, 0}, G}}},
-        {"horizontal bar, scale 2", 12, 2.0f,
-         {{{10, 14}, Y}, {{20, 17}, Y}, {{10, 13}, G}, {{20, 13}, B}, {{0, 12}, K}, {{5, 19}, K},
-          {{6, 12}, G}, {{26, 12}, K}, {{31, 19}, K}, {{25, 19}, B}}},
+        {"vertical bar, scale 2",
+         4,
+         2.0f,
+         {{{14, 10}, Y},
+          {{16, 10}, Y},
+          {{17, 20}, Y},
+          {{13, 10}, G},
+          {{18, 20}, B},
+          {{12, 0}, K},
+          {{19, 5}, K},
+          {{19, 6}, B},
+          {{12, 6}, G},
+          {{12, 26}, K},
+          {{19, 31}, K},
+          {{11, 0}, G}}},
+        {"horizontal bar, scale 2",
+         12,
+         2.0f,
+         {{{10, 14}, Y},
+          {{20, 17}, Y},
+          {{10, 13}, G},
+          {{20, 13}, B},
+          {{0, 12}, K},
+          {{5, 19}, K},
+          {{6, 12}, G},
+          {{26, 12}, K},
+          {{31, 19}, K},
+          {{25, 19}, B}}},
         // Scale 0 keeps 16-pixel tiles, but bar and posts have no size.
         {"scale 0", 4, 0.0f, {{{7, 5}, G}, {{8, 5}, G}, {{6, 0}, G}, {{7, 15}, G}, {{0, 7}, G}}},
         // Scale 0.5: 8-pixel tiles, bar x + 3.5 .. x + 4.5, posts 1.5 high.
-        {"vertical bar, scale 0.5", 4, 0.5f,
-         {{{3, 3}, Y}, {{3, 1}, Y}, {{3, 5}, Y}, {{4, 3}, G}, {{2, 3}, G}, {{3, 0}, K}, {{4, 0}, K},
-          {{5, 0}, G}, {{3, 6}, K}, {{4, 7}, K}, {{2, 7}, G}}},
+        {"vertical bar, scale 0.5",
+         4,
+         0.5f,
+         {{{3, 3}, Y},
+          {{3, 1}, Y},
+          {{3, 5}, Y},
+          {{4, 3}, G},
+          {{2, 3}, G},
+          {{3, 0}, K},
+          {{4, 0}, K},
+          {{5, 0}, G},
+          {{3, 6}, K},
+          {{4, 7}, K},
+          {{2, 7}, G}}},
     };
     auto d = MakeDungeon(32, 32, TileByte(kSquareFloor));
     for (const DoorCase& c : cases) {
@@ -290,7 +351,8 @@ TEST(MapViewDoors, BarsAndPostsFollowTheScale) {
         auto image = Target(1024, 1024);
         // The background shows where the square is not covered by a picture.
         for (int x = 0; x < 32; x++)
-            for (int y = 0; y < 32; y++) d->maps[0].tiles[x][y] = (x == 3 && y == 2) ? d->maps[0].tiles[3][2] : TileByte(kSquareExtern);
+            for (int y = 0; y < 32; y++)
+                d->maps[0].tiles[x][y] = (x == 3 && y == 2) ? d->maps[0].tiles[3][2] : TileByte(kSquareExtern);
         MapDrawOptions o = Options(c.scale);
         o.useMapSize = 1;  // extern neighbours stay undrawn
         DrawDungeonMap(image.get(), d.get(), o);
@@ -304,9 +366,9 @@ TEST(MapViewDoors, BarsAndPostsFollowTheScale) {
 
 struct StairsCase {
     const char* name;
-    int attributes;   // bit 2 up, bit 3 axis
+    int attributes;                  // bit 2 up, bit 3 axis
     bool left, right, upper, lower;  // open neighbours
-    int turn;         // expected turn picture
+    int turn;                        // expected turn picture
 };
 
 TEST(MapViewStairs, TurnTableAndArrows) {
@@ -370,15 +432,15 @@ TEST(MapViewMarkers, TintByValue) {
         int value;
         Rgb colour;  // on a floor of 192: trunc(192 x 1.5 x channel / 255)
     } cases[] = {
-        {0, {192, 192, 192}},  {1, {225, 225, 112}}, {2, {112, 225, 112}}, {3, {225, 112, 112}},
-        {4, {112, 225, 225}},  {5, {144, 144, 144}}, {9, {144, 144, 144}}, {255, {144, 144, 144}},
+        {0, {192, 192, 192}}, {1, {225, 225, 112}}, {2, {112, 225, 112}}, {3, {225, 112, 112}},
+        {4, {112, 225, 225}}, {5, {144, 144, 144}}, {9, {144, 144, 144}}, {255, {144, 144, 144}},
     };
     for (const Case& c : cases) {
         auto d = MakeDungeon(32, 32, TileByte(kSquareFloor));
         d->SetMarker(0, 4, 4, c.value);
         auto image = Draw(d.get(), Options());
-        EXPECT_TRUE(Near(At(*image, 64, 64), c.colour)) << "marker " << c.value << " gives "
-                                                         << bmpfix::Text(At(*image, 64, 64));
+        EXPECT_TRUE(Near(At(*image, 64, 64), c.colour))
+            << "marker " << c.value << " gives " << bmpfix::Text(At(*image, 64, 64));
         EXPECT_TRUE(Near(At(*image, 79, 79), c.colour)) << "marker " << c.value;
         EXPECT_EQ(At(*image, 80, 64), kFloor) << "marker " << c.value;
     }

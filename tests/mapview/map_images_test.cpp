@@ -26,9 +26,7 @@ Rgb TileColour(int i) { return {10 * i, 250 - 10 * i, 100 + i}; }
 // A strip whose tile i is TileColour(i), with rows below 16 in another
 // colour so that a cut reaching past the top 16 rows would show.
 std::vector<uint8_t> Strip(int width, int height = 16) {
-    return bmpfix::Build(width, height, [](int x, int y) {
-        return y < 16 ? TileColour(x / 16) : Rgb{77, 77, 77};
-    });
+    return bmpfix::Build(width, height, [](int x, int y) { return y < 16 ? TileColour(x / 16) : Rgb{77, 77, 77}; });
 }
 
 void Fill(ZFile& f, const std::vector<uint8_t>& bytes) {
@@ -261,7 +259,7 @@ TEST(MapImages, WorldImageOfTheDungeonFilesFixture) {
     ExpectPictureFile(w1, 4096);
     EXPECT_EQ(w1.Pixel(11 * 16 + 8, 12 * 16 + 8), kWall);
     EXPECT_EQ(w1.Pixel(14 * 16 + 8, 15 * 16 + 8), kBlack);
-    EXPECT_EQ(w1.Pixel(14 * 16, 15 * 16), kFloor);  // the pit's outline
+    EXPECT_EQ(w1.Pixel(14 * 16, 15 * 16), kFloor);          // the pit's outline
     EXPECT_EQ(w1.Pixel(10 * 16 + 8, 12 * 16 + 8), kBlack);  // map 0 is not on this level
 }
 
@@ -294,8 +292,8 @@ TEST(MapImages, WorldImageDrawsEachMapWithTheTilesetOfItsGraphicsSet) {
     qdltest::TempDir dir;
     // Only the cave strip exists; its floor tile is green.
     dir.Write("packages/skullkeep/cave.tileset.bmp", bmpfix::Build(256, 16, [](int x, int) {
-        return x / 16 == 1 ? Rgb{10, 200, 30} : Rgb{90, 60, 40};
-    }));
+                  return x / 16 == 1 ? Rgb{10, 200, 30} : Rgb{90, 60, 40};
+              }));
     auto d = std::make_unique<Dungeon>();
     d->SetMapHeader(0, 4, 4, 2, 2, 2, kSquareFloor, 2);   // cave
     d->SetMapHeader(1, 4, 4, 2, 8, 2, kSquareFloor, 0);   // void: no strip

@@ -38,4 +38,4 @@ TEST(Console, NoEscapeCodesIntoPipesOrFiles) {
     ConsoleSetColor(0x07);
 }
 
-} // namespace
+}  // namespace

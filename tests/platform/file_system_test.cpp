@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 namespace {
 
@@ -115,12 +115,21 @@ TEST(PlatformFileSystem, ListsEntriesAndMatchesWildcards) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.pak", "A.PAK", true},   {"*.pak", "b.pak", true},  {"*.pak", "c.txt", false},
-        {"*.*", "noext", true},     {"*", "x", true},          {"?.txt", "c.txt", true},
-        {"?.txt", "cc.txt", false}, {"d*n*.dat", "DUNGEON.DAT", true}, {"d*n*.dat", "dungeon.da", false},
-        {"abc", "ABC", true},       {"abc", "abcd", false},    {"*a*a", "banana", true},
+        {"*.pak", "A.PAK", true},
+        {"*.pak", "b.pak", true},
+        {"*.pak", "c.txt", false},
+        {"*.*", "noext", true},
+        {"*", "x", true},
+        {"?.txt", "c.txt", true},
+        {"?.txt", "cc.txt", false},
+        {"d*n*.dat", "DUNGEON.DAT", true},
+        {"d*n*.dat", "dungeon.da", false},
+        {"abc", "ABC", true},
+        {"abc", "abcd", false},
+        {"*a*a", "banana", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(PlatformWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(PlatformWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
     EXPECT_FALSE(PlatformWildcardMatch(nullptr, "x"));
 }
 
@@ -130,4 +139,4 @@ TEST(PlatformFileSystem, RunCommandGivesExitStatus) {
     EXPECT_EQ(PlatformRunCommand(""), -1);
 }
 
-} // namespace
+}  // namespace

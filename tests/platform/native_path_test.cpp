@@ -50,4 +50,4 @@ TEST(NativeSeparators, OnlySwapsBackslashes) {
     EXPECT_EQ(NativeSeparators(nullptr), "");
 }
 
-} // namespace
+}  // namespace

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <atomic>
 #include <cstring>
-#include <pthread.h>
 
 #include "support/test_support.h"
 
@@ -86,4 +86,4 @@ TEST(PlatformLibrary, RegisteredProbeAnswersForItsName) {
     EXPECT_FALSE(PlatformLoadLibrary("fakesnd"));
 }
 
-} // namespace
+}  // namespace

@@ -7,15 +7,13 @@
 
 namespace {
 
-void ExpectNear3(const std::array<double, 3>& got, double x, double y, double z, const char* what)
-{
+void ExpectNear3(const std::array<double, 3>& got, double x, double y, double z, const char* what) {
     EXPECT_NEAR(got[0], x, 1e-9) << what;
     EXPECT_NEAR(got[1], y, 1e-9) << what;
     EXPECT_NEAR(got[2], z, 1e-9) << what;
 }
 
-TEST(GLRecorder, TwoDimensionalQuadsLandOnWindowPixels)
-{
+TEST(GLRecorder, TwoDimensionalQuadsLandOnWindowPixels) {
     GLRecorder rec;
     rec.Install();
     const VRKGLApi& gl = VRKGL();
@@ -69,8 +67,7 @@ TEST(GLRecorder, TwoDimensionalQuadsLandOnWindowPixels)
     ExpectNear3(quads[1].vertices[0].window, 1, 1, 0.5, "after the pop");
 }
 
-TEST(GLRecorder, WorldSpaceUndoesTheViewMatrix)
-{
+TEST(GLRecorder, WorldSpaceUndoesTheViewMatrix) {
     GLRecorder rec;
     rec.Install();
     const VRKGLApi& gl = VRKGL();
@@ -99,20 +96,18 @@ TEST(GLRecorder, WorldSpaceUndoesTheViewMatrix)
     ExpectNear3(v.eye, 25 - 8, 3 - 4, -(-38 + 16), "eye");
 }
 
-TEST(GLRecorder, MatrixInverseAndUnderflow)
-{
+TEST(GLRecorder, MatrixInverseAndUnderflow) {
     GLMatrix m = GLMatrix::Translation(1, 2, 3) * GLMatrix::Rotation(30, 0, 0, 1) * GLMatrix::Scaling(2, 4, 8);
     GLMatrix i = m * m.Inverse();
-    for (int k = 0; k < 16; ++k)
-        EXPECT_NEAR(i.m[k], k % 5 == 0 ? 1.0 : 0.0, 1e-12) << k;
+    for (int k = 0; k < 16; ++k) EXPECT_NEAR(i.m[k], k % 5 == 0 ? 1.0 : 0.0, 1e-12) << k;
     GLRecorder rec;
     rec.Install();
     VRKGL().MatrixMode(GL_MODELVIEW);
     VRKGL().Translatef(1, 0, 0);
-    VRKGL().PopMatrix();   // underflow: GL keeps the matrix
+    VRKGL().PopMatrix();  // underflow: GL keeps the matrix
     EXPECT_NEAR(rec.Top(GL_MODELVIEW).m[12], 1.0, 1e-12);
     rec.Uninstall();
     EXPECT_EQ(&VRKGL(), &VRKGL_Real());
 }
 
-} // namespace
+}  // namespace

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/render/gl_recorder.h"
 #include "engine/render/textures.h"
+#include "support/render/gl_recorder.h"
 #include "support/render/texture_fixtures.h"
 #include "support/test_support.h"
 
@@ -20,8 +20,7 @@ using qdltest::Rgb;
 
 class GraphicsQueue : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         gl_.Install();
         GraphicsQueue_LoadAll();
         gl_.Clear();
@@ -30,8 +29,7 @@ protected:
     GLRecorder gl_;
 };
 
-TEST_F(GraphicsQueue, LoadCarriesOutWhatWaitsInOrderAndThenStops)
-{
+TEST_F(GraphicsQueue, LoadCarriesOutWhatWaitsInOrderAndThenStops) {
     texfix::WriteBmp(dir_, "a.bmp", 2, 1, [](int, int) { return Rgb{10, 0, 0}; });
     texfix::WriteBmp(dir_, "b.bmp", 3, 1, [](int, int) { return Rgb{20, 0, 0}; });
     texfix::WriteBmp(dir_, "c.bmp", 4, 1, [](int, int) { return Rgb{30, 0, 0}; });
@@ -54,16 +52,15 @@ TEST_F(GraphicsQueue, LoadCarriesOutWhatWaitsInOrderAndThenStops)
     ASSERT_NE(gl_.Texture(301), nullptr);
     EXPECT_EQ(gl_.Texture(301)->format, static_cast<GLenum>(GL_LUMINANCE)) << "the mask flag is carried";
     using Upload = std::pair<GLuint, GLenum>;
-    EXPECT_EQ(gl_.UploadOrder(), (std::vector<Upload>{{300, GL_TEXTURE_2D}, {301, GL_TEXTURE_2D}, {302, GL_TEXTURE_2D}}));
+    EXPECT_EQ(gl_.UploadOrder(),
+              (std::vector<Upload>{{300, GL_TEXTURE_2D}, {301, GL_TEXTURE_2D}, {302, GL_TEXTURE_2D}}));
     const size_t calls = gl_.Calls().size();
     EXPECT_EQ(GraphicsQueue_Load(5), 0);
     EXPECT_EQ(gl_.Calls().size(), calls) << "a further call touches nothing";
 }
 
-TEST_F(GraphicsQueue, LoadStopsAtItsLimitAndKeepsTheRestPending)
-{
-    for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(GraphicsQueue_Add("none.bmp", 310 + i, 0, 0, false));
+TEST_F(GraphicsQueue, LoadStopsAtItsLimitAndKeepsTheRestPending) {
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(GraphicsQueue_Add("none.bmp", 310 + i, 0, 0, false));
     EXPECT_EQ(GraphicsQueue_Load(3), 3) << "failed loads are carried out too";
     EXPECT_TRUE(GraphicsQueue_IsPending());
     EXPECT_EQ(GraphicsQueue_Count(), 1);
@@ -72,8 +69,7 @@ TEST_F(GraphicsQueue, LoadStopsAtItsLimitAndKeepsTheRestPending)
     EXPECT_EQ(GraphicsQueue_LoadAll(), 0);
 }
 
-TEST_F(GraphicsQueue, TheLaterOfTwoRequestsForOneIdWins)
-{
+TEST_F(GraphicsQueue, TheLaterOfTwoRequestsForOneIdWins) {
     texfix::WriteBmp(dir_, "first.bmp", 1, 1, [](int, int) { return Rgb{1, 1, 1}; });
     texfix::WriteBmp(dir_, "second.bmp", 1, 1, [](int, int) { return Rgb{2, 3, 4}; });
     ASSERT_TRUE(GraphicsQueue_Add("first.bmp", 320, 0, 0, false));
@@ -85,8 +81,7 @@ TEST_F(GraphicsQueue, TheLaterOfTwoRequestsForOneIdWins)
     EXPECT_EQ(t->texels, (std::vector<uint8_t>{2, 3, 4}));
 }
 
-TEST_F(GraphicsQueue, RefusesWhatItCannotQueueOrLoad)
-{
+TEST_F(GraphicsQueue, RefusesWhatItCannotQueueOrLoad) {
     EXPECT_FALSE(GraphicsQueue_Add(nullptr, 5, 0, 0, false));
     EXPECT_EQ(GraphicsQueue_Count(), 0);
     EXPECT_FALSE(GraphicsQueue_IsPending());
@@ -99,12 +94,10 @@ TEST_F(GraphicsQueue, RefusesWhatItCannotQueueOrLoad)
     EXPECT_EQ(gl_.CountOf("glTexImage2D"), 0u);
 }
 
-TEST_F(GraphicsQueue, FullQueueRefusesWithOneWarningAndReusesItsSlots)
-{
+TEST_F(GraphicsQueue, FullQueueRefusesWithOneWarningAndReusesItsSlots) {
     const int refused = GraphicsQueue_RefusedCount();
     qdltest::Captured c = qdltest::Capture([&] {
-        for (int i = 0; i < 8192; ++i)
-            ASSERT_TRUE(GraphicsQueue_Add("none.bmp", i, 0, 0, false)) << i;
+        for (int i = 0; i < 8192; ++i) ASSERT_TRUE(GraphicsQueue_Add("none.bmp", i, 0, 0, false)) << i;
         EXPECT_FALSE(GraphicsQueue_Add("over.bmp", 1, 0, 0, false));
         EXPECT_FALSE(GraphicsQueue_Add("over.bmp", 2, 0, 0, false));
     });
@@ -116,8 +109,7 @@ TEST_F(GraphicsQueue, FullQueueRefusesWithOneWarningAndReusesItsSlots)
     EXPECT_EQ(GraphicsQueue_Count(), 8192);
     EXPECT_EQ(GraphicsQueue_Load(100), 100);
     // The freed slots take new requests: more than 8192 over the queue's life.
-    for (int i = 0; i < 100; ++i)
-        ASSERT_TRUE(GraphicsQueue_Add("none.bmp", i, 0, 0, false));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(GraphicsQueue_Add("none.bmp", i, 0, 0, false));
     EXPECT_EQ(GraphicsQueue_LoadAll(), 8192);
     EXPECT_FALSE(GraphicsQueue_IsPending());
 }
@@ -125,8 +117,7 @@ TEST_F(GraphicsQueue, FullQueueRefusesWithOneWarningAndReusesItsSlots)
 // Four threads add while the GL thread loads; each request is carried out
 // once, each thread's in the order it added them (run under
 // ThreadSanitizer by make test-tsan).
-TEST(GraphicsQueueThreads, FourAddersWhileTheGlThreadLoads)
-{
+TEST(GraphicsQueueThreads, FourAddersWhileTheGlThreadLoads) {
     qdltest::TempDir dir;
     texfix::WriteBmp(dir, "t.bmp", 1, 1, [](int, int) { return Rgb{7, 7, 7}; });
     GLRecorder gl;
@@ -138,16 +129,14 @@ TEST(GraphicsQueueThreads, FourAddersWhileTheGlThreadLoads)
     for (int t = 0; t < kThreads; ++t)
         adders.emplace_back([t] {
             for (int i = 0; i < kEach; ++i)
-                while (!GraphicsQueue_Add("t.bmp", t * kEach + i, 0, 0, false))
-                    std::this_thread::yield();
+                while (!GraphicsQueue_Add("t.bmp", t * kEach + i, 0, 0, false)) std::this_thread::yield();
         });
     int done = 0;
     while (done < kThreads * kEach) {
         done += GraphicsQueue_Load(5);
         std::this_thread::yield();
     }
-    for (std::thread& a : adders)
-        a.join();
+    for (std::thread& a : adders) a.join();
     EXPECT_EQ(GraphicsQueue_LoadAll(), 0);
     EXPECT_FALSE(GraphicsQueue_IsPending());
 
@@ -161,8 +150,7 @@ TEST(GraphicsQueueThreads, FourAddersWhileTheGlThreadLoads)
         ASSERT_EQ(static_cast<int>(id), t * kEach + next[t]) << "thread " << t;
         ++next[t];
     }
-    for (int t = 0; t < kThreads; ++t)
-        EXPECT_EQ(next[t], kEach);
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[t], kEach);
 }
 
-} // namespace
+}  // namespace

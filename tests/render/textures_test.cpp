@@ -1,15 +1,15 @@
 // Texture loads and uploads, checked on the recording GL back end.
 #include "engine/render/textures.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/gimage.h"
@@ -29,10 +29,7 @@ struct UploadCase {
     Rows rows;
 };
 
-void PrintTo(const UploadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const UploadCase& c, std::ostream* os) { *os << c.name; }
 
 const Rgb R{200, 10, 20}, G{5, 180, 30}, B{1, 2, 250}, W{255, 255, 255};
 const Rgb NotKey{255, 0, 254};
@@ -46,8 +43,7 @@ protected:
 
 // Loads the picture as image into id 40 and as mask into 41 and compares
 // what GL received with the pixels the file holds.
-TEST_P(TextureUpload, ImageAndMaskHoldTheKeyedPixels)
-{
+TEST_P(TextureUpload, ImageAndMaskHoldTheKeyedPixels) {
     const UploadCase& c = GetParam();
     texfix::WriteBmp(dir_, "p.bmp", c.rows);
     ASSERT_TRUE(LoadTextureFile("p.bmp", 40, false));
@@ -78,25 +74,23 @@ TEST_P(TextureUpload, ImageAndMaskHoldTheKeyedPixels)
     EXPECT_EQ(gl_.CountOf("glGenTextures"), 0u) << "ids are bound, never generated";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextureUpload,
-    ::testing::Values(
-        // An all-black mask (fully opaque) and the picture unchanged.
-        UploadCase{"NoMagenta", {{R, G, B}, {W, R, G}}},
-        // (255, 0, 254) stays in the image and is 0 in the mask.
-        UploadCase{"NearlyTheKey", {{NotKey, kKey}, {kKey, NotKey}}},
-        UploadCase{"AllKey", {{kKey, kKey, kKey, kKey, kKey}}},
-        // Rows of 3 x 3 = 9 and 5 x 3 = 15 bytes: not a multiple of four.
-        UploadCase{"OddRowsKeepTheirPixels", {{R, G, B}, {G, B, R}, {B, R, kKey}}},
-        UploadCase{"FiveWide", {{R, G, B, W, kKey}, {kKey, W, B, G, R}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextureUpload,
+                         ::testing::Values(
+                             // An all-black mask (fully opaque) and the picture unchanged.
+                             UploadCase{"NoMagenta", {{R, G, B}, {W, R, G}}},
+                             // (255, 0, 254) stays in the image and is 0 in the mask.
+                             UploadCase{"NearlyTheKey", {{NotKey, kKey}, {kKey, NotKey}}},
+                             UploadCase{"AllKey", {{kKey, kKey, kKey, kKey, kKey}}},
+                             // Rows of 3 x 3 = 9 and 5 x 3 = 15 bytes: not a multiple of four.
+                             UploadCase{"OddRowsKeepTheirPixels", {{R, G, B}, {G, B, R}, {B, R, kKey}}},
+                             UploadCase{"FiveWide", {{R, G, B, W, kKey}, {kKey, W, B, G, R}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeCase {
     int width, height, stored;
 };
 
-TEST(TextureSizes, WidthTimesTheDouble13Truncated)
-{
+TEST(TextureSizes, WidthTimesTheDouble13Truncated) {
     qdltest::TempDir dir;
     GLRecorder gl;
     gl.Install();
@@ -119,15 +113,12 @@ TEST(TextureSizes, WidthTimesTheDouble13Truncated)
     EXPECT_EQ(TextureWidths[200], 13);
 }
 
-TEST(TextureIds, ClampTextureId)
-{
+TEST(TextureIds, ClampTextureId) {
     const int cases[][2] = {{8191, 8191}, {8192, 8191}, {20000, 8191}, {-5, -5}, {0, 0}, {640, 640}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ClampTextureId(c[0]), c[1]) << c[0];
+    for (const auto& c : cases) EXPECT_EQ(ClampTextureId(c[0]), c[1]) << c[0];
 }
 
-TEST(TextureIds, IdsOutsideTheTablesAreRefused)
-{
+TEST(TextureIds, IdsOutsideTheTablesAreRefused) {
     qdltest::TempDir dir;
     GLRecorder gl;
     gl.Install();
@@ -148,8 +139,7 @@ TEST(TextureIds, IdsOutsideTheTablesAreRefused)
     EXPECT_EQ(TextureHeights[8191], 4);
 }
 
-TEST(TextureIds, AnInvalidPictureUploadsNothing)
-{
+TEST(TextureIds, AnInvalidPictureUploadsNothing) {
     GLRecorder gl;
     gl.Install();
     GImage empty;
@@ -160,8 +150,7 @@ TEST(TextureIds, AnInvalidPictureUploadsNothing)
 
 // The log file opens once per process: each look at it runs in a child of
 // its own, in the test's folder.
-int RunInChild(const std::function<void()>& fn)
-{
+int RunInChild(const std::function<void()>& fn) {
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t pid = fork();
@@ -178,8 +167,7 @@ int RunInChild(const std::function<void()>& fn)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(TextureLog, EachLoadWritesOneLineToTheLogFileOnly)
-{
+TEST(TextureLog, EachLoadWritesOneLineToTheLogFileOnly) {
     qdltest::TempDir dir;
     texfix::WriteBmp(dir, "good.bmp", 2, 2, [](int, int) { return Rgb{1, 2, 3}; });
     dir.Write("text.bmp", "this is not a picture\n");
@@ -195,14 +183,14 @@ TEST(TextureLog, EachLoadWritesOneLineToTheLogFileOnly)
               }),
               0);
     EXPECT_EQ(dir.Read("child.out"), "1000") << "nothing else on the console";
-    EXPECT_EQ(dir.Read("logfile.txt"), "Loading good.bmp texture to id 7 (mask = 1)... done.\n"
-                                       "Loading missing.bmp texture to id 8 (mask = 0)... failed.\n"
-                                       "Loading text.bmp texture to id 9 (mask = 0)... failed.\n"
-                                       "Loading good.bmp texture to id 8192 (mask = 0)... failed.\n");
+    EXPECT_EQ(dir.Read("logfile.txt"),
+              "Loading good.bmp texture to id 7 (mask = 1)... done.\n"
+              "Loading missing.bmp texture to id 8 (mask = 0)... failed.\n"
+              "Loading text.bmp texture to id 9 (mask = 0)... failed.\n"
+              "Loading good.bmp texture to id 8192 (mask = 0)... failed.\n");
 }
 
-TEST(TextureLog, NoOtherThreadsLineLandsInsideALoadLine)
-{
+TEST(TextureLog, NoOtherThreadsLineLandsInsideALoadLine) {
     qdltest::TempDir dir;
     texfix::WriteBmp(dir, "good.bmp", 2, 2, [](int, int) { return Rgb{1, 2, 3}; });
     ASSERT_EQ(RunInChild([] {
@@ -210,11 +198,9 @@ TEST(TextureLog, NoOtherThreadsLineLandsInsideALoadLine)
                   gl.Install();
                   LogToFile(true);
                   std::thread other([] {
-                      for (int i = 0; i < 3000; ++i)
-                          LogFileOnly("other line %d\n", i);
+                      for (int i = 0; i < 3000; ++i) LogFileOnly("other line %d\n", i);
                   });
-                  for (int i = 0; i < 300; ++i)
-                      LoadTextureFile("good.bmp", 7, false);
+                  for (int i = 0; i < 300; ++i) LoadTextureFile("good.bmp", 7, false);
                   other.join();
               }),
               0);
@@ -234,16 +220,105 @@ TEST(TextureLog, NoOtherThreadsLineLandsInsideALoadLine)
 
 // Hand-computed texels of a size-4 cube map, per face rows i, texels j.
 const uint8_t kCube4[6][16][3] = {
-    {{214, 61, 193}, {227, 52, 152}, {227, 52, 102}, {214, 61, 61}, {227, 102, 202}, {247, 97, 157}, {247, 97, 97}, {227, 102, 52}, {227, 152, 202}, {247, 157, 157}, {247, 157, 97}, {227, 152, 52}, {214, 193, 193}, {227, 202, 152}, {227, 202, 102}, {214, 193, 61}},
-    {{40, 61, 61}, {27, 52, 102}, {27, 52, 152}, {40, 61, 193}, {27, 102, 52}, {7, 97, 97}, {7, 97, 157}, {27, 102, 202}, {27, 152, 52}, {7, 157, 97}, {7, 157, 157}, {27, 152, 202}, {40, 193, 61}, {27, 202, 102}, {27, 202, 152}, {40, 193, 193}},
-    {{61, 40, 61}, {102, 27, 52}, {152, 27, 52}, {193, 40, 61}, {52, 27, 102}, {97, 7, 97}, {157, 7, 97}, {202, 27, 102}, {52, 27, 152}, {97, 7, 157}, {157, 7, 157}, {202, 27, 152}, {61, 40, 193}, {102, 27, 202}, {152, 27, 202}, {193, 40, 193}},
-    {{61, 214, 193}, {102, 227, 202}, {152, 227, 202}, {193, 214, 193}, {52, 227, 152}, {97, 247, 157}, {157, 247, 157}, {202, 227, 152}, {52, 227, 102}, {97, 247, 97}, {157, 247, 97}, {202, 227, 102}, {61, 214, 61}, {102, 227, 52}, {152, 227, 52}, {193, 214, 61}},
-    {{61, 61, 214}, {102, 52, 227}, {152, 52, 227}, {193, 61, 214}, {52, 102, 227}, {97, 97, 247}, {157, 97, 247}, {202, 102, 227}, {52, 152, 227}, {97, 157, 247}, {157, 157, 247}, {202, 152, 227}, {61, 193, 214}, {102, 202, 227}, {152, 202, 227}, {193, 193, 214}},
-    {{193, 61, 40}, {152, 52, 27}, {102, 52, 27}, {61, 61, 40}, {202, 102, 27}, {157, 97, 7}, {97, 97, 7}, {52, 102, 27}, {202, 152, 27}, {157, 157, 7}, {97, 157, 7}, {52, 152, 27}, {193, 193, 40}, {152, 202, 27}, {102, 202, 27}, {61, 193, 40}},
+    {{214, 61, 193},
+     {227, 52, 152},
+     {227, 52, 102},
+     {214, 61, 61},
+     {227, 102, 202},
+     {247, 97, 157},
+     {247, 97, 97},
+     {227, 102, 52},
+     {227, 152, 202},
+     {247, 157, 157},
+     {247, 157, 97},
+     {227, 152, 52},
+     {214, 193, 193},
+     {227, 202, 152},
+     {227, 202, 102},
+     {214, 193, 61}},
+    {{40, 61, 61},
+     {27, 52, 102},
+     {27, 52, 152},
+     {40, 61, 193},
+     {27, 102, 52},
+     {7, 97, 97},
+     {7, 97, 157},
+     {27, 102, 202},
+     {27, 152, 52},
+     {7, 157, 97},
+     {7, 157, 157},
+     {27, 152, 202},
+     {40, 193, 61},
+     {27, 202, 102},
+     {27, 202, 152},
+     {40, 193, 193}},
+    {{61, 40, 61},
+     {102, 27, 52},
+     {152, 27, 52},
+     {193, 40, 61},
+     {52, 27, 102},
+     {97, 7, 97},
+     {157, 7, 97},
+     {202, 27, 102},
+     {52, 27, 152},
+     {97, 7, 157},
+     {157, 7, 157},
+     {202, 27, 152},
+     {61, 40, 193},
+     {102, 27, 202},
+     {152, 27, 202},
+     {193, 40, 193}},
+    {{61, 214, 193},
+     {102, 227, 202},
+     {152, 227, 202},
+     {193, 214, 193},
+     {52, 227, 152},
+     {97, 247, 157},
+     {157, 247, 157},
+     {202, 227, 152},
+     {52, 227, 102},
+     {97, 247, 97},
+     {157, 247, 97},
+     {202, 227, 102},
+     {61, 214, 61},
+     {102, 227, 52},
+     {152, 227, 52},
+     {193, 214, 61}},
+    {{61, 61, 214},
+     {102, 52, 227},
+     {152, 52, 227},
+     {193, 61, 214},
+     {52, 102, 227},
+     {97, 97, 247},
+     {157, 97, 247},
+     {202, 102, 227},
+     {52, 152, 227},
+     {97, 157, 247},
+     {157, 157, 247},
+     {202, 152, 227},
+     {61, 193, 214},
+     {102, 202, 227},
+     {152, 202, 227},
+     {193, 193, 214}},
+    {{193, 61, 40},
+     {152, 52, 27},
+     {102, 52, 27},
+     {61, 61, 40},
+     {202, 102, 27},
+     {157, 97, 7},
+     {97, 97, 7},
+     {52, 102, 27},
+     {202, 152, 27},
+     {157, 157, 7},
+     {97, 157, 7},
+     {52, 152, 27},
+     {193, 193, 40},
+     {152, 202, 27},
+     {102, 202, 27},
+     {61, 193, 40}},
 };
 
-TEST(NormalisationCubeMap, FacesAndTheTextDumpHoldTheHandComputedTexels)
-{
+TEST(NormalisationCubeMap, FacesAndTheTextDumpHoldTheHandComputedTexels) {
     qdltest::TempDir dir;
     GLRecorder gl;
     gl.Install();
@@ -281,8 +356,7 @@ TEST(NormalisationCubeMap, FacesAndTheTextDumpHoldTheHandComputedTexels)
     EXPECT_EQ(dir.Read("3D_init.txt"), want);
 }
 
-TEST(NormalisationCubeMap, RefusesSizesWithoutTexels)
-{
+TEST(NormalisationCubeMap, RefusesSizesWithoutTexels) {
     qdltest::TempDir dir;
     GLRecorder gl;
     gl.Install();
@@ -295,8 +369,7 @@ TEST(NormalisationCubeMap, RefusesSizesWithoutTexels)
     EXPECT_FALSE(dir.Exists("3D_init.txt"));
 }
 
-TEST(TextureMaths, NormalsDistancesAndRandomUnits)
-{
+TEST(TextureMaths, NormalsDistancesAndRandomUnits) {
     struct Case {
         float in[3], out[3];
     } cases[] = {{{0, 0, 2}, {0.5f, 0.5f, 1.0f}},
@@ -306,8 +379,7 @@ TEST(TextureMaths, NormalsDistancesAndRandomUnits)
     for (const Case& c : cases) {
         float v[3] = {c.in[0], c.in[1], c.in[2]};
         EncodeNormalAsColour(v);
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(v[k], c.out[k], 1e-6f) << k;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(v[k], c.out[k], 1e-6f) << k;
     }
     EXPECT_FLOAT_EQ(Distance2D(1, 1, 4, 5), 5.0f);
     EXPECT_FLOAT_EQ(Distance2D(2, 2, 2, 2), 0.0f);
@@ -319,4 +391,4 @@ TEST(TextureMaths, NormalsDistancesAndRandomUnits)
     }
 }
 
-} // namespace
+}  // namespace

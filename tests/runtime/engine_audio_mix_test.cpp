@@ -109,8 +109,8 @@ TEST_F(EngineAudioMix, APlayMixesToSoundAndStopAllToSilence) {
     AudioSystem_SetListener(&listener);
     EXPECT_EQ(Loudest(256), 0);
     ASSERT_TRUE(AudioSystem_PlaySoundAt(1528, 0, 5, 4, 100, 0));  // through the world's seam
-    ServerAudio_RunTick();                                          // the service thread's next tick
-    EXPECT_TRUE(FSOUND_IsPlaying(5));                               // engine channel 3
+    ServerAudio_RunTick();                                        // the service thread's next tick
+    EXPECT_TRUE(FSOUND_IsPlaying(5));                             // engine channel 3
     EXPECT_GT(Loudest(256), 1000);
     AudioSystem_StopAll();
     EXPECT_EQ(Loudest(256), 0);

@@ -65,8 +65,10 @@ TEST(LaunchOptions, EngineWordsSetTheFlagsAndLaterWordsWin) {
         EXPECT_EQ(engine.iClientNumber, c.clientNumber);
         EXPECT_EQ(engine.bCpu, c.cpu);
         EXPECT_EQ(engine.bNoNet, c.noNet);
-        if (c.ini != nullptr) EXPECT_STREQ(ini, c.ini);
-        else EXPECT_EQ(std::string(ini), std::string(127, 'a'));
+        if (c.ini != nullptr)
+            EXPECT_STREQ(ini, c.ini);
+        else
+            EXPECT_EQ(std::string(ini), std::string(127, 'a'));
     }
 }
 
@@ -124,7 +126,7 @@ TEST(ServiceStart, StartPositionFromTheWordTheDataSetAndTheLaunch) {
         {0x0000, 2, -1, -1, -1, 1, 1, 0, 0.0f},
         {0x3000, 2, -1, -1, -1, 1, 1, 3, 0.0f},
         {uint16_t(4 | (6 << 5) | (3 << 10) | (1 << 12)), 2, -1, -1, -1, 5, 7, 1, 270.0f},
-        {0x3000, 2, 2, 4, 0, 2, 4, 0, 0.0f},                 // the launch's values replace
+        {0x3000, 2, 2, 4, 0, 2, 4, 0, 0.0f},                   // the launch's values replace
         {uint16_t(2 << 10), -1, -1, -1, -1, 9, 5, 0, 180.0f},  // the data set's fixed start
         {0x0000, 1, -1, -1, -1, 23, 19, 4, 0.0f},
         {0x0000, 5, 2, 28, 3, 2, 28, 3, 0.0f},
@@ -157,8 +159,8 @@ TEST(CreatureTables, RowsFromTheSecondOnSetHitPointsAndClassAndBadIdsAreSaid) {
     ResetCreatureDefs();
     const std::string untouched = GetCreatureDef(3, 0)->szClass;
     auto out = qdltest::Capture([] { VRKEngine_LoadCreatureTables(); });
-    EXPECT_TRUE(qdltest::InOrder(out.out, {"Loading creatures TABLE INFOS ...\n",
-                                           "Loading creatures SPECIFIC INFO ...\n"}));
+    EXPECT_TRUE(
+        qdltest::InOrder(out.out, {"Loading creatures TABLE INFOS ...\n", "Loading creatures SPECIFIC INFO ...\n"}));
     EXPECT_EQ(GetCreatureDef(3, 0)->szClass, untouched);
     EXPECT_EQ(GetCreatureDef(2, 0)->iHitPointsBase, 40);
     EXPECT_EQ(GetCreatureDef(2, 0)->iHitPointsRandom, 12);

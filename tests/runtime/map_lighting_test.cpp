@@ -118,12 +118,12 @@ private:
     int players_ = 0;
 };
 
-#define EXPECT_RGB(actual, er, eg, eb)                 \
-    do {                                               \
-        const Rgb a_ = (actual);                       \
-        EXPECT_NEAR(a_.r, (er), kTol) << #actual;      \
-        EXPECT_NEAR(a_.g, (eg), kTol) << #actual;      \
-        EXPECT_NEAR(a_.b, (eb), kTol) << #actual;      \
+#define EXPECT_RGB(actual, er, eg, eb)            \
+    do {                                          \
+        const Rgb a_ = (actual);                  \
+        EXPECT_NEAR(a_.r, (er), kTol) << #actual; \
+        EXPECT_NEAR(a_.g, (eg), kTol) << #actual; \
+        EXPECT_NEAR(a_.b, (eb), kTol) << #actual; \
     } while (0)
 
 TEST(MapLighting, APartyLightsItsMapWithAGaussianOf1Point5) {
@@ -295,7 +295,8 @@ TEST(MapLighting, GridReadsOutsideGiveZeroAndTheBuffersSwap) {
     g.Swap();
     EXPECT_EQ(g.GetCell(1, 2, 1), 0.0f);
     EXPECT_EQ(g.GetCell(3, 0, 2), 0.25f);
-    for (auto [x, y, c] : std::vector<std::tuple<int, int, int>>{{-1, 0, 0}, {4, 0, 0}, {0, 3, 0}, {0, 0, 3}, {0, 0, -1}}) {
+    for (auto [x, y, c] :
+         std::vector<std::tuple<int, int, int>>{{-1, 0, 0}, {4, 0, 0}, {0, 3, 0}, {0, 0, 3}, {0, 0, -1}}) {
         EXPECT_EQ(g.GetCell(x, y, c), 0.0f) << x << "," << y << "," << c;
         g.SetCell(x, y, c, 1.0f);  // ignored
         g.AddCell(x, y, c, 1.0f);

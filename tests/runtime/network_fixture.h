@@ -14,8 +14,8 @@ namespace netfix {
 
 struct MissileAndLightShooter : VRKSpellShooter {
     explicit MissileAndLightShooter(VRKEngine* e) : engine(e) {}
-    bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy,
-                    float speed, int power) override {
+    bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy, float speed,
+                    int power) override {
         shots.push_back({broadcast, spell, x, y, map, dx, dy, speed, power});
         auto* missile = new VRKMissile();
         missile->iMap = map;

@@ -65,8 +65,7 @@ std::string ReadThenEndSender(int peer, size_t want) {
         got.append(buf, size_t(n));
     }
     Network_SetKeepSending(false);
-    while (recv(peer, buf, sizeof(buf), 0) > 0) {
-    }
+    while (recv(peer, buf, sizeof(buf), 0) > 0) {}
     close(peer);
     return got;
 }
@@ -85,8 +84,8 @@ std::string SendAndEcho(int s, const std::string& text) {
 }
 
 TEST(NetworkLoopback, PortsOutsideTheRangeAreReplaced) {
-    const int cases[][3] = {{17484, 17485, 17486}, {17496, 17485, 17486}, {17485, 17485, 17485},
-                            {17495, 17495, 17495}, {0, 17485, 17486}};
+    const int cases[][3] = {
+        {17484, 17485, 17486}, {17496, 17485, 17486}, {17485, 17485, 17485}, {17495, 17495, 17495}, {0, 17485, 17486}};
     for (auto& c : cases) {
         EXPECT_EQ(Network_ServerPort(c[0]), c[1]) << c[0];
         EXPECT_EQ(Network_ClientPort(c[0]), c[2]) << c[0];
@@ -146,12 +145,10 @@ TEST(NetworkLoopback, ServerEchoesParsesAndServesOnePeerPerRun) {
     size_t at = 0;
     for (const char* line :
          {"Network[SockHost]/Server listening to port 17485.\n", "Network[SockHost]/Accepted connection.\n",
-          "Network[SockHost]/Bytes received: 15\n",
-          "Network[SockHost]/Message received: ([ZMhello world]) \n",
+          "Network[SockHost]/Bytes received: 15\n", "Network[SockHost]/Message received: ([ZMhello world]) \n",
           "Network[SockHost]/STRING: hello\n", "Network[SockHost]/No message.\n",
-          "Network_RunLoopServer> Exiting -- Connection aborted ?\n",
-          "Network_RunLoopServer> Restarting connection\n", "Network[SockHost]/Accepted connection.\n",
-          "Network[SockHost]/Message received: ([ZX]) \n"}) {
+          "Network_RunLoopServer> Exiting -- Connection aborted ?\n", "Network_RunLoopServer> Restarting connection\n",
+          "Network[SockHost]/Accepted connection.\n", "Network[SockHost]/Message received: ([ZX]) \n"}) {
         at = qdltest::FindFrom(log, line, at);
         ASSERT_NE(at, std::string::npos) << line << "\n--- log:\n" << log;
     }

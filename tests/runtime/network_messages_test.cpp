@@ -53,8 +53,7 @@ TEST(NetworkParser, TextEndsAtTheFirstWhiteSpace) {
         Network_ParseMessage(text, std::strlen(text), &m);
         EXPECT_STREQ(m.szText, want) << text;
         auto out = qdltest::Capture([&] { Network_ApplyMessage(m, nullptr, "SockHost"); });
-        EXPECT_NE(out.out.find(std::string("Network[SockHost]/STRING: ") + want + "\n"), std::string::npos)
-            << out.out;
+        EXPECT_NE(out.out.find(std::string("Network[SockHost]/STRING: ") + want + "\n"), std::string::npos) << out.out;
     }
 }
 
@@ -74,8 +73,7 @@ TEST(NetworkParser, FieldsOfTheReadMessages) {
     EXPECT_EQ(m.iY, 0);
     // The spell message as the engine writes it.
     char spell[128];
-    std::snprintf(spell, sizeof(spell), "[MFX%fY%fDX%fDY%fS%fM%02dT%8.8s]", 3.5f, 2.25f, 1.0f, 0.0f,
-                  0.5f, 1, "SZO");
+    std::snprintf(spell, sizeof(spell), "[MFX%fY%fDX%fDY%fS%fM%02dT%8.8s]", 3.5f, 2.25f, 1.0f, 0.0f, 0.5f, 1, "SZO");
     ASSERT_TRUE(Network_ParseMessage(spell, std::strlen(spell), &m));
     EXPECT_TRUE(m.bWhole);
     EXPECT_STREQ(m.szSpell, "SZO");
@@ -157,11 +155,11 @@ TEST(NetworkParser, SpellMessagesShootOnlyWithSoundValues) {
         {"[MFX3.5Y2.0DX1.5DY0.0S0.5M00TSZO]", false},
         {"[MFX3.5Y2.0DX1.0DY0.0S2.0M00TSZO]", false},
         {"[MFX3.5Y2.0DX1.0DY0.0S-0.1M00TSZO]", false},
-        {"[MFX30.0Y2.0DX1.0DY0.0S0.5M00TSZO]", false},  // off map 0
+        {"[MFX30.0Y2.0DX1.0DY0.0S0.5M00TSZO]", false},           // off map 0
         {"[MFX18888888888.5Y2.0DX1.0DY0.0S0.5M00TSZO]", false},  // past any tile number
-        {"[MFX3.5Y2.0DX1.0DY0.0S0.5M09TSZO]", false},   // no map 9
-        {"[MFX3.5Y2.0DX1.0DY0.0S0.5M00TSZ9]", false},   // not a letter
-        {"[MFX3.5Y2.0DX1.0DY0.0S0.5M00TSZO", false},    // no closing bracket
+        {"[MFX3.5Y2.0DX1.0DY0.0S0.5M09TSZO]", false},            // no map 9
+        {"[MFX3.5Y2.0DX1.0DY0.0S0.5M00TSZ9]", false},            // not a letter
+        {"[MFX3.5Y2.0DX1.0DY0.0S0.5M00TSZO", false},             // no closing bracket
     };
     for (const SpellCase& c : cases) {
         SCOPED_TRACE(c.text);

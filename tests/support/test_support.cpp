@@ -1,33 +1,31 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <signal.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace qdltest {
 
-static std::string Slurp(const std::string& path)
-{
+static std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-Captured Capture(const std::function<void()>& fn)
-{
+Captured Capture(const std::function<void()>& fn) {
     std::fflush(stdout);
     std::fflush(stderr);
     std::cout.flush();
@@ -57,8 +55,7 @@ Captured Capture(const std::function<void()>& fn)
     return c;
 }
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     char tmpl[] = "/tmp/qdl_test_XXXXXX";
     char* p = mkdtemp(tmpl);
     path_ = p ? p : "/tmp";
@@ -66,39 +63,33 @@ TempDir::TempDir()
     fs::current_path(path_);
 }
 
-TempDir::~TempDir()
-{
+TempDir::~TempDir() {
     std::error_code ec;
     fs::current_path(old_, ec);
-    if (path_ != "/tmp")
-        fs::remove_all(path_, ec);
+    if (path_ != "/tmp") fs::remove_all(path_, ec);
 }
 
-void TempDir::Write(const std::string& rel, const std::string& content) const
-{
+void TempDir::Write(const std::string& rel, const std::string& content) const {
     fs::path p = fs::path(path_) / rel;
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);
     out << content;
 }
 
-void TempDir::Write(const std::string& rel, const std::vector<unsigned char>& content) const
-{
+void TempDir::Write(const std::string& rel, const std::vector<unsigned char>& content) const {
     Write(rel, std::string(content.begin(), content.end()));
 }
 
 std::string TempDir::Read(const std::string& rel) const { return Slurp((fs::path(path_) / rel).string()); }
 
-std::vector<unsigned char> TempDir::ReadBytes(const std::string& rel) const
-{
+std::vector<unsigned char> TempDir::ReadBytes(const std::string& rel) const {
     std::string s = Read(rel);
     return std::vector<unsigned char>(s.begin(), s.end());
 }
 
 bool TempDir::Exists(const std::string& rel) const { return fs::exists(fs::path(path_) / rel); }
 
-void TempDir::CopyRuntime() const
-{
+void TempDir::CopyRuntime() const {
     std::error_code ec;
     fs::copy(RuntimeDir(), path_, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
 }
@@ -106,28 +97,24 @@ void TempDir::CopyRuntime() const
 std::string RuntimeDir() { return QDL_RUNTIME_DIR; }
 std::string BinaryPath() { return QDL_BINARY; }
 
-void ExecQuandrel(const std::vector<std::string>& args)
-{
+void ExecQuandrel(const std::vector<std::string>& args) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string bin = BinaryPath();
     std::vector<std::string> copy = args;
     std::vector<char*> argv{bin.data()};
-    for (auto& a : copy)
-        argv.push_back(a.data());
+    for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(bin.c_str(), argv.data());
     _exit(127);
 }
 
-RunResult RunScriptIn(const TempDir& dir, const std::string& script)
-{
+RunResult RunScriptIn(const TempDir& dir, const std::string& script) {
     dir.Write("s.script", script);
     return RunQuandrel({"-soff", "-sin", "s.script"}, "", dir.Path());
 }
 
-RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& input,
-                      const std::string& cwd, bool keepDisplay, int timeoutSeconds)
-{
+RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& input, const std::string& cwd,
+                      bool keepDisplay, int timeoutSeconds) {
     RunResult r;
     std::string base = "/tmp/qdl_run_" + std::to_string(getpid()) + "_" + std::to_string(rand());
     std::string inName = base + ".in", outName = base + ".out", errName = base + ".err";
@@ -137,16 +124,14 @@ RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& i
     }
     pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(cwd.c_str()) != 0)
-            _exit(126);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
         int in = open(inName.c_str(), O_RDONLY);
         int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (!keepDisplay)
-            unsetenv("DISPLAY");
+        if (!keepDisplay) unsetenv("DISPLAY");
         alarm(timeoutSeconds);
         ExecQuandrel(args);
     }
@@ -164,23 +149,18 @@ RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& i
     return r;
 }
 
-size_t FindFrom(const std::string& hay, const std::string& needle, size_t from)
-{
-    if (from == std::string::npos)
-        return std::string::npos;
+size_t FindFrom(const std::string& hay, const std::string& needle, size_t from) {
+    if (from == std::string::npos) return std::string::npos;
     return hay.find(needle, from);
 }
 
-size_t CountOf(const std::string& hay, const std::string& needle)
-{
+size_t CountOf(const std::string& hay, const std::string& needle) {
     size_t n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
-        ++n;
+    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
     return n;
 }
 
-bool WaitFor(const std::function<bool()>& condition, int ms)
-{
+bool WaitFor(const std::function<bool()>& condition, int ms) {
     for (int waited = 0; waited < ms; waited += 2) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -188,8 +168,7 @@ bool WaitFor(const std::function<bool()>& condition, int ms)
     return condition();
 }
 
-::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& pieces)
-{
+::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& pieces) {
     size_t at = 0;
     for (const std::string& piece : pieces) {
         size_t next = text.find(piece, at);
@@ -200,4 +179,4 @@ bool WaitFor(const std::function<bool()>& condition, int ms)
     return ::testing::AssertionSuccess();
 }
 
-} // namespace qdltest
+}  // namespace qdltest

@@ -38,6 +38,7 @@ public:
     bool Exists(const std::string& rel) const;
     // Copies the built runtime folder (qdl, packages, gamedata, ...) here.
     void CopyRuntime() const;
+
 private:
     std::string path_;
     std::string old_;
@@ -51,8 +52,8 @@ struct RunResult {
 
 // Runs the quandrel binary with args in folder cwd, feeding input on its
 // standard input; SDL_AUDIODRIVER=dummy and, unless keepDisplay, no DISPLAY.
-RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& input,
-                      const std::string& cwd, bool keepDisplay = false, int timeoutSeconds = 60);
+RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& input, const std::string& cwd,
+                      bool keepDisplay = false, int timeoutSeconds = 60);
 // Writes the script as "s.script" in the folder and runs it there with
 // "-soff -sin s.script".
 RunResult RunScriptIn(const TempDir& dir, const std::string& script);
@@ -80,4 +81,4 @@ size_t CountOf(const std::string& hay, const std::string& needle);
 // order and shows the text.
 ::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& pieces);
 
-} // namespace qdltest
+}  // namespace qdltest

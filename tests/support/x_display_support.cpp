@@ -24,69 +24,52 @@ namespace qdltest {
 
 const char* const kEditorCaption = "Quandrel v0.99.lambda";
 
-std::string Shell(const std::string& command)
-{
+std::string Shell(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
+    if (pipe == nullptr) return out;
     char buffer[256];
-    while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        out += buffer;
+    while (fgets(buffer, sizeof(buffer), pipe) != nullptr) out += buffer;
     pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
 }
 
-bool HaveXdotool()
-{
-    return std::system("command -v xdotool >/dev/null 2>&1") == 0;
-}
+bool HaveXdotool() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
 
-std::string ReadWholeFile(const std::string& path)
-{
+std::string ReadWholeFile(const std::string& path) {
     std::string text;
     FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return text;
+    if (f == nullptr) return text;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-        text.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) text.append(buffer, n);
     fclose(f);
     return text;
 }
 
-BackgroundQuandrel::~BackgroundQuandrel()
-{
-    if (input_ >= 0)
-        close(input_);
+BackgroundQuandrel::~BackgroundQuandrel() {
+    if (input_ >= 0) close(input_);
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
 
-bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::string>& args)
-{
+bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::string>& args) {
     return Start(cwd, args, Options{});
 }
 
-bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::string>& args,
-                               const Options& options)
-{
+bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::string>& args, const Options& options) {
     exitCode_ = -1;
     outName_ = cwd + "/program.out";
     errName_ = options.separateErrors ? cwd + "/program.err" : std::string();
     int fds[2];
-    if (pipe(fds) != 0)
-        return false;
+    if (pipe(fds) != 0) return false;
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[1]);
-        if (chdir(cwd.c_str()) != 0)
-            _exit(126);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
         if (options.inputFromDevNull) {
             int null = open("/dev/null", O_RDONLY);
             dup2(null, 0);
@@ -103,8 +86,7 @@ bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::st
         }
         // The program is to open its windows on the test's display.
         unsetenv("SDL_VIDEODRIVER");
-        if (options.alarmSeconds > 0)
-            alarm(options.alarmSeconds);
+        if (options.alarmSeconds > 0) alarm(options.alarmSeconds);
         ExecQuandrel(args);
     }
     close(fds[0]);
@@ -116,30 +98,23 @@ bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::st
     return true;
 }
 
-void BackgroundQuandrel::Type(const std::string& text) const
-{
+void BackgroundQuandrel::Type(const std::string& text) const {
     if (input_ < 0 || write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         ADD_FAILURE() << "cannot write to quandrel";
 }
 
-bool BackgroundQuandrel::StillRunning()
-{
-    if (pid_ <= 0)
-        return false;
+bool BackgroundQuandrel::StillRunning() {
+    if (pid_ <= 0) return false;
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_)
-        return true;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
     pid_ = -1;
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return false;
 }
 
-int BackgroundQuandrel::Wait(int seconds)
-{
-    if (pid_ <= 0 && exitCode_ >= 0)
-        return exitCode_;
-    if (pid_ <= 0)
-        return -1;
+int BackgroundQuandrel::Wait(int seconds) {
+    if (pid_ <= 0 && exitCode_ >= 0) return exitCode_;
+    if (pid_ <= 0) return -1;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         int status = 0;
@@ -147,8 +122,7 @@ int BackgroundQuandrel::Wait(int seconds)
             pid_ = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        if (std::chrono::steady_clock::now() >= until)
-            break;
+        if (std::chrono::steady_clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(pid_, SIGKILL);
@@ -157,30 +131,20 @@ int BackgroundQuandrel::Wait(int seconds)
     return -1;
 }
 
-std::string BackgroundQuandrel::Output() const
-{
-    return ReadWholeFile(outName_);
-}
+std::string BackgroundQuandrel::Output() const { return ReadWholeFile(outName_); }
 
-std::string BackgroundQuandrel::Errors() const
-{
-    return errName_.empty() ? std::string() : ReadWholeFile(errName_);
-}
+std::string BackgroundQuandrel::Errors() const { return errName_.empty() ? std::string() : ReadWholeFile(errName_); }
 
-bool WaitForOutput(const BackgroundQuandrel& program, const std::string& text, int seconds)
-{
+bool WaitForOutput(const BackgroundQuandrel& program, const std::string& text, int seconds) {
     for (int i = 0; i < seconds * 10; ++i) {
-        if (program.Output().find(text) != std::string::npos)
-            return true;
+        if (program.Output().find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
 }
 
-void ConsoleOnDisplay::SetUp()
-{
-    if (!HaveXdotool())
-        GTEST_SKIP() << "xdotool is not installed";
+void ConsoleOnDisplay::SetUp() {
+    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     dir_.CopyRuntime();
     ASSERT_TRUE(program_.Start(dir_.Path(), {}));
 }
@@ -188,12 +152,10 @@ void ConsoleOnDisplay::SetUp()
 namespace {
 
 // caption as an xdotool --name pattern that matches only the whole name.
-std::string WholeNamePattern(const std::string& caption)
-{
+std::string WholeNamePattern(const std::string& caption) {
     std::string pattern = "^";
     for (char c : caption) {
-        if (std::string(".[]()*+?{}|^$\\").find(c) != std::string::npos)
-            pattern += '\\';
+        if (std::string(".[]()*+?{}|^$\\").find(c) != std::string::npos) pattern += '\\';
         if (c == '\'')
             pattern += "'\\''";
         else
@@ -202,50 +164,41 @@ std::string WholeNamePattern(const std::string& caption)
     return pattern + "$";
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::string> WindowsNamed(const std::string& caption)
-{
+std::vector<std::string> WindowsNamed(const std::string& caption) {
     std::vector<std::string> ids;
     std::istringstream lines(Shell("xdotool search --name '" + WholeNamePattern(caption) + "' 2>/dev/null"));
     for (std::string id; std::getline(lines, id);)
-        if (!id.empty())
-            ids.push_back(id);
+        if (!id.empty()) ids.push_back(id);
     return ids;
 }
 
-std::vector<std::string> WaitForWindows(const std::string& caption, int seconds)
-{
+std::vector<std::string> WaitForWindows(const std::string& caption, int seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         std::vector<std::string> ids = WindowsNamed(caption);
-        if (!ids.empty() || std::chrono::steady_clock::now() >= until)
-            return ids;
+        if (!ids.empty() || std::chrono::steady_clock::now() >= until) return ids;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 
-std::string WaitForWindow(const std::string& caption, int seconds)
-{
+std::string WaitForWindow(const std::string& caption, int seconds) {
     std::vector<std::string> ids = WaitForWindows(caption, seconds);
     return ids.empty() ? std::string() : ids.front();
 }
 
-std::string Geometry(const std::string& window)
-{
+std::string Geometry(const std::string& window) {
     std::istringstream lines(Shell("xdotool getwindowgeometry --shell " + window));
     std::string w, h;
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("WIDTH=", 0) == 0)
-            w = line.substr(6);
-        if (line.rfind("HEIGHT=", 0) == 0)
-            h = line.substr(7);
+        if (line.rfind("WIDTH=", 0) == 0) w = line.substr(6);
+        if (line.rfind("HEIGHT=", 0) == 0) h = line.substr(7);
     }
     return w + "x" + h;
 }
 
-void TapKeyInWindow(const std::string& window, int x, int y, const std::string& key)
-{
+void TapKeyInWindow(const std::string& window, int x, int y, const std::string& key) {
     // Keys reach the window under the pointer; a press and its release come
     // in one burst, as a quick tap does.
     Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
@@ -264,58 +217,45 @@ struct Xlib {
     Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
     int (*flush)(Display*) = nullptr;
 
-    bool Load()
-    {
-        if (handle != nullptr)
-            return true;
+    bool Load() {
+        if (handle != nullptr) return true;
         handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return false;
+        if (handle == nullptr) return false;
         openDisplay = reinterpret_cast<decltype(openDisplay)>(dlsym(handle, "XOpenDisplay"));
         closeDisplay = reinterpret_cast<decltype(closeDisplay)>(dlsym(handle, "XCloseDisplay"));
-        getWindowAttributes =
-            reinterpret_cast<decltype(getWindowAttributes)>(dlsym(handle, "XGetWindowAttributes"));
+        getWindowAttributes = reinterpret_cast<decltype(getWindowAttributes)>(dlsym(handle, "XGetWindowAttributes"));
         getImage = reinterpret_cast<decltype(getImage)>(dlsym(handle, "XGetImage"));
         internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(handle, "XInternAtom"));
         sendEvent = reinterpret_cast<decltype(sendEvent)>(dlsym(handle, "XSendEvent"));
         flush = reinterpret_cast<decltype(flush)>(dlsym(handle, "XFlush"));
-        return openDisplay && closeDisplay && getWindowAttributes && getImage && internAtom && sendEvent &&
-               flush;
+        return openDisplay && closeDisplay && getWindowAttributes && getImage && internAtom && sendEvent && flush;
     }
 };
 
-Xlib& Lib()
-{
+Xlib& Lib() {
     static Xlib lib;
     return lib;
 }
 
-int Component(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
+int Component(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
     int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
+    while (((mask >> shift) & 1) == 0) ++shift;
     unsigned long bits = mask >> shift;
     unsigned long value = (pixel & mask) >> shift;
     return static_cast<int>(value * 255 / bits);
 }
 
-} // namespace
+}  // namespace
 
-Rgb Picture::At(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= width || y >= height)
-        return Rgb{-1, -1, -1};
+Rgb Picture::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Rgb{-1, -1, -1};
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
-bool Picture::SavePpm(const std::string& path) const
-{
+bool Picture::SavePpm(const std::string& path) const {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        return false;
+    if (f == nullptr) return false;
     std::fprintf(f, "P6\n%d %d\n255\n", width, height);
     for (const Rgb& p : pixels) {
         unsigned char c[3] = {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
@@ -326,8 +266,7 @@ bool Picture::SavePpm(const std::string& path) const
     return true;
 }
 
-Picture Grab(const std::string& windowId)
-{
+Picture Grab(const std::string& windowId) {
     Picture picture;
     Window window = std::strtoul(windowId.c_str(), nullptr, 10);
     Xlib& x = Lib();
@@ -368,15 +307,12 @@ Picture Grab(const std::string& windowId)
     return picture;
 }
 
-std::string SendCloseRequest(const std::string& windowId)
-{
+std::string SendCloseRequest(const std::string& windowId) {
     Window window = std::strtoul(windowId.c_str(), nullptr, 10);
     Xlib& x = Lib();
-    if (!x.Load())
-        return "libX11.so.6 cannot be loaded";
+    if (!x.Load()) return "libX11.so.6 cannot be loaded";
     Display* display = x.openDisplay(nullptr);
-    if (display == nullptr)
-        return "no X display";
+    if (display == nullptr) return "no X display";
     XEvent event;
     std::memset(&event, 0, sizeof(event));
     event.xclient.type = ClientMessage;
@@ -386,23 +322,20 @@ std::string SendCloseRequest(const std::string& windowId)
     event.xclient.data.l[0] = static_cast<long>(x.internAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     std::string problem;
-    if (x.sendEvent(display, window, False, NoEventMask, &event) == 0)
-        problem = "XSendEvent failed";
+    if (x.sendEvent(display, window, False, NoEventMask, &event) == 0) problem = "XSendEvent failed";
     x.flush(display);
     x.closeDisplay(display);
     return problem;
 }
 
-Picture GrabWhen(const std::string& window, const std::function<bool(const Picture&)>& ready, int tries)
-{
+Picture GrabWhen(const std::string& window, const std::function<bool(const Picture&)>& ready, int tries) {
     Picture picture;
     for (int i = 0; i < tries; ++i) {
         picture = Grab(window);
-        if (picture.ok && ready(picture))
-            break;
+        if (picture.ok && ready(picture)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return picture;
 }
 
-} // namespace qdltest
+}  // namespace qdltest

@@ -127,7 +127,6 @@ std::string SendCloseRequest(const std::string& window);
 Picture Grab(const std::string& window);
 // Grabs the window every 100 ms until ready accepts a picture that was
 // read, at most tries times; the last picture.
-Picture GrabWhen(const std::string& window, const std::function<bool(const Picture&)>& ready,
-                 int tries = 100);
+Picture GrabWhen(const std::string& window, const std::function<bool(const Picture&)>& ready, int tries = 100);
 
-} // namespace qdltest
+}  // namespace qdltest

@@ -25,8 +25,8 @@ std::vector<Sent> SentBy(PartyWorld& w, const VRKObject* sender) {
     std::vector<Sent> out;
     for (VRKMessageEvent* m : w.Messages())
         if (m->xSender == sender)
-            out.emplace_back(m->iAction, int(m->fTargetX), int(m->fTargetY), m->iTargetMap, m->iValue,
-                             m->iDelayCycles, m->iSenderKind);
+            out.emplace_back(m->iAction, int(m->fTargetX), int(m->fTargetY), m->iTargetMap, m->iValue, m->iDelayCycles,
+                             m->iSenderKind);
     return out;
 }
 
@@ -93,7 +93,9 @@ TEST(Actuator, EachKindSendsItsMessagesOnItsEvents) {
              a->bByItem = 1;
              return a;
          },
-         {{kSet, 0, item}}, {true}, {To(kSet)}},
+         {{kSet, 0, item}},
+         {true},
+         {To(kSet)}},
         {"counter at 2 sends its on-effect at 0 and again below",
          [](PartyWorld& w) -> VRKActuator* {
              auto* a = MakeActuator(w);
@@ -105,7 +107,8 @@ TEST(Actuator, EachKindSendsItsMessagesOnItsEvents) {
              return a;
          },
          {{kSet, 0, party}, {kClear, 0, party}, {kClear, 0, party}, {kClear, 0, party}},
-         {true, true, true, true}, {To(kToggle), To(kToggle)}},
+         {true, true, true, true},
+         {To(kToggle), To(kToggle)}},
         {"bit field 0101 fires on the second SET",
          [](PartyWorld& w) -> VRKActuator* {
              auto* a = MakeActuator(w);
@@ -116,7 +119,8 @@ TEST(Actuator, EachKindSendsItsMessagesOnItsEvents) {
              return a;
          },
          {{kSet, 0, kVRKSenderActuator}, {kSet, 2, kVRKSenderActuator}},
-         {true, true}, {To(kSet), To(kSet), To(kClear)}},
+         {true, true},
+         {To(kSet), To(kSet), To(kClear)}},
         {"bit field with effect hold fires SET",
          [](PartyWorld& w) -> VRKActuator* {
              auto* a = MakeActuator(w);
@@ -127,7 +131,9 @@ TEST(Actuator, EachKindSendsItsMessagesOnItsEvents) {
              a->bByCreature = 1;
              return a;
          },
-         {{kToggle, 1, kVRKSenderCreature}}, {true}, {To(kSet)}},
+         {{kToggle, 1, kVRKSenderCreature}},
+         {true},
+         {To(kSet)}},
         {"operate once acts once",
          [](PartyWorld& w) -> VRKActuator* {
              auto* a = MakeActuator(w);
@@ -135,7 +141,9 @@ TEST(Actuator, EachKindSendsItsMessagesOnItsEvents) {
              a->bByParty = 1;
              return a;
          },
-         {{kSet, 0, party}, {kSet, 0, party}}, {true, true}, {To(kSet)}},
+         {{kSet, 0, party}, {kSet, 0, party}},
+         {true, true},
+         {To(kSet)}},
         {"inactive accepts and does nothing",
          [](PartyWorld& w) -> VRKActuator* {
              auto* a = MakeActuator(w);
@@ -143,7 +151,9 @@ TEST(Actuator, EachKindSendsItsMessagesOnItsEvents) {
              a->bByParty = 1;
              return a;
          },
-         {{kSet, 0, party}}, {true}, {}},
+         {{kSet, 0, party}},
+         {true},
+         {}},
         {"lock sends its on-effect with its facing, no delay, to anyone",
          [](PartyWorld& w) -> VRKActuator* {
              auto* a = MakeActuator<VRKLockActuator>(w);
@@ -151,17 +161,23 @@ TEST(Actuator, EachKindSendsItsMessagesOnItsEvents) {
              a->iFacing = 3;
              return a;
          },
-         {{kClear, 0, kVRKSenderNone}}, {true}, {To(kToggle, 3, 0)}},
+         {{kClear, 0, kVRKSenderNone}},
+         {true},
+         {To(kToggle, 3, 0)}},
         {"lock with its on-effect unset is silent",
          [](PartyWorld& w) -> VRKActuator* { return MakeActuator<VRKLockActuator>(w); },
-         {{kSet, 0, party}}, {true}, {}},
+         {{kSet, 0, party}},
+         {true},
+         {}},
         {"cell does nothing",
          [](PartyWorld& w) -> VRKActuator* {
              auto* a = MakeActuator<VRKCellActuator>(w);
              a->bByAny = 1;
              return a;
          },
-         {{kSet, 0, party}}, {true}, {}},
+         {{kSet, 0, party}},
+         {true},
+         {}},
     };
     for (const Case& c : cases) {
         PartyWorld w;
@@ -173,11 +189,13 @@ TEST(Actuator, EachKindSendsItsMessagesOnItsEvents) {
 
 TEST(Actuator, SenderKindsAreCheckedAgainstWhoMayWorkIt) {
     // flag set on the actuator -> the kinds it accepts (kind 0 never).
-    struct Case { uint8_t VRKActuator::*flag; std::vector<int> accepts; };
+    struct Case {
+        uint8_t VRKActuator::*flag;
+        std::vector<int> accepts;
+    };
     const Case cases[] = {
-        {&VRKActuator::bByAny, {1, 2, 3, 4}},   {&VRKActuator::bByParty, {1}},
-        {&VRKActuator::bByCreature, {2}},       {&VRKActuator::bByItem, {3}},
-        {&VRKActuator::bByActuator, {4}},       {&VRKActuator::bByPartyFacing, {}},
+        {&VRKActuator::bByAny, {1, 2, 3, 4}}, {&VRKActuator::bByParty, {1}},    {&VRKActuator::bByCreature, {2}},
+        {&VRKActuator::bByItem, {3}},         {&VRKActuator::bByActuator, {4}}, {&VRKActuator::bByPartyFacing, {}},
         {&VRKActuator::bByPartyMoves, {}},
     };
     for (const Case& c : cases) {
@@ -202,9 +220,11 @@ TEST(Actuator, BitsFlipOnSetAndToggleAndClearOnClear) {
     VRKActuator a;
     a.bActive = 1;
     a.bByAny = 1;
-    struct Step { int action, value, bits; };
-    const Step steps[] = {{kSet, 0, 0x1}, {kSet, 0, 0x0}, {kToggle, 3, 0x8}, {kClear, 3, 0x0},
-                          {kClear, 1, 0x0}, {kSet, 99, 0x0}, {kSet, -1, 0x0}, {kVRKActionNone, 2, 0x0}};
+    struct Step {
+        int action, value, bits;
+    };
+    const Step steps[] = {{kSet, 0, 0x1},   {kSet, 0, 0x0},  {kToggle, 3, 0x8}, {kClear, 3, 0x0},
+                          {kClear, 1, 0x0}, {kSet, 99, 0x0}, {kSet, -1, 0x0},   {kVRKActionNone, 2, 0x0}};
     for (const Step& s : steps) {
         VRKMessageEvent m;
         m.iAction = s.action;
@@ -234,9 +254,11 @@ TEST(Actuator, APartyOnAPlateSendsThroughTheTickToTheTarget) {
 
 TEST(Actuator, DamagedRecordsSendIntoNothingAndEndCleanly) {
     // Targets off every map and grid, sides and effects out of range.
-    struct Case { int map, x, y, side, effectOn, dmType; };
-    const Case cases[] = {{-3, 2, 2, 0, kSet, 0},     {500, 2, 2, 1, kSet, 0},  {0, 900, -7, 2, kSet, 0},
-                          {1, 3, 3, 77, kSet, 0},     {0, 4, 3, -9, 99, 6},     {9, 1, 1, 3, -1, 300}};
+    struct Case {
+        int map, x, y, side, effectOn, dmType;
+    };
+    const Case cases[] = {{-3, 2, 2, 0, kSet, 0}, {500, 2, 2, 1, kSet, 0}, {0, 900, -7, 2, kSet, 0},
+                          {1, 3, 3, 77, kSet, 0}, {0, 4, 3, -9, 99, 6},    {9, 1, 1, 3, -1, 300}};
     for (const Case& c : cases) {
         PartyWorld w;
         auto* a = MakeActuator(w);
@@ -266,8 +288,8 @@ TEST(Actuator, DamagedRecordsSendIntoNothingAndEndCleanly) {
 }
 
 TEST(Actuator, DecodeEffectSetsTheOnAndOutEffects) {
-    const std::pair<int, int> expected[8] = {{kSet, -1},   {kClear, -1},  {kToggle, -1}, {kSet, kClear},
-                                             {-1, kSet},   {-1, kClear},  {-1, kToggle}, {kClear, kSet}};
+    const std::pair<int, int> expected[8] = {{kSet, -1}, {kClear, -1}, {kToggle, -1}, {kSet, kClear},
+                                             {-1, kSet}, {-1, kClear}, {-1, kToggle}, {kClear, kSet}};
     for (int code = 0; code < 8; ++code) {
         VRKActuator a;
         EXPECT_EQ(a.DecodeEffect(uint16_t((code << 3) | 0xFFC7)), 1);
@@ -297,14 +319,17 @@ public:
 };
 
 TEST(Actuator, SpellShootersFireOnEveryMessageAlongTheirDirection) {
-    struct Case { int direction; float dx, dy; };
+    struct Case {
+        int direction;
+        float dx, dy;
+    };
     for (const Case c : {Case{0, 0, -1}, Case{1, 1, 0}, Case{2, 0, 1}, Case{3, -1, 0}, Case{5, 0, 1}}) {
         PartyWorld w;
         RecordingShooter shooter;
         w.engine.SetSpellShooter(&shooter);
         auto* a = Place(w.engine, new VRKActuatorSpellShooter("TEST", c.direction, 100), 0, 4, 2);
         a->SetSpellName("SFIRBALLXYZ");
-        a->f3Position.x = 4.7f;  // the start counts from the tile
+        a->f3Position.x = 4.7f;                     // the start counts from the tile
         EXPECT_TRUE(a->ProcessImmediate(nullptr));  // inactive, no sender: it still fires
         ASSERT_EQ(shooter.shots.size(), 1u);
         const auto& s = shooter.shots[0];
@@ -325,7 +350,9 @@ TEST(Actuator, CreatureGeneratorsMakeACreatureOnSetAndClear) {
     PartyWorld w;
     auto* gen = Place(w.engine, new VRKCreatureGenerator(), 1, 3, 4);
     gen->iCreatureType = 12;
-    struct Step { int action, creatures; };
+    struct Step {
+        int action, creatures;
+    };
     for (const Step s : {Step{kSet, 1}, Step{kToggle, 1}, Step{kClear, 2}, Step{kVRKActionNone, 2}}) {
         VRKMessageEvent m;
         m.iAction = s.action;

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <set>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,8 +46,7 @@ void SlotWord(int type, int subType, const char* word) {
 // Where each item is: every slot of every grid of every champion, and the
 // tile lists of the engine. An item must be in exactly one of them, and the
 // container it names must be the grid holding it.
-std::string Places(VRKEngine& engine, const std::vector<VRKChampion*>& champions,
-                   const std::vector<VRKItem*>& items) {
+std::string Places(VRKEngine& engine, const std::vector<VRKChampion*>& champions, const std::vector<VRKItem*>& items) {
     std::map<const VRKObject*, int> count;
     std::map<const VRKObject*, const void*> holder;
     for (const VRKChampion* c : champions)
@@ -69,8 +68,8 @@ std::string Places(VRKEngine& engine, const std::vector<VRKChampion*>& champions
                         if (VRKObject* o = list->GetObjectAt(i); o != nullptr && o->IsItem()) ++count[o];
     std::string faults;
     for (const VRKItem* item : items) {
-        if (count[item] != 1) faults += "item " + std::to_string(item->iInternalID) + " in " +
-                                        std::to_string(count[item]) + " places\n";
+        if (count[item] != 1)
+            faults += "item " + std::to_string(item->iInternalID) + " in " + std::to_string(count[item]) + " places\n";
         if (item->GetContainer() != holder[item])
             faults += "item " + std::to_string(item->iInternalID) + " names another container\n";
     }
@@ -162,10 +161,10 @@ TEST(Champion, AddItemFollowsTheSlotWordWithoutFallback) {
     };
     const struct {
         int type, sub, grid;
-    } cases[] = {{kVRKTypeClothing, 3, kVRKSetHead},       {kVRKTypeClothing, 4, kVRKSetTorso},
-                 {kVRKTypeClothing, 5, kVRKSetLegs},       {kVRKTypeClothing, 6, kVRKSetFoot},
-                 {kVRKTypeWeapon, 7, kVRKSetHandLeft},     {kVRKTypeMiscellaneous, 10, kVRKSetNeck},
-                 {kVRKTypeClothing, 11, kVRKSetBack},      {kVRKTypeMiscellaneous, 12, kVRKSetBackpack},
+    } cases[] = {{kVRKTypeClothing, 3, kVRKSetHead},          {kVRKTypeClothing, 4, kVRKSetTorso},
+                 {kVRKTypeClothing, 5, kVRKSetLegs},          {kVRKTypeClothing, 6, kVRKSetFoot},
+                 {kVRKTypeWeapon, 7, kVRKSetHandLeft},        {kVRKTypeMiscellaneous, 10, kVRKSetNeck},
+                 {kVRKTypeClothing, 11, kVRKSetBack},         {kVRKTypeMiscellaneous, 12, kVRKSetBackpack},
                  {kVRKTypeMiscellaneous, 99, kVRKSetBackpack}};
     for (const auto& k : cases) {
         ASSERT_TRUE(add(k.type, k.sub)) << k.type << "/" << k.sub;
@@ -232,9 +231,15 @@ TEST(Champion, RandomPartyItemsStayInExactlyOnePlace) {
         VRKInventory* inv = c->GetInventorySet()->Get(VRK_Rand() % kVRKSetCount);
         const int x = VRK_Rand() % 11 - 1, y = VRK_Rand() % 3;
         switch (VRK_Rand() % 3) {
-            case 0: inv->PutItemAt(item, x, y); break;
-            case 1: inv->RemoveItemAt(item, x, y); break;
-            default: inv->AddItem(item); break;
+            case 0:
+                inv->PutItemAt(item, x, y);
+                break;
+            case 1:
+                inv->RemoveItemAt(item, x, y);
+                break;
+            default:
+                inv->AddItem(item);
+                break;
         }
         ASSERT_EQ(Places(w.engine, champions, items), "") << "step " << step;
     }
@@ -264,7 +269,7 @@ TEST(Champion, RegenerationRotationAndStates) {
     EXPECT_EQ(c.iRegenCountdown, 99);
 
     for (int i = 0; i < 99; ++i) c.UpdateCycle(true);  // countdown runs out
-    c.UpdateCycle(true);                                // phase 1: stamina + 2, on to phase 2
+    c.UpdateCycle(true);                               // phase 1: stamina + 2, on to phase 2
     EXPECT_FLOAT_EQ(c.fStamina, 99);
     EXPECT_EQ(c.iRegenPhase, 2);
     for (int i = 0; i < 100; ++i) c.UpdateCycle(true);
@@ -285,7 +290,7 @@ TEST(Champion, RegenerationRotationAndStates) {
     const struct {
         float stamina, maxStamina, health, maxHealth;
         int state;
-    } states[] = {{15, 200, 50, 50, 4}, {40, 200, 50, 50, 4}, {41, 200, 50, 50, 2}, {100, 200, 50, 50, 2},
+    } states[] = {{15, 200, 50, 50, 4}, {40, 200, 50, 50, 4},    {41, 200, 50, 50, 2}, {100, 200, 50, 50, 2},
                   {100, 200, 6, 50, 5}, {100, 200, 6.3f, 50, 2}, {10, 200, 6, 50, 5}};
     for (const auto& s : states) {
         VRKChampion k;

@@ -20,14 +20,15 @@ TEST_F(ClickZones, HighestPriorityWinsThenLowestIndexEdgesIncluded) {
     ASSERT_TRUE(ClickZone_Define(3, 10, 10, 20, 20, 3, 1));  // 10..30 both ways
     ASSERT_TRUE(ClickZone_Define(7, 20, 20, 20, 20, 5, 1));  // 20..40
     ASSERT_TRUE(ClickZone_Define(9, 20, 20, 20, 20, 5, 1));  // same priority, higher index
-    struct Case { int x, y, zone; };
+    struct Case {
+        int x, y, zone;
+    };
     const Case cases[] = {
-        {25, 25, 7},  // overlap: priority 5 beats 3; 7 beats 9 by index
-        {15, 15, 3},
-        {30, 30, 7},  // right and bottom edges of zone 3 still inside, but 7 wins
-        {10, 10, 3},  // top-left corner
-        {40, 40, 7},  // bottom-right corner of 7 and 9
-        {41, 40, 0},  // one pixel beyond
+        {25, 25, 7},               // overlap: priority 5 beats 3; 7 beats 9 by index
+        {15, 15, 3}, {30, 30, 7},  // right and bottom edges of zone 3 still inside, but 7 wins
+        {10, 10, 3},               // top-left corner
+        {40, 40, 7},               // bottom-right corner of 7 and 9
+        {41, 40, 0},               // one pixel beyond
         {9, 15, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(ClickZone_HitTest(c.x, c.y, 0), c.zone) << c.x << "," << c.y;
@@ -114,9 +115,12 @@ TEST(VRKRand, HelpersStayInTheirRanges) {
 }
 
 TEST(Geometry, OffsetsDirectionsDistancesAndFalloff) {
-    struct Angle { float degrees; int dx, dy; };
-    for (const Angle& a : {Angle{90, 1, 0}, Angle{45, 0, 0}, Angle{0, 0, 1}, Angle{180, 0, -1},
-                           Angle{270, -1, 0}, Angle{-90, -1, 0}}) {
+    struct Angle {
+        float degrees;
+        int dx, dy;
+    };
+    for (const Angle& a :
+         {Angle{90, 1, 0}, Angle{45, 0, 0}, Angle{0, 0, 1}, Angle{180, 0, -1}, Angle{270, -1, 0}, Angle{-90, -1, 0}}) {
         int dx = 7, dy = 7;
         EXPECT_TRUE(Geometry_AngleToOffset(a.degrees, &dx, &dy));
         EXPECT_EQ(dx, a.dx) << a.degrees;

@@ -21,7 +21,7 @@ TEST(CreatureSoundTable, SoundIdsByCreatureAndEvent) {
         bool growl;
         int low, high;
     } cases[] = {
-        {0, false, 2400, 2400},  {0, true, 2420, 2420},  {1, false, 2500, 2502}, {1, true, 2520, 2520},
+        {0, false, 2400, 2400},  {0, true, 2420, 2420},   {1, false, 2500, 2502},  {1, true, 2520, 2520},
         {9, false, 3300, 3308},  {17, false, 4100, 4104}, {20, false, 4400, 4402}, {24, true, 4820, 4820},
         {30, false, 5400, 5400}, {31, false, 5500, 5500}, {45, false, 5500, 5500}, {200, true, 5520, 5520},
     };
@@ -45,12 +45,10 @@ TEST(CreatureSoundTable, FillLoadsMoveAndGrowlFilesIntoTheirIds) {
     // 32 growls, and moves: 3 + 9 + 5 + 3 for kinds 1, 9, 17, 20, one for the other 28.
     EXPECT_EQ(audio.loads.size(), 32u + 20u + 28u);
     const std::set<std::string> loads(audio.loads.begin(), audio.loads.end());
-    for (const char* want : {"2400 vrkdata/master/creatures/Scorpion/Move1.wav",
-                             "2420 vrkdata/master/creatures/Scorpion/Growl1.wav",
-                             "2502 vrkdata/master/creatures/SwampSlime/Move3.wav",
-                             "3308 vrkdata/master/creatures/StoneGolem/Move9.wav",
-                             "4820 vrkdata/master/creatures/RedDragon/Growl1.wav",
-                             "5500 vrkdata/master/creatures/Default/Move1.wav"})
+    for (const char* want :
+         {"2400 vrkdata/master/creatures/Scorpion/Move1.wav", "2420 vrkdata/master/creatures/Scorpion/Growl1.wav",
+          "2502 vrkdata/master/creatures/SwampSlime/Move3.wav", "3308 vrkdata/master/creatures/StoneGolem/Move9.wav",
+          "4820 vrkdata/master/creatures/RedDragon/Growl1.wav", "5500 vrkdata/master/creatures/Default/Move1.wav"})
         EXPECT_EQ(loads.count(want), 1u) << want;
     EXPECT_EQ(loads.count("2401 vrkdata/master/creatures/Scorpion/Move2.wav"), 0u);
 }

@@ -383,9 +383,14 @@ TEST(Creature, SpellKeysByTypeAppendedOnEveryInitialisation) {
     struct Case {
         int type;
         std::vector<std::string> keys;
-    } cases[] = {{1, {"SPOISBLB"}}, {3, {"SZO", "SLGHTNNG"}}, {14, {"SZO", "SFIRBALL", "SPOISBLT"}},
-                 {19, {"SZO", "SFIRBALL", "SPOISCLD", "SLGHTNNG"}}, {22, {"SFIRBALL"}}, {24, {"SFIRBALL"}},
-                 {2, {}}, {0, {}}};
+    } cases[] = {{1, {"SPOISBLB"}},
+                 {3, {"SZO", "SLGHTNNG"}},
+                 {14, {"SZO", "SFIRBALL", "SPOISBLT"}},
+                 {19, {"SZO", "SFIRBALL", "SPOISCLD", "SLGHTNNG"}},
+                 {22, {"SFIRBALL"}},
+                 {24, {"SFIRBALL"}},
+                 {2, {}},
+                 {0, {}}};
     for (const Case& k : cases) {
         VRKCreature d;
         d.SetType(k.type);

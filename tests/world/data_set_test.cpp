@@ -4,8 +4,8 @@
 // looks up by number or key is defined.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -101,8 +101,8 @@ TEST_P(DataSet, EveryFileARowNamesExists) {
         ++rows;
         NeedAll(Dir(d->szSetName, d->szName),
                 {"wall1.bmp", "wall2.bmp", "wallpillar1.bmp", "walldoor1.bmp", "interwall1.bmp", "interdoor1.bmp",
-                 "interdoorframe1.bmp", "floorpit.bmp", "pitwall1.bmp", "StairsUpFront1.bmp",
-                 "StairsDownFront1.bmp", "floor.bmp", "roof1.bmp", "roof2.bmp", "pitopen.bmp", "floor_tw.bmp"});
+                 "interdoorframe1.bmp", "floorpit.bmp", "pitwall1.bmp", "StairsUpFront1.bmp", "StairsDownFront1.bmp",
+                 "floor.bmp", "roof1.bmp", "roof2.bmp", "pitopen.bmp", "floor_tw.bmp"});
     }
     for (int n = 0; n < kVRKDoorRows; ++n) {
         const VRKDoorDef* d = GetDoorDef(0, n);
@@ -181,26 +181,28 @@ TEST_P(DataSet, EveryResourceRowLandsInARowOfItsOwn) {
     defined["image"] = GetRegisteredImageCount();
     defined["creature"] = 0;
     for (int set = 0; set < kVRKCreatureSets; ++set)
-        defined["creature"] += CountRows(kVRKCreatureRows, [set](int n) { return GetCreatureDef(n, set); },
-                                         &VRKCreatureDef::szFolder);
+        defined["creature"] += CountRows(
+            kVRKCreatureRows, [set](int n) { return GetCreatureDef(n, set); }, &VRKCreatureDef::szFolder);
     defined["champion"] = CountRows(kVRKChampionRows, GetChampionDef, &VRKChampionDef::szName);
     defined["voice"] = CountRows(kVRKVoiceRows, GetVoiceDef, &VRKVoiceDef::szFolder);
     defined["spell"] = CountRows(kVRKSpellRows, GetSpellDef, &VRKSpellDef::szFolder);
-    defined["tileset"] = CountRows(kVRKTilesetRows, [](int n) { return GetTilesetDef(0, n); }, &VRKTilesetDef::szName);
-    defined["door"] = CountRows(kVRKDoorRows, [](int n) { return GetDoorDef(0, n); }, &VRKDoorDef::szFolder);
+    defined["tileset"] = CountRows(
+        kVRKTilesetRows, [](int n) { return GetTilesetDef(0, n); }, &VRKTilesetDef::szName);
+    defined["door"] = CountRows(
+        kVRKDoorRows, [](int n) { return GetDoorDef(0, n); }, &VRKDoorDef::szFolder);
     defined["doordeco"] = CountRows(kVRKDoorDecoRows, GetDoorDecoDef, &VRKDoorDecoDef::szFolder);
     defined["floordeco"] = CountRows(kVRKFloorDecoRows, GetFloorDecoDef, &VRKFloorDecoDef::szFolder);
-    defined["walldeco"] =
-        CountRows(kVRKWallDecoRows, [](int n) { return GetWallDecoDef(0, n); }, &VRKWallDecoDef::szFolder);
-    defined["partdeco"] =
-        CountRows(kVRKPartDecoRows, [](int n) { return GetPartDecoDef(0, n); }, &VRKPartDecoDef::szFolder);
-    defined["teleporter"] =
-        CountRows(kVRKTeleporterRows, [](int n) { return GetTeleporterDef(0, n); }, &VRKTeleporterDef::szFolder);
+    defined["walldeco"] = CountRows(
+        kVRKWallDecoRows, [](int n) { return GetWallDecoDef(0, n); }, &VRKWallDecoDef::szFolder);
+    defined["partdeco"] = CountRows(
+        kVRKPartDecoRows, [](int n) { return GetPartDecoDef(0, n); }, &VRKPartDecoDef::szFolder);
+    defined["teleporter"] = CountRows(
+        kVRKTeleporterRows, [](int n) { return GetTeleporterDef(0, n); }, &VRKTeleporterDef::szFolder);
     const std::pair<const char*, int> items[] = {{"weapon", 5}, {"clothing", 6}, {"scroll", 7},
                                                  {"potion", 8}, {"chest", 9},    {"misc", 10}};
     for (const auto& [word, category] : items)
-        defined[word] = CountRows(kVRKItemRows, [category](int n) { return GetItemDef(category, n); },
-                                  &VRKItemDef::szFolder);
+        defined[word] = CountRows(
+            kVRKItemRows, [category](int n) { return GetItemDef(category, n); }, &VRKItemDef::szFolder);
     std::erase_if(defined, [](const auto& kind) { return kind.second == 0; });
     EXPECT_EQ(kinds, defined);
 }
@@ -298,7 +300,8 @@ TEST(DataSetTables, RowsFitTheirHeaderAndHaveNoEmptyCells) {
                 EXPECT_LE(cells, header) << entry.path() << " line " << n + 1;
             }
             EXPECT_EQ(line.find(";;"), std::string::npos) << entry.path() << " line " << n + 1;
-            EXPECT_FALSE(line.empty() || line.front() == ';' || line.back() == ';') << entry.path() << " line " << n + 1;
+            EXPECT_FALSE(line.empty() || line.front() == ';' || line.back() == ';')
+                << entry.path() << " line " << n + 1;
         }
     }
     EXPECT_GT(files, 10);
@@ -306,33 +309,47 @@ TEST(DataSetTables, RowsFitTheirHeaderAndHaveNoEmptyCells) {
 
 TEST(DataSetFixedFiles, TheFixedInterfaceAndParticlePicturesExist) {
     const std::string root = qdltest::RuntimeDir() + "/";
-    for (const char* f :
-         {"vrkdata/master/Particules/Orb15Brown.bmp", "vrkdata/master/Particules/Orb50Cyan.bmp",
-          "vrkdata/master/Particules/Orb90Dark.bmp", "vrkdata/master/Particules/Orb80Grey.bmp",
-          "vrkdata/master/Particules/Orb10Red.bmp", "vrkdata/master/Particules/Orb77Grey.bmp",
-          "vrkdata/master/Particules/Orb20Orange.bmp", "vrkdata/master/Particules/Orb60Blue.bmp",
-          "vrkdata/master/Particules/Orb30Yellow.bmp", "vrkdata/master/Particules/Orb40Green.bmp",
-          "vrkdata/master/Particules/Orb70Purple.bmp", "vrkdata/master/Particules/Orb85DarkGrey.bmp",
-          "vrkdata/master/tilesets/test/pit-closed.bmp", "vrkdata/master/tilesets/test/pit-open.bmp",
-          "vrkdata/master/tilesets/test/pit-closed_hidden.bmp", "vrkdata/master/tilesets/test/pit-open_hidden.bmp",
-          "vrkdata/master/tilesets/test/pit-illusionary.bmp",
-          "vrkdata/master/tilesets/test/pit-illusionary_hidden.bmp", "vrkdata/test/yukman.bmp",
-          "vrkdata/test/Model1wa2.bmp", "vrkdata/test/eye3.bmp", "vrkdata/test/eyegreen.bmp",
-          "vrkdata/test/R01_LO.bmp", "vrkdata/master/interface/HandCursor.bmp",
-          "vrkdata/master/interface/character/CharacterSheet.bmp", "vrkdata/master/interface/Pointer.bmp",
-          "vrkdata/bloodwych/interface/Pointer.bmp", "vrkdata/master/interface/ActionHand.bmp",
-          "vrkdata/master/decorations/walls/ChampionMirror/Front1t.bmp",
-          "vrkdata/master/champions/GreyBackground.bmp", "vrkdata/master/champions/DeadSkull.bmp",
-          "vrkdata/master/interface/BodyHand.bmp"})
+    for (const char* f : {"vrkdata/master/Particules/Orb15Brown.bmp",
+                          "vrkdata/master/Particules/Orb50Cyan.bmp",
+                          "vrkdata/master/Particules/Orb90Dark.bmp",
+                          "vrkdata/master/Particules/Orb80Grey.bmp",
+                          "vrkdata/master/Particules/Orb10Red.bmp",
+                          "vrkdata/master/Particules/Orb77Grey.bmp",
+                          "vrkdata/master/Particules/Orb20Orange.bmp",
+                          "vrkdata/master/Particules/Orb60Blue.bmp",
+                          "vrkdata/master/Particules/Orb30Yellow.bmp",
+                          "vrkdata/master/Particules/Orb40Green.bmp",
+                          "vrkdata/master/Particules/Orb70Purple.bmp",
+                          "vrkdata/master/Particules/Orb85DarkGrey.bmp",
+                          "vrkdata/master/tilesets/test/pit-closed.bmp",
+                          "vrkdata/master/tilesets/test/pit-open.bmp",
+                          "vrkdata/master/tilesets/test/pit-closed_hidden.bmp",
+                          "vrkdata/master/tilesets/test/pit-open_hidden.bmp",
+                          "vrkdata/master/tilesets/test/pit-illusionary.bmp",
+                          "vrkdata/master/tilesets/test/pit-illusionary_hidden.bmp",
+                          "vrkdata/test/yukman.bmp",
+                          "vrkdata/test/Model1wa2.bmp",
+                          "vrkdata/test/eye3.bmp",
+                          "vrkdata/test/eyegreen.bmp",
+                          "vrkdata/test/R01_LO.bmp",
+                          "vrkdata/master/interface/HandCursor.bmp",
+                          "vrkdata/master/interface/character/CharacterSheet.bmp",
+                          "vrkdata/master/interface/Pointer.bmp",
+                          "vrkdata/bloodwych/interface/Pointer.bmp",
+                          "vrkdata/master/interface/ActionHand.bmp",
+                          "vrkdata/master/decorations/walls/ChampionMirror/Front1t.bmp",
+                          "vrkdata/master/champions/GreyBackground.bmp",
+                          "vrkdata/master/champions/DeadSkull.bmp",
+                          "vrkdata/master/interface/BodyHand.bmp"})
         EXPECT_TRUE(ZFileExists((root + f).c_str())) << f;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, DataSet,
                          ::testing::Values(kVRKDataSetIniDungeon, kVRKDataSetBeholder, kVRKDataSetBloodwych),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 3 ? std::string("Beholder")
-                                                    : info.param == 5 ? std::string("Bloodwych")
-                                                                      : std::string("Master");
+                             return info.param == 3   ? std::string("Beholder")
+                                    : info.param == 5 ? std::string("Bloodwych")
+                                                      : std::string("Master");
                          });
 
 }  // namespace

@@ -63,16 +63,16 @@ void WriteMasterSet(const qdltest::TempDir& dir) {
     dir.Write("vrkdata/master/items_actions.csv",
               File({{"TORCH", "-", "swing", "thrust", "parry"}, {"nothing", "-", "a", "b", "c"}}));
     dir.Write("vrkdata/master/items_def.csv", File({{"weapon", "2", "-", "-", "-", "A burning torch"},
-                                                     {"generic", "9", "-", "-", "-", "An iron key"},
-                                                     {"armour", "4", "-", "-", "-", "Lands in category 0"}}));
+                                                    {"generic", "9", "-", "-", "-", "An iron key"},
+                                                    {"armour", "4", "-", "-", "-", "Lands in category 0"}}));
     dir.Write("vrkdata/master/champions.csv", File({ChampionRow("5", "the Swift", "woman1", 100)}));
 }
 
 TEST_F(DefinitionFiles, MasterSetFillsTheTablesAndLogsItsSteps) {
     WriteMasterSet(dir);
     const qdltest::Captured out = qdltest::Capture([] { LoadDefinitionFiles(kVRKDataSetIniDungeon); });
-    EXPECT_TRUE(qdltest::InOrder(out.out, {"RES/resources def ...\n", "RES/items actions ...\n",
-                                          "RES/items def ...\n", "RES/champions def ...\n"}));
+    EXPECT_TRUE(qdltest::InOrder(out.out, {"RES/resources def ...\n", "RES/items actions ...\n", "RES/items def ...\n",
+                                           "RES/champions def ...\n"}));
     EXPECT_EQ(out.out.find("RES/creatures parts"), std::string::npos);
 
     // Image rows in file order, column 1 unused.
@@ -120,8 +120,8 @@ TEST_F(DefinitionFiles, MasterSetFillsTheTablesAndLogsItsSteps) {
     const struct {
         int category, n;
         const char* itemName;
-    } items[] = {{5, 2, "torch"},     {6, 8, "cape"},      {7, 0, "scroll"},    {8, 5, "zo_potion"},
-                 {9, 0, "chest"},     {10, 1, "waterskin"}, {10, 9, "iron_key"}};
+    } items[] = {{5, 2, "torch"}, {6, 8, "cape"},       {7, 0, "scroll"},   {8, 5, "zo_potion"},
+                 {9, 0, "chest"}, {10, 1, "waterskin"}, {10, 9, "iron_key"}};
     for (const auto& i : items) {
         SCOPED_TRACE(i.itemName);
         const VRKItemDef* def = GetItemDef(i.category, i.n);
@@ -167,25 +167,23 @@ TEST_F(DefinitionFiles, BloodwychSetDerivesChampionStatsAndReadsAppearance) {
               File({{"champion", "0", "-", "bloodwych", "portrait", "Blodwyn", "0", "champions"},
                     {"creature", "6", "-", "bloodwych", "Stonemaiden", "Stonemaiden", "0", "creatures"}}));
     // Columns 7 to 13 are the attributes a7 to a13.
-    dir.Write("vrkdata/bloodwych/champions.csv",
-              File({{"0", "Blodwyn", "Stonemaiden", "F", "-", "woman1", "1", "20", "18", "15", "5", "40", "25", "10",
-                     "none"}}));
+    dir.Write("vrkdata/bloodwych/champions.csv", File({{"0", "Blodwyn", "Stonemaiden", "F", "-", "woman1", "1", "20",
+                                                        "18", "15", "5", "40", "25", "10", "none"}}));
     dir.Write("vrkdata/bloodwych/creatures/CreaturesTabInfo.csv",
-              File({{"tab", "6", "Maiden", "F", "Stonemaiden", "-", "-", "-", "Bluish", "Stonemaiden", "Grey", "-",
-                     "Corset", "Red", "Sleeve", "Blue", "Kirtle", "Green", "Boots", "Brown"}}));
+              File({{"tab",  "6", "Maiden", "F",   "Stonemaiden", "-",    "-",      "-",     "Bluish", "Stonemaiden",
+                     "Grey", "-", "Corset", "Red", "Sleeve",      "Blue", "Kirtle", "Green", "Boots",  "Brown"}}));
     dir.Write("vrkdata/master/champions.csv", File({ChampionRow("0", "wrong", "wrong", 0)}));
     const qdltest::Captured out = qdltest::Capture([] { LoadDefinitionFiles(kVRKDataSetBloodwych); });
-    EXPECT_TRUE(qdltest::InOrder(out.out, {"RES/resources def ...\n", "RES/items actions ...\n",
-                                          "RES/items def ...\n", "RES/champions def ...\n",
-                                          "RES/creatures parts ...\n"}));
+    EXPECT_TRUE(qdltest::InOrder(out.out, {"RES/resources def ...\n", "RES/items actions ...\n", "RES/items def ...\n",
+                                           "RES/champions def ...\n", "RES/creatures parts ...\n"}));
 
     EXPECT_STREQ(GetChampionDef(0)->szTitle, "Stonemaiden");
     const struct {
         const char* stat;
         float value;
-    } stats[] = {{"health", 40},    {"stamina", 66},    {"mana", 10},     {"luck", 15},
-                 {"strength", 40},  {"dexterity", 38},  {"wisdom", 35},   {"vitality", 45},
-                 {"anti-magic", 35}, {"anti-fire", 55}, {"load", 40},     {"swing", 0}};
+    } stats[] = {{"health", 40},     {"stamina", 66},   {"mana", 10},   {"luck", 15},
+                 {"strength", 40},   {"dexterity", 38}, {"wisdom", 35}, {"vitality", 45},
+                 {"anti-magic", 35}, {"anti-fire", 55}, {"load", 40},   {"swing", 0}};
     for (const auto& s : stats) EXPECT_FLOAT_EQ(GetChampionDefStat(0, s.stat), s.value) << s.stat;
 
     EXPECT_STREQ(GetCreatureDef(6, 0)->szSetName, "bloodwych");
@@ -214,8 +212,8 @@ TEST_F(DefinitionFiles, MissingOrEmptyFilesLeaveTheTablesAsTheResetsMakeThem) {
 
 TEST_F(DefinitionFiles, DamagedRowsLoadWithoutWritingOutsideATable) {
     std::vector<std::vector<std::string>> rows = {
-        {"creature"},                                       // only the kind
-        {"creature", "abc", "-", "master", "Named"},       // not a number: row 0
+        {"creature"},                                 // only the kind
+        {"creature", "abc", "-", "master", "Named"},  // not a number: row 0
         {"creature", "128", "-", "master", "X", "X", "0", "creatures"},
         {"creature", "-5", "-", "master", "X", "X", "0", "creatures"},
         {"champion", "99999999999999", "-", "master", "x", "x"},

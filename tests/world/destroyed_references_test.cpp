@@ -65,8 +65,7 @@ TEST_F(DestroyedReferences, NoHolderKeepsAPointerToASweptObject) {
              auto* decoration = Place(w, new VRKDecoration(), 2, 2);
              auto* a = Place(w, new VRKActuator(), 2, 2);
              a->xLinkedDecoration = decoration;
-             return Built{decoration, [a] { a->TracePrint(); },
-                          [a] { EXPECT_EQ(a->xLinkedDecoration, nullptr); }};
+             return Built{decoration, [a] { a->TracePrint(); }, [a] { EXPECT_EQ(a->xLinkedDecoration, nullptr); }};
          }},
         {"party's champion",
          [](EffectsWorld& w) {
@@ -89,7 +88,8 @@ TEST_F(DestroyedReferences, NoHolderKeepsAPointerToASweptObject) {
              torch->iObjectType = kVRKTypeWeapon;
              torch->iDMNativeSubType = 2;
              w.party->SetHandItem(torch);
-             return Built{torch, [&w] { w.party->UpdateCycle(true); }, [&w] {
+             return Built{torch, [&w] { w.party->UpdateCycle(true); },
+                          [&w] {
                               EXPECT_EQ(w.party->xHandItem, nullptr);
                               EXPECT_EQ(w.party->f3TorchLight.x, 0.0f);
                           }};
@@ -132,7 +132,8 @@ TEST_F(DestroyedReferences, NoHolderKeepsAPointerToASweptObject) {
              rider->bDeleteCascade = 0;  // else the light ends in the same sweep
              auto* light = Place(w, new VRKLight(), 4, 3);
              EXPECT_TRUE(light->LinkUpper(rider));
-             return Built{rider, [&w] { w.engine.UpdateClassList(kVRKClassLight); }, [&w, light] {
+             return Built{rider, [&w] { w.engine.UpdateClassList(kVRKClassLight); },
+                          [&w, light] {
                               EXPECT_EQ(light->xLinkedObjectUpper, nullptr);
                               EXPECT_EQ(AllRegistered(w.engine).count(light), 1u);
                           }};

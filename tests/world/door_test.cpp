@@ -60,7 +60,8 @@ TEST(Door, APressurePlateThePartyStepsOnOpensTheDoorInFortyTicks) {
     EXPECT_TRUE(door->IsPassable());
     EXPECT_FALSE(w.engine.IsDoorClosed(kDoorX, kDoorY, 0));
     EXPECT_EQ(w.Count(kVRKClassMessageEvent), 0);
-    for (const SoundCall& c : w.audio.calls) EXPECT_EQ((std::vector<int>{c.map, c.x, c.y}), (std::vector<int>{0, kDoorX, kDoorY}));
+    for (const SoundCall& c : w.audio.calls)
+        EXPECT_EQ((std::vector<int>{c.map, c.x, c.y}), (std::vector<int>{0, kDoorX, kDoorY}));
 }
 
 TEST(Door, OpensAndClosesInFortyCyclesWithTheDefinitionsSounds) {
@@ -113,7 +114,9 @@ TEST(Door, TogglesReverseAMovingDoorWhereItIs) {
 }
 
 TEST(Door, MessagesCommandItAndADestroyedDoorRefusesThem) {
-    struct Case { int action, command; };
+    struct Case {
+        int action, command;
+    };
     for (const Case c : {Case{kVRKActionSet, kVRKDoorOpen}, Case{kVRKActionClear, kVRKDoorClose},
                          Case{kVRKActionToggle, kVRKDoorToggle}, Case{kVRKActionNone, kVRKDoorNone}}) {
         VRKDoor door;

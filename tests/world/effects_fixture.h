@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_rand.h"
+#include "engine_fixture.h"
 #include "world_fixtures.h"
 
 namespace fxtest {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 using namespace vrkfix;
 
@@ -53,9 +53,9 @@ TEST(EngineTick, UpdatesTheTickedClassesAndSweepsEveryMap) {
     TwoMapWorld w;
     AddParty(set, w);
     VRKEngine& e = w.engine;
-    const int ticked[] = {kVRKClassCreature, kVRKClassExplosion, kVRKClassGeneralItem,
-                          kVRKClassSpellMissile, kVRKClassParticule, kVRKClassLight,
-                          kVRKClassDoor, kVRKClassTeleporter, kVRKClassMessageEvent};
+    const int ticked[] = {kVRKClassCreature,     kVRKClassExplosion,  kVRKClassGeneralItem,
+                          kVRKClassSpellMissile, kVRKClassParticule,  kVRKClassLight,
+                          kVRKClassDoor,         kVRKClassTeleporter, kVRKClassMessageEvent};
     std::vector<Probe<VRKObject>*> onMap1;
     for (int c : ticked) onMap1.push_back(AddAt<VRKObject>(set, e, 1, 2, 2, c));
     auto* decoration = AddAt<VRKObject>(set, e, 0, 3, 3, kVRKClassDecoration);
@@ -104,8 +104,7 @@ TEST(EngineTick, AClassPassStopsAtFiveThousandUpdates) {
     TwoMapWorld w;
     AddParty(set, w);
     std::vector<Probe<VRKObject>*> lights;
-    for (int i = 0; i < 6000; ++i)
-        lights.push_back(AddAt<VRKObject>(set, w.engine, 0, 3, 3, kVRKClassLight));
+    for (int i = 0; i < 6000; ++i) lights.push_back(AddAt<VRKObject>(set, w.engine, 0, 3, 3, kVRKClassLight));
     qdltest::Captured out = qdltest::Capture([&] {
         w.engine.Tick();
         w.engine.Tick();
@@ -174,7 +173,10 @@ TEST(EngineCore, CreateMessageEventRegistersOnItsTargetTile) {
     auto* actuator = AddAt<VRKActuator>(set, w.engine, 0, 4, 4);
     actuator->iObjectType = kVRKTypeFloorActuator;
     auto* item = AddAt<VRKItem>(set, w.engine, 0, 4, 4);
-    struct Case { VRKObject* sender; int kind; };
+    struct Case {
+        VRKObject* sender;
+        int kind;
+    };
     for (const Case& c : {Case{actuator, kVRKSenderActuator}, Case{item, kVRKSenderItem},
                           Case{w.engine.GetPlayer(0), kVRKSenderNone}}) {
         VRKMessageEvent* m = w.engine.CreateMessageEvent(c.sender, kVRKActionToggle, 5, 2, 1, 3, 2);
@@ -222,7 +224,7 @@ TEST(EngineCore, TileTestsReadTheMapsAndTheTileLists) {
     EXPECT_EQ(e.FindCreatureAt(0, 2, 2), creature);
     EXPECT_FALSE(e.IsFreeForCreature(2, 2, 0));
     EXPECT_FALSE(e.IsFreeForCreature(4, 3, 0));  // the pit
-    creature->iMap = -1;  // the finders skip objects off the maps
+    creature->iMap = -1;                         // the finders skip objects off the maps
     EXPECT_EQ(e.FindCreatureAt(0, 2, 2), nullptr);
     uint8_t t = 0;
     EXPECT_EQ(e.GetTileByteAt(&t, 4, 3, 0), TileOf(2, 0x08));
@@ -263,9 +265,12 @@ TEST(EngineCore, PlayerSlotsAndFacing) {
     EXPECT_FALSE(e.IsPlayerOnMap(2));
     EXPECT_EQ(e.GetPlayerStep(0)->bStepEnded, 1);
     EXPECT_EQ(e.GetPlayerStep(16), nullptr);
-    struct Case { float degrees; int facing; };
-    for (const Case& c : {Case{45, 0}, Case{45.5f, 1}, Case{315, 0}, Case{-50, 0}, Case{400, 0},
-                          Case{135, 1}, Case{225, 2}, Case{300, 3}})
+    struct Case {
+        float degrees;
+        int facing;
+    };
+    for (const Case& c : {Case{45, 0}, Case{45.5f, 1}, Case{315, 0}, Case{-50, 0}, Case{400, 0}, Case{135, 1},
+                          Case{225, 2}, Case{300, 3}})
         EXPECT_EQ(VRK_AngleToFacing(c.degrees), c.facing) << c.degrees;
     e.SetPlayer(0, nullptr);
     e.SetPlayer(15, nullptr);

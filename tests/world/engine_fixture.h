@@ -83,8 +83,7 @@ struct TwoMapWorld {
             const MapHeader& h = dungeon->mapHeaders[m];
             auto* map = new VRKMap(h.Width(), h.Height());
             for (int x = 0; x < h.Width(); ++x)
-                for (int y = 0; y < h.Height(); ++y)
-                    map->SetFromTileByte(x + 1, y + 1, dungeon->GetTile(x, y, m));
+                for (int y = 0; y < h.Height(); ++y) map->SetFromTileByte(x + 1, y + 1, dungeon->GetTile(x, y, m));
             map->iNumber = m;
             map->iAltitude = h.Level();
             map->iXOffset = h.XOffset();
@@ -125,15 +124,13 @@ inline std::string CheckLists(VRKEngine& engine, const std::set<VRKObject*>& ali
             ++seen[o][key];
         }
         if (filled != list->GetUseCount())
-            faults << list->GetName() << ": use count " << list->GetUseCount() << " but " << filled
-                   << " filled\n";
+            faults << list->GetName() << ": use count " << list->GetUseCount() << " but " << filled << " filled\n";
     };
     for (int c = 0; c < kVRKClassCount; ++c) walk(mgr->GetClassList(c), Key{0, c, 0, 0});
     for (int m = 0; m < kVRKManagerMaps; ++m) walk(mgr->MapListAt(m), Key{1, m, 0, 0});
     for (int m = 0; m < kVRKManagerMaps; ++m)
         for (int y = 0; y < mgr->GetGridHeight(m); ++y)
-            for (int x = 0; x < mgr->GetGridWidth(m); ++x)
-                walk(mgr->GetTileList(m, x, y), Key{2, m, x, y});
+            for (int x = 0; x < mgr->GetGridWidth(m); ++x) walk(mgr->GetTileList(m, x, y), Key{2, m, x, y});
     for (VRKObject* o : alive) {
         if (!engine.IsRegistered(o)) continue;
         const VRKRegistration& r = o->xRegistration;
@@ -143,23 +140,18 @@ inline std::string CheckLists(VRKEngine& engine, const std::set<VRKObject*>& ali
         if (r.iTileMap >= 0) want[Key{2, r.iTileMap, r.iTileX, r.iTileY}] = 1;
         if (seen[o] != want) faults << "object " << o->iInternalID << " listed apart from its record\n";
         if (r.iMapList != VRKObjectManager::MapListIndex(o->iMap))
-            faults << "object " << o->iInternalID << " map list " << r.iMapList << " but on map "
-                   << o->iMap << "\n";
+            faults << "object " << o->iInternalID << " map list " << r.iMapList << " but on map " << o->iMap << "\n";
         const bool inGrid = mgr->GetTileList(o->iMap, o->GetTileX(), o->GetTileY()) != nullptr;
-        const bool atTile = r.iTileMap == o->iMap && r.iTileX == o->GetTileX() &&
-                            r.iTileY == o->GetTileY();
+        const bool atTile = r.iTileMap == o->iMap && r.iTileX == o->GetTileX() && r.iTileY == o->GetTileY();
         if (r.bHeld ? r.iTileMap != -1 : (inGrid != atTile || (!inGrid && r.iTileMap != -1)))
-            faults << "object " << o->iInternalID << " tile record (" << r.iTileMap << ","
-                   << r.iTileX << "," << r.iTileY << ") but at (" << o->iMap << ","
-                   << o->GetTileX() << "," << o->GetTileY() << ")\n";
+            faults << "object " << o->iInternalID << " tile record (" << r.iTileMap << "," << r.iTileX << ","
+                   << r.iTileY << ") but at (" << o->iMap << "," << o->GetTileX() << "," << o->GetTileY() << ")\n";
     }
     // Stacking links come in pairs and point only at live objects.
     for (VRKObject* o : alive) {
-        if (VRKObject* u = o->xLinkedObjectUpper; u != nullptr &&
-            (alive.count(u) == 0 || u->xLinkedObjectLower != o))
+        if (VRKObject* u = o->xLinkedObjectUpper; u != nullptr && (alive.count(u) == 0 || u->xLinkedObjectLower != o))
             faults << "object " << o->iInternalID << " has an unpaired upper link\n";
-        if (VRKObject* l = o->xLinkedObjectLower; l != nullptr &&
-            (alive.count(l) == 0 || l->xLinkedObjectUpper != o))
+        if (VRKObject* l = o->xLinkedObjectLower; l != nullptr && (alive.count(l) == 0 || l->xLinkedObjectUpper != o))
             faults << "object " << o->iInternalID << " has an unpaired lower link\n";
     }
     for (auto& [o, keys] : seen)

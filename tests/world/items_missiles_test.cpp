@@ -165,8 +165,8 @@ TEST_F(Items, AThrownItemFliesRicochetsFallsAndRestsOnTheSquareItsPathGives) {
 TEST_F(Items, ALandingBouncesWhileFStaysAbove0005AndRestsOtherwise) {
     struct Case {
         float speedX;
-        int restTick;         // the update that rests it
-        float bounceSpeed;    // speed after the first contact, 0 when it rests there
+        int restTick;       // the update that rests it
+        float bounceSpeed;  // speed after the first contact, 0 when it rests there
     } cases[] = {
         {0.02f, 14, 0.009f},  // bounces once more: 0.009 > 0.005, rests 4 updates later
         {0.01f, 10, 0.0f},    // 0.0045: rests at once
@@ -292,11 +292,9 @@ TEST_F(Items, ExplosionLightRecipesFollowTheKind) {
         VRKVector3 diffuse;
         float power, decay;
     } cases[] = {
-        {0, {3.0f, 2.5f, 2.0f}, 1.5f, 0.1f},
-        {1, {2.0f, 1.5f, 0.7f}, 20.0f, 0.1f},
+        {0, {3.0f, 2.5f, 2.0f}, 1.5f, 0.1f},         {1, {2.0f, 1.5f, 0.7f}, 20.0f, 0.1f},
         {4, {0.0075f, 0.225f, 0.015f}, 1.2f, 0.01f},  // scale 0.75
-        {8, {0.0075f, 0.075f, 0.3f}, 1.6f, 0.04f},
-        {5, {1, 1, 1}, 1.0f, 0.1f},
+        {8, {0.0075f, 0.075f, 0.3f}, 1.6f, 0.04f},   {5, {1, 1, 1}, 1.0f, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -331,19 +329,21 @@ TEST_F(Items, AZoMissileTogglesAButtonDoorAndOthersDoNot) {
         door->SetPosition({6.0f, 4.0f, 1.0f});
         w.engine.AddObject(door, 0, 6, 4);
         VRKMissile* m = Shoot(w, "SFIRBALL", 2.0f, 4.0f, 0);
-        if (key == nullptr) m = [&] {
-            m->MarkForDestruction();
-            w.engine.SweepMap(0);
-            auto* plain = new VRKMissile();
-            plain->iMap = 0;
-            plain->SetPosition({2.0f, 4.0f, 0.65f});
-            plain->bFlyingOver = 1;
-            w.engine.AddObject(plain, 0, 2, 4);
-            plain->f3Direction = {1.0f, 0.0f, 0.0f};
-            plain->f3Speed = {0.075f, 0.075f, 0.075f};
-            return plain;
-        }();
-        else m->SetSpellName(key);
+        if (key == nullptr)
+            m = [&] {
+                m->MarkForDestruction();
+                w.engine.SweepMap(0);
+                auto* plain = new VRKMissile();
+                plain->iMap = 0;
+                plain->SetPosition({2.0f, 4.0f, 0.65f});
+                plain->bFlyingOver = 1;
+                w.engine.AddObject(plain, 0, 2, 4);
+                plain->f3Direction = {1.0f, 0.0f, 0.0f};
+                plain->f3Speed = {0.075f, 0.075f, 0.075f};
+                return plain;
+            }();
+        else
+            m->SetSpellName(key);
         w.Ticks(46);
         ASSERT_EQ(m->GetTileX(), 5);
         w.engine.UpdateClassList(kVRKClassSpellMissile);
@@ -396,7 +396,8 @@ TEST_F(Items, ItemsInAContainerStayOutOfTheTileListsAndInOneContainer) {
     w.engine.SetObjectMap(key, 1);
     EXPECT_EQ(CheckAll(w.engine), "");
     for (int x = 0; x < 10; ++x)
-        for (int y = 0; y < 8; ++y) EXPECT_FALSE(InTileList(w.engine, key, 0, x, y) || InTileList(w.engine, key, 1, x, y));
+        for (int y = 0; y < 8; ++y)
+            EXPECT_FALSE(InTileList(w.engine, key, 0, x, y) || InTileList(w.engine, key, 1, x, y));
     EXPECT_FALSE(key->LeaveContainer(&chestB));
     ASSERT_TRUE(key->LeaveContainer(&chestA));
     EXPECT_TRUE(InTileList(w.engine, key, 1, 6, 4));
@@ -419,14 +420,13 @@ TEST_F(Items, ItemObjectsFindTheirDefinitionRowWithItsSlotWord) {
     for (const char* k : kinds)
         resources.push_back({k, "3", "-", "master", std::string("f/") + k, std::string("L ") + k, "0", "-", k});
     dir.Write("vrkdata/master/resources.csv", worldtest::File(resources));
-    dir.Write("vrkdata/master/items_def.csv",
-              worldtest::File({{"weapon", "3", "-", "-", "-", "a knife", "SmallWeapon"},
-                               {"clothing", "3", "-", "-", "-", "a helm", "Head"},
-                               {"scroll", "3", "-", "-", "-", "a scroll", "-"},
-                               {"potion", "3", "-", "-", "-", "a flask"},
-                               {"chest", "3", "-", "-", "-", "a box", "Back"},
-                               {"misc", "3", "-", "-", "-", "a pendant", "Necklace"},
-                               {"armour", "3", "-", "-", "-", "category 0", "Torso"}}));
+    dir.Write("vrkdata/master/items_def.csv", worldtest::File({{"weapon", "3", "-", "-", "-", "a knife", "SmallWeapon"},
+                                                               {"clothing", "3", "-", "-", "-", "a helm", "Head"},
+                                                               {"scroll", "3", "-", "-", "-", "a scroll", "-"},
+                                                               {"potion", "3", "-", "-", "-", "a flask"},
+                                                               {"chest", "3", "-", "-", "-", "a box", "Back"},
+                                                               {"misc", "3", "-", "-", "-", "a pendant", "Necklace"},
+                                                               {"armour", "3", "-", "-", "-", "category 0", "Torso"}}));
     qdltest::Capture([] { LoadDefinitionFiles(kVRKDataSetIniDungeon); });
 
     struct Case {
@@ -434,10 +434,14 @@ TEST_F(Items, ItemObjectsFindTheirDefinitionRowWithItsSlotWord) {
         const char* label;  // null: a row nothing registered
         const char* slot;
     } cases[] = {
-        {kVRKTypeWeapon, 5, "L weapon", "SmallWeapon"}, {kVRKTypeClothing, 6, "L clothing", "Head"},
-        {kVRKTypeScroll, 7, "L scroll", nullptr},       {kVRKTypePotion, 8, "L potion", nullptr},
-        {kVRKTypeContainer, 9, "L chest", "Back"},      {kVRKTypeMiscellaneous, 10, "L misc", "Necklace"},
-        {kVRKTypeItem, 0, nullptr, "Torso"},            {kVRKTypeDoor, 0, nullptr, "Torso"},
+        {kVRKTypeWeapon, 5, "L weapon", "SmallWeapon"},
+        {kVRKTypeClothing, 6, "L clothing", "Head"},
+        {kVRKTypeScroll, 7, "L scroll", nullptr},
+        {kVRKTypePotion, 8, "L potion", nullptr},
+        {kVRKTypeContainer, 9, "L chest", "Back"},
+        {kVRKTypeMiscellaneous, 10, "L misc", "Necklace"},
+        {kVRKTypeItem, 0, nullptr, "Torso"},
+        {kVRKTypeDoor, 0, nullptr, "Torso"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

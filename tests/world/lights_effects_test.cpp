@@ -43,12 +43,12 @@ TEST(Lights, DecayToBlackThenTheLightEnds) {
     EXPECT_NEAR(l->fPower, 1.2f, 1e-5);
     ExpectColour(l->f3DiffuseColor, 0.6f, 1.2f, 2.4f);
     ExpectColour(l->f3AmbientColor, -0.2f, -0.2f, -0.2f);  // k = 1.2 / 1.5
-    w.Ticks(12);  // 15 updates: at or below 0, still listed
+    w.Ticks(12);                                           // 15 updates: at or below 0, still listed
     EXPECT_LE(l->fPower, 0.0f);
     EXPECT_EQ(l->bMarkedForDestruction, 0);
     ExpectColour(l->f3DiffuseColor, 0.0f, 0.0f, 0.0f);  // clamped, not negative
-    EXPECT_GE(l->f3AmbientColor.x, 0.0f);                // the ambient colour keeps the sign
-    w.engine.UpdateClassList(kVRKClassLight);  // the 16th update
+    EXPECT_GE(l->f3AmbientColor.x, 0.0f);               // the ambient colour keeps the sign
+    w.engine.UpdateClassList(kVRKClassLight);           // the 16th update
     EXPECT_EQ(l->bMarkedForDestruction, 1);
     ExpectColour(l->f3DiffuseColor, 0, 0, 0);
     ExpectColour(l->f3AmbientColor, 0, 0, 0);
@@ -260,7 +260,9 @@ TEST(EffectsChurn, AThousandRandomSpawnsAndEndsLeaveNothingListed) {
         const float x = float(2 + VRK_RandBelow(5)), y = float(2 + VRK_RandBelow(4));
         VRKObject* o = nullptr;
         switch (VRK_RandBelow(5)) {
-            case 0: o = new VRKParticle(); break;
+            case 0:
+                o = new VRKParticle();
+                break;
             case 1: {
                 auto* e = new VRKExplosion();
                 e->fSize = 0.05f;
@@ -281,7 +283,8 @@ TEST(EffectsChurn, AThousandRandomSpawnsAndEndsLeaveNothingListed) {
                 o = d;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (o != nullptr) {
             o->iMap = map;

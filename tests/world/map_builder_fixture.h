@@ -38,8 +38,7 @@ struct ModelDungeon {
         if (d->header.mapCount < m + 1) d->header.mapCount = uint8_t(m + 1);
         for (int x = 0; x < width; ++x)
             for (int y = 0; y < height; ++y)
-                d->maps[m].tiles[x][y] =
-                    uint8_t((x == 0 || y == 0 || x == width - 1 || y == height - 1 ? 0 : 1) << 5);
+                d->maps[m].tiles[x][y] = uint8_t((x == 0 || y == 0 || x == width - 1 || y == height - 1 ? 0 : 1) << 5);
     }
     void Tile(int m, int x, int y, int squareType, int attributes = 0) {
         d->maps[m].tiles[x][y] = uint8_t(((squareType & 7) << 5) | (attributes & 15));

@@ -13,9 +13,9 @@
 
 #include "core/zfile.h"
 #include "dungeon/dm1_dungeon.h"
+#include "dungeon/open_dungeon.h"
 #include "engine/world/vrk_rand.h"
 #include "engine_fixture.h"
-#include "dungeon/open_dungeon.h"
 #include "formats/bloodwych_dungeon.h"
 #include "formats/dungeon_readers.h"
 #include "formats/rtc_dungeon.h"
@@ -94,7 +94,9 @@ TEST(MapBuilder, PlanesComeFromTheHeaderAndTilesWithABorderRound) {
     EXPECT_EQ(m1->GetSquareType(0, 0), kVRKSquareWall);
     // A wall shows a face to each side that is not wall; the trick wall all
     // four; the border faces inwards.
-    struct Face { int x, y, side, face; };
+    struct Face {
+        int x, y, side, face;
+    };
     const Face faces[] = {
         {1, 2, 0, 0}, {1, 2, 1, 1}, {1, 2, 2, 0}, {1, 2, 3, 0},  // wall (0,1): floor east
         {3, 1, 2, 1}, {3, 1, 0, 0}, {3, 1, 1, 0},                // wall (2,0): the stairs south
@@ -222,8 +224,8 @@ TEST(MapBuilder, ItemKindsComeFromTheirCategoryAndWord) {
         int type, subType;
     };
     const Case cases[] = {
-        {5, 0x0085, kVRKTypeWeapon, 5},      {6, 0x0103, kVRKTypeClothing, 3},
-        {7, 0x1234, kVRKTypeScroll, 0},      {8, uint16_t(0x1A40), kVRKTypePotion, 0x1A},
+        {5, 0x0085, kVRKTypeWeapon, 5},       {6, 0x0103, kVRKTypeClothing, 3},
+        {7, 0x1234, kVRKTypeScroll, 0},       {8, uint16_t(0x1A40), kVRKTypePotion, 0x1A},
         {9, kThingEnd, kVRKTypeContainer, 0}, {10, 0x00FF, kVRKTypeMiscellaneous, 0x7F},
     };
     for (const Case& c : cases) {
@@ -294,8 +296,8 @@ TEST(MapBuilder, WallSensorsByTypeGetTheirClassTriggersAndFields) {
         Built b;
         b.md.Room(0, 8, 8);
         b.md.d->maps[0].wallOrnaments[1] = 43;
-        b.md.Put(0, 0, 3, 3,
-                 {TypeWord(c.type, c.value), EffectWord(3, true, true, 5, false, 2), TargetWord(4, 6, 2)}, 1);
+        b.md.Put(0, 0, 3, 3, {TypeWord(c.type, c.value), EffectWord(3, true, true, 5, false, 2), TargetWord(4, 6, 2)},
+                 1);
         b.Build();
         auto actuators = Of<VRKActuator>(b.engine, 0);
         ASSERT_EQ(actuators.size(), 1u);
@@ -316,7 +318,9 @@ TEST(MapBuilder, WallSensorsByTypeGetTheirClassTriggersAndFields) {
             EXPECT_EQ(a->iCurrentBits, 0xA);
             EXPECT_EQ(a->iTargetBits, 0x5);
         }
-        if (c.counter) { EXPECT_EQ(a->iCounterValue, 3); }
+        if (c.counter) {
+            EXPECT_EQ(a->iCounterValue, 3);
+        }
         EXPECT_EQ(a->iObjectType, kVRKTypeWallActuator);
         EXPECT_EQ(a->iDMType, c.type);
         EXPECT_EQ(a->iValue, c.value);
@@ -364,8 +368,9 @@ TEST(MapBuilder, WallSensorEffectsAndInactiveSensors) {
         SCOPED_TRACE(c.effect);
         Built b;
         b.md.Room(0, 6, 6);
-        b.md.Put(0, 0, 2, 3, {TypeWord(3, 0), EffectWord(c.effect, false, false, 0, c.inactive),
-                              c.rotate ? TargetWord(0, 0) : TargetWord(2, 2)});
+        b.md.Put(0, 0, 2, 3,
+                 {TypeWord(3, 0), EffectWord(c.effect, false, false, 0, c.inactive),
+                  c.rotate ? TargetWord(0, 0) : TargetWord(2, 2)});
         b.Build();
         auto a = Of<VRKActuator>(b.engine, 0);
         ASSERT_EQ(a.size(), 1u);
@@ -382,8 +387,8 @@ TEST(MapBuilder, FloorSensorsAndGeneratorsWithTheirFloorOrnament) {
         bool generator;
         uint8_t byAny, byParty, byCreature;
     };
-    const Case cases[] = {{1, false, 1, 0, 0}, {3, false, 0, 1, 0}, {7, false, 0, 0, 1}, {6, true, 0, 0, 0},
-                          {2, false, 0, 0, 0}};
+    const Case cases[] = {
+        {1, false, 1, 0, 0}, {3, false, 0, 1, 0}, {7, false, 0, 0, 1}, {6, true, 0, 0, 0}, {2, false, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Built b;
@@ -399,7 +404,9 @@ TEST(MapBuilder, FloorSensorsAndGeneratorsWithTheirFloorOrnament) {
         EXPECT_EQ(a[0]->bByCreature, c.byCreature);
         auto* g = dynamic_cast<VRKCreatureGenerator*>(a[0]);
         EXPECT_EQ(g != nullptr, c.generator);
-        if (g != nullptr) { EXPECT_EQ(g->iCreatureType, 14); }
+        if (g != nullptr) {
+            EXPECT_EQ(g->iCreatureType, 14);
+        }
         // Floor sensors take their effects from the actuator's own decoder.
         VRKActuator probe;
         probe.DecodeEffect(EffectWord(5));
@@ -437,9 +444,9 @@ TEST(MapBuilder, TeleporterFieldsAndScopes) {
         EXPECT_EQ(t[0]->bAudible, 1);
         EXPECT_EQ(t[0]->bActive, 1);
         EXPECT_EQ(t[0]->bVisible, 1);
-        EXPECT_EQ((std::vector<uint8_t>{t[0]->bScopeItems, t[0]->bScopeCreatures, t[0]->bScopeParty,
-                                        t[0]->bScopeAnything}),
-                  (std::vector<uint8_t>{c.items, c.creatures, c.party, c.anything}));
+        EXPECT_EQ(
+            (std::vector<uint8_t>{t[0]->bScopeItems, t[0]->bScopeCreatures, t[0]->bScopeParty, t[0]->bScopeAnything}),
+            (std::vector<uint8_t>{c.items, c.creatures, c.party, c.anything}));
     }
 }
 
@@ -568,11 +575,11 @@ TEST(MapBuilder, DamagedDungeonFilesBuildWithoutFault) {
     Layout L;
     const Bytes file = BuildDungeon(SmallDungeon(), false, true, &L);
     std::vector<Bytes> inputs;
-    for (size_t cut : {size_t(45), L.columnIndex + 3, L.objectList + 1, L.databases[3] + 5, L.maps + 1,
-                       L.mapStart[1] + 10})
+    for (size_t cut :
+         {size_t(45), L.columnIndex + 3, L.objectList + 1, L.databases[3] + 5, L.maps + 1, L.mapStart[1] + 10})
         inputs.emplace_back(file.begin(), file.begin() + std::min(cut, file.size()));
-    const std::pair<size_t, uint16_t> damages[] = {{10, 0xFFFF}, {L.mapHeaders + 8, 0xFFC0}, {12 + 8, 1022},
-                                                   {12, 1023}, {6, 0xFFFF}};
+    const std::pair<size_t, uint16_t> damages[] = {
+        {10, 0xFFFF}, {L.mapHeaders + 8, 0xFFC0}, {12 + 8, 1022}, {12, 1023}, {6, 0xFFFF}};
     for (auto [offset, value] : damages) {
         Bytes bad = file;
         PutLE16(bad, offset, value);
@@ -701,8 +708,8 @@ TEST(MapBuilder, BloodwychSwitchesTakeTheirTargetsAndEffectsFromTheTriggerTable)
         qdltest::Capture([&] { BuildWorld(engine, *bw, 5); });
         for (VRKActuator* a : Of<VRKActuator>(engine, 0))
             result.actuators.push_back({a->GetTileX(), a->GetTileY(), a->iObjectType, a->iDMType, a->iTargetX,
-                                        a->iTargetY, a->bOperateOnce, a->iEffectWhenOn, a->iEffectWhenOut,
-                                        a->bByParty, a->bActive});
+                                        a->iTargetY, a->bOperateOnce, a->iEffectWhenOn, a->iEffectWhenOut, a->bByParty,
+                                        a->bActive});
         std::sort(result.actuators.begin(), result.actuators.end());
         for (VRKDecoration* d : Of<VRKDecoration>(engine, 0))
             if (d->iObjectType == kVRKTypeFloorElement) ++result.floorDecorations;
@@ -784,8 +791,10 @@ void CountChain(Dungeon& d, ThingId id, Counts* c, int depth) {
         const uint8_t* r = d.GetRecord(ThingCategory(id), ThingIndex(id));
         if (r == nullptr) return;
         const int cat = ThingCategory(id);
-        if (cat == 0) ++c->doors;
-        else if (cat == 3) ++c->actuators;
+        if (cat == 0)
+            ++c->doors;
+        else if (cat == 3)
+            ++c->actuators;
         else if (cat == 4) {
             ++c->creatures;
             if (depth == 0) CountChain(d, ReadLE16(r + 2), c, 1);
@@ -834,9 +843,9 @@ TEST(MapBuilder, TheDemoDungeonBuildsOneMapPerLevelWithItsThings) {
         got.items = int(Of<VRKItem>(engine, m).size());
         got.actuators = int(Of<VRKActuator>(engine, m).size());
         EXPECT_EQ(got, want) << "doors " << got.doors << "/" << want.doors << " stairs " << got.stairs << "/"
-                             << want.stairs << " creatures " << got.creatures << "/" << want.creatures
-                             << " items " << got.items << "/" << want.items << " actuators " << got.actuators
-                             << "/" << want.actuators;
+                             << want.stairs << " creatures " << got.creatures << "/" << want.creatures << " items "
+                             << got.items << "/" << want.items << " actuators " << got.actuators << "/"
+                             << want.actuators;
         total.doors += want.doors;
         total.creatures += want.creatures;
         total.items += want.items;

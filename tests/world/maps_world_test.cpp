@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "support/test_support.h"
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 using namespace vrkfix;
 
@@ -27,7 +27,7 @@ TEST(VRKMapTest, DungeonMapsBecomeBorderedEngineMaps) {
     EXPECT_EQ(map.GetTileByte(1, 1), TileOf(3, 0x04));
     EXPECT_EQ(map.GetSquareType(2, 1), kVRKSquareFloor);
     EXPECT_EQ(map.GetSquareType(0, 0), kVRKSquareWall);  // the border
-    EXPECT_EQ(map.GetSquareType(34, 5), 0);  // outside: read as a wall
+    EXPECT_EQ(map.GetSquareType(34, 5), 0);              // outside: read as a wall
     EXPECT_EQ(map.GetSquareType(-1, 5), 0);
     EXPECT_FALSE(map.SetFromTileByte(34, 0, TileOf(1)));
     EXPECT_EQ(map.GetSideGfx(1, 1, 4), -1);
@@ -108,7 +108,7 @@ TEST(VRKWorldTest, MergeAltitudesPlacesMapsAtTheirOffsets) {
     const VRKMap* level1 = world->GetMap(1);
     ASSERT_NE(level1, nullptr);
     EXPECT_EQ(level1->GetWidth(), 256);
-    EXPECT_EQ(level1->GetSquareType(2, 1), kVRKSquareWall);     // map 1's border corner
+    EXPECT_EQ(level1->GetSquareType(2, 1), kVRKSquareWall);  // map 1's border corner
     EXPECT_EQ(level1->GetSquareType(2 + 2, 1 + 2), kVRKSquareFloor);
     EXPECT_EQ(level1->GetSquareType(200, 200), kVRKSquareFloor);  // untouched cells are floor
     EXPECT_EQ(level1->GetMark(200, 200), 3);

@@ -26,7 +26,9 @@ public:
 };
 
 TEST(MessageEvent, ResolvesAfterTenUpdatesPerDelayStepThenIsSwept) {
-    struct Case { int delay, resolvesOnTick; };
+    struct Case {
+        int delay, resolvesOnTick;
+    };
     for (const Case c : {Case{0, 1}, Case{1, 11}, Case{2, 21}}) {
         PartyWorld w;
         w.engine.CreateMessageEvent(w.party, kVRKActionClear, kPitX, kPitY, 0, 0, c.delay);
@@ -72,7 +74,11 @@ TEST(MessageEvent, PitsAndTrickWallsFollowTheActionWithTheirSounds) {
 }
 
 TEST(MessageEvent, ATeleporterOnATeleporterSquareHearsASetTwiceAndAClearOnce) {
-    struct Case { int action; std::vector<int> heard; bool squareOpen; };
+    struct Case {
+        int action;
+        std::vector<int> heard;
+        bool squareOpen;
+    };
     for (const Case& c : {Case{kVRKActionSet, {1, 1}, true}, Case{kVRKActionClear, {2}, false}}) {
         PartyWorld w;
         w.engine.GetMap(0)->SetFromTileByte(5, 2, TileOf(kVRKSquareTeleporter, c.action == kVRKActionSet ? 0 : 0x08));
@@ -114,7 +120,11 @@ TEST(MessageEvent, MapsFrom63OnShareMap63ForTheSquare) {
 }
 
 TEST(MessageEvent, BloodwychBlocksOpenAndCloseOnlyForActuators) {
-    struct Case { int dataSet, startType, action; bool fromActuator; int endType; };
+    struct Case {
+        int dataSet, startType, action;
+        bool fromActuator;
+        int endType;
+    };
     const Case cases[] = {
         {5, kVRKSquareWall, kVRKActionSet, true, kVRKSquareFloor},
         {5, kVRKSquareBlock, kVRKActionToggle, true, kVRKSquareFloor},
@@ -149,8 +159,7 @@ TEST(MessageEvent, MessagesThatCannotResolveAreDroppedCleanly) {
     // Targets outside the grid of their map, and a map that does not exist.
     w.engine.CreateMessageEvent(w.party, kVRKActionToggle, 40, 2, 0, 0, 0);
     w.engine.CreateMessageEvent(w.party, kVRKActionToggle, -3, -9, 0, 0, 0);
-    EXPECT_EQ(w.engine.CreateMessageEvent(w.party, kVRKActionToggle, 2, 2, 9, 0, 0), nullptr)
-        << "no map 9: never made";
+    EXPECT_EQ(w.engine.CreateMessageEvent(w.party, kVRKActionToggle, 2, 2, 9, 0, 0), nullptr) << "no map 9: never made";
     EXPECT_EQ(w.engine.CreateMessageEvent(w.party, kVRKActionToggle, 2, 2, -1, 0, 0), nullptr);
     w.Ticks(12);
     EXPECT_EQ(w.TileByte(0, kPitX, kPitY), TileOf(kVRKSquarePit, 0x08)) << "the orphan never toggled the pit";

@@ -89,12 +89,10 @@ TEST(PartyMovement, CommandsByHeadingReachTheirSquaresInNinePasses) {
         int x, y;
     };
     const Case cases[] = {
-        {0, VRK_UI_MoveForward, 6, 2},    {0, VRK_UI_MoveBackward, 6, 4},
-        {0, VRK_UI_StrafeLeft, 5, 3},     {0, VRK_UI_StrafeRight, 7, 3},
-        {90, VRK_UI_MoveForward, 7, 3},   {90, VRK_UI_MoveBackward, 5, 3},
-        {90, VRK_UI_StrafeLeft, 6, 2},    {90, VRK_UI_StrafeRight, 6, 4},
-        {180, VRK_UI_MoveForward, 6, 4},  {180, VRK_UI_StrafeLeft, 7, 3},
-        {270, VRK_UI_MoveForward, 5, 3},  {270, VRK_UI_StrafeRight, 6, 2},
+        {0, VRK_UI_MoveForward, 6, 2},  {0, VRK_UI_MoveBackward, 6, 4},  {0, VRK_UI_StrafeLeft, 5, 3},
+        {0, VRK_UI_StrafeRight, 7, 3},  {90, VRK_UI_MoveForward, 7, 3},  {90, VRK_UI_MoveBackward, 5, 3},
+        {90, VRK_UI_StrafeLeft, 6, 2},  {90, VRK_UI_StrafeRight, 6, 4},  {180, VRK_UI_MoveForward, 6, 4},
+        {180, VRK_UI_StrafeLeft, 7, 3}, {270, VRK_UI_MoveForward, 5, 3}, {270, VRK_UI_StrafeRight, 6, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "heading " << c.heading << " to " << c.x << "," << c.y);
@@ -331,7 +329,7 @@ TEST(PartyMovement, RandomCommandsKeepTheListsConsistent) {
     m.SetSquare(1, 4, 6, TileOf(3, 0x04));
     using Cmd = bool (*)(VRKEngine*, VRKPlayer*);
     const Cmd commands[] = {VRK_UI_MoveForward, VRK_UI_MoveBackward, VRK_UI_StrafeLeft,
-                            VRK_UI_StrafeRight, VRK_UI_TurnLeft,    VRK_UI_TurnRight};
+                            VRK_UI_StrafeRight, VRK_UI_TurnLeft,     VRK_UI_TurnRight};
     VRK_SeedRand(1000);
     for (int i = 0; i < 1000; ++i) {
         commands[VRK_RandBelow(6)](&m.e(), m.party);

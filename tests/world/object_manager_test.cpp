@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "support/test_support.h"
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 using namespace vrkfix;
 
@@ -118,10 +118,12 @@ TEST(VRKObjectManagerTest, MapListsTileBoundsAndNames) {
     EXPECT_FALSE(mgr.CreateTileGrid(128, 4, 4));
     EXPECT_FALSE(mgr.CreateTileGrid(-1, 4, 4));
     EXPECT_FALSE(mgr.CreateTileGrid(6, 0, 4));
-    struct Cell { int map, x, y; bool inside; };
-    for (const Cell& c : {Cell{5, 0, 0, true}, Cell{5, 69, 2, true}, Cell{5, 70, 0, false},
-                          Cell{5, 0, 3, false}, Cell{5, -1, 0, false}, Cell{4, 0, 0, false},
-                          Cell{128, 0, 0, false}, Cell{-3, 0, 0, false}}) {
+    struct Cell {
+        int map, x, y;
+        bool inside;
+    };
+    for (const Cell& c : {Cell{5, 0, 0, true}, Cell{5, 69, 2, true}, Cell{5, 70, 0, false}, Cell{5, 0, 3, false},
+                          Cell{5, -1, 0, false}, Cell{4, 0, 0, false}, Cell{128, 0, 0, false}, Cell{-3, 0, 0, false}}) {
         EXPECT_EQ(mgr.GetTileList(c.map, c.x, c.y) != nullptr, c.inside) << c.map << "," << c.x << "," << c.y;
         EXPECT_EQ(mgr.AddToTileList(&o, c.map, c.x, c.y), c.inside);
     }

@@ -3,8 +3,8 @@
 // auto-destruction timer.
 #include <gtest/gtest.h>
 
-#include "support/test_support.h"
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 using namespace vrkfix;
 
@@ -33,9 +33,13 @@ TEST(VRKObjectBase, NewObjectDefaults) {
 }
 
 TEST(VRKObjectBase, TileOffsetsAndTypeTests) {
-    struct Case { float x, y; int tx, ty; float ox; };
-    for (const Case& c : {Case{2.49f, 3.5f, 2, 4, 0.49f}, Case{-0.4f, 0.0f, 0, 0, -0.4f},
-                          Case{5.75f, 1.0f, 6, 1, -0.25f}}) {
+    struct Case {
+        float x, y;
+        int tx, ty;
+        float ox;
+    };
+    for (const Case& c :
+         {Case{2.49f, 3.5f, 2, 4, 0.49f}, Case{-0.4f, 0.0f, 0, 0, -0.4f}, Case{5.75f, 1.0f, 6, 1, -0.25f}}) {
         VRKObject o;
         o.f3Position = {c.x, c.y, 0};
         EXPECT_EQ(o.GetTileX(), c.tx) << c.x;
@@ -60,15 +64,15 @@ TEST(VRKObjectBase, TileOffsetsAndTypeTests) {
 }
 
 TEST(VRKObjectBase, HeadingFacingAndFrontTile) {
-    struct Case { float heading; int frontX, frontY, direction, quadrant; };
+    struct Case {
+        float heading;
+        int frontX, frontY, direction, quadrant;
+    };
     const Case cases[] = {
-        {0, 4, 3, 0, 0},     // the row above
-        {90, 5, 4, 1, 1},    // the next column
-        {180, 4, 5, 2, 2},
-        {270, 3, 4, 3, 3},
-        {45, 4, 4, -1, 0},   // no unit step: its own tile
-        {330, 4, 4, -1, 0},
-        {315, 4, 4, -1, 3},
+        {0, 4, 3, 0, 0},                                            // the row above
+        {90, 5, 4, 1, 1},                                           // the next column
+        {180, 4, 5, 2, 2},  {270, 3, 4, 3, 3},  {45, 4, 4, -1, 0},  // no unit step: its own tile
+        {330, 4, 4, -1, 0}, {315, 4, 4, -1, 3},
     };
     for (const Case& c : cases) {
         VRKObject o;

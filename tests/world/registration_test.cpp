@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/vrk_rand.h"
-#include "support/test_support.h"
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 using namespace vrkfix;
 
@@ -100,9 +100,9 @@ TEST(Registration, RegisteringTwiceIsANoOpAndRefusedClassesStayUnlisted) {
         auto* bad = new ItemProbe(&set, 0);
         bad->iClassType = cls;
         qdltest::Captured out = qdltest::Capture([&] { EXPECT_FALSE(w.engine.AddObject(bad, 0, 2, 2)); });
-        EXPECT_NE(out.out.find("VRKObjectManager::AddGlobalObject> Asked class " + std::to_string(cls) +
-                               " over max 33"),
-                  std::string::npos);
+        EXPECT_NE(
+            out.out.find("VRKObjectManager::AddGlobalObject> Asked class " + std::to_string(cls) + " over max 33"),
+            std::string::npos);
         qdltest::Capture([&] { EXPECT_FALSE(w.engine.RegisterObject(bad)); });
         EXPECT_EQ(bad->bMarkedForDestruction, 1);
         EXPECT_FALSE(w.engine.IsRegistered(bad));
@@ -170,8 +170,8 @@ TEST(Registration, ThousandRandomStepsKeepListsConsistent) {
         const int op = VRK_RandBelow(11);  // 0, 9 and 10 add
         VRKObject* o = pick();
         if (op == 0 || op >= 9 || o == nullptr) {
-            static const int kClasses[] = {kVRKClassGeneralItem, kVRKClassMiscItem, kVRKClassCreature,
-                                           kVRKClassDoor, kVRKClassLight};
+            static const int kClasses[] = {kVRKClassGeneralItem, kVRKClassMiscItem, kVRKClassCreature, kVRKClassDoor,
+                                           kVRKClassLight};
             Place(set, e, VRK_RandBelow(2), coord(), coord(), kClasses[VRK_RandBelow(5)]);
         } else if (op == 1) {
             o->Move({float(VRK_RandBelow(21) - 10) / 10.0f, float(VRK_RandBelow(21) - 10) / 10.0f, 0});

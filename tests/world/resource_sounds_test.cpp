@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/vrk_audio_seam.h"
 #include "engine/world/resource_registry.h"
+#include "engine/world/vrk_audio_seam.h"
 #include "recording_audio.h"
 #include "world_fixtures.h"
 
@@ -43,8 +43,8 @@ TEST_F(ResourceSounds, CreatureRowsLoadMoveGrowlAttackForTheFirst32RowsOfEachSet
     RegisterCreatureDef(32, "master", "Beyond", "Beyond", "creatures", 0);
     LoadCreatureSounds();
     const std::vector<std::string> expected = {
-        "501 vrkdata/master/creatures/Ruster/Move1.wav", "502 vrkdata/master/creatures/Ruster/Growl1.wav",
-        "503 vrkdata/master/creatures/Ruster/Attack1.wav", "504 vrkdata/skullkeep/creatures/Ghost/Move1.wav",
+        "501 vrkdata/master/creatures/Ruster/Move1.wav",    "502 vrkdata/master/creatures/Ruster/Growl1.wav",
+        "503 vrkdata/master/creatures/Ruster/Attack1.wav",  "504 vrkdata/skullkeep/creatures/Ghost/Move1.wav",
         "505 vrkdata/skullkeep/creatures/Ghost/Growl1.wav", "506 vrkdata/skullkeep/creatures/Ghost/Attack1.wav"};
     EXPECT_EQ(audio.loads, expected);
     EXPECT_EQ(GetCreatureMoveSound(3, 0), 501);

@@ -81,7 +81,11 @@ TEST(Teleporter, ScopesDecideWhatGoesAndThePartyOnlyCounts) {
 }
 
 TEST(Teleporter, MessagesSwitchItAndOnlyAnActiveOneMoves) {
-    struct Case { bool activeBefore; int action; bool activeAfter, moved; };
+    struct Case {
+        bool activeBefore;
+        int action;
+        bool activeAfter, moved;
+    };
     const Case cases[] = {
         {true, kVRKActionToggle, false, false}, {false, kVRKActionToggle, true, true},
         {true, kVRKActionClear, false, false},  {false, kVRKActionSet, true, true},
@@ -100,7 +104,9 @@ TEST(Teleporter, MessagesSwitchItAndOnlyAnActiveOneMoves) {
 }
 
 TEST(Teleporter, TargetsOutsideTheTargetMapMoveNothing) {
-    struct Case { int map, x, y; };
+    struct Case {
+        int map, x, y;
+    };
     for (const Case c : {Case{1, 7, 5}, Case{1, 4, 9}, Case{1, -1, 2}, Case{5, 2, 2}, Case{-2, 2, 2}}) {
         PartyWorld w;
         VRKTeleporter* t = AddTeleporter(w, true);

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "support/test_support.h"
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_view_switches.h"
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 namespace {
 

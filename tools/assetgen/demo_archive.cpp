@@ -67,7 +67,7 @@ bool AddPicture(GDAT* archive, GImage* image, int category, int index) {
     return owned && archive->AddImage(owned.get(), category, index, 0, 0, 0, true);
 }
 
-} // namespace
+}  // namespace
 
 bool GenerateDemoArchive(const char* runtimeDir) {
     GDAT archive;

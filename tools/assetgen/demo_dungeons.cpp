@@ -14,84 +14,57 @@
 #include <vector>
 
 #include "assetgen.h"
+#include "core/zfile.h"
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
 #include "dungeon/dungeon.h"
-#include "core/zfile.h"
 
 namespace {
 
 // Map plans, one text row per y: '#' wall, '.' floor, 'D' door, '>' stairs
 // down, '<' stairs up, 'O' pit, 'T' teleporter, 'F' trick wall.
 const char* const kEntryLevel[] = {
-    "################",
-    "#..#...........#",
-    "#..D...####....#",
-    "#..#...#..#....#",
-    "####...#..#....#",
-    "#......#..F....#",
-    "#.######..######",
-    "#.#........#...#",
-    "#.#..####..D...#",
-    "#.#..#..#..#...#",
-    "#....#.>#..#####",
-    "######..#O.....#",
-    "#....#..####.#.#",
-    "#.T..D.......#.#",
-    "#....#########.#",
-    "################",
+    "################", "#..#...........#", "#..D...####....#", "#..#...#..#....#",
+    "####...#..#....#", "#......#..F....#", "#.######..######", "#.#........#...#",
+    "#.#..####..D...#", "#.#..#..#..#...#", "#....#.>#..#####", "######..#O.....#",
+    "#....#..####.#.#", "#.T..D.......#.#", "#....#########.#", "################",
 };
 
 const char* const kLowerLevel[] = {
-    "############",
-    "#....#....>#",
-    "#....#.<...#",
-    "#..........#",
-    "#....#.....#",
-    "###D####.###",
-    "#......#...#",
-    "#.T....D...#",
-    "#......#...#",
-    "############",
+    "############", "#....#....>#", "#....#.<...#", "#..........#", "#....#.....#",
+    "###D####.###", "#......#...#", "#.T....D...#", "#......#...#", "############",
 };
 
 const char* const kDeepLevel[] = {
-    "##########",
-    "#....#...#",
-    "#....D...#",
-    "#....#.<.#",
-    "##.###...#",
-    "#........#",
-    "##########",
+    "##########", "#....#...#", "#....D...#", "#....#.<.#", "##.###...#", "#........#", "##########",
 };
 
 const char* const kSkullkeepLevel[] = {
-    "##########",
-    "#........#",
-    "#.##D##..#",
-    "#.#...#..#",
-    "#.#...#..#",
-    "#.#####..#",
-    "#........#",
-    "##########",
+    "##########", "#........#", "#.##D##..#", "#.#...#..#", "#.#...#..#", "#.#####..#", "#........#", "##########",
 };
 
 int SquareOf(char c) {
     switch (c) {
-    case '.': return kSquareFloor;
-    case 'O': return kSquarePit;
-    case '<':
-    case '>': return kSquareStairs;
-    case 'D': return kSquareDoor;
-    case 'T': return kSquareTeleporter;
-    case 'F': return kSquareTrickWall;
-    default: return kSquareWall;
+        case '.':
+            return kSquareFloor;
+        case 'O':
+            return kSquarePit;
+        case '<':
+        case '>':
+            return kSquareStairs;
+        case 'D':
+            return kSquareDoor;
+        case 'T':
+            return kSquareTeleporter;
+        case 'F':
+            return kSquareTrickWall;
+        default:
+            return kSquareWall;
     }
 }
 
 template <size_t H>
-bool DrawMap(Dungeon* d, int map, const char* const (&rows)[H], int level, int xOffset, int yOffset,
-             int graphicsSet) {
+bool DrawMap(Dungeon* d, int map, const char* const (&rows)[H], int level, int xOffset, int yOffset, int graphicsSet) {
     const int width = int(std::string(rows[0]).size());
     const int height = int(H);
     if (!d->SetMapHeader(map, width, height, level, xOffset, yOffset, kSquareWall, graphicsSet)) return false;
@@ -135,10 +108,14 @@ void PackText(const char* text, uint16_t* out, unsigned* count, unsigned capacit
     unsigned n = 0;
     for (const char* p = text; *p && n < 250; ++p) {
         char c = *p;
-        if (c >= 'A' && c <= 'Z') codes[n++] = unsigned(c - 'A');
-        else if (c == ' ') codes[n++] = 26;
-        else if (c == '.') codes[n++] = 27;
-        else if (c == '\n') codes[n++] = 28;
+        if (c >= 'A' && c <= 'Z')
+            codes[n++] = unsigned(c - 'A');
+        else if (c == ' ')
+            codes[n++] = 26;
+        else if (c == '.')
+            codes[n++] = 27;
+        else if (c == '\n')
+            codes[n++] = 28;
     }
     codes[n++] = 31;
     while (n % 3) codes[n++] = 31;
@@ -301,7 +278,10 @@ Bytes BloodwychItems() {
 // Creatures file: a little-endian count, then 16-byte records (x, y at 0
 // and 1, level at 4, hit points little-endian at 8, type at 11).
 Bytes BloodwychCreatures() {
-    struct C { uint8_t x, y, level, type; uint16_t hp; };
+    struct C {
+        uint8_t x, y, level, type;
+        uint16_t hp;
+    };
     const C creatures[] = {{6, 5, 0, 2, 40}, {8, 20, 3, 4, 60}};
     Bytes f = {2, 0};
     for (const C& c : creatures) {
@@ -323,9 +303,8 @@ Bytes BloodwychSwitches() { return Bytes(128 * 4, 0); }
 
 bool WriteBloodwych(const char* runtimeDir) {
     const std::string dir = RuntimePath(runtimeDir, "vrkdata/bloodwych/dungeon/");
-    return WriteBytes(dir + "Bloodwych_Main.dat", BloodwychLevels()) &&
-           WriteBytes(dir + "MOD0.OB", BloodwychItems()) && WriteBytes(dir + "MOD0.CR", BloodwychCreatures()) &&
-           WriteBytes(dir + "BWY.BT", BloodwychSwitches());
+    return WriteBytes(dir + "Bloodwych_Main.dat", BloodwychLevels()) && WriteBytes(dir + "MOD0.OB", BloodwychItems()) &&
+           WriteBytes(dir + "MOD0.CR", BloodwychCreatures()) && WriteBytes(dir + "BWY.BT", BloodwychSwitches());
 }
 
 }  // namespace

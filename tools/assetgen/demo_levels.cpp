@@ -24,21 +24,10 @@ constexpr int kSide = 32;
 // 'K' and 'L' floors with the first and second monster (Eye of the
 // Beholder), 'C' a floor with a creature group (Lands of Lore).
 const char* const kPlan[] = {
-    "########################",
-    "#.K....#.......#.......#",
-    "#......#...L...|...T...#",
-    "#......-.......#.......#",
-    "#......#.......#########",
-    "####|###########.......#",
-    "#..............-...C...#",
-    "#.####.#######.#.......#",
-    "#.#..#.#.....#.#########",
-    "#.#..#.#..O..#.#.......#",
-    "#.#....#.....#.|...>...#",
-    "#.######.....#.#.......#",
-    "#......#######.#########",
-    "#..K...........#",
-    "################",
+    "########################", "#.K....#.......#.......#", "#......#...L...|...T...#", "#......-.......#.......#",
+    "#......#.......#########", "####|###########.......#", "#..............-...C...#", "#.####.#######.#.......#",
+    "#.#..#.#.....#.#########", "#.#..#.#..O..#.#.......#", "#.#....#.....#.|...>...#", "#.######.....#.#.......#",
+    "#......#######.#########", "#..K...........#",         "################",
 };
 constexpr int kPlanRows = int(sizeof kPlan / sizeof kPlan[0]);
 
@@ -67,22 +56,34 @@ void PutText(Bytes& f, size_t at, const char* text) {
 // The four wall codes (north, east, south, west) of a square.
 Bytes EobCodes(char c) {
     switch (c) {
-    case '#': return {1, 1, 1, 1};
-    case '|': return {3, 1, 3, 1};
-    case '-': return {1, 3, 1, 3};
-    case '>': return {23, 23, 23, 23};
-    case 'O': return {27, 27, 27, 27};
-    case 'T': return {52, 52, 52, 52};
-    default: return {0, 0, 0, 0};
+        case '#':
+            return {1, 1, 1, 1};
+        case '|':
+            return {3, 1, 3, 1};
+        case '-':
+            return {1, 3, 1, 3};
+        case '>':
+            return {23, 23, 23, 23};
+        case 'O':
+            return {27, 27, 27, 27};
+        case 'T':
+            return {52, 52, 52, 52};
+        default:
+            return {0, 0, 0, 0};
     }
 }
 Bytes LolCodes(char c) {
     switch (c) {
-    case 'C': return {68, 68, 0, 0};
-    case 'T': return {0, 0, 0, 0};  // no teleporter square in this game's rule
-    case '>': return {0, 23, 0, 0};
-    case 'O': return {27, 27, 0, 0};
-    default: return EobCodes(c);
+        case 'C':
+            return {68, 68, 0, 0};
+        case 'T':
+            return {0, 0, 0, 0};  // no teleporter square in this game's rule
+        case '>':
+            return {0, 23, 0, 0};
+        case 'O':
+            return {27, 27, 0, 0};
+        default:
+            return EobCodes(c);
     }
 }
 

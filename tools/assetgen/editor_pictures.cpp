@@ -25,8 +25,7 @@ uint32_t Pack(Rgb c) {
 Rgb Shade(Rgb c, int percent) { return {c.r * percent / 100, c.g * percent / 100, c.b * percent / 100}; }
 
 Rgb Mix(Rgb a, Rgb b, int percentB) {
-    return {a.r + (b.r - a.r) * percentB / 100, a.g + (b.g - a.g) * percentB / 100,
-            a.b + (b.b - a.b) * percentB / 100};
+    return {a.r + (b.r - a.r) * percentB / 100, a.g + (b.g - a.g) * percentB / 100, a.b + (b.b - a.b) * percentB / 100};
 }
 
 bool WriteBmp(GImage* image, const std::string& path) {
@@ -90,8 +89,7 @@ bool WriteArrow(const char* dir) {
     for (int y = 0; y < 16; y++)
         for (int x = 0; x < 16; x++) {
             if (!InArrow(x, y)) continue;
-            const bool rim = !InArrow(x - 1, y) || !InArrow(x + 1, y) || !InArrow(x, y - 1) ||
-                             !InArrow(x, y + 1);
+            const bool rim = !InArrow(x - 1, y) || !InArrow(x + 1, y) || !InArrow(x, y - 1) || !InArrow(x, y + 1);
             image.SetPixel(x, y, rim ? Pack({80, 80, 80}) : Pack({255, 255, 255}));
             image.SetPixel(16 + x, y, Pack({255, 255, 255}));
         }
@@ -175,62 +173,67 @@ void DrawTile(GImage& s, int index, const TileSet& set) {
     const Rgb black{0, 0, 0};
     const Rgb yellow{224, 224, 0};
     switch (index) {
-    case 0: Bricks(s, x0, set.wall); break;
-    case 1: Floor(s, x0, set.floor); break;
-    case 2:
-        Floor(s, x0, set.floor);
-        Box(s, x0, 2, 14, black);
-        Square(s, x0, 2, 13, Shade(set.floor, 60));
-        break;
-    case 3:
-        for (int step = 0; step < 4; step++)
-            s.FillRect(Pack(Mix(Shade(set.floor, 50), set.floor, step * 30)), x0, step * 4, x0 + 16, step * 4 + 4);
-        for (int step = 1; step < 4; step++) s.DrawLine(Pack(Shade(set.wall, 50)), x0, step * 4, x0 + 15, step * 4);
-        break;
-    case 4:
-        Floor(s, x0, set.floor);
-        Box(s, x0, 3, 13, Mix(set.wall, Rgb{140, 100, 60}, 60));
-        Square(s, x0, 3, 12, Shade(set.wall, 50));
-        break;
-    case 5:
-        Floor(s, x0, Rgb{20, 60, 200});
-        Square(s, x0, 2, 13, Rgb{90, 150, 255});
-        Square(s, x0, 5, 10, Rgb{180, 220, 255});
-        break;
-    case 6:
-        Bricks(s, x0, Mix(set.wall, yellow, 50));
-        break;
-    case 7:
-        for (int y = 0; y < 16; y += 4)
-            for (int x = 0; x < 16; x += 4)
-                s.FillRect(Pack(((x + y) / 4) % 2 ? Rgb{112, 48, 112} : Rgb{80, 32, 80}), x0 + x, y, x0 + x + 4, y + 4);
-        break;
-    case 8:
-        Bricks(s, x0, Mix(set.wall, Rgb{144, 144, 32}, 40));
-        break;
-    case 9:
-        Bricks(s, x0, Mix(set.wall, Rgb{208, 208, 96}, 50));
-        s.DrawLine(Pack(set.floor), x0 + 2, 8, x0 + 13, 8);
-        break;
-    case 10:
-        Box(s, x0, 0, 16, black);
-        Square(s, x0, 1, 14, yellow);
-        break;
-    case 11:
-        Floor(s, x0, set.floor);
-        Square(s, x0, 1, 14, Shade(set.floor, 40));
-        break;
-    case 12:
-        Floor(s, x0, set.floor);
-        Box(s, x0, 1, 14, Mix(set.floor, yellow, 70));
-        break;
-    case 13:
-        Floor(s, x0, Shade(set.floor, 55));
-        Square(s, x0, 0, 15, set.floor);
-        break;
-    default:
-        Box(s, x0, 0, 16, black);
-        break;
+        case 0:
+            Bricks(s, x0, set.wall);
+            break;
+        case 1:
+            Floor(s, x0, set.floor);
+            break;
+        case 2:
+            Floor(s, x0, set.floor);
+            Box(s, x0, 2, 14, black);
+            Square(s, x0, 2, 13, Shade(set.floor, 60));
+            break;
+        case 3:
+            for (int step = 0; step < 4; step++)
+                s.FillRect(Pack(Mix(Shade(set.floor, 50), set.floor, step * 30)), x0, step * 4, x0 + 16, step * 4 + 4);
+            for (int step = 1; step < 4; step++) s.DrawLine(Pack(Shade(set.wall, 50)), x0, step * 4, x0 + 15, step * 4);
+            break;
+        case 4:
+            Floor(s, x0, set.floor);
+            Box(s, x0, 3, 13, Mix(set.wall, Rgb{140, 100, 60}, 60));
+            Square(s, x0, 3, 12, Shade(set.wall, 50));
+            break;
+        case 5:
+            Floor(s, x0, Rgb{20, 60, 200});
+            Square(s, x0, 2, 13, Rgb{90, 150, 255});
+            Square(s, x0, 5, 10, Rgb{180, 220, 255});
+            break;
+        case 6:
+            Bricks(s, x0, Mix(set.wall, yellow, 50));
+            break;
+        case 7:
+            for (int y = 0; y < 16; y += 4)
+                for (int x = 0; x < 16; x += 4)
+                    s.FillRect(Pack(((x + y) / 4) % 2 ? Rgb{112, 48, 112} : Rgb{80, 32, 80}), x0 + x, y, x0 + x + 4,
+                               y + 4);
+            break;
+        case 8:
+            Bricks(s, x0, Mix(set.wall, Rgb{144, 144, 32}, 40));
+            break;
+        case 9:
+            Bricks(s, x0, Mix(set.wall, Rgb{208, 208, 96}, 50));
+            s.DrawLine(Pack(set.floor), x0 + 2, 8, x0 + 13, 8);
+            break;
+        case 10:
+            Box(s, x0, 0, 16, black);
+            Square(s, x0, 1, 14, yellow);
+            break;
+        case 11:
+            Floor(s, x0, set.floor);
+            Square(s, x0, 1, 14, Shade(set.floor, 40));
+            break;
+        case 12:
+            Floor(s, x0, set.floor);
+            Box(s, x0, 1, 14, Mix(set.floor, yellow, 70));
+            break;
+        case 13:
+            Floor(s, x0, Shade(set.floor, 55));
+            Square(s, x0, 0, 15, set.floor);
+            break;
+        default:
+            Box(s, x0, 0, 16, black);
+            break;
     }
 }
 

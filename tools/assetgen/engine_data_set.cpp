@@ -60,22 +60,22 @@ public:
                 const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
                 bool in = false, edge = false;
                 switch (shape) {
-                case Shape::Box:
-                    in = std::fabs(dx) < 0.42 && std::fabs(dy) < 0.42;
-                    edge = in && (std::fabs(dx) > 0.36 || std::fabs(dy) > 0.36);
-                    break;
-                case Shape::Disc:
-                    in = dx * dx + dy * dy < 0.18;
-                    edge = in && dx * dx + dy * dy > 0.13;
-                    break;
-                case Shape::Diamond:
-                    in = std::fabs(dx) + std::fabs(dy) < 0.46;
-                    edge = in && std::fabs(dx) + std::fabs(dy) > 0.38;
-                    break;
-                case Shape::Frame:  // fills the whole picture: walls, floors, panels
-                    in = true;
-                    edge = std::fabs(dx) > 0.45 || std::fabs(dy) > 0.45;
-                    break;
+                    case Shape::Box:
+                        in = std::fabs(dx) < 0.42 && std::fabs(dy) < 0.42;
+                        edge = in && (std::fabs(dx) > 0.36 || std::fabs(dy) > 0.36);
+                        break;
+                    case Shape::Disc:
+                        in = dx * dx + dy * dy < 0.18;
+                        edge = in && dx * dx + dy * dy > 0.13;
+                        break;
+                    case Shape::Diamond:
+                        in = std::fabs(dx) + std::fabs(dy) < 0.46;
+                        edge = in && std::fabs(dx) + std::fabs(dy) > 0.38;
+                        break;
+                    case Shape::Frame:  // fills the whole picture: walls, floors, panels
+                        in = true;
+                        edge = std::fabs(dx) > 0.45 || std::fabs(dy) > 0.45;
+                        break;
                 }
                 if (in) image.SetPixel(x, y, Pack(edge ? rim : c));
             }
@@ -175,21 +175,31 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"creature", {200, 40, 40}, Shape::Diamond},   {"champion", {230, 180, 120}, Shape::Disc},
-    {"voice", {0, 0, 0}, Shape::Box},               {"spell", {255, 140, 0}, Shape::Disc},
-    {"tileset", {110, 110, 120}, Shape::Frame},     {"door", {150, 100, 50}, Shape::Box},
-    {"doordeco", {200, 200, 60}, Shape::Diamond},   {"floordeco", {60, 160, 60}, Shape::Disc},
-    {"walldeco", {60, 120, 200}, Shape::Box},       {"partdeco", {240, 200, 170}, Shape::Diamond},
-    {"teleporter", {80, 160, 255}, Shape::Frame},   {"image", {40, 90, 160}, Shape::Frame},
-    {"weapon", {190, 190, 200}, Shape::Diamond},    {"clothing", {140, 80, 170}, Shape::Box},
-    {"scroll", {235, 225, 190}, Shape::Box},        {"potion", {40, 180, 180}, Shape::Disc},
-    {"chest", {120, 70, 30}, Shape::Box},           {"misc", {210, 170, 40}, Shape::Disc},
+    {"creature", {200, 40, 40}, Shape::Diamond},
+    {"champion", {230, 180, 120}, Shape::Disc},
+    {"voice", {0, 0, 0}, Shape::Box},
+    {"spell", {255, 140, 0}, Shape::Disc},
+    {"tileset", {110, 110, 120}, Shape::Frame},
+    {"door", {150, 100, 50}, Shape::Box},
+    {"doordeco", {200, 200, 60}, Shape::Diamond},
+    {"floordeco", {60, 160, 60}, Shape::Disc},
+    {"walldeco", {60, 120, 200}, Shape::Box},
+    {"partdeco", {240, 200, 170}, Shape::Diamond},
+    {"teleporter", {80, 160, 255}, Shape::Frame},
+    {"image", {40, 90, 160}, Shape::Frame},
+    {"weapon", {190, 190, 200}, Shape::Diamond},
+    {"clothing", {140, 80, 170}, Shape::Box},
+    {"scroll", {235, 225, 190}, Shape::Box},
+    {"potion", {40, 180, 180}, Shape::Disc},
+    {"chest", {120, 70, 30}, Shape::Box},
+    {"misc", {210, 170, 40}, Shape::Disc},
     {"generic", {210, 170, 40}, Shape::Disc},
 };
 
-const char* const kTilesetImages[] = {"wall1", "wall2", "wallpillar1", "walldoor1", "interwall1", "interdoor1",
-                                      "interdoorframe1", "floorpit", "pitwall1", "StairsUpFront1",
-                                      "StairsDownFront1", "floor", "roof1", "roof2", "pitopen", "floor_tw"};
+const char* const kTilesetImages[] = {"wall1",      "wall2",          "wallpillar1",      "walldoor1",
+                                      "interwall1", "interdoor1",     "interdoorframe1",  "floorpit",
+                                      "pitwall1",   "StairsUpFront1", "StairsDownFront1", "floor",
+                                      "roof1",      "roof2",          "pitopen",          "floor_tw"};
 
 // The files of row r, under the set the row names (column 3).
 void WriteRow(Writer& w, const Kind& k, const CsvTable& t, int r) {
@@ -219,7 +229,8 @@ void WriteRow(Writer& w, const Kind& k, const CsvTable& t, int r) {
         pics(base + folder + "/", {"front1", "side1"}, 32);
         sounds(base + folder + "/", {"shoot1", "explosion1"}, 30 + n);
     } else if (word == "tileset") {
-        for (const char* name : kTilesetImages) w.Picture(base + folder + "/" + name + ".bmp", 64, 64, k.colour, k.shape, n);
+        for (const char* name : kTilesetImages)
+            w.Picture(base + folder + "/" + name + ".bmp", 64, 64, k.colour, k.shape, n);
     } else if (word == "door") {
         pics(base + folder + "/", {"front"}, 64);
         sounds(base + folder + "/", {"close", "hit", "openup", "step"}, n);
@@ -315,8 +326,8 @@ void WriteFonts(Writer& w) {
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 3; ++x)
                     if (g.rows[y][x] == '#')
-                        image.FillRect(Pack({255, 255, 255}), left + x * cell, top + y * cell,
-                                       left + (x + 1) * cell, top + (y + 1) * cell);
+                        image.FillRect(Pack({255, 255, 255}), left + x * cell, top + y * cell, left + (x + 1) * cell,
+                                       top + (y + 1) * cell);
         }
         char name[64];
         std::snprintf(name, sizeof name, "vrkdata/master/font/large/char%02d.bmp", j);
@@ -353,15 +364,15 @@ void WriteFixedPictures(Writer& w) {
         Rgb colour;
     };
     const Orb orbs[] = {
-        {"Orb15Brown", {140, 90, 40}},  {"Orb50Cyan", {0, 220, 220}},  {"Orb90Dark", {40, 40, 50}},
-        {"Orb80Grey", {150, 150, 150}}, {"Orb10Red", {230, 30, 30}},   {"Orb77Grey", {110, 110, 110}},
-        {"Orb20Orange", {255, 140, 0}}, {"Orb60Blue", {40, 80, 240}},  {"Orb30Yellow", {240, 230, 40}},
+        {"Orb15Brown", {140, 90, 40}},  {"Orb50Cyan", {0, 220, 220}},    {"Orb90Dark", {40, 40, 50}},
+        {"Orb80Grey", {150, 150, 150}}, {"Orb10Red", {230, 30, 30}},     {"Orb77Grey", {110, 110, 110}},
+        {"Orb20Orange", {255, 140, 0}}, {"Orb60Blue", {40, 80, 240}},    {"Orb30Yellow", {240, 230, 40}},
         {"Orb40Green", {40, 200, 60}},  {"Orb70Purple", {150, 50, 200}}, {"Orb85DarkGrey", {70, 70, 70}},
     };
     for (const Orb& o : orbs)
         w.Picture(std::string("vrkdata/master/Particules/") + o.file + ".bmp", 32, 32, o.colour, Shape::Disc, 0);
-    const char* const pits[] = {"pit-closed", "pit-open", "pit-closed_hidden", "pit-open_hidden", "pit-illusionary",
-                                "pit-illusionary_hidden"};
+    const char* const pits[] = {"pit-closed",      "pit-open",        "pit-closed_hidden",
+                                "pit-open_hidden", "pit-illusionary", "pit-illusionary_hidden"};
     int i = 0;
     for (const char* p : pits)
         w.Picture(std::string("vrkdata/master/tilesets/test/") + p + ".bmp", 64, 64, {60, 60, 70}, Shape::Box, i++);
@@ -398,21 +409,44 @@ void WriteFixedPictures(Writer& w) {
 // two intro musics of slots 1 and 2, as WAV: the sound layer reads no MP3.
 void WriteEngineSounds(Writer& w) {
     const char* const single[] = {
-        "sounds/bumping.wav", "sounds/fall.wav", "Sounds/Weapons/Standard/Knock.wav",
-        "master/spells/Poison/Shoot1.wav", "master/spells/Poison/Explosion1.wav",
-        "master/sounds/Teleporter.wav", "master/items/sounds/GenericKnock.wav", "master/sounds/Switch.wav",
-        "master/sounds/Throw.wav", "master/spells/Spell1.wav",
-        "master/decorations/walls/Sounds/KeyActivation.wav", "master/decorations/walls/Sounds/GenericTrigger.wav",
-        "master/decorations/walls/Sounds/LeverTrigger.wav", "master/items/sounds/GenericTake.wav",
-        "master/tilesets/classic/WallOpen1.wav", "master/tilesets/classic/WallClose1.wav",
-        "master/tilesets/classic/PitOpen1.wav", "master/tilesets/classic/PitClose1.wav",
-        "master/sounds/PotionCreate01.wav", "master/sounds/PotionCreate02.wav", "master/sounds/eat.wav",
-        "master/sounds/drink.wav", "master/sounds/TestWarCry2.wav", "master/sounds/TestPunch3.wav",
-        "master/sounds/TestKick3.wav", "master/sounds/TestSwing1.wav", "master/sounds/TestChop2.wav",
-        "master/tilesets/classic/hit.wav", "master/sounds/TestFreeze.wav", "master/sounds/CoinSwitch.wav",
-        "master/sounds/Resurrect.wav", "bloodwych/sounds/metal.wav", "bloodwych/sounds/switch.wav",
-        "bloodwych/sounds/restore.wav", "master/sounds/hits/mf1.wav", "master/sounds/hits/mf2.wav",
-        "master/sounds/hits/mf3.wav", "master/sounds/Locked.wav",
+        "sounds/bumping.wav",
+        "sounds/fall.wav",
+        "Sounds/Weapons/Standard/Knock.wav",
+        "master/spells/Poison/Shoot1.wav",
+        "master/spells/Poison/Explosion1.wav",
+        "master/sounds/Teleporter.wav",
+        "master/items/sounds/GenericKnock.wav",
+        "master/sounds/Switch.wav",
+        "master/sounds/Throw.wav",
+        "master/spells/Spell1.wav",
+        "master/decorations/walls/Sounds/KeyActivation.wav",
+        "master/decorations/walls/Sounds/GenericTrigger.wav",
+        "master/decorations/walls/Sounds/LeverTrigger.wav",
+        "master/items/sounds/GenericTake.wav",
+        "master/tilesets/classic/WallOpen1.wav",
+        "master/tilesets/classic/WallClose1.wav",
+        "master/tilesets/classic/PitOpen1.wav",
+        "master/tilesets/classic/PitClose1.wav",
+        "master/sounds/PotionCreate01.wav",
+        "master/sounds/PotionCreate02.wav",
+        "master/sounds/eat.wav",
+        "master/sounds/drink.wav",
+        "master/sounds/TestWarCry2.wav",
+        "master/sounds/TestPunch3.wav",
+        "master/sounds/TestKick3.wav",
+        "master/sounds/TestSwing1.wav",
+        "master/sounds/TestChop2.wav",
+        "master/tilesets/classic/hit.wav",
+        "master/sounds/TestFreeze.wav",
+        "master/sounds/CoinSwitch.wav",
+        "master/sounds/Resurrect.wav",
+        "bloodwych/sounds/metal.wav",
+        "bloodwych/sounds/switch.wav",
+        "bloodwych/sounds/restore.wav",
+        "master/sounds/hits/mf1.wav",
+        "master/sounds/hits/mf2.wav",
+        "master/sounds/hits/mf3.wav",
+        "master/sounds/Locked.wav",
     };
     int pitch = 0;
     for (const char* f : single) w.Sound(std::string("vrkdata/") + f, pitch++);
@@ -424,8 +458,8 @@ void WriteEngineSounds(Writer& w) {
     };
     const Run runs[] = {
         {"Sounds/Weapons/Standard/Knock%02d.wav", 1, 5},   {"master/spells/Fireball/Shootx%d.wav", 1, 3},
-        {"Sounds/Combat/Swing/Attack%d.wav", 0, 6},         {"Sounds/Creatures/Demon/GetHit%d.wav", 1, 6},
-        {"Sounds/Defense/MetalHard/GetHit%d.wav", 1, 8},    {"master/Sounds/Step/StoneStepMed%d.wav", 1, 4},
+        {"Sounds/Combat/Swing/Attack%d.wav", 0, 6},        {"Sounds/Creatures/Demon/GetHit%d.wav", 1, 6},
+        {"Sounds/Defense/MetalHard/GetHit%d.wav", 1, 8},   {"master/Sounds/Step/StoneStepMed%d.wav", 1, 4},
         {"master/Sounds/Step/StoneStepLight%d.wav", 1, 4},
     };
     for (const Run& r : runs)

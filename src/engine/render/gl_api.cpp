@@ -12,10 +12,8 @@ namespace {
 
 // freeglut is only called once the process's GLUT initialisation found a
 // display.
-void* RealGetProcAddress(const char* name)
-{
-    if (name == nullptr || !EnsureGlutInit())
-        return nullptr;
+void* RealGetProcAddress(const char* name) {
+    if (name == nullptr || !EnsureGlutInit()) return nullptr;
     return reinterpret_cast<void*>(glutGetProcAddress(name));
 }
 
@@ -61,19 +59,12 @@ const VRKGLApi kReal = {
 
 std::atomic<const VRKGLApi*> g_api{&kReal};
 
-} // namespace
+}  // namespace
 
-const VRKGLApi& VRKGL()
-{
-    return *g_api.load(std::memory_order_acquire);
-}
+const VRKGLApi& VRKGL() { return *g_api.load(std::memory_order_acquire); }
 
-const VRKGLApi* VRKGL_Install(const VRKGLApi* api)
-{
+const VRKGLApi* VRKGL_Install(const VRKGLApi* api) {
     return g_api.exchange(api != nullptr ? api : &kReal, std::memory_order_acq_rel);
 }
 
-const VRKGLApi& VRKGL_Real()
-{
-    return kReal;
-}
+const VRKGLApi& VRKGL_Real() { return kReal; }

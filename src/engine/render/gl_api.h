@@ -10,8 +10,8 @@ struct VRKGLApi {
     // Textures.
     void (*BindTexture)(GLenum target, GLuint id);
     void (*GenTextures)(GLsizei n, GLuint* ids);
-    void (*TexImage2D)(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-                       GLint border, GLenum format, GLenum type, const void* pixels);
+    void (*TexImage2D)(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                       GLenum format, GLenum type, const void* pixels);
     void (*TexParameteri)(GLenum target, GLenum name, GLint value);
     void (*PixelStorei)(GLenum name, GLint value);
     // State.
@@ -25,8 +25,7 @@ struct VRKGLApi {
     void (*ClearColor)(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
     void (*Clear)(GLbitfield mask);
     void (*Flush)();
-    void (*ReadPixels)(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
-                       void* pixels);
+    void (*ReadPixels)(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels);
     // Matrices.
     void (*MatrixMode)(GLenum mode);
     void (*LoadIdentity)();
@@ -36,9 +35,9 @@ struct VRKGLApi {
     void (*Rotatef)(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
     void (*Scalef)(GLfloat x, GLfloat y, GLfloat z);
     void (*Ortho)(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble nearZ, GLdouble farZ);
-    void (*Perspective)(GLdouble fovy, GLdouble aspect, GLdouble nearZ, GLdouble farZ);   // gluPerspective
+    void (*Perspective)(GLdouble fovy, GLdouble aspect, GLdouble nearZ, GLdouble farZ);  // gluPerspective
     void (*LookAt)(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux,
-                   GLdouble uy, GLdouble uz);                                             // gluLookAt
+                   GLdouble uy, GLdouble uz);  // gluLookAt
     // Immediate mode.
     void (*Begin)(GLenum mode);
     void (*End)();

@@ -22,30 +22,24 @@ struct QueueState {
     char lastLoaded[1024] = {};
 };
 
-QueueState& State()
-{
+QueueState& State() {
     static QueueState state;
     return state;
 }
 
-void Release(GraphicsRequest* request)
-{
-    if (request->path != nullptr)
-        ZReleaseMem(request->path);
+void Release(GraphicsRequest* request) {
+    if (request->path != nullptr) ZReleaseMem(request->path);
     request->path = nullptr;
     request->pathLength = 0;
     ZReleaseMem(request);
 }
 
-} // namespace
+}  // namespace
 
-bool GraphicsQueue_Add(const char* path, int id, int reserved, int priority, bool mask)
-{
-    if (path == nullptr)
-        return false;
+bool GraphicsQueue_Add(const char* path, int id, int reserved, int priority, bool mask) {
+    if (path == nullptr) return false;
     auto* request = static_cast<GraphicsRequest*>(ZRequestMem(1, static_cast<int>(sizeof(GraphicsRequest))));
-    if (request == nullptr)
-        return false;
+    if (request == nullptr) return false;
     request->path = ZStrDup(path);
     if (request->path == nullptr) {
         Release(request);
@@ -65,8 +59,8 @@ bool GraphicsQueue_Add(const char* path, int id, int reserved, int priority, boo
         int waiting = q.requests.Count();
         guard.unlock();
         if (refused == 1)
-            LogWarning("GraphicsQueue : %d requests wait, (%s) -> %d refused; later refusals are only counted",
-                       waiting, path, id);
+            LogWarning("GraphicsQueue : %d requests wait, (%s) -> %d refused; later refusals are only counted", waiting,
+                       path, id);
         Release(request);
         return false;
     }
@@ -75,16 +69,14 @@ bool GraphicsQueue_Add(const char* path, int id, int reserved, int priority, boo
     return true;
 }
 
-int GraphicsQueue_Load(int n)
-{
+int GraphicsQueue_Load(int n) {
     QueueState& q = State();
     int done = 0;
     for (int i = 0; i < n; ++i) {
         GraphicsRequest* request = nullptr;
         {
             std::lock_guard<std::mutex> guard(q.lock);
-            if (!q.pending)
-                break;
+            if (!q.pending) break;
             request = static_cast<GraphicsRequest*>(q.requests.Pop());
             if (request != nullptr && request->path != nullptr)
                 std::snprintf(q.lastLoaded, sizeof q.lastLoaded, "%s", request->path);
@@ -97,8 +89,7 @@ int GraphicsQueue_Load(int n)
                 ++done;
             }
             std::lock_guard<std::mutex> guard(q.lock);
-            if (request->path != nullptr)
-                ++q.loaded;
+            if (request->path != nullptr) ++q.loaded;
             Release(request);
         }
         // The emptiness test and the clearing share the lock with Add, so
@@ -112,45 +103,35 @@ int GraphicsQueue_Load(int n)
     return done;
 }
 
-int GraphicsQueue_LoadAll()
-{
-    return GraphicsQueue_Load(GraphicsQueue_Count());
-}
+int GraphicsQueue_LoadAll() { return GraphicsQueue_Load(GraphicsQueue_Count()); }
 
-int GraphicsQueue_Count()
-{
+int GraphicsQueue_Count() {
     std::lock_guard<std::mutex> guard(State().lock);
     return State().requests.Count();
 }
 
-bool GraphicsQueue_IsPending()
-{
+bool GraphicsQueue_IsPending() {
     std::lock_guard<std::mutex> guard(State().lock);
     return State().pending;
 }
 
-int GraphicsQueue_AddedCount()
-{
+int GraphicsQueue_AddedCount() {
     std::lock_guard<std::mutex> guard(State().lock);
     return State().added;
 }
 
-int GraphicsQueue_LoadedCount()
-{
+int GraphicsQueue_LoadedCount() {
     std::lock_guard<std::mutex> guard(State().lock);
     return State().loaded;
 }
 
-int GraphicsQueue_RefusedCount()
-{
+int GraphicsQueue_RefusedCount() {
     std::lock_guard<std::mutex> guard(State().lock);
     return State().refused;
 }
 
-void GraphicsQueue_LastLoadedPath(char* out, int size)
-{
-    if (out == nullptr || size <= 0)
-        return;
+void GraphicsQueue_LastLoadedPath(char* out, int size) {
+    if (out == nullptr || size <= 0) return;
     std::lock_guard<std::mutex> guard(State().lock);
     std::snprintf(out, static_cast<size_t>(size), "%s", State().lastLoaded);
 }

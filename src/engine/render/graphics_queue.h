@@ -7,11 +7,11 @@
 #include <cstdint>
 
 struct GraphicsRequest {
-    char* path = nullptr;   // ZMEM copy, owned by the request
-    int pathLength = 0;     // including the terminating zero
+    char* path = nullptr;  // ZMEM copy, owned by the request
+    int pathLength = 0;    // including the terminating zero
     int textureId = 0;
     int reserved = 0;
-    int priority = 0;       // kept and traced, never used for ordering
+    int priority = 0;  // kept and traced, never used for ordering
     uint8_t mask = 0;
 };
 

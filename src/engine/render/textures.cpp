@@ -16,51 +16,35 @@ TextureSizeTable TextureHeights;
 
 namespace {
 
-bool InIdRange(int id)
-{
-    return id >= 0 && id < kTextureIdCount;
-}
+bool InIdRange(int id) { return id >= 0 && id < kTextureIdCount; }
 
 // The stored width: the picture's width times the double 1.3, truncated
 // (with a float factor, widths such as 90 would come out one short).
-int StoredWidth(uint32_t width)
-{
-    return static_cast<int>(static_cast<double>(width) * 1.3);
-}
+int StoredWidth(uint32_t width) { return static_cast<int>(static_cast<double>(width) * 1.3); }
 
-} // namespace
+}  // namespace
 
-int ClampTextureId(int id)
-{
-    return id >= kTextureIdCount ? kTextureIdCount - 1 : id;
-}
+int ClampTextureId(int id) { return id >= kTextureIdCount ? kTextureIdCount - 1 : id; }
 
-int TextureSizeTable::operator[](int id) const
-{
+int TextureSizeTable::operator[](int id) const {
     return InIdRange(id) ? values_[id].load(std::memory_order_relaxed) : 0;
 }
 
-void TextureSizeTable::Set(int id, int value)
-{
-    if (InIdRange(id))
-        values_[id].store(value, std::memory_order_relaxed);
+void TextureSizeTable::Set(int id, int value) {
+    if (InIdRange(id)) values_[id].store(value, std::memory_order_relaxed);
 }
 
-void TextureSizeTable::Clear()
-{
-    for (std::atomic<int>& v : values_)
-        v.store(0, std::memory_order_relaxed);
+void TextureSizeTable::Clear() {
+    for (std::atomic<int>& v : values_) v.store(0, std::memory_order_relaxed);
 }
 
-void UploadTextureImage(GImage* picture, int id, bool mask)
-{
-    if (!InIdRange(id) || !ZIsValidPointer(picture) || !picture->IsValid())
-        return;
+void UploadTextureImage(GImage* picture, int id, bool mask) {
+    if (!InIdRange(id) || !ZIsValidPointer(picture) || !picture->IsValid()) return;
     const uint32_t w = picture->GetWidth(), h = picture->GetHeight();
     uint8_t* pixels = picture->GetPixels();
     const size_t count = static_cast<size_t>(w) * h;
-    uint8_t* plane = count > 0 && count <= 0x7FFFFFFF ? static_cast<uint8_t*>(ZRequestMem(static_cast<int>(count), 1))
-                                                      : nullptr;
+    uint8_t* plane =
+        count > 0 && count <= 0x7FFFFFFF ? static_cast<uint8_t*>(ZRequestMem(static_cast<int>(count), 1)) : nullptr;
     if (plane != nullptr && pixels != nullptr) {
         for (size_t i = 0; i < count; ++i) {
             uint8_t* p = pixels + i * 3;
@@ -87,12 +71,10 @@ void UploadTextureImage(GImage* picture, int id, bool mask)
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    if (plane != nullptr)
-        ZReleaseMem(plane);
+    if (plane != nullptr) ZReleaseMem(plane);
 }
 
-bool LoadTextureFile(const char* path, int id, bool mask)
-{
+bool LoadTextureFile(const char* path, int id, bool mask) {
     const char* shown = path != nullptr ? path : "(null)";
     bool ok = false;
     GImage* picture = nullptr;
@@ -116,8 +98,7 @@ bool LoadTextureFile(const char* path, int id, bool mask)
     return ok;
 }
 
-void EncodeNormalAsColour(float* v)
-{
+void EncodeNormalAsColour(float* v) {
     float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     for (int i = 0; i < 3; ++i) {
         float c = length > 0.0f ? v[i] / length : 0.0f;
@@ -125,18 +106,14 @@ void EncodeNormalAsColour(float* v)
     }
 }
 
-bool BuildNormalisationCubeMap(int size, GLuint* id)
-{
-    if (size <= 0 || static_cast<int64_t>(size) * size * 3 > 0x7FFFFFFF)
-        return false;
+bool BuildNormalisationCubeMap(int size, GLuint* id) {
+    if (size <= 0 || static_cast<int64_t>(size) * size * 3 > 0x7FFFFFFF) return false;
     uint8_t* texels = static_cast<uint8_t*>(ZRequestMem(size * size * 3, 1));
-    if (texels == nullptr)
-        return false;
+    if (texels == nullptr) return false;
     const VRKGLApi& gl = VRKGL();
     GLuint name = 0;
     gl.GenTextures(1, &name);
-    if (id != nullptr)
-        *id = name;
+    if (id != nullptr) *id = name;
     gl.BindTexture(GL_TEXTURE_CUBE_MAP, name);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
@@ -153,23 +130,33 @@ bool BuildNormalisationCubeMap(int size, GLuint* id)
                 float b = static_cast<float>(j) + 0.5f - h;
                 float v[3];
                 switch (face) {
-                case 0: v[0] = h, v[1] = a, v[2] = -b; break;
-                case 1: v[0] = -h, v[1] = a, v[2] = b; break;
-                case 2: v[0] = b, v[1] = -h, v[2] = a; break;
-                case 3: v[0] = b, v[1] = h, v[2] = -a; break;
-                case 4: v[0] = b, v[1] = a, v[2] = h; break;
-                default: v[0] = -b, v[1] = a, v[2] = -h; break;
+                    case 0:
+                        v[0] = h, v[1] = a, v[2] = -b;
+                        break;
+                    case 1:
+                        v[0] = -h, v[1] = a, v[2] = b;
+                        break;
+                    case 2:
+                        v[0] = b, v[1] = -h, v[2] = a;
+                        break;
+                    case 3:
+                        v[0] = b, v[1] = h, v[2] = -a;
+                        break;
+                    case 4:
+                        v[0] = b, v[1] = a, v[2] = h;
+                        break;
+                    default:
+                        v[0] = -b, v[1] = a, v[2] = -h;
+                        break;
                 }
                 EncodeNormalAsColour(v);
-                for (int k = 0; k < 3; ++k)
-                    *out++ = static_cast<uint8_t>(v[k] * 255.0f);
+                for (int k = 0; k < 3; ++k) *out++ = static_cast<uint8_t>(v[k] * 255.0f);
             }
         if (face == 0) {
             ZFile text;
             const uint8_t* p = texels;
             for (int i = 0; i < size; ++i) {
-                for (int j = 0; j < size; ++j, p += 3)
-                    ZFilePrintf(&text, "%02X %02X %02X |", p[0], p[1], p[2]);
+                for (int j = 0; j < size; ++j, p += 3) ZFilePrintf(&text, "%02X %02X %02X |", p[0], p[1], p[2]);
                 ZFilePrintf(&text, "\n");
             }
             text.Finish();
@@ -186,13 +173,9 @@ bool BuildNormalisationCubeMap(int size, GLuint* id)
     return true;
 }
 
-float Distance2D(float x1, float y1, float x2, float y2)
-{
+float Distance2D(float x1, float y1, float x2, float y2) {
     float dx = x2 - x1, dy = y2 - y1;
     return std::sqrt(dx * dx + dy * dy);
 }
 
-float RandomUnit()
-{
-    return static_cast<float>(std::rand() % 1001) / 1000.0f;
-}
+float RandomUnit() { return static_cast<float>(std::rand() % 1001) / 1000.0f; }

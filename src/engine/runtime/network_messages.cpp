@@ -94,8 +94,7 @@ void ParseText(const char* s, NetworkMessage* m) {
     // first white space (a leading blank gives an empty text).
     m->kind = kNetMsgText;
     int n = 0;
-    for (const char* p = s + 3; *p != '\0' && !std::isspace(static_cast<unsigned char>(*p)) &&
-                                n < kNetworkChunkSize;
+    for (const char* p = s + 3; *p != '\0' && !std::isspace(static_cast<unsigned char>(*p)) && n < kNetworkChunkSize;
          ++p)
         m->szText[n++] = *p;
     m->szText[n] = '\0';
@@ -271,16 +270,27 @@ bool Network_ParseMessage(const char* chunk, size_t length, NetworkMessage* out)
     if (s[0] != '[') return false;
     switch (s[1]) {
         case 'Z':
-            if (s[2] == 'X') out->kind = kNetMsgRunStop;
-            else if (s[2] == 'S') out->kind = kNetMsgRunStart;
-            else if (s[2] == 'U') out->kind = kNetMsgReserved;
-            else if (s[2] == 'M') ParseText(s, out);
+            if (s[2] == 'X')
+                out->kind = kNetMsgRunStop;
+            else if (s[2] == 'S')
+                out->kind = kNetMsgRunStart;
+            else if (s[2] == 'U')
+                out->kind = kNetMsgReserved;
+            else if (s[2] == 'M')
+                ParseText(s, out);
             out->bWhole = out->kind != kNetMsgNone;
             break;
-        case 'P': ParsePlayer(s, out); break;
-        case 'M': ParseSpell(s, out); break;
-        case 'C': ParseCreature(s, out); break;
-        default: break;
+        case 'P':
+            ParsePlayer(s, out);
+            break;
+        case 'M':
+            ParseSpell(s, out);
+            break;
+        case 'C':
+            ParseCreature(s, out);
+            break;
+        default:
+            break;
     }
     return out->kind != kNetMsgNone;
 }
@@ -312,7 +322,8 @@ bool Network_ApplyMessage(const NetworkMessage& m, VRKEngine* engine, const char
             std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
             return ApplySpell(m, engine);
         }
-        default: return false;  // creature messages are read, not used; reserved ones ignored
+        default:
+            return false;  // creature messages are read, not used; reserved ones ignored
     }
 }
 

@@ -55,14 +55,14 @@ char Network_GetPutChar();
 // ---- received messages
 
 enum NetworkMessageKind {
-    kNetMsgNone = 0,    // not a message: ignored
-    kNetMsgRunStop,     // "[ZX"
-    kNetMsgRunStart,    // "[ZS"
-    kNetMsgReserved,    // "[ZU": accepted and ignored
-    kNetMsgText,        // "[ZM..."
-    kNetMsgPlayer,      // "[P..."
-    kNetMsgSpell,       // "[M..."
-    kNetMsgCreature,    // "[C..."
+    kNetMsgNone = 0,  // not a message: ignored
+    kNetMsgRunStop,   // "[ZX"
+    kNetMsgRunStart,  // "[ZS"
+    kNetMsgReserved,  // "[ZU": accepted and ignored
+    kNetMsgText,      // "[ZM..."
+    kNetMsgPlayer,    // "[P..."
+    kNetMsgSpell,     // "[M..."
+    kNetMsgCreature,  // "[C..."
 };
 
 struct NetworkMessage {

@@ -239,8 +239,8 @@ namespace {
 // Connects info to host:port trying every address of the lookup in order,
 // then sends the first text (length bytes). tag names the log lines, short
 // the "[%s]" of the error-stream lines. 0 connected, 1 failed.
-int ConnectSocket(xNetInfo* info, int port, const char* host, const char* tag, const char* shortTag,
-                  const char* first, int length) {
+int ConnectSocket(xNetInfo* info, int port, const char* host, const char* tag, const char* shortTag, const char* first,
+                  int length) {
     xNetInfo_Init(info);
     if (int r = Net_Startup(&info->wsaData); r != 0) {
         LogColor(0, 12, 0, "Network[%s]/WSAStartup failed with error: %d\n", tag, r);
@@ -253,8 +253,7 @@ int ConnectSocket(xNetInfo* info, int port, const char* host, const char* tag, c
     char service[16];
     std::snprintf(service, sizeof(service), "%d", port);
     const char* node = host != nullptr ? host : "";
-    LogColor(0, 10, 6, "Network[%s]/getaddrinfo(%s, %s, &xNetInfo->hints, &xNetInfo->result);\n", tag,
-             node, service);
+    LogColor(0, 10, 6, "Network[%s]/getaddrinfo(%s, %s, &xNetInfo->hints, &xNetInfo->result);\n", tag, node, service);
     if (int r = Net_GetAddrInfo(node, service, &info->hints, &info->xResult); r != 0) {
         LogColor(0, 12, 0, "Network[%s]/getaddrinfo failed with error: %d\n", tag, r);
         info->xResult = nullptr;
@@ -306,8 +305,10 @@ int DrainConnection(xNetInfo* info, const char* tag) {
     for (;;) {
         const long got = Net_Recv(s, info->recvbuf, info->recvbuflen, 0);
         if (got > 0) continue;
-        if (got == 0) LogColor(0, 10, 6, "Network[%s]/Connection closed\n", tag);
-        else LogColor(0, 12, 0, "Network[%s]/recv failed with error: %d\n", tag, Net_LastError());
+        if (got == 0)
+            LogColor(0, 10, 6, "Network[%s]/Connection closed\n", tag);
+        else
+            LogColor(0, 12, 0, "Network[%s]/recv failed with error: %d\n", tag, Net_LastError());
         break;
     }
     Net_CloseSocket(s);
@@ -416,12 +417,10 @@ void Network_RunClient(int port) {
     if (state.bHost) {
         const int index = (port - kNetworkFirstPort) / 2;
         target = index == 1 ? lines[2] : lines[1];
-        LogColor(0, 10, 6, "Network[RunLoopClient]/TARGET = %s to be used for Client @ port %d\n", target,
-                 port);
+        LogColor(0, 10, 6, "Network[RunLoopClient]/TARGET = %s to be used for Client @ port %d\n", target, port);
     } else if (state.bClient) {
         target = lines[0];
-        LogColor(0, 10, 6, "Network[RunLoopClient]/TARGET = %s to be used for Host @ port %d\n", target,
-                 port);
+        LogColor(0, 10, 6, "Network[RunLoopClient]/TARGET = %s to be used for Host @ port %d\n", target, port);
     }
     int rc;
     do {
@@ -497,8 +496,10 @@ namespace {
 // (messages in the style of tag, or plain for the socket test).
 int AcceptOnePeer(const char* prefix, bool toStdout) {
     auto fail = [&](const char* what, long error) {
-        if (toStdout) std::printf("%s failed with error: %ld\n", what, error);
-        else LogColor(0, 12, 0, "%s%s failed with error: %ld\n", prefix, what, error);
+        if (toStdout)
+            std::printf("%s failed with error: %ld\n", what, error);
+        else
+            LogColor(0, 12, 0, "%s%s failed with error: %ld\n", prefix, what, error);
         return -1;
     };
     NetStartupData wsa{};
@@ -520,8 +521,10 @@ int AcceptOnePeer(const char* prefix, bool toStdout) {
         return fail("bind", Net_LastError());
     }
     Net_FreeAddrInfo(result);
-    if (toStdout) std::printf("Server listening to port %d.\n", kNetworkFirstPort);
-    else std::printf("Client listening to port %d.\n", kNetworkFirstPort);
+    if (toStdout)
+        std::printf("Server listening to port %d.\n", kNetworkFirstPort);
+    else
+        std::printf("Client listening to port %d.\n", kNetworkFirstPort);
     if (Net_Listen(listener, SOMAXCONN) != 0) {
         Net_CloseSocket(listener);
         return fail("listen", Net_LastError());
@@ -561,7 +564,8 @@ int EchoPeer(int peer, bool toStdout, const char* prefix) {
     for (;;) {
         const long got = Net_Recv(peer, chunk, kNetworkChunkSize, 0);
         if (got > 0) {
-            if (toStdout) std::printf("Bytes received: %ld\n", got);
+            if (toStdout)
+                std::printf("Bytes received: %ld\n", got);
             else if (NetworkKeyHandler key = g_keyHandler.load())
                 key(static_cast<unsigned char>(chunk[0]), 0, 0);
             const long sent = Net_Send(peer, chunk, int(got), 0);

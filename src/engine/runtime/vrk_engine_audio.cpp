@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <bitset>
-#include <string>
-#include <vector>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "core/sys_services.h"
@@ -44,7 +44,7 @@ constexpr int kCentredPan = 128;
 constexpr int kFileNameSize = 1024;
 
 // Gain by whole tiles of distance.
-constexpr double kDistanceGain[20] = {1.5, 1.1,  0.9,  0.8,  0.7,  0.6,   0.5,  0.4,  0.3,   0.25,
+constexpr double kDistanceGain[20] = {1.5, 1.1,  0.9, 0.8,  0.7,  0.6,  0.5,  0.4,  0.3,   0.25,
                                       0.2, 0.15, 0.1, 0.05, 0.04, 0.03, 0.02, 0.01, 0.005, 0.002};
 
 VRKAudioService g_defaultService;
@@ -75,8 +75,7 @@ void SetLastFileName(const char* path) {
 // Raises the last slot to slot; it never falls.
 void RaiseLastSlot(int slot) {
     int last = g_lastSlot.load();
-    while (slot > last && !g_lastSlot.compare_exchange_weak(last, slot)) {
-    }
+    while (slot > last && !g_lastSlot.compare_exchange_weak(last, slot)) {}
 }
 
 // The world's backend: loads and positional plays of the engine's objects.
@@ -248,8 +247,7 @@ bool AudioSystem_IsTableSlot(int slot) {
 
 int AudioSystem_GetNextSlot() {
     int slot = g_lastSlot.load() + 1;
-    while (AudioSystem_IsTableSlot(slot) || (slot >= kVRKAttackSoundSlots && slot <= kVRKAttackSoundSlotsEnd))
-        ++slot;
+    while (AudioSystem_IsTableSlot(slot) || (slot >= kVRKAttackSoundSlots && slot <= kVRKAttackSoundSlotsEnd)) ++slot;
     return slot;
 }
 

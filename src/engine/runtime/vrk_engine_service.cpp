@@ -36,11 +36,16 @@ bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 Dungeon* NewReader(int dataSet) {
     switch (dataSet) {
-        case 2: return new (std::nothrow) DM2Dungeon();
-        case 3: return new (std::nothrow) EobDungeon();
-        case 4: return new (std::nothrow) LolDungeon();
-        case 5: return new (std::nothrow) BloodwychDungeon();
-        default: return new (std::nothrow) DM1Dungeon();
+        case 2:
+            return new (std::nothrow) DM2Dungeon();
+        case 3:
+            return new (std::nothrow) EobDungeon();
+        case 4:
+            return new (std::nothrow) LolDungeon();
+        case 5:
+            return new (std::nothrow) BloodwychDungeon();
+        default:
+            return new (std::nothrow) DM1Dungeon();
     }
 }
 
@@ -49,8 +54,10 @@ void LoadBloodwychFile(BloodwychDungeon* bw, const char* label, const char* path
     LogColor(0, 15, 0, label, path);
     ZFile file;
     file.Open(path, true);
-    if (creatures) bw->LoadCreatures(&file);
-    else bw->LoadItems(&file);
+    if (creatures)
+        bw->LoadCreatures(&file);
+    else
+        bw->LoadItems(&file);
 }
 
 // The engine map size of dungeon map m, border included: the planes the
@@ -87,13 +94,20 @@ VRKRunParameters& VRK_RunParameters() {
 
 const char* VRK_DataSetDungeonPath(int dataSet, const char* iniDungeon) {
     switch (dataSet) {
-        case 0: return GameDataPath(10, 3, 0);
-        case 1: return GameDataPath(10, 3, 3);
-        case 2: return GameDataPath(13, 3, 4);
-        case 3: return kBeholderDungeon;
-        case 4: return GameDataPath(34, 3, 19);
-        case 5: return kBloodwychDungeon;
-        default: return iniDungeon != nullptr ? iniDungeon : "";
+        case 0:
+            return GameDataPath(10, 3, 0);
+        case 1:
+            return GameDataPath(10, 3, 3);
+        case 2:
+            return GameDataPath(13, 3, 4);
+        case 3:
+            return kBeholderDungeon;
+        case 4:
+            return GameDataPath(34, 3, 19);
+        case 5:
+            return kBloodwychDungeon;
+        default:
+            return iniDungeon != nullptr ? iniDungeon : "";
     }
 }
 
@@ -108,7 +122,9 @@ VRKStartPosition VRK_StartFromWord(uint16_t w) {
 
 VRKStartPosition VRK_ResolveStart(uint16_t word, int dataSet, int startX, int startY, int startMap) {
     VRKStartPosition s = VRK_StartFromWord(word);
-    struct Fixed { int set, x, y, map; };
+    struct Fixed {
+        int set, x, y, map;
+    };
     static const Fixed kFixed[] = {{0, 9, 5, 0}, {-1, 9, 5, 0}, {1, 23, 19, 4}, {3, 11, 16, 0}, {4, 14, 18, 0}};
     for (const Fixed& f : kFixed)
         if (f.set == dataSet) {

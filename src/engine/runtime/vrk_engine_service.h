@@ -11,10 +11,10 @@ class VRKObject;
 
 // Run parameters (set by the service start, read by the run loops).
 struct VRKRunParameters {
-    float fTickScale = 1.0f;     // 250 / tick period
-    int32_t iStatsPeriod = 25;   // the tick period after the start
+    float fTickScale = 1.0f;    // 250 / tick period
+    int32_t iStatsPeriod = 25;  // the tick period after the start
     float fMoveStep = 0.5f;
-    float fTurnStep = 1.5f;      // 3 x move step
+    float fTurnStep = 1.5f;  // 3 x move step
 };
 VRKRunParameters& VRK_RunParameters();
 

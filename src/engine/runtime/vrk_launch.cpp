@@ -156,8 +156,8 @@ void VRKEngine_LoadCreatureTables() {
                 VRKCreatureDef* def = GetCreatureDef(id, set);
                 if (def == nullptr) {
                     if (badIds.Take())
-                        LogWarning("creatures.csv row %d: creature id %d is outside 0..%d; the row is skipped.", row, id,
-                                   kVRKCreatureRows - 1);
+                        LogWarning("creatures.csv row %d: creature id %d is outside 0..%d; the row is skipped.", row,
+                                   id, kVRKCreatureRows - 1);
                     continue;
                 }
                 def->iHitPointsBase = hpBase;
@@ -171,8 +171,7 @@ void VRKEngine_LoadCreatureTables() {
     int slot = kFirstAttackSoundSlot;
     for (int n = 0; n < kCreatureRows; ++n) {
         VRKCreatureDef* def = GetCreatureDef(n, 0);
-        if (def == nullptr || def->szSetName == nullptr || def->szName == nullptr || def->szFolder == nullptr)
-            continue;
+        if (def == nullptr || def->szSetName == nullptr || def->szName == nullptr || def->szFolder == nullptr) continue;
         const std::string dir = std::string("vrkdata/") + def->szSetName + "/" + def->szFolder;
         CsvTable table;
         if (!table.Load((dir + "/" + def->szName + ".csv").c_str(), false)) continue;

@@ -245,8 +245,7 @@ void VRK_LightMap(VRKEngine* engine, int map) {
     if (!Usable(level)) return;
     MapLightsGrid* grid = VRK_GetLightGrid(map);
     if (grid == nullptr || !grid->IsValid()) {
-        if (map >= 0 && map < kMaps && g_missingGrid[map]++ == 0)
-            LogColor(0, 15, 0, "NO LIGTH GRID, CANNOT UPDATE\n");
+        if (map >= 0 && map < kMaps && g_missingGrid[map]++ == 0) LogColor(0, 15, 0, "NO LIGTH GRID, CANNOT UPDATE\n");
         return;
     }
     // The map's size plus 1, cut to the grid.
@@ -291,7 +290,8 @@ void VRK_LightMap(VRKEngine* engine, int map) {
         if (deco->iGraphicsNumber == 43) pass.Spot(o->f3Position.x, o->f3Position.y, 0.5f, 0.01f, 0.01f, 0.05f);
     });
     ForEachOnMap(manager->GetClassList(kVRKClassLight), map, [&](VRKObject* o) {
-        if (o->IsLight()) pass.UnitSpot(o->f3Position.x, o->f3Position.y, static_cast<const VRKLight*>(o)->f3DiffuseColor);
+        if (o->IsLight())
+            pass.UnitSpot(o->f3Position.x, o->f3Position.y, static_cast<const VRKLight*>(o)->f3DiffuseColor);
     });
 
     grid->Swap();

@@ -62,8 +62,10 @@ void VRK_ApplyIniLine(const char* line, VRKIniSettings* s) {
     if (std::sscanf(line, "dungeon=%63s", word) == 1 && word[0] != '\0')
         std::snprintf(s->szDungeon, sizeof s->szDungeon, "%s", word);
     if (std::sscanf(line, "mode=%63s", word) == 1) {
-        if (std::strcmp(word, "beholder") == 0) s->iDataSet = kVRKDataSetBeholder;
-        else if (std::strcmp(word, "bloodwych") == 0) s->iDataSet = kVRKDataSetBloodwych;
+        if (std::strcmp(word, "beholder") == 0)
+            s->iDataSet = kVRKDataSetBeholder;
+        else if (std::strcmp(word, "bloodwych") == 0)
+            s->iDataSet = kVRKDataSetBloodwych;
         // "master", "chaos", "skullkeep", "lore" and other words: unchanged.
     }
     if (std::sscanf(line, "startx=%d", &a) == 1) s->iStartX = a;

@@ -10,9 +10,9 @@
 #include "core/zmem.h"
 
 const char* const kVRKChampionStatNames[kVRKChampionStatCount] = {
-    "health", "stamina",  "mana",     "load",  "luck",   "strength", "dexterity", "wisdom",   "vitality",
-    "anti-magic", "anti-fire", "swing", "thrust", "club", "parry",   "steal",     "fight",    "throw",
-    "shoot",  "identify", "heal",     "influence", "defend", "fire",  "air",       "earth",    "water"};
+    "health",     "stamina",   "mana",  "load",      "luck",   "strength", "dexterity", "wisdom", "vitality",
+    "anti-magic", "anti-fire", "swing", "thrust",    "club",   "parry",    "steal",     "fight",  "throw",
+    "shoot",      "identify",  "heal",  "influence", "defend", "fire",     "air",       "earth",  "water"};
 
 namespace {
 
@@ -50,8 +50,7 @@ void Release(char*& field) {
 bool SameNoCase(const char* a, const char* b) {
     if (!a || !b) return false;
     for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
     return *a == *b;
 }
 
@@ -118,8 +117,8 @@ void RegisterTilesetDef(int n, const char* set, const char* label, const char* n
     row.iBaseTextureId = 0;
 }
 
-void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName,
-                     const char* folder, int loadPass) {
+void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName, const char* folder,
+                     int loadPass) {
     VRKItemDef* row = GetItemDef(category, n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -142,8 +141,7 @@ void RegisterTeleporterDef(int n, const char* set, const char* label, const char
     row->iIndex = n;
 }
 
-void RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key,
-                     int loadPass) {
+void RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) {
     VRKDoorDef* row = GetDoorDef(ResourceManager_GetSetIndex(set), n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -202,8 +200,8 @@ void RegisterChampionDef(int n, const char* set, const char* name, const char* t
     row->iWarCrySound = -1;
 }
 
-void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name,
-                         const char* parentFolder, int loadPass) {
+void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder,
+                         int loadPass) {
     VRKCreatureDef* row = GetCreatureDef(n, GetCreatureSetIndex(setName));
     if (!row) return;
     Replace(row->szSetName, setName);
@@ -231,8 +229,8 @@ void RegisterSpellDef(int n, const char* set, const char* label, const char* fol
     Replace(row->szKey, key);
 }
 
-bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName,
-                      const char* label, int) {
+bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label,
+                      int) {
     if (!InRange(g_imageCount, kVRKImageRows)) return false;
     VRKImageDef& row = g_images[g_imageCount];
     RegisterNamed(row, set, label, folder);
@@ -289,7 +287,7 @@ VRKItemDef* FindItemDefByCategoryName(const char* word, const char* indexText) {
     static const struct {
         const char* word;
         int category;
-    } kWords[] = {{"weapon", 5}, {"clothing", 6}, {"scroll", 7}, {"potion", 8},
+    } kWords[] = {{"weapon", 5}, {"clothing", 6}, {"scroll", 7},  {"potion", 8},
                   {"chest", 9},  {"misc", 10},    {"generic", 10}};
     int category = 0;
     for (const auto& w : kWords)
@@ -392,9 +390,7 @@ VRKCreatureDef* GetCreatureDef(int n, int set) {
     return &g_creatures[set][n];
 }
 
-VRKCreatureTabInfo* GetCreatureTabInfo(int n) {
-    return InRange(n, kVRKCreatureTabInfoRows) ? &g_tabInfos[n] : nullptr;
-}
+VRKCreatureTabInfo* GetCreatureTabInfo(int n) { return InRange(n, kVRKCreatureTabInfoRows) ? &g_tabInfos[n] : nullptr; }
 
 VRKSpellDef* GetSpellDef(int n) { return InRange(n, kVRKSpellRows) ? &g_spells[n] : nullptr; }
 

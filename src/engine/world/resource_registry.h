@@ -29,8 +29,8 @@ enum VRKTilesetPicture {
     kTilesetFloorSecond = 15,
     kTilesetRoof1 = 16,
     kTilesetRoof2 = 17,
-    kTilesetFloorPit = 18,   // image, mask +19
-    kTilesetPitWall1 = 20,   // image, mask +21
+    kTilesetFloorPit = 18,  // image, mask +19
+    kTilesetPitWall1 = 20,  // image, mask +21
     kTilesetPitOpen = 22,
     kTilesetFloorTw = 23,
     kTilesetStairsUp = 24,    // image, mask +25
@@ -57,7 +57,13 @@ struct VRKItemSoundSlot {
 };
 
 // Sound records of an item row; 4 and 5 are never loaded.
-enum VRKItemSound { kItemSoundTake = 0, kItemSoundPutDown = 1, kItemSoundThrow = 2, kItemSoundAttack = 3, kItemSoundKnock = 6 };
+enum VRKItemSound {
+    kItemSoundTake = 0,
+    kItemSoundPutDown = 1,
+    kItemSoundThrow = 2,
+    kItemSoundAttack = 3,
+    kItemSoundKnock = 6
+};
 
 struct VRKItemDef {
     char* szSetName;
@@ -319,26 +325,24 @@ int GetCreatureSetIndex(const char* name);
 
 // ----------------------------------------------------------- registrars
 void RegisterTilesetDef(int n, const char* set, const char* label, const char* name, int loadPass);
-void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName,
-                     const char* folder, int loadPass);
+void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName, const char* folder,
+                     int loadPass);
 void RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder, const char* key,
                            int loadPass);
 void RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass);
-void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key,
-                         int loadPass);
+void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass);
 void RegisterFloorDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass);
 void RegisterWallDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass);
 void RegisterPartDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass);
 void RegisterChampionDef(int n, const char* set, const char* name, const char* text, const char* parentFolder,
                          int loadPass);
-void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name,
-                         const char* parentFolder, int loadPass);
-void RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key,
-                      int loadPass);
+void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder,
+                         int loadPass);
+void RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass);
 // Appends at the running image count; a row beyond the table is refused
 // (false) and the count stays.
-bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName,
-                      const char* label, int loadPass);
+bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label,
+                      int loadPass);
 void RegisterVoiceDef(int n, const char* key, const char* set, const char* folder, int loadPass);
 void RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int glyphCount);
 

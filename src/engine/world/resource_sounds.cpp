@@ -3,8 +3,8 @@
 // of the first 32 creature rows of each set, each into the next sound slot.
 #include <cstdio>
 
-#include "engine/world/vrk_audio_seam.h"
 #include "engine/world/resource_registry.h"
+#include "engine/world/vrk_audio_seam.h"
 
 namespace {
 

@@ -19,11 +19,25 @@ unsigned Hex32(const void* p) { return static_cast<unsigned>(reinterpret_cast<ui
 
 constexpr int kDMTypeCounter = 6;
 
-const char* const kDMTypeNames[19] = {
-    "None",          "Wall Switch",        "Alcove Item",           "Item",         "Item Eater",
-    "Trigger",       "Counter",            "Actuator 7",            "Spell Shooter", "Weapon Shooter",
-    "Double Spell Shooter", "Item Eater Toggler", "Mouse Toggler", "Item Removal Toggler", "Actuator 14",
-    "General Shooter", "Item Exchanger",    "Item Eater Disappear",  "The End"};
+const char* const kDMTypeNames[19] = {"None",
+                                      "Wall Switch",
+                                      "Alcove Item",
+                                      "Item",
+                                      "Item Eater",
+                                      "Trigger",
+                                      "Counter",
+                                      "Actuator 7",
+                                      "Spell Shooter",
+                                      "Weapon Shooter",
+                                      "Double Spell Shooter",
+                                      "Item Eater Toggler",
+                                      "Mouse Toggler",
+                                      "Item Removal Toggler",
+                                      "Actuator 14",
+                                      "General Shooter",
+                                      "Item Exchanger",
+                                      "Item Eater Disappear",
+                                      "The End"};
 
 // Trace names of the effects -1..3.
 const char* TraceEffectName(int effect) {
@@ -62,14 +76,14 @@ VRKActuator::VRKActuator() {
 
 const char* VRKActuator::GetEffectName(int action) { return VRKMessageEvent::GetActionName(action); }
 
-const char* VRKActuator::GetDMTypeName(int type) {
-    return type >= 0 && type < 19 ? kDMTypeNames[type] : "Actuator";
-}
+const char* VRKActuator::GetDMTypeName(int type) { return type >= 0 && type < 19 ? kDMTypeNames[type] : "Actuator"; }
 
 int VRKActuator::DecodeEffect(uint16_t effectWord) {
     if (!Usable(this)) return 0;
-    static const int kOn[8] = {kVRKActionSet, kVRKActionClear, kVRKActionToggle, kVRKActionSet, -1, -1, -1, kVRKActionClear};
-    static const int kOut[8] = {-1, -1, -1, kVRKActionClear, kVRKActionSet, kVRKActionClear, kVRKActionToggle, kVRKActionSet};
+    static const int kOn[8] = {kVRKActionSet,  kVRKActionClear, kVRKActionToggle, kVRKActionSet, -1, -1, -1,
+                               kVRKActionClear};
+    static const int kOut[8] = {-1,           -1, -1, kVRKActionClear, kVRKActionSet, kVRKActionClear, kVRKActionToggle,
+                                kVRKActionSet};
     const int code = (effectWord >> 3) & 7;
     iEffectWhenOn = kOn[code];
     iEffectWhenOut = kOut[code];
@@ -86,11 +100,20 @@ bool VRKActuator::ProcessImmediate(VRKMessageEvent* message) {
     if (!Usable(message)) return false;
     bool accepted = false;
     switch (message->iSenderKind) {
-        case kVRKSenderParty: accepted = bByAny || bByParty; break;
-        case kVRKSenderCreature: accepted = bByAny || bByCreature; break;
-        case kVRKSenderItem: accepted = bByAny || bByItem; break;
-        case kVRKSenderActuator: accepted = bByAny || bByActuator; break;
-        default: break;
+        case kVRKSenderParty:
+            accepted = bByAny || bByParty;
+            break;
+        case kVRKSenderCreature:
+            accepted = bByAny || bByCreature;
+            break;
+        case kVRKSenderItem:
+            accepted = bByAny || bByItem;
+            break;
+        case kVRKSenderActuator:
+            accepted = bByAny || bByActuator;
+            break;
+        default:
+            break;
     }
     LogPrefixedNull("VRKActuator::ProcessImmediate", 0, 0, 0,
                     "ACTUATOR (ProcessImmediate) : Check invokator %d (%s) against actuator operated by (%s) => ? %d\n",
@@ -103,8 +126,10 @@ bool VRKActuator::ProcessImmediate(VRKMessageEvent* message) {
     const int oldBits = iCurrentBits;
     // Values outside 0..30 name no bit.
     const int bit = message->iValue >= 0 && message->iValue < 31 ? 1 << message->iValue : 0;
-    if (action == kVRKActionSet || action == kVRKActionToggle) iCurrentBits ^= bit;
-    else if (action == kVRKActionClear) iCurrentBits &= ~bit;
+    if (action == kVRKActionSet || action == kVRKActionToggle)
+        iCurrentBits ^= bit;
+    else if (action == kVRKActionClear)
+        iCurrentBits &= ~bit;
 
     if (iDMType == kDMTypeCounter && action == kVRKActionSet) {
         ++iCounterValue;
@@ -115,8 +140,10 @@ bool VRKActuator::ProcessImmediate(VRKMessageEvent* message) {
         Send(kVRKActionSet);
     }
 
-    if (iEffect == 2) Send(kVRKActionToggle);
-    else if (iEffect == 1) Send(kVRKActionClear);
+    if (iEffect == 2)
+        Send(kVRKActionToggle);
+    else if (iEffect == 1)
+        Send(kVRKActionClear);
 
     if (bBitField && iCurrentBits != oldBits && iCurrentBits == iTargetBits) {
         int fire = EffectToAction(iEffectWhenOut);
@@ -133,10 +160,9 @@ void VRKActuator::TraceRawWords() const {
         bool end;
     };
     static const Field kFields[] = {
-        {0, 0, 6, 10, false},  {0, 7, 15, 13, true},   {1, 0, 1, 11, false}, {1, 2, 2, 15, false},
-        {1, 3, 5, 10, false},  {1, 6, 6, 14, false},   {1, 7, 10, 12, false}, {1, 11, 11, 7, false},
-        {1, 12, 15, 6, true},  {2, 0, 3, 7, false},    {2, 4, 5, 11, false}, {2, 6, 10, 14, false},
-        {2, 11, 15, 10, true}, {3, 0, 15, 7, true}};
+        {0, 0, 6, 10, false}, {0, 7, 15, 13, true},  {1, 0, 1, 11, false},  {1, 2, 2, 15, false}, {1, 3, 5, 10, false},
+        {1, 6, 6, 14, false}, {1, 7, 10, 12, false}, {1, 11, 11, 7, false}, {1, 12, 15, 6, true}, {2, 0, 3, 7, false},
+        {2, 4, 5, 11, false}, {2, 6, 10, 14, false}, {2, 11, 15, 10, true}, {3, 0, 15, 7, true}};
     char bits[20];
     for (const Field& f : kFields) {
         LogColor(0, f.colour, 0, "%s%s", Actuator_FormatBitRange(awDMWords[f.word], f.from, f.to, bits),
@@ -210,11 +236,24 @@ bool VRKActuatorSpellShooter::ProcessImmediate(VRKMessageEvent* message) {
              VRK_ClassTypeName(iClassType));
     int dx = 0, dy = 1;
     switch (iShootDirection) {
-        case 0: dx = 0; dy = -1; break;
-        case 1: dx = 1; dy = 0; break;
-        case 2: dx = 0; dy = 1; break;
-        case 3: dx = -1; dy = 0; break;
-        default: break;
+        case 0:
+            dx = 0;
+            dy = -1;
+            break;
+        case 1:
+            dx = 1;
+            dy = 0;
+            break;
+        case 2:
+            dx = 0;
+            dy = 1;
+            break;
+        case 3:
+            dx = -1;
+            dy = 0;
+            break;
+        default:
+            break;
     }
     if (Usable(xEngine))
         xEngine->ShootSpell(true, szSpellName, float(int(f3Position.x)) + float(dx) * 0.6f,

@@ -27,8 +27,8 @@ bool VRKBuffDamage::ApplyToCreature(VRKCreature* creature) {
     }
     const float before = creature->fHealth;
     creature->fHealth -= fAmount;
-    LogColorNull(0, 11, 8, "Creature receives %f damage! reducing HP from %f to %f\n", double(fAmount),
-                 double(before), double(creature->fHealth));
+    LogColorNull(0, 11, 8, "Creature receives %f damage! reducing HP from %f to %f\n", double(fAmount), double(before),
+                 double(creature->fHealth));
     creature->iBehaviour = 4;  // it strikes back
     creature->PlayHurtSound();
     return Applied();
@@ -40,8 +40,8 @@ bool VRKBuffDamage::ApplyToChampion(VRKChampion* champion) {
         return false;
     }
     champion->fHealth -= fAmount;
-    LogColorNull(0, 11, 8, "Champion %p receives %f damage! (HP = %f)\n", static_cast<void*>(champion),
-                 double(fAmount), double(champion->fHealth));
+    LogColorNull(0, 11, 8, "Champion %p receives %f damage! (HP = %f)\n", static_cast<void*>(champion), double(fAmount),
+                 double(champion->fHealth));
     return Applied();
 }
 
@@ -52,8 +52,8 @@ bool VRKBuffDamage::ApplyToPlayer(VRKPlayer* party) {
     }
     if (VRKChampion* c = party->GetRandomLivingChampion(); Usable(c)) {
         c->fHealth -= fAmount;
-        LogColorNull(0, 11, 8, "Champion %p receives %f damage! (HP = %f)\n", static_cast<void*>(c),
-                     double(fAmount), double(c->fHealth));
+        LogColorNull(0, 11, 8, "Champion %p receives %f damage! (HP = %f)\n", static_cast<void*>(c), double(fAmount),
+                     double(c->fHealth));
         if (c->IsAlive()) c->PlayHurtSound();
     }
     return Applied();
@@ -68,8 +68,8 @@ bool VRKBuffDamage::ApplyToParty(VRKPlayer* party) {
         VRKChampion* c = party->GetChampion(slot);
         if (c == nullptr) continue;
         c->fHealth -= fAmount;  // the dead too
-        LogColorNull(0, 11, 8, "Champion %p receives %f damage! (HP = %f)\n", static_cast<void*>(c),
-                     double(fAmount), double(c->fHealth));
+        LogColorNull(0, 11, 8, "Champion %p receives %f damage! (HP = %f)\n", static_cast<void*>(c), double(fAmount),
+                     double(c->fHealth));
         if (c->IsAlive()) c->PlayHurtSound();
     }
     return Applied();

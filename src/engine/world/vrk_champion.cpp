@@ -24,10 +24,23 @@ const VRKVoiceDef* VoiceOf(int defIndex) {
 float Clamp(float v, float max) { return v > max ? max : (v < 0.0f ? 0.0f : v); }
 
 const char* LevelTitle(int level) {
-    static const char* const kTitles[16] = {nullptr,          "neophyte",       "novice",         "apprentice",
-                                            "journeyman",     "craftsman",      "artisan",        "adept",
-                                            "expert",         "\xA4lo\xA4 master", "\xA4um\xA4 master", "\xA4" "ee\xA4 master",
-                                            "\xA4on\xA4 master", "\xA4pal\xA4 master", "\xA4mon\xA4 master", "archmaster"};
+    static const char* const kTitles[16] = {nullptr,
+                                            "neophyte",
+                                            "novice",
+                                            "apprentice",
+                                            "journeyman",
+                                            "craftsman",
+                                            "artisan",
+                                            "adept",
+                                            "expert",
+                                            "\xA4lo\xA4 master",
+                                            "\xA4um\xA4 master",
+                                            "\xA4"
+                                            "ee\xA4 master",
+                                            "\xA4on\xA4 master",
+                                            "\xA4pal\xA4 master",
+                                            "\xA4mon\xA4 master",
+                                            "archmaster"};
     return level >= 1 && level <= 15 ? kTitles[level] : nullptr;
 }
 
@@ -37,9 +50,9 @@ int InventoryForWord(const char* word, const VRKChampion* champion) {
     static const struct {
         const char* word;
         int inventory;
-    } kWords[] = {{"Head", kVRKSetHead},         {"Torso", kVRKSetTorso},         {"Leg", kVRKSetLegs},
-                  {"Foot", kVRKSetFoot},         {"Shield", kVRKSetHandLeft},     {"Weapon", kVRKSetHandRight},
-                  {"Necklace", kVRKSetNeck},     {"Back", kVRKSetBack}};
+    } kWords[] = {{"Head", kVRKSetHead},     {"Torso", kVRKSetTorso},     {"Leg", kVRKSetLegs},
+                  {"Foot", kVRKSetFoot},     {"Shield", kVRKSetHandLeft}, {"Weapon", kVRKSetHandRight},
+                  {"Necklace", kVRKSetNeck}, {"Back", kVRKSetBack}};
     for (const auto& w : kWords)
         if (std::strcmp(word, w.word) == 0) return w.inventory;
     if (std::strcmp(word, "SmallWeapon") == 0)
@@ -95,18 +108,22 @@ VRKChampion::VRKChampion(int defIndex) {
             const char* key;
             float* value;
             float* max;
-        } kPairs[] = {{"health", &fHealth, &fMaxHealth},         {"stamina", &fStamina, &fMaxStamina},
-                      {"mana", &fMana, &fMaxMana},               {"luck", &fLuck, &fMaxLuck},
-                      {"strength", &fStrength, &fMaxStrength},   {"dexterity", &fDexterity, &fMaxDexterity},
-                      {"wisdom", &fWisdom, &fMaxWisdom},         {"vitality", &fVitality, &fMaxVitality},
-                      {"anti-magic", &fAntiMagic, &fMaxAntiMagic}, {"anti-fire", &fAntiFire, &fMaxAntiFire}};
+        } kPairs[] = {{"health", &fHealth, &fMaxHealth},
+                      {"stamina", &fStamina, &fMaxStamina},
+                      {"mana", &fMana, &fMaxMana},
+                      {"luck", &fLuck, &fMaxLuck},
+                      {"strength", &fStrength, &fMaxStrength},
+                      {"dexterity", &fDexterity, &fMaxDexterity},
+                      {"wisdom", &fWisdom, &fMaxWisdom},
+                      {"vitality", &fVitality, &fMaxVitality},
+                      {"anti-magic", &fAntiMagic, &fMaxAntiMagic},
+                      {"anti-fire", &fAntiFire, &fMaxAntiFire}};
         for (const auto& p : kPairs) *p.value = *p.max = GetChampionDefStat(defIndex, p.key);
         fLoad = 0.0f;
         fMaxLoad = GetChampionDefStat(defIndex, "load");
-        static const char* const kSkills[kVRKSkillCount] = {"swing", "thrust",   "club",      "parry",
-                                                            "steal", "fight",    "throw",     "shoot",
-                                                            "identify", "heal",  "influence", "defend",
-                                                            "fire",  "air",      "earth",     "water"};
+        static const char* const kSkills[kVRKSkillCount] = {
+            "swing",    "thrust", "club",      "parry",  "steal", "fight", "throw", "shoot",
+            "identify", "heal",   "influence", "defend", "fire",  "air",   "earth", "water"};
         for (int i = 0; i < kVRKSkillCount; ++i) afSkills[i] = GetChampionDefStat(defIndex, kSkills[i]);
     }
     if (fMaxMana < 0.0f) fMaxMana = 0.0f;

@@ -9,8 +9,8 @@
 constexpr int kClickZoneCount = 111;
 
 struct ClickZone {
-    int32_t iButton;    // GLUT button number: 0 left, 2 right
-    int32_t iX, iY;     // window pixels, y downward
+    int32_t iButton;  // GLUT button number: 0 left, 2 right
+    int32_t iX, iY;   // window pixels, y downward
     int32_t iWidth, iHeight;
     int32_t iPriority;
     uint8_t bEnabled;

@@ -46,13 +46,27 @@ void SpellKeysOf(int type, const char* const** keys, int* count) {
     *keys = nullptr;
     *count = 0;
     switch (type) {
-        case 1: *keys = k1, *count = 1; break;
-        case 3: *keys = k3, *count = 2; break;
-        case 14: *keys = k14, *count = 3; break;
-        case 19: *keys = k19, *count = 4; break;
-        case 22: case 24: *keys = k22, *count = 1; break;
-        case 23: *keys = k23, *count = 4; break;
-        default: break;
+        case 1:
+            *keys = k1, *count = 1;
+            break;
+        case 3:
+            *keys = k3, *count = 2;
+            break;
+        case 14:
+            *keys = k14, *count = 3;
+            break;
+        case 19:
+            *keys = k19, *count = 4;
+            break;
+        case 22:
+        case 24:
+            *keys = k22, *count = 1;
+            break;
+        case 23:
+            *keys = k23, *count = 4;
+            break;
+        default:
+            break;
     }
 }
 }  // namespace
@@ -64,8 +78,7 @@ bool VRKEntity::CastSpell(int dx, int dy, const char* spell) {
     if (fMana < 1.0f) return false;
     fMana -= 1.0f;
     if (Usable(xEngine))
-        xEngine->ShootSpell(true, spell, float(GetTileX()), float(GetTileY()), iMap, float(dx), float(dy), 1.0f,
-                            100);
+        xEngine->ShootSpell(true, spell, float(GetTileX()), float(GetTileY()), iMap, float(dx), float(dy), 1.0f, 100);
     return true;
 }
 
@@ -119,8 +132,7 @@ bool VRKCreature::InitFromDefinition(int level) {
         int hp = VRK_Rand() % (r + 1) + level * def->iHitPointsBase;
         if (hp < 1) hp = 1;
         fMaxHealth = float(hp);
-        if (std::strcmp(def->szClass, "spellcaster") == 0 || std::strcmp(def->szClass, "wizard") == 0)
-            bSpellCaster = 1;
+        if (std::strcmp(def->szClass, "spellcaster") == 0 || std::strcmp(def->szClass, "wizard") == 0) bSpellCaster = 1;
     }
     fHealth = fMaxHealth;
     LogColor(0, 12, 0, "Initialize>> Type: %d // Max HP is %f\n", iCreatureType, double(fMaxHealth));
@@ -212,12 +224,12 @@ bool VRKCreature::UpdateCycle(bool active) {
             if (iSpeed != 0) {
                 Move({float(dx), float(dy), 0.0f});
                 FaceAlong({float(dx), float(dy), 0.0f});
-                AudioSystem_PlaySoundAt(GetCreatureMoveSound(iCreatureType, iDefSet), iMap, GetTileX(), GetTileY(),
-                                        100, 0);
+                AudioSystem_PlaySoundAt(GetCreatureMoveSound(iCreatureType, iDefSet), iMap, GetTileX(), GetTileY(), 100,
+                                        0);
             }
         }
-        iTurnTimer = iSpeed != 0 ? Scaled(engine, iSpeed + VRK_Rand() % (iSpeed + 1))
-                                 : Scaled(engine, 50 + VRK_Rand() % 51);
+        iTurnTimer =
+            iSpeed != 0 ? Scaled(engine, iSpeed + VRK_Rand() % (iSpeed + 1)) : Scaled(engine, 50 + VRK_Rand() % 51);
     }
 
     PassTeleporters();
@@ -230,8 +242,8 @@ bool VRKCreature::MeleeAttack(VRKPlayer* party) {
     auto* damage = new VRKBuffDamage();
     damage->SetSource(this);
     damage->fAmount = 10.0f;
-    LogColorNull(0, 10, 8, "Creature sends %f damage @(%02d,%02d,%02d)\n", double(damage->fAmount), iMap,
-                 GetTileX(), GetTileY());
+    LogColorNull(0, 10, 8, "Creature sends %f damage @(%02d,%02d,%02d)\n", double(damage->fAmount), iMap, GetTileX(),
+                 GetTileY());
     damage->ApplyToPlayer(party);
     delete damage;
     return AudioSystem_PlaySoundAt(1550, iMap, GetTileX(), GetTileY(), 255, 0);
@@ -259,8 +271,7 @@ bool VRKCreature::Die() {
 }
 
 bool VRKCreature::PlayHurtSound() {
-    if (iCreatureType < 100)
-        AudioSystem_PlaySoundAt(1553 + VRK_Rand() % 3, iMap, GetTileX(), GetTileY(), 75, 0);
+    if (iCreatureType < 100) AudioSystem_PlaySoundAt(1553 + VRK_Rand() % 3, iMap, GetTileX(), GetTileY(), 75, 0);
     return true;
 }
 

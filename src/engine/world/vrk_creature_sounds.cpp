@@ -6,20 +6,25 @@
 #include "engine/world/vrk_rand.h"
 
 namespace {
-const char* const kNames[25] = {"Scorpion", "SwampSlime",  "Giggler",  "WizardsEye",     "PainRat",
-                                "Ruster",   "Screamer",    "RockPile", "Ghost",          "StoneGolem",
-                                "Mummy",    "BlackFlame",  "Skeleton", "Couatl",         "Vexirk",
-                                "MagentaWorm", "Trolin",   "GiantWasp", "AnimatedArmour", "Materializer",
-                                "WaterElemental", "Oitu",  "Demon",    "LordChaos",      "RedDragon"};
+const char* const kNames[25] = {"Scorpion",       "SwampSlime", "Giggler",   "WizardsEye",     "PainRat",
+                                "Ruster",         "Screamer",   "RockPile",  "Ghost",          "StoneGolem",
+                                "Mummy",          "BlackFlame", "Skeleton",  "Couatl",         "Vexirk",
+                                "MagentaWorm",    "Trolin",     "GiantWasp", "AnimatedArmour", "Materializer",
+                                "WaterElemental", "Oitu",       "Demon",     "LordChaos",      "RedDragon"};
 constexpr const char* kFolder = "vrkdata/master/creatures";
 
 int MoveCountOf(int kind) {
     switch (kind) {
-        case 1: return 3;
-        case 9: return 9;
-        case 17: return 5;
-        case 20: return 3;
-        default: return 1;
+        case 1:
+            return 3;
+        case 9:
+            return 9;
+        case 17:
+            return 5;
+        case 20:
+            return 3;
+        default:
+            return 1;
     }
 }
 

@@ -36,8 +36,7 @@ bool VRKDoor::TracePrint() {
 }
 
 bool VRKDoor::SetCommand(int command) {
-    if (command == kVRKDoorOpen || command == kVRKDoorClose || command == kVRKDoorToggle)
-        iDoorCommand = command;
+    if (command == kVRKDoorOpen || command == kVRKDoorClose || command == kVRKDoorToggle) iDoorCommand = command;
     return true;
 }
 
@@ -55,10 +54,17 @@ bool VRKDoor::ProcessImmediate(VRKMessageEvent* message) {
     if (bDestroyed) return false;
     if (!Usable(message)) return true;
     switch (message->iAction) {
-        case kVRKActionSet: iDoorCommand = kVRKDoorOpen; break;
-        case kVRKActionClear: iDoorCommand = kVRKDoorClose; break;
-        case kVRKActionToggle: iDoorCommand = kVRKDoorToggle; break;
-        default: break;
+        case kVRKActionSet:
+            iDoorCommand = kVRKDoorOpen;
+            break;
+        case kVRKActionClear:
+            iDoorCommand = kVRKDoorClose;
+            break;
+        case kVRKActionToggle:
+            iDoorCommand = kVRKDoorToggle;
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -128,7 +134,8 @@ bool VRKDoor::UpdateCycle(bool) {
                 iDoorMotion = kVRKDoorOpening;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 
     if (iDoorCommand == kVRKDoorNone || iStepCount % 12 != 0) return true;

@@ -17,8 +17,8 @@ bool CountsPerSecond(int c) { return c == 5 || c == 17 || c == 20 || c == 21 || 
 
 // The class lists of the objects that keep pointers to other objects (see
 // VRK_ForgetObject); parties are found in the player slots as well.
-constexpr int kReferenceHolderClasses[] = {kVRKClassActuator,     kVRKClassSpellMissile, kVRKClassBuffDamage,
-                                           kVRKClassPlayer,       kVRKClassMessageEvent, kVRKClassChampion};
+constexpr int kReferenceHolderClasses[] = {kVRKClassActuator, kVRKClassSpellMissile, kVRKClassBuffDamage,
+                                           kVRKClassPlayer,   kVRKClassMessageEvent, kVRKClassChampion};
 
 // Map numbers above 62 read as map 63 in the wall tests.
 int WallTestMap(int map) { return map > 62 ? 63 : map; }
@@ -96,9 +96,7 @@ bool VRKEngine::AddObject(VRKObject* object, int map, int x, int y) {
     return true;
 }
 
-bool VRKEngine::AddObjectAt(VRKObject* object, int map, int x, int y, int) {
-    return AddObject(object, map, x, y);
-}
+bool VRKEngine::AddObjectAt(VRKObject* object, int map, int x, int y, int) { return AddObject(object, map, x, y); }
 
 bool VRKEngine::Relocate(VRKObject* object, int map, int x, int y) {
     if (!IsRegistered(object) || xManager == nullptr) return false;
@@ -196,9 +194,7 @@ void VRKEngine::SetWorld(VRKWorld* world) {
     xWorld = world;
 }
 
-VRKMap* VRKEngine::GetMap(int map) const {
-    return xWorld != nullptr ? xWorld->GetMap(map) : nullptr;
-}
+VRKMap* VRKEngine::GetMap(int map) const { return xWorld != nullptr ? xWorld->GetMap(map) : nullptr; }
 
 VRKMap* VRKEngine::GetObjectMap(const VRKObject* object) const {
     return Usable(object) ? GetMap(object->iMap) : nullptr;
@@ -214,8 +210,7 @@ bool VRKEngine::IsSolid(int x, int y, int map) const {
     const VRKMap* m = GetMap(WallTestMap(map));
     if (m == nullptr) return false;
     const int type = m->GetSquareType(x, y);
-    return type == kVRKSquareWall ||
-           (type == kVRKSquareTrickWall && (m->GetTileByte(x, y) & 0x05) == 0);
+    return type == kVRKSquareWall || (type == kVRKSquareTrickWall && (m->GetTileByte(x, y) & 0x05) == 0);
 }
 
 bool VRKEngine::IsStairs(int x, int y, int map) const { return IsSquareType(x, y, map, kVRKSquareStairs); }
@@ -248,12 +243,8 @@ VRKObject* VRKEngine::FindOfType(int map, int x, int y, int type) const {
     return nullptr;
 }
 
-bool VRKEngine::HasCreature(int x, int y, int map) const {
-    return FindOfType(map, x, y, kVRKTypeCreature) != nullptr;
-}
-bool VRKEngine::HasPlayer(int x, int y, int map) const {
-    return FindOfType(map, x, y, kVRKTypePlayer) != nullptr;
-}
+bool VRKEngine::HasCreature(int x, int y, int map) const { return FindOfType(map, x, y, kVRKTypeCreature) != nullptr; }
+bool VRKEngine::HasPlayer(int x, int y, int map) const { return FindOfType(map, x, y, kVRKTypePlayer) != nullptr; }
 bool VRKEngine::HasTeleporter(int x, int y, int map) const {
     return FindOfType(map, x, y, kVRKTypeTeleporter) != nullptr;
 }
@@ -282,8 +273,8 @@ bool VRKEngine::IsWalkable(int x, int y, int map) const {
 
 bool VRKEngine::IsFreeForCreature(int x, int y, int map) const {
     if (GetMap(map) == nullptr) return false;
-    return !IsSolid(x, y, map) && !IsDoorClosed(x, y, map) && !IsOpenPit(x, y, map) &&
-           !IsStairs(x, y, map) && !HasCreature(x, y, map) && !HasPlayer(x, y, map);
+    return !IsSolid(x, y, map) && !IsDoorClosed(x, y, map) && !IsOpenPit(x, y, map) && !IsStairs(x, y, map) &&
+           !HasCreature(x, y, map) && !HasPlayer(x, y, map);
 }
 
 uint8_t VRKEngine::GetTileByteAt(uint8_t* out, int x, int y, int map) const {
@@ -369,8 +360,8 @@ int VRK_AngleToFacing(float degrees) {
 }
 
 // ------------------------------------------------------- messages and ticks
-VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, int x, int y,
-                                               int map, int value, int delay) {
+VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, int x, int y, int map, int value,
+                                               int delay) {
     if (action == kVRKActionNone) return nullptr;
     // A message to a map the world does not have could never resolve nor be
     // swept: it is not made (maps from 63 on resolve against map 63).
@@ -387,10 +378,14 @@ VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, in
     event->SetValue(value);
     int kind = kVRKSenderNone;
     if (Usable(sender)) {
-        if (sender->IsPlayer()) kind = kVRKSenderParty;
-        else if (sender->IsCreature()) kind = kVRKSenderCreature;
-        else if (sender->IsItem()) kind = kVRKSenderItem;
-        else if (sender->IsActuator()) kind = kVRKSenderActuator;
+        if (sender->IsPlayer())
+            kind = kVRKSenderParty;
+        else if (sender->IsCreature())
+            kind = kVRKSenderCreature;
+        else if (sender->IsItem())
+            kind = kVRKSenderItem;
+        else if (sender->IsActuator())
+            kind = kVRKSenderActuator;
     }
     event->iSenderKind = kind;
     event->f3Position = event->f3EyePosition = {float(x), float(y), 0.5f};
@@ -399,8 +394,8 @@ VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, in
     return event;
 }
 
-bool VRKEngine::ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx,
-                           float dy, float speed, int power) {
+bool VRKEngine::ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy,
+                           float speed, int power) {
     if (xSpellShooter == nullptr || spell == nullptr) return false;
     return xSpellShooter->ShootSpell(broadcast, spell, x, y, map, dx, dy, speed, power);
 }
@@ -410,9 +405,9 @@ bool VRKEngine::Tick() {
     const VRKPlayer* local = GetPlayer(0);
     const int m = Usable(local) ? local->iMap : -1;
     if (m >= 0) {
-        static const int kOrder[] = {kVRKClassCreature,    kVRKClassExplosion, kVRKClassGeneralItem,
-                                     kVRKClassSpellMissile, kVRKClassParticule, kVRKClassLight,
-                                     kVRKClassDoor,        kVRKClassTeleporter, kVRKClassMessageEvent};
+        static const int kOrder[] = {kVRKClassCreature,     kVRKClassExplosion,  kVRKClassGeneralItem,
+                                     kVRKClassSpellMissile, kVRKClassParticule,  kVRKClassLight,
+                                     kVRKClassDoor,         kVRKClassTeleporter, kVRKClassMessageEvent};
         for (int c : kOrder) {
             if (c == kVRKClassCreature && !bCreatureUpdates) continue;
             UpdateClassList(c);
@@ -437,8 +432,7 @@ int VRKEngine::UpdateClassList(int classType) {
         o->UpdateCycle(true);
         if (CountsPerSecond(o->iClassType)) ++aiSecondUpdates[o->iClassType];
         if (++count >= kVRKUpdatesPerList) {
-            LogColor(0, 14, 4, "That's over %d update for %s ! BREAKING LOOP.\n", count,
-                     VRK_ClassTypeName(classType));
+            LogColor(0, 14, 4, "That's over %d update for %s ! BREAKING LOOP.\n", count, VRK_ClassTypeName(classType));
             break;
         }
     }

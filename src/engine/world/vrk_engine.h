@@ -34,8 +34,8 @@ constexpr int kVRKPlayerSlots = 16;
 class VRKSpellShooter {
 public:
     virtual ~VRKSpellShooter() = default;
-    virtual bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx,
-                            float dy, float speed, int power) = 0;
+    virtual bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy,
+                            float speed, int power) = 0;
 };
 constexpr int kVRKUpdatesPerList = 5000;
 
@@ -159,12 +159,11 @@ public:
 
     // ---- messages and ticks
     // (sender, action, x, y, map, value, delay); null for action 0.
-    VRKMessageEvent* CreateMessageEvent(VRKObject* sender, int action, int x, int y, int map,
-                                        int value, int delay);
+    VRKMessageEvent* CreateMessageEvent(VRKObject* sender, int action, int x, int y, int map, int value, int delay);
     int32_t GetTickCount() const { return iTickCount; }
     // Through the installed shooter (not owned); false without one.
-    bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy,
-                    float speed, int power);
+    bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy, float speed,
+                    int power);
     void SetSpellShooter(VRKSpellShooter* shooter) { xSpellShooter = shooter; }
     bool Tick();
     int UpdateClassList(int classType);
@@ -185,7 +184,10 @@ public:
     // runtime, which the world does not link. True.
     bool LoadSounds();
 
-    bool SetPaused(bool on) { bPaused = on ? 1 : 0; return !on; }
+    bool SetPaused(bool on) {
+        bPaused = on ? 1 : 0;
+        return !on;
+    }
     bool IsRunning() const { return bRunning != 0; }
 
     // ---- switches the objects read

@@ -42,8 +42,10 @@ bool VRKExplosion::EmitParticles() {
         p->f3Direction = {u1 / 10.0f, -(u2 / 10.0f), u3 / 10.0f};
         const float s = u4 / 15.0f;
         p->f3Speed = {s, s, 3.0f * s};
-        if (xEngine != nullptr) xEngine->AddObject(p, iMap, p->GetTileX(), p->GetTileY());
-        else delete p;  // nowhere to live without an engine
+        if (xEngine != nullptr)
+            xEngine->AddObject(p, iMap, p->GetTileX(), p->GetTileY());
+        else
+            delete p;  // nowhere to live without an engine
     }
     return true;
 }

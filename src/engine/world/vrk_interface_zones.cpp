@@ -77,11 +77,15 @@ void VRKEngine::RefreshInterfaceZones(VRKPlayer* p, bool moving) {
         uint8_t tile = 0;
         GetTileByteAt(&tile, ax, ay, p->iMap);
         const int type = tile >> 5;
-        if (type == kVRKSquareWall && !bInventoryShown && !worked && !alcove) Enable(8, 8);
-        else Disable(8, 8);
+        if (type == kVRKSquareWall && !bInventoryShown && !worked && !alcove)
+            Enable(8, 8);
+        else
+            Disable(8, 8);
         const auto* door = type == kVRKSquareDoor ? dynamic_cast<const VRKDoor*>(FindDoorAt(p->iMap, ax, ay)) : nullptr;
-        if (door != nullptr && door->bButton) Enable(10, 10);
-        else Disable(10, 10);
+        if (door != nullptr && door->bButton)
+            Enable(10, 10);
+        else
+            Disable(10, 10);
         if (!bCandidateMode) {
             if (!bActionMenu) {
                 Enable(49, 52);

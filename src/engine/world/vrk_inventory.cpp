@@ -83,9 +83,7 @@ bool VRKInventory::AddItem(VRKObject* item) {
     return false;
 }
 
-VRKObject* VRKInventory::GetItemAt(int x, int y) const {
-    return InGrid(x, y) ? axSlots[SlotIndex(x, y)] : nullptr;
-}
+VRKObject* VRKInventory::GetItemAt(int x, int y) const { return InGrid(x, y) ? axSlots[SlotIndex(x, y)] : nullptr; }
 
 VRKInventorySet::~VRKInventorySet() {
     for (VRKInventory*& inv : axInventories) {
@@ -95,9 +93,8 @@ VRKInventorySet::~VRKInventorySet() {
 }
 
 bool VRKInventorySet::Build() {
-    static const char* const kNames[kVRKSetCount] = {"backpack", "scabbard", "pouch",     "head",
-                                                     "neck",     "back",     "torso",     "handleft",
-                                                     "handright", "legs",    "foot"};
+    static const char* const kNames[kVRKSetCount] = {"backpack", "scabbard", "pouch",     "head", "neck", "back",
+                                                     "torso",    "handleft", "handright", "legs", "foot"};
     for (int i = 0; i < kVRKSetCount; ++i) {
         delete axInventories[i];
         axInventories[i] = new VRKInventory(kNames[i]);

@@ -38,11 +38,9 @@ VRKItemDef* GetObjectItemDef(const VRKObject* object) {
 }
 
 bool VRKItem::TracePrint() {
-    LogPrefixedNull("VRKItem::TracePrint", 0, 7, 0,
-                    "Item (sub:%d) %08x [%05d] @(%d,%d,%d) / T: %d / Pos: %d (%s)\n", iObjectType,
-                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)), iInternalID, iMap,
-                    GetTileX(), GetTileY(), iDMNativeSubType, iDMSidePosition,
-                    VRK_ClassTypeName(iClassType));
+    LogPrefixedNull("VRKItem::TracePrint", 0, 7, 0, "Item (sub:%d) %08x [%05d] @(%d,%d,%d) / T: %d / Pos: %d (%s)\n",
+                    iObjectType, static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)), iInternalID, iMap,
+                    GetTileX(), GetTileY(), iDMNativeSubType, iDMSidePosition, VRK_ClassTypeName(iClassType));
     return true;
 }
 
@@ -93,8 +91,8 @@ bool VRKItem::UpdateCycle(bool full) {
             pos.z = 0.0f;
             // The floor under it hears that something landed.
             if (Usable(xEngine))
-                xEngine->CreateMessageEvent(carried != nullptr ? carried : this, kVRKActionSet,
-                                            GetTileX(), GetTileY(), iMap, 0, 0);
+                xEngine->CreateMessageEvent(carried != nullptr ? carried : this, kVRKActionSet, GetTileX(), GetTileY(),
+                                            iMap, 0, 0);
         }
     } else if (bJustHitSomething && (bFlyingOver || bFallingOver)) {
         bMarkedForDestruction = bJustHitSomething = bFlyingOver = 0;
@@ -102,11 +100,11 @@ bool VRKItem::UpdateCycle(bool full) {
         bool bounceOff = true;
         if (IsMissile()) {
             if (carried != nullptr) {
-                const VRKItemDef* def = GetItemDef(
-                    CategoryOfType(carried->iObjectType, carried->iObjectType), carried->iDMNativeSubType);
+                const VRKItemDef* def =
+                    GetItemDef(CategoryOfType(carried->iObjectType, carried->iObjectType), carried->iDMNativeSubType);
                 if (def != nullptr)
-                    AudioSystem_PlaySoundAt(def->xSounds[kItemSoundKnock].iSoundId, iMap, GetTileX(),
-                                            GetTileY(), 100, 0);
+                    AudioSystem_PlaySoundAt(def->xSounds[kItemSoundKnock].iSoundId, iMap, GetTileX(), GetTileY(), 100,
+                                            0);
             } else {
                 bJustHitSomething = 1;  // a pure spell explodes instead
                 bounceOff = false;
@@ -114,8 +112,7 @@ bool VRKItem::UpdateCycle(bool full) {
             if (Usable(xEngine) && xEngine->IsDoorClosed(GetTileX(), GetTileY(), iMap)) {
                 const auto* door = static_cast<const VRKDoor*>(xEngine->FindDoorAt(iMap, GetTileX(), GetTileY()));
                 const VRKDoorDef* def = door != nullptr ? GetDoorDef(0, door->iDoorType) : nullptr;
-                if (def != nullptr)
-                    AudioSystem_PlaySoundAt(def->iHitSound, iMap, GetTileX(), GetTileY(), 75, 0);
+                if (def != nullptr) AudioSystem_PlaySoundAt(def->iHitSound, iMap, GetTileX(), GetTileY(), 75, 0);
             }
         }
         if (bounceOff) {

@@ -28,8 +28,7 @@ bool VRKLight::SetName(const char* text) {
 }
 
 VRKVector3 VRKLight::UpdateColors() {
-    f3DiffuseColor = {f3BaseDiffuseColor.x * fPower, f3BaseDiffuseColor.y * fPower,
-                      f3BaseDiffuseColor.z * fPower};
+    f3DiffuseColor = {f3BaseDiffuseColor.x * fPower, f3BaseDiffuseColor.y * fPower, f3BaseDiffuseColor.z * fPower};
     return f3DiffuseColor;
 }
 

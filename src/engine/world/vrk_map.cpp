@@ -95,8 +95,7 @@ int32_t VRKMap::GetHexDat(int x, int y) const {
 
 bool VRKMap::SetHexDat(int x, int y, int32_t word) {
     if (!IsInside(x, y)) {
-        LogColor(0, 4, 0, "HEXDAT: [%04X] => %d %d over %d %d\n", static_cast<unsigned>(word), x,
-                 y, iWidth, iHeight);
+        LogColor(0, 4, 0, "HEXDAT: [%04X] => %d %d over %d %d\n", static_cast<unsigned>(word), x, y, iWidth, iHeight);
         return false;
     }
     if (xHexDat == nullptr) return false;
@@ -105,8 +104,7 @@ bool VRKMap::SetHexDat(int x, int y, int32_t word) {
 }
 
 bool VRKMap::AllocMarkPlane() {
-    if (xMarks == nullptr)
-        xMarks = static_cast<uint8_t*>(ZRequestMem(iWidth * iHeight, 1));
+    if (xMarks == nullptr) xMarks = static_cast<uint8_t*>(ZRequestMem(iWidth * iHeight, 1));
     bMarkPlane = xMarks != nullptr ? 1 : 0;
     return xMarks != nullptr;
 }
@@ -129,8 +127,7 @@ bool VRKMap::SetTileByte(int x, int y, int byte) {
 }
 
 bool VRKMap::SetSquareType(int x, int y, int type) {
-    if (xSquareTypes == nullptr || xTileBytes == nullptr || xFaces == nullptr || !IsInside(x, y))
-        return false;
+    if (xSquareTypes == nullptr || xTileBytes == nullptr || xFaces == nullptr || !IsInside(x, y)) return false;
     const int c = Cell(x, y);
     xSquareTypes[c] = static_cast<uint8_t>(type);
     if (type == kVRKSquareWall || type == kVRKSquareBlock) {
@@ -143,8 +140,10 @@ bool VRKMap::SetSquareType(int x, int y, int type) {
             const int nx = x + kDx[s], ny = y + kDy[s];
             if (!IsInside(nx, ny)) continue;  // read as a wall, not written
             const int n = Cell(nx, ny);
-            if ((xTileBytes[n] >> 5) != kVRKSquareWall) xFaces[c * 4 + s] = 0;
-            else xFaces[n * 4 + (s + 2) % 4] = 1;
+            if ((xTileBytes[n] >> 5) != kVRKSquareWall)
+                xFaces[c * 4 + s] = 0;
+            else
+                xFaces[n * 4 + (s + 2) % 4] = 1;
         }
     }
     return true;
@@ -159,7 +158,7 @@ bool VRKMap::SetFromTileByte(int x, int y, int byte) {
 
 bool VRKMap::TracePrint() const {
     LogColor(0, 0, 14, "TRACE MAP: %08lx / num=%d / dim=%d*%d / offset=%d/%d/%d | valid=%d\n",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)), iNumber, iWidth, iHeight, iAltitude, iXOffset,
-             iYOffset, bValid);
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)), iNumber, iWidth, iHeight, iAltitude,
+             iXOffset, iYOffset, bValid);
     return true;
 }

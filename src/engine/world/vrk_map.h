@@ -86,8 +86,8 @@ public:
     uint8_t* xSquareTypes = nullptr;
     uint8_t* xTileBytes = nullptr;
     uint8_t* xStairs = nullptr;
-    uint8_t* xFaces = nullptr;      // four per cell
-    uint8_t* xSideGfx = nullptr;    // four per cell
+    uint8_t* xFaces = nullptr;    // four per cell
+    uint8_t* xSideGfx = nullptr;  // four per cell
     int32_t* xHexDat = nullptr;
     uint8_t bValid = 0;
     VRKEngine* xEngine = nullptr;

@@ -130,21 +130,37 @@ T* Place(Build& b, T* o, int x, int y, float z) {
 }
 
 // Bytes of the map's lists, the index checked against the list's room.
-int ListEntry(const uint8_t* list, int index) {
-    return index >= 0 && index < kMapListCapacity ? list[index] : -1;
-}
+int ListEntry(const uint8_t* list, int index) { return index >= 0 && index < kMapListCapacity ? list[index] : -1; }
 
 // ------------------------------------------------------------------ items
 // Object type and native sub-type of an item thing by its category.
 void ItemKind(Dungeon* d, ThingId id, int* type, int* subType) {
     const uint16_t w = RecordWord(d, id, 1);
     switch (ThingCategory(id)) {
-        case 5: *type = kVRKTypeWeapon; *subType = w & 0x7F; break;
-        case 6: *type = kVRKTypeClothing; *subType = w & 0x7F; break;
-        case 7: *type = kVRKTypeScroll; *subType = 0; break;
-        case 8: *type = kVRKTypePotion; *subType = (w >> 8) & 0x1F; break;
-        case 9: *type = kVRKTypeContainer; *subType = 0; break;
-        default: *type = kVRKTypeMiscellaneous; *subType = w & 0x7F; break;
+        case 5:
+            *type = kVRKTypeWeapon;
+            *subType = w & 0x7F;
+            break;
+        case 6:
+            *type = kVRKTypeClothing;
+            *subType = w & 0x7F;
+            break;
+        case 7:
+            *type = kVRKTypeScroll;
+            *subType = 0;
+            break;
+        case 8:
+            *type = kVRKTypePotion;
+            *subType = (w >> 8) & 0x1F;
+            break;
+        case 9:
+            *type = kVRKTypeContainer;
+            *subType = 0;
+            break;
+        default:
+            *type = kVRKTypeMiscellaneous;
+            *subType = w & 0x7F;
+            break;
     }
 }
 
@@ -165,8 +181,7 @@ VRKItem* MakeItem(Build& b, ThingId id, int x, int y, float z, int sidePosition,
 // are not items are passed over.
 void MakeHeldItems(Build& b, ThingId first, int x, int y, int sidePosition, const void* container) {
     for (ThingId id : Chain(b, first))
-        if (VRKMap::IsItemCategory(ThingCategory(id)))
-            MakeItem(b, id, x, y, 0.1f, sidePosition, container);
+        if (VRKMap::IsItemCategory(ThingCategory(id))) MakeItem(b, id, x, y, 0.1f, sidePosition, container);
 }
 
 // The item step: the item at z 0 and, for a container, its contents.
@@ -258,8 +273,8 @@ void MakeWallSensor(Build& b, ThingId id, int x, int y) {
     const DungeonMap& dm = d->maps[b.m];
     const int o = (RecordWord(d, id, 2) >> 12) & 0x0F;
     const int ornament = o != 0 ? ListEntry(dm.wallOrnaments, o - 1) : -1;
-    VRKDecoration* deco = MakeDecoration(kVRKTypeWallElement, ThingPosition(id), b.map->iPackage,
-                                         ornament >= 0 ? ornament : 0);
+    VRKDecoration* deco =
+        MakeDecoration(kVRKTypeWallElement, ThingPosition(id), b.map->iPackage, ornament >= 0 ? ornament : 0);
     if (ornament == 43) deco->fHeightFactor = 0.125f;
     const uint16_t w1 = RecordWord(d, id, 1);
     VRKActuator* a = MakeWallSensorObject(w1 & 0x7F, w1 >> 7, ThingPosition(id));
@@ -285,9 +300,12 @@ void MakeFloorSensor(Build& b, ThingId id, int x, int y) {
     } else {
         a = new VRKActuator();
     }
-    if (dmType == 1) a->bByAny = 1;
-    else if (dmType == 3) a->bByParty = 1;
-    else if (dmType == 7) a->bByCreature = 1;
+    if (dmType == 1)
+        a->bByAny = 1;
+    else if (dmType == 3)
+        a->bByParty = 1;
+    else if (dmType == 7)
+        a->bByCreature = 1;
     FillSensor(a, d, id, b.m, kVRKTypeFloorActuator, ornament);
     a->DecodeEffect(RecordWord(d, id, 2));
     Place(b, a, x, y, 1.0f);
@@ -311,8 +329,10 @@ void MakeCreature(Build& b, ThingId id, int x, int y) {
     c->iObjectType = kVRKTypeCreature;
     c->SetType(RecordByte(b.dungeon, id, 4));
     c->InitFromDefinition(1);
-    if (b.dataSet == 2) c->iDefSet = 1;
-    else if (b.dataSet == 3) c->iDefSet = 2;
+    if (b.dataSet == 2)
+        c->iDefSet = 1;
+    else if (b.dataSet == 3)
+        c->iDefSet = 2;
     c = Place(b, c, x, y, 1.0f);
     if (c != nullptr) MakeHeldItems(b, RecordWord(b.dungeon, id, 1), x, y, ThingPosition(id), nullptr);
 }
@@ -330,10 +350,18 @@ void MakeTeleporter(Build& b, ThingId id, int x, int y, int tile) {
     t->bActive = (tile >> 3) & 1;
     t->bVisible = (tile >> 2) & 1;
     switch ((w1 >> 13) & 3) {
-        case 0: t->bScopeItems = 1; break;
-        case 1: t->bScopeCreatures = 1; break;
-        case 2: t->bScopeItems = t->bScopeParty = 1; break;
-        default: t->bScopeItems = t->bScopeCreatures = t->bScopeParty = t->bScopeAnything = 1; break;
+        case 0:
+            t->bScopeItems = 1;
+            break;
+        case 1:
+            t->bScopeCreatures = 1;
+            break;
+        case 2:
+            t->bScopeItems = t->bScopeParty = 1;
+            break;
+        default:
+            t->bScopeItems = t->bScopeCreatures = t->bScopeParty = t->bScopeAnything = 1;
+            break;
     }
     Place(b, t, x, y, 1.0f);
 }
@@ -377,8 +405,8 @@ void BuildOpenCell(Build& b, int x, int y, int tile, uint32_t w, ThingId first) 
     if (TileSquareType(tile) == kSquareDoor) {
         // A door square whose things hold a door (the Lands of Lore reader
         // adds one) gets that door only, not a second one.
-        const bool doorThing = std::any_of(things.begin(), things.end(),
-                                           [](ThingId id) { return ThingCategory(id) == 0; });
+        const bool doorThing =
+            std::any_of(things.begin(), things.end(), [](ThingId id) { return ThingCategory(id) == 0; });
         if (b.kind == kKindEobLol) {
             if (!doorThing) Place(b, new VRKDoor(), x, y, 1.0f);
         } else if (b.kind == kKindBloodwych) {
@@ -398,10 +426,18 @@ void BuildOpenCell(Build& b, int x, int y, int tile, uint32_t w, ThingId first) 
     }
     for (ThingId id : things) {
         switch (const int category = ThingCategory(id)) {
-            case 0: MakeDoor(b, id, x, y); break;
-            case 1: MakeTeleporter(b, id, x, y, tile); break;
-            case 3: MakeFloorSensor(b, id, x, y); break;
-            case 4: MakeCreature(b, id, x, y); break;
+            case 0:
+                MakeDoor(b, id, x, y);
+                break;
+            case 1:
+                MakeTeleporter(b, id, x, y, tile);
+                break;
+            case 3:
+                MakeFloorSensor(b, id, x, y);
+                break;
+            case 4:
+                MakeCreature(b, id, x, y);
+                break;
             default:
                 if (VRKMap::IsItemCategory(category)) MakeFloorItem(b, id, x, y);
                 break;
@@ -496,8 +532,10 @@ void BuildBloodwychExtras(Build& b, BloodwychDungeon* bw, int width, int height)
                 Place(b, MakeDecoration(kVRKTypeFloorElement, 0, b.map->iPackage, 0), x, y, 1.0f);
                 // Only the two floor characters whose record is known make an
                 // actuator; the others keep just their decoration.
-                if (v == '*') MakeBloodwychActuator(b, table[27], x, y, true);
-                else if (v == 'B') MakeBloodwychActuator(b, table[104], x, y, true);
+                if (v == '*')
+                    MakeBloodwychActuator(b, table[27], x, y, true);
+                else if (v == 'B')
+                    MakeBloodwychActuator(b, table[104], x, y, true);
             } else if ((w & 7) == 1 && v != 0 && v % 4 == 1) {
                 MakeBloodwychActuator(b, table[(v - 1) / 8], x, y, false);
             }
@@ -513,9 +551,7 @@ struct Planes {
     int Cell(int x, int y) const { return x + y * map->iWidth; }
     int Type(int x, int y) const { return Inside(x, y) ? map->xSquareTypes[Cell(x, y)] : int(kVRKSquareWall); }
     uint8_t& Face(int x, int y, int side) { return map->xFaces[Cell(x, y) * 4 + side]; }
-    int FaceAt(int x, int y, int side) const {
-        return Inside(x, y) ? map->xFaces[Cell(x, y) * 4 + side] : 0;
-    }
+    int FaceAt(int x, int y, int side) const { return Inside(x, y) ? map->xFaces[Cell(x, y) * 4 + side] : 0; }
 };
 
 uint32_t CellWordOf(Build& b, BloodwychDungeon* bw, int x, int y) {
@@ -569,11 +605,15 @@ void BuildStairs(VRKMap* map) {
             stairs = (stairs & ~1) | ((tile >> 2) & 1);
             int facing = -1;
             if ((tile & 0x08) == 0) {
-                if (p.FaceAt(x + 1, y, 3) == 1) facing = 1;
-                else if (p.FaceAt(x - 1, y, 1) == 1) facing = 3;
+                if (p.FaceAt(x + 1, y, 3) == 1)
+                    facing = 1;
+                else if (p.FaceAt(x - 1, y, 1) == 1)
+                    facing = 3;
             } else {
-                if (p.FaceAt(x, y - 1, 2) == 1) facing = 0;
-                else if (p.FaceAt(x, y + 1, 0) == 1) facing = 2;
+                if (p.FaceAt(x, y - 1, 2) == 1)
+                    facing = 0;
+                else if (p.FaceAt(x, y + 1, 0) == 1)
+                    facing = 2;
             }
             if (facing >= 0) stairs = (stairs & ~0x06) | (facing << 1);
             map->xStairs[c] = static_cast<uint8_t>(stairs);
@@ -606,8 +646,8 @@ bool VRKMap::BuildFromDungeon(VRKEngine* engine, Dungeon* dungeon, int m, int da
         width = dm.width + 1;
         height = dm.height + 1;
         if (width < 1 || width > 256 || height < 1 || height > 256) {
-            LogWarning("Map %d: size %d x %d from its record cannot be built; it is read as %d x %d.", m, width,
-                       height, h.Width(), h.Height());
+            LogWarning("Map %d: size %d x %d from its record cannot be built; it is read as %d x %d.", m, width, height,
+                       h.Width(), h.Height());
             width = h.Width();
             height = h.Height();
         }
@@ -651,8 +691,10 @@ bool VRKMap::BuildFromDungeon(VRKEngine* engine, Dungeon* dungeon, int m, int da
             const uint32_t w = CellWordOf(b, bw, x, y);
             const ThingId first = dungeon->GetFirstThing(m, x, y);
             SetHexDat(x + 1, y + 1, static_cast<int32_t>(w));
-            if (TileSquareType(static_cast<Tile>(tile)) == kSquareWall) BuildWallCell(b, x, y, w, first);
-            else BuildOpenCell(b, x, y, tile, w, first);
+            if (TileSquareType(static_cast<Tile>(tile)) == kSquareWall)
+                BuildWallCell(b, x, y, w, first);
+            else
+                BuildOpenCell(b, x, y, tile, w, first);
         }
     LogColor(0, 12, 0, "xDungeon %x\n", Hex32(dungeon));
     if (bw != nullptr) BuildBloodwychExtras(b, bw, width, height);

@@ -24,10 +24,14 @@ constexpr int kDataSetBloodwych = 5;
 // The byte with one bit set, cleared or flipped by the action.
 int ApplyAction(int byte, int bit, int action) {
     switch (action) {
-        case kVRKActionSet: return byte | bit;
-        case kVRKActionClear: return byte & ~bit;
-        case kVRKActionToggle: return byte ^ bit;
-        default: return byte;
+        case kVRKActionSet:
+            return byte | bit;
+        case kVRKActionClear:
+            return byte & ~bit;
+        case kVRKActionToggle:
+            return byte ^ bit;
+        default:
+            return byte;
     }
 }
 
@@ -91,8 +95,7 @@ bool VRKMessageEvent::UpdateCycle(bool) {
                 ++triggered;
             }
         }
-        LogColorNull(0, 0, 0, "MESSAGE-EVENT %p (Update): triggered %d objects\n", static_cast<void*>(this),
-                     triggered);
+        LogColorNull(0, 0, 0, "MESSAGE-EVENT %p (Update): triggered %d objects\n", static_cast<void*>(this), triggered);
     }
 
     // The square itself; maps from 63 on share map 63.
@@ -119,7 +122,8 @@ bool VRKMessageEvent::UpdateCycle(bool) {
             map->SetFromTileByte(column, row, now);
             return true;
         }
-        default: break;
+        default:
+            break;
     }
     if (engine->GetDataSet() == kDataSetBloodwych && iSenderKind == kVRKSenderActuator) {
         const bool opens = iAction == kVRKActionSet || iAction == kVRKActionToggle;
@@ -132,8 +136,7 @@ bool VRKMessageEvent::UpdateCycle(bool) {
     }
     if (((byte >> 5) & 7) == kVRKSquareTrickWall) {
         const int now = ApplyAction(byte, 0x04, iAction);
-        if ((now ^ byte) & 0x04)
-            AudioSystem_PlaySoundAt((now & 0x04) ? 1511 : 1512, iTargetMap, column, row, 50, 0);
+        if ((now ^ byte) & 0x04) AudioSystem_PlaySoundAt((now & 0x04) ? 1511 : 1512, iTargetMap, column, row, 50, 0);
         map->SetFromTileByte(column, row, now);
         return true;
     }

@@ -23,11 +23,16 @@ struct ExplosionLight {
 
 ExplosionLight ExplosionLightOf(int kind, float s) {
     switch (kind) {
-        case 0: return {{3.0f, 2.5f, 2.0f}, 1.5f, 0.1f};
-        case 1: return {{2.0f, 1.5f, 0.7f}, 20.0f, 0.1f};
-        case 4: return {{0.01f * s, 0.3f * s, 0.02f * s}, 1.2f, 0.01f};
-        case 8: return {{0.01f * s, 0.1f * s, 0.4f * s}, 1.6f, 0.04f};
-        default: return {{1, 1, 1}, 1.0f, 0.1f};
+        case 0:
+            return {{3.0f, 2.5f, 2.0f}, 1.5f, 0.1f};
+        case 1:
+            return {{2.0f, 1.5f, 0.7f}, 20.0f, 0.1f};
+        case 4:
+            return {{0.01f * s, 0.3f * s, 0.02f * s}, 1.2f, 0.01f};
+        case 8:
+            return {{0.01f * s, 0.1f * s, 0.4f * s}, 1.6f, 0.04f};
+        default:
+            return {{1, 1, 1}, 1.0f, 0.1f};
     }
 }
 }  // namespace
@@ -76,9 +81,12 @@ bool VRKMissile::TurnBackIntoItem() {
     const float x = f3Position.x, y = f3Position.y;
     const int c = GetTileX(), r = GetTileY();
     int side = 2;
-    if (x < float(c) && y < float(r)) side = 0;
-    else if (y < float(r)) side = 1;
-    else if (x < float(c)) side = 3;
+    if (x < float(c) && y < float(r))
+        side = 0;
+    else if (y < float(r))
+        side = 1;
+    else if (x < float(c))
+        side = 3;
     VRKItem* item = xCarriedItem;
     item->iMap = map;
     item->SetPosition({float(c), float(r), 0.05f});

@@ -77,8 +77,8 @@ void SignalFloorActuators(VRKEngine* e, int map, int x, int y, bool on) {
             a->Trigger();
         }
         const int action = VRKActuator::EffectToAction(on ? a->iEffectWhenOn : a->iEffectWhenOut);
-        if (VRKMessageEvent* m = e->CreateMessageEvent(a, action, a->iTargetX, a->iTargetY, a->iTargetMap,
-                                                       a->iTargetSide, a->iDelay))
+        if (VRKMessageEvent* m =
+                e->CreateMessageEvent(a, action, a->iTargetX, a->iTargetY, a->iTargetMap, a->iTargetSide, a->iDelay))
             m->iSenderKind = kVRKSenderActuator;
         if (on && a->bOperateOnce) a->bActive = 0;
     }
@@ -120,7 +120,6 @@ float VRK_TurnIncrement(const VRKEngine* e) {
     const float tickScale = 250.0f / float(e->iTickPeriod > 0 ? e->iTickPeriod : 20);
     return g_vrkTurnStep / tickScale * 30.0f * e->fTimeFactor * 3.0f;
 }
-
 
 // ------------------------------------------------------------------- steps
 bool VRKEngine::MovePlayer(int dx, int dy, int, VRKPlayer* p) {

@@ -17,14 +17,39 @@
 namespace {
 std::atomic<int> g_internalSerial{0};
 
-const char* const kClassNames[kVRKClassCount] = {
-    "Unknown",        "Door",           "Teleporter",        "Actuator",    "Decoration",
-    "Creature",       "Object/Artifact", "General Item",     "Weapon",      "Clothing",
-    "Scroll",         "Book",           "Potion",            "Container",   "Special Item",
-    "Food Item",      "Key Item",       "Misc Item",         "Environment Item", "Cloud",
-    "Particule",      "Spell Missile",  "Spell Enchantment", "Buff Effect", "Buff Damage",
-    "Timer",          "Player",         "Message Event",     "Light",       "Champion",
-    "Explosion",      "Spell Effect",   "Spell Light"};
+const char* const kClassNames[kVRKClassCount] = {"Unknown",
+                                                 "Door",
+                                                 "Teleporter",
+                                                 "Actuator",
+                                                 "Decoration",
+                                                 "Creature",
+                                                 "Object/Artifact",
+                                                 "General Item",
+                                                 "Weapon",
+                                                 "Clothing",
+                                                 "Scroll",
+                                                 "Book",
+                                                 "Potion",
+                                                 "Container",
+                                                 "Special Item",
+                                                 "Food Item",
+                                                 "Key Item",
+                                                 "Misc Item",
+                                                 "Environment Item",
+                                                 "Cloud",
+                                                 "Particule",
+                                                 "Spell Missile",
+                                                 "Spell Enchantment",
+                                                 "Buff Effect",
+                                                 "Buff Damage",
+                                                 "Timer",
+                                                 "Player",
+                                                 "Message Event",
+                                                 "Light",
+                                                 "Champion",
+                                                 "Explosion",
+                                                 "Spell Effect",
+                                                 "Spell Light"};
 
 bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
@@ -47,26 +72,46 @@ float WrapDegrees(float a) {
 
 const char* VRK_ObjectTypeName(int type) {
     switch (type) {
-        case 1: return "Missile";
-        case 2: return "Light";
-        case 4: return "Wall Element";
-        case 5: return "Floor Element";
-        case 6: return "Door";
-        case 7: return "Creature";
-        case 8: return "Teleporter";
-        case 9: return "Champion";
-        case 10: return "Player";
-        case 11: return "Explosion";
-        case 12: return "Actuator";
-        case 13: return "Floor Actuator";
-        case 16: return "Item";
-        case 17: return "Weapon";
-        case 18: return "Clothing";
-        case 19: return "Scroll";
-        case 20: return "Potion";
-        case 21: return "Container";
-        case 22: return "Miscellaneous";
-        default: return "Undefined";
+        case 1:
+            return "Missile";
+        case 2:
+            return "Light";
+        case 4:
+            return "Wall Element";
+        case 5:
+            return "Floor Element";
+        case 6:
+            return "Door";
+        case 7:
+            return "Creature";
+        case 8:
+            return "Teleporter";
+        case 9:
+            return "Champion";
+        case 10:
+            return "Player";
+        case 11:
+            return "Explosion";
+        case 12:
+            return "Actuator";
+        case 13:
+            return "Floor Actuator";
+        case 16:
+            return "Item";
+        case 17:
+            return "Weapon";
+        case 18:
+            return "Clothing";
+        case 19:
+            return "Scroll";
+        case 20:
+            return "Potion";
+        case 21:
+            return "Container";
+        case 22:
+            return "Miscellaneous";
+        default:
+            return "Undefined";
     }
 }
 
@@ -78,15 +123,41 @@ const char* VRK_ClassTypeName(int classType) {
 int VRK_NextInternalID() { return g_internalSerial.load(); }
 
 VRKObject::VRKObject()
-    : xEngine(nullptr), iActivationTime(0), iPackageID(0), iInternalID(g_internalSerial++),
-      bLocked(0), iObjectType(0), iClassType(0), iDMNativeSubType(0), iUsageCount(0),
-      bMarkedForDestruction(0), bDeleteCascade(1), bUseAutoTimer(0), iAutoDestructionTimer(-1),
-      bJustChangedTile(1), iDirection(0), iDMSidePosition(0), xLinkedObjectUpper(nullptr),
-      xLinkedObjectLower(nullptr), bFlyingOver(0), bFallingOver(0), bJustHitSomething(0),
-      bJustHitGround(0), bLockFreeMove(0), bUseGravity(0), bOriginatedOnTile(1), bActiveUpdate(0),
-      iMap(0), f3Position{0, 0, 0.5f}, f3Direction{0, 0, 0}, f3Speed{0, 0, 0},
-      f3Acceleration{0, 0, 0}, f3GPRotation{0, 0, 0}, f3EyePosition{0, 0, 0.5f},
-      f3HeadRotation{-90.0f, 0, 0}, iFacing(0) {}
+    : xEngine(nullptr),
+      iActivationTime(0),
+      iPackageID(0),
+      iInternalID(g_internalSerial++),
+      bLocked(0),
+      iObjectType(0),
+      iClassType(0),
+      iDMNativeSubType(0),
+      iUsageCount(0),
+      bMarkedForDestruction(0),
+      bDeleteCascade(1),
+      bUseAutoTimer(0),
+      iAutoDestructionTimer(-1),
+      bJustChangedTile(1),
+      iDirection(0),
+      iDMSidePosition(0),
+      xLinkedObjectUpper(nullptr),
+      xLinkedObjectLower(nullptr),
+      bFlyingOver(0),
+      bFallingOver(0),
+      bJustHitSomething(0),
+      bJustHitGround(0),
+      bLockFreeMove(0),
+      bUseGravity(0),
+      bOriginatedOnTile(1),
+      bActiveUpdate(0),
+      iMap(0),
+      f3Position{0, 0, 0.5f},
+      f3Direction{0, 0, 0},
+      f3Speed{0, 0, 0},
+      f3Acceleration{0, 0, 0},
+      f3GPRotation{0, 0, 0},
+      f3EyePosition{0, 0, 0.5f},
+      f3HeadRotation{-90.0f, 0, 0},
+      iFacing(0) {}
 
 VRKObject::~VRKObject() {
     // The lower object is marked (the sweep deletes it later); neither
@@ -102,8 +173,8 @@ VRKObject::~VRKObject() {
 }
 
 bool VRKObject::TracePrint() {
-    LogColorNull(0, 7, 0, "Object %08x [%05d] @(%d,%d,%d) of type %s\n", Hex32(this), iInternalID,
-                 iMap, int(f3Position.x), int(f3Position.y), VRK_ClassTypeName(iClassType));
+    LogColorNull(0, 7, 0, "Object %08x [%05d] @(%d,%d,%d) of type %s\n", Hex32(this), iInternalID, iMap,
+                 int(f3Position.x), int(f3Position.y), VRK_ClassTypeName(iClassType));
     return true;
 }
 
@@ -133,8 +204,8 @@ const char* VRKObject::GetStdName(char* out, int size) const {
 
 bool VRKObject::TraceFullInfo() const {
     auto line = [](const char* fmt, auto... v) { LogColor(0, 15, 0, fmt, v...); };
-    line("FULL INFO FOR OBJECT %08x @(%d,%d,%d) of type %s\n", Hex32(this), iMap,
-         int(f3Position.x), int(f3Position.y), VRK_ClassTypeName(iClassType));
+    line("FULL INFO FOR OBJECT %08x @(%d,%d,%d) of type %s\n", Hex32(this), iMap, int(f3Position.x), int(f3Position.y),
+         VRK_ClassTypeName(iClassType));
     line("Activation time %d\n", iActivationTime);
     line("iPackageID     = %d\n", iPackageID);
     line("iInternalID    = %d\n", iInternalID);
@@ -190,8 +261,7 @@ bool VRKObject::LinkUpper(VRKObject* upper) {
     if (!Usable(upper) || upper == this) return false;
     // Links stay pairs (this.upper == it exactly when its lower == this), so
     // the earlier partners of both are let go first.
-    if (Usable(xLinkedObjectUpper) && xLinkedObjectUpper != upper &&
-        xLinkedObjectUpper->xLinkedObjectLower == this)
+    if (Usable(xLinkedObjectUpper) && xLinkedObjectUpper != upper && xLinkedObjectUpper->xLinkedObjectLower == this)
         xLinkedObjectUpper->xLinkedObjectLower = nullptr;
     VRKObject* oldLower = upper->xLinkedObjectLower;
     if (Usable(oldLower) && oldLower != this && oldLower->xLinkedObjectUpper == upper)
@@ -212,10 +282,14 @@ void VRKObject::RotateHead(const VRKVector3& v) {
 }
 
 void VRKObject::FaceAlong(const VRKVector3& v) {
-    if (v.x == 0.0f && v.y > 0.0f) f3HeadRotation.z = 90.0f;
-    else if (v.x > 0.0f && v.y == 0.0f) f3HeadRotation.z = 0.0f;
-    else if (v.x == 0.0f && v.y < 0.0f) f3HeadRotation.z = -90.0f;
-    else if (v.x < 0.0f && v.y == 0.0f) f3HeadRotation.z = 180.0f;
+    if (v.x == 0.0f && v.y > 0.0f)
+        f3HeadRotation.z = 90.0f;
+    else if (v.x > 0.0f && v.y == 0.0f)
+        f3HeadRotation.z = 0.0f;
+    else if (v.x == 0.0f && v.y < 0.0f)
+        f3HeadRotation.z = -90.0f;
+    else if (v.x < 0.0f && v.y == 0.0f)
+        f3HeadRotation.z = 180.0f;
 }
 
 bool VRKObject::CopyTransform(const VRKObject* other) {
@@ -248,9 +322,7 @@ float VRKObject::GetOffsetInTileY() const {
     return d > 0.5f ? d - 1.0f : d;
 }
 
-void VRKObject::GetFacingOffset(int* dx, int* dy) const {
-    Geometry_AngleToOffset(f3HeadRotation.z, dx, dy);
-}
+void VRKObject::GetFacingOffset(int* dx, int* dy) const { Geometry_AngleToOffset(f3HeadRotation.z, dx, dy); }
 
 int VRKObject::OffsetToDirection(int dx, int dy) {
     if (dx == 0 && dy == 1) return 0;
@@ -278,9 +350,7 @@ int VRKObject::GetFrontTileY() const {
     return static_cast<int>(f3Position.y + 0.5f - float(dy));
 }
 
-VRKTilePos VRKObject::GetTilePos() const {
-    return {iMap, GetTileX(), GetTileY(), GetFacingDirection()};
-}
+VRKTilePos VRKObject::GetTilePos() const { return {iMap, GetTileX(), GetTileY(), GetFacingDirection()}; }
 
 VRKTilePos VRKObject::GetFrontTilePos() const {
     return {iMap, GetFrontTileX(), GetFrontTileY(), (GetFacingDirection() + 2) % 4};
@@ -310,17 +380,14 @@ bool VRKObject::IsFacingInteractive() const {
     return IsFacingSwitchFace();
 }
 
-bool VRKObject::IsFacingSolid() const {
-    return Usable(xEngine) && xEngine->IsSolidAt(GetFrontTilePos());
-}
+bool VRKObject::IsFacingSolid() const { return Usable(xEngine) && xEngine->IsSolidAt(GetFrontTilePos()); }
 
 bool VRKObject::IsFacingFlaggedDecoration() const {
     if (!Usable(xEngine)) return false;
     const VRKObjectList* list = xEngine->GetTileListAt(GetFrontTilePos());
     for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i) {
         const VRKObject* o = list->GetObjectAt(i);
-        if (IsOnMap(o) && o->iClassType == kVRKClassDecoration &&
-            static_cast<const VRKDecoration*>(o)->bShelf == 1)
+        if (IsOnMap(o) && o->iClassType == kVRKClassDecoration && static_cast<const VRKDecoration*>(o)->bShelf == 1)
             return true;
     }
     return false;
@@ -461,10 +528,20 @@ bool VRKObject::PassTeleporters() {
         SetPosition({float(t->iTargetX), float(t->iTargetY), f3Position.z});
         iMap = t->iTargetMap;
         switch (t->iRotation) {
-            case 1: f3Direction = {-f3Direction.y, f3Direction.x, f3Direction.z}; RotateHead({0, 0, 90}); break;
-            case 2: f3Direction = {-f3Direction.x, -f3Direction.y, f3Direction.z}; RotateHead({0, 0, 180}); break;
-            case 3: f3Direction = {f3Direction.y, -f3Direction.x, f3Direction.z}; RotateHead({0, 0, -90}); break;
-            default: break;
+            case 1:
+                f3Direction = {-f3Direction.y, f3Direction.x, f3Direction.z};
+                RotateHead({0, 0, 90});
+                break;
+            case 2:
+                f3Direction = {-f3Direction.x, -f3Direction.y, f3Direction.z};
+                RotateHead({0, 0, 180});
+                break;
+            case 3:
+                f3Direction = {f3Direction.y, -f3Direction.x, f3Direction.z};
+                RotateHead({0, 0, -90});
+                break;
+            default:
+                break;
         }
         if (t->bAudible) AudioSystem_PlaySoundAt(1502, iMap, GetTileX(), GetTileY(), 255, 0);
         moved = true;

@@ -80,9 +80,9 @@ const char* VRK_ClassTypeName(int classType);
 // Where the engine has listed an object. Only VRKEngine writes it.
 struct VRKRegistration {
     bool bInClassList = false;
-    int iClassList = -1;   // the class list it stands in
-    int iMapList = -1;     // the map list it stands in, -1 none
-    int iTileMap = -1;     // the tile list it stands in: map, x, y; map -1 none
+    int iClassList = -1;  // the class list it stands in
+    int iMapList = -1;    // the map list it stands in, -1 none
+    int iTileMap = -1;    // the tile list it stands in: map, x, y; map -1 none
     int iTileX = -1;
     int iTileY = -1;
     bool bHeld = false;  // an item in a container: in no tile list
@@ -112,9 +112,7 @@ public:
     bool IsFloorActuator() const { return iObjectType == kVRKTypeFloorActuator; }
     bool IsPotion() const { return iObjectType == kVRKTypePotion; }
     bool IsItem() const { return iObjectType >= kVRKTypeItem && iObjectType <= kVRKTypeMiscellaneous; }
-    bool IsActuator() const {
-        return iObjectType >= kVRKTypeActuator && iObjectType <= kVRKTypeWallActuator;
-    }
+    bool IsActuator() const { return iObjectType >= kVRKTypeActuator && iObjectType <= kVRKTypeWallActuator; }
     bool IsDecoration() const { return iClassType == kVRKClassDecoration; }
     // A valid pointer whose iMap is 0 or more.
     static bool IsOnMap(const VRKObject* object);

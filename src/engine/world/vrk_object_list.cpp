@@ -16,8 +16,7 @@ bool Usable(const VRKObject* o) { return o != nullptr && ZIsValidPointer(o); }
 }  // namespace
 
 VRKObjectList::VRKObjectList()
-    : iSerial(g_listSerial++), iUseCount(0), iSlotCount(8), iCursor(0), iGrowStep(8),
-      xObjectsList(nullptr) {
+    : iSerial(g_listSerial++), iUseCount(0), iSlotCount(8), iCursor(0), iGrowStep(8), xObjectsList(nullptr) {
     std::snprintf(szName, sizeof(szName), "Unknown list %d", iSerial);
 }
 
@@ -46,11 +45,9 @@ bool VRKObjectList::Alloc(int n) {
     }
     // Never smaller: slots cut off would take their objects out of the count.
     if (n <= iSlotCount || n > 0x7FFFFFFF / int(sizeof(VRKObject*))) return true;
-    auto* grown = static_cast<VRKObject**>(
-        ZResizeMem(xObjectsList, static_cast<unsigned>(n) * sizeof(VRKObject*)));
+    auto* grown = static_cast<VRKObject**>(ZResizeMem(xObjectsList, static_cast<unsigned>(n) * sizeof(VRKObject*)));
     if (grown == nullptr) return true;  // the old array stays valid
-    if (n > iSlotCount)
-        std::memset(grown + iSlotCount, 0, size_t(n - iSlotCount) * sizeof(VRKObject*));
+    if (n > iSlotCount) std::memset(grown + iSlotCount, 0, size_t(n - iSlotCount) * sizeof(VRKObject*));
     xObjectsList = grown;
     iSlotCount = n;
     return true;
@@ -98,8 +95,8 @@ bool VRKObjectList::RemoveSlot(int n) {
     if (!Usable(o)) return false;
     xObjectsList[n] = nullptr;
     --iUseCount;
-    LogColor(0, 11, 4, "@VRKObjectList::Removed (%p) type %d on slot %d/%d (use = %d)\n",
-             static_cast<void*>(o), o->iObjectType, n, iSlotCount, iUseCount);
+    LogColor(0, 11, 4, "@VRKObjectList::Removed (%p) type %d on slot %d/%d (use = %d)\n", static_cast<void*>(o),
+             o->iObjectType, n, iSlotCount, iUseCount);
     return true;
 }
 
@@ -146,14 +143,15 @@ bool VRKObjectList::RotateActuators() {
     for (int i = 0; i < iSlotCount; ++i) {
         VRKObject* o = xObjectsList[i];
         if (!Usable(o)) continue;
-        if (o->IsActuator() && na < 2) act[na++] = i;
-        else if (o->IsWallElement() && nw < 2) wall[nw++] = i;
+        if (o->IsActuator() && na < 2)
+            act[na++] = i;
+        else if (o->IsWallElement() && nw < 2)
+            wall[nw++] = i;
     }
     const bool swapped = na == 2;
     if (swapped) std::swap(xObjectsList[act[0]], xObjectsList[act[1]]);
     if (nw == 2) std::swap(xObjectsList[wall[0]], xObjectsList[wall[1]]);
-    LogColorNull(0, 11, 0, "Rotate actuators! %8x <-> %8x (success = %d)\n", act[0], act[1],
-                 swapped ? 1 : 0);
+    LogColorNull(0, 11, 0, "Rotate actuators! %8x <-> %8x (success = %d)\n", act[0], act[1], swapped ? 1 : 0);
     return swapped;
 }
 
@@ -161,8 +159,8 @@ bool VRKObjectList::TracePrint() const {
     LogColor(0, 11, 4, "@VRKObjectList::TracePrint xObjectsList = %p (%s) [%03d] || C=%d/%d/%d \n",
              static_cast<void*>(xObjectsList), szName, iSerial, iCursor, iUseCount, iSlotCount);
     for (int i = 0; xObjectsList != nullptr && i < iSlotCount; ++i)
-        LogColor(0, 11, 4, "%05d/%05d %p -> %p\n", i, iSlotCount,
-                 static_cast<void*>(&xObjectsList[i]), static_cast<void*>(xObjectsList[i]));
+        LogColor(0, 11, 4, "%05d/%05d %p -> %p\n", i, iSlotCount, static_cast<void*>(&xObjectsList[i]),
+                 static_cast<void*>(xObjectsList[i]));
     return true;
 }
 
@@ -170,7 +168,7 @@ bool VRKObjectList::TracePrintSlot(int n) const {
     LogColor(0, 11, 4, "@VRKObjectList::TracePrint xObjectsList = %p || C=%d/%d/%d \n",
              static_cast<void*>(xObjectsList), iCursor, iUseCount, iSlotCount);
     if (xObjectsList != nullptr && n >= 0 && n < iSlotCount)
-        LogColor(0, 11, 4, "%05d/%05d %p -> %p\n", n, iSlotCount,
-                 static_cast<void*>(&xObjectsList[n]), static_cast<void*>(xObjectsList[n]));
+        LogColor(0, 11, 4, "%05d/%05d %p -> %p\n", n, iSlotCount, static_cast<void*>(&xObjectsList[n]),
+                 static_cast<void*>(xObjectsList[n]));
     return true;
 }

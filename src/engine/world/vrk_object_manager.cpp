@@ -34,27 +34,22 @@ bool VRKObjectManager::CreateTileGrid(int map, int columns, int rows) {
     return true;
 }
 
-int VRKObjectManager::GetGridWidth(int map) const {
-    return map >= 0 && map < kVRKManagerMaps ? grids[map].columns : 0;
-}
+int VRKObjectManager::GetGridWidth(int map) const { return map >= 0 && map < kVRKManagerMaps ? grids[map].columns : 0; }
 
-int VRKObjectManager::GetGridHeight(int map) const {
-    return map >= 0 && map < kVRKManagerMaps ? grids[map].rows : 0;
-}
+int VRKObjectManager::GetGridHeight(int map) const { return map >= 0 && map < kVRKManagerMaps ? grids[map].rows : 0; }
 
 bool VRKObjectManager::AddGlobalObject(VRKObject* object) {
     if (object == nullptr || !ZIsValidPointer(object)) return false;
     if (object->iClassType >= kVRKClassCount || object->iClassType < 0) {
-        LogColor(0, 12, 0, "VRKObjectManager::AddGlobalObject> Asked class %d over max %d",
-                 object->iClassType, kVRKClassCount);
+        LogColor(0, 12, 0, "VRKObjectManager::AddGlobalObject> Asked class %d over max %d", object->iClassType,
+                 kVRKClassCount);
         return false;
     }
     return classLists[object->iClassType]->AddObject(object);
 }
 
 bool VRKObjectManager::RemoveGlobalObject(VRKObject* object) {
-    if (object == nullptr || object->iClassType < 0 || object->iClassType >= kVRKClassCount)
-        return false;
+    if (object == nullptr || object->iClassType < 0 || object->iClassType >= kVRKClassCount) return false;
     return classLists[object->iClassType]->RemoveObject(object);
 }
 

@@ -22,7 +22,7 @@ public:
     // rows x columns new tile lists for the map (any earlier grid of the map
     // is freed); false for a map outside 0..127 or a size below 1.
     bool CreateTileGrid(int map, int columns, int rows);
-    int GetGridWidth(int map) const;   // 0 without grid
+    int GetGridWidth(int map) const;  // 0 without grid
     int GetGridHeight(int map) const;
 
     bool AddGlobalObject(VRKObject* object);

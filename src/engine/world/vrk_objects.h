@@ -110,7 +110,7 @@ constexpr int kVRKSkillCount = 16;
 // inventory set.
 class VRKChampion : public VRKEntity {
 public:
-    VRKChampion();            // random
+    VRKChampion();                       // random
     explicit VRKChampion(int defIndex);  // from a champion definition row
     ~VRKChampion() override;
     bool UpdateCycle(bool full) override;
@@ -128,8 +128,14 @@ public:
     bool PlayHurtSound();
     bool HasMana(float cost) const { return fMana >= cost; }
     bool UseMana(float cost);
-    bool SetStatusFlag() { bStatusFlag = 1; return true; }
-    bool ClearStatusFlag() { bStatusFlag = 0; return true; }
+    bool SetStatusFlag() {
+        bStatusFlag = 1;
+        return true;
+    }
+    bool ClearStatusFlag() {
+        bStatusFlag = 0;
+        return true;
+    }
     bool Die();
     bool Revive();
     // Into the inventory its slot word names (the backpack without one).
@@ -167,7 +173,7 @@ public:
     int32_t iDefIndex = -1;  // champion definition row, -1 none
     float fActionCooldown = 0.0f;
     VRKInventorySet* xInventory = nullptr;  // owned
-    int32_t iState = 2;  // 2 normal, 4 tired, 5 wounded
+    int32_t iState = 2;                     // 2 normal, 4 tired, 5 wounded
 
 private:
     void RollVitals();
@@ -402,8 +408,8 @@ public:
     int32_t iEffectWhenOut = -1;
     int32_t iDelay = 0;
     uint8_t bReserved = 0;
-    uint8_t bByAny = 0, bByActuator = 0, bByCreature = 0, bByParty = 0, bByItem = 0,
-            bByPartyFacing = 0, bByPartyMoves = 0;
+    uint8_t bByAny = 0, bByActuator = 0, bByCreature = 0, bByParty = 0, bByItem = 0, bByPartyFacing = 0,
+            bByPartyMoves = 0;
     uint8_t bLadder = 0;
     uint8_t bLock = 0;
 
@@ -545,7 +551,7 @@ public:
     bool ApplyToDoor(VRKDoor*) { return false; }
     bool ApplyToPlayer(VRKPlayer* party);  // one random living champion
     bool ApplyToParty(VRKPlayer* party);   // every champion of the 9 slots
-    VRKObject* xSource = nullptr;  // not owned
+    VRKObject* xSource = nullptr;          // not owned
     float fAmount = 0.0f;
     uint8_t bApplied = 0;
 
@@ -580,11 +586,20 @@ public:
     bool UpdateCycle(bool full) override;
     bool SetName(const char* text);
     bool SetSender(VRKObject* sender);
-    bool SetAction(int action) { iAction = action; return true; }
-    bool SetValue(int value) { iValue = value; return true; }
+    bool SetAction(int action) {
+        iAction = action;
+        return true;
+    }
+    bool SetValue(int value) {
+        iValue = value;
+        return true;
+    }
     bool SetTarget(int map, float x, float y);
     bool SetTargetTile(int map, int x, int y) { return SetTarget(map, float(x), float(y)); }
-    bool SetDelay(int delay) { iDelayCycles = delay * 10; return true; }
+    bool SetDelay(int delay) {
+        iDelayCycles = delay * 10;
+        return true;
+    }
     // "NONE", "SET/OPEN", "CLEAR/CLOSE", "TOGGLE"; "NONE" outside 0..3.
     static const char* GetActionName(int action);
 

@@ -18,7 +18,9 @@ bool VRKParticle::UpdateCycle(bool full) {
 }
 
 bool VRKParticle::Move(bool) {
-    if (bLockFreeMove == 0) UpdateMove();
-    else if (f3Position.z < 0.0f) f3Position.z = 0.0f;
+    if (bLockFreeMove == 0)
+        UpdateMove();
+    else if (f3Position.z < 0.0f)
+        f3Position.z = 0.0f;
     return true;
 }

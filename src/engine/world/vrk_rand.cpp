@@ -28,8 +28,6 @@ int VRK_RandBelow(int n) { return n > 0 ? VRK_Rand() % n : 0; }
 
 float Random_UnitFraction() { return static_cast<float>(VRK_Rand() % 1001) / 1000.0f; }
 
-float Random_Symmetric(float x) {
-    return (static_cast<float>(VRK_Rand() % 2001) / 1000.0f - 1.0f) * x;
-}
+float Random_Symmetric(float x) { return (static_cast<float>(VRK_Rand() % 2001) / 1000.0f - 1.0f) * x; }
 
 int Random_Below(int n) { return VRK_RandBelow(n); }

@@ -13,6 +13,6 @@ int VRK_Rand();
 int VRK_RandBelow(int n);
 
 // The three small helpers beside the click zones, drawn from VRK_Rand.
-float Random_UnitFraction();         // 0.000 .. 1.000 in steps of 0.001
-float Random_Symmetric(float x);     // (-1.000 .. 1.000) x x
-int Random_Below(int n);             // 0 .. n-1; 0 for n of 0 or less
+float Random_UnitFraction();      // 0.000 .. 1.000 in steps of 0.001
+float Random_Symmetric(float x);  // (-1.000 .. 1.000) x x
+int Random_Below(int n);          // 0 .. n-1; 0 for n of 0 or less

@@ -55,12 +55,15 @@ bool VRKTeleporter::ProcessImmediate(VRKMessageEvent* message) {
             bActive = 1;
             if (engine != nullptr) iActivationTime = engine->GetTickCount();
             break;
-        case kVRKActionClear: bActive = 0; break;
+        case kVRKActionClear:
+            bActive = 0;
+            break;
         case kVRKActionToggle:
             if (bActive == 0 && engine != nullptr) iActivationTime = engine->GetTickCount();
             bActive = bActive ? 0 : 1;
             break;
-        default: break;
+        default:
+            break;
     }
     if (bActive != 1 || engine == nullptr) return true;
     VRKObjectList* list = engine->GetTileList(iMap, GetTileX(), GetTileY());
@@ -75,9 +78,12 @@ bool VRKTeleporter::ProcessImmediate(VRKMessageEvent* message) {
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
         if (!Usable(o) || o == this) continue;
-        if (o->IsCreature() && (bScopeCreatures || bScopeAnything)) movers.push_back(o);
-        else if (o->IsPlayer() && (bScopeParty || bScopeAnything)) counted = true;
-        else if (o->IsItem() && (bScopeItems || bScopeAnything)) movers.push_back(o);
+        if (o->IsCreature() && (bScopeCreatures || bScopeAnything))
+            movers.push_back(o);
+        else if (o->IsPlayer() && (bScopeParty || bScopeAnything))
+            counted = true;
+        else if (o->IsItem() && (bScopeItems || bScopeAnything))
+            movers.push_back(o);
     }
     if (!targetOk && !movers.empty()) {
         // Warned once; the rest are counted.
@@ -88,7 +94,6 @@ bool VRKTeleporter::ProcessImmediate(VRKMessageEvent* message) {
         movers.clear();
     }
     for (VRKObject* o : movers) o->TeleportTo(iTargetMap, float(iTargetX), float(iTargetY));
-    if ((counted || !movers.empty()) && bAudible)
-        AudioSystem_PlaySoundAt(1502, iMap, GetTileX(), GetTileY(), 255, 0);
+    if ((counted || !movers.empty()) && bAudible) AudioSystem_PlaySoundAt(1502, iMap, GetTileX(), GetTileY(), 255, 0);
     return true;
 }

@@ -44,9 +44,10 @@ struct Preset {
     double fov;
     int crop;
 };
-constexpr Preset kPresets[4] = {
-    {-80.0f, 0.5f, 0.7f, 45.0, 0}, {-90.0f, 0.6f, 0.6f, 50.0, 50},
-    {-90.0f, 0.6f, 0.6f, 55.0, 100}, {-90.0f, 0.6f, 0.6f, 60.0, 100}};
+constexpr Preset kPresets[4] = {{-80.0f, 0.5f, 0.7f, 45.0, 0},
+                                {-90.0f, 0.6f, 0.6f, 50.0, 50},
+                                {-90.0f, 0.6f, 0.6f, 55.0, 100},
+                                {-90.0f, 0.6f, 0.6f, 60.0, 100}};
 
 void SetTimeFactor(float f) {
     if (VRKEngine* e = Engine()) e->fTimeFactor = f;

@@ -56,8 +56,7 @@ int VRKWorld::GetAltitudeMapCount(int altitude) const {
 }
 
 int VRKWorld::GetAltitudeMap(int altitude, int i) const {
-    if (altitude < 0 || altitude >= kVRKAltitudes || i < 0 || i >= altitudeCounts[altitude])
-        return -1;
+    if (altitude < 0 || altitude >= kVRKAltitudes || i < 0 || i >= altitudeCounts[altitude]) return -1;
     return altitudeLists[altitude][size_t(i)];
 }
 
@@ -72,8 +71,10 @@ bool VRKWorld::TracePrint() const {
     LogColor(0, 0, 14, "TRACE WORLD: %08lx / #maps = %d\n",
              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)), GetMapCount());
     for (const VRKMap* m : maps) {
-        if (m != nullptr) m->TracePrint();
-        else LogColor(0, 0, 14, "INVALID MAP HERE (%08lx)\n", 0ul);
+        if (m != nullptr)
+            m->TracePrint();
+        else
+            LogColor(0, 0, 14, "INVALID MAP HERE (%08lx)\n", 0ul);
     }
     return true;
 }
@@ -95,8 +96,8 @@ bool VRKWorld::MergeAltitudes() {
             const int index = altitudeLists[a][size_t(i)];
             const VRKMap* m = GetMap(index);
             if (m == nullptr) continue;
-            LogColor(0, 0, 14, "%02d) Process MAP %02d on Z %d (%02d/%02d)\n", running++, index, a,
-                     m->GetWidth(), m->GetHeight());
+            LogColor(0, 0, 14, "%02d) Process MAP %02d on Z %d (%02d/%02d)\n", running++, index, a, m->GetWidth(),
+                     m->GetHeight());
             for (int y = 0; y < m->GetHeight(); ++y)
                 for (int x = 0; x < m->GetWidth(); ++x) {
                     const int tx = m->iXOffset + x, ty = m->iYOffset + y;

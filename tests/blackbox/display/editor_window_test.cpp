@@ -13,10 +13,8 @@ namespace {
 using qdltest::InOrder;
 using qdltest::TempDir;
 
-TEST(EditorWindow, OpensAt1152x832AndEndsOnEscape)
-{
-    if (!qdltest::HaveXdotool())
-        GTEST_SKIP() << "xdotool is not installed";
+TEST(EditorWindow, OpensAt1152x832AndEndsOnEscape) {
+    if (!qdltest::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     TempDir dir;
     dir.CopyRuntime();
     qdltest::BackgroundQuandrel program;
@@ -35,8 +33,7 @@ TEST(EditorWindow, OpensAt1152x832AndEndsOnEscape)
                               "VRK:>Cleaning up ... \n", "GFX Service stopped.\n", "done.\n", "Goodbye!\n"}));
 }
 
-TEST(EditorWindow, StartupScriptThenShutdownWithoutTheLoop)
-{
+TEST(EditorWindow, StartupScriptThenShutdownWithoutTheLoop) {
     // With -soff the window opens, the start-up script runs, and the run
     // ends without waiting for ESC or a console line.
     TempDir dir;
@@ -52,4 +49,4 @@ TEST(EditorWindow, StartupScriptThenShutdownWithoutTheLoop)
     EXPECT_EQ(out.find("UI Service started."), std::string::npos) << out;
 }
 
-} // namespace
+}  // namespace

@@ -32,14 +32,12 @@ struct ServerRun {
 };
 
 // Runs every case at once, each in its own copy of the runtime folder.
-std::vector<RunResult> RunAll(const std::vector<ServerRun>& runs)
-{
+std::vector<RunResult> RunAll(const std::vector<ServerRun>& runs) {
     std::vector<std::unique_ptr<TempDir>> dirs;
     for (const ServerRun& run : runs) {
         dirs.push_back(std::make_unique<TempDir>());
         dirs.back()->CopyRuntime();
-        if (!run.ini.empty())
-            dirs.back()->Write("vrkg.ini", run.ini);
+        if (!run.ini.empty()) dirs.back()->Write("vrkg.ini", run.ini);
     }
     std::vector<std::future<RunResult>> pending;
     for (size_t i = 0; i < runs.size(); ++i)
@@ -47,24 +45,19 @@ std::vector<RunResult> RunAll(const std::vector<ServerRun>& runs)
             return RunQuandrel(runs[i].args, runs[i].input, dirs[i]->Path(), true, kRunSeconds);
         }));
     std::vector<RunResult> results;
-    for (auto& p : pending)
-        results.push_back(p.get());
-    while (!dirs.empty())
-        dirs.pop_back();  // in reverse: each folder gives back the one before
+    for (auto& p : pending) results.push_back(p.get());
+    while (!dirs.empty()) dirs.pop_back();  // in reverse: each folder gives back the one before
     return results;
 }
 
 // The lines of the statistics thread, after its start line.
-std::vector<std::string> StatisticsLines(const std::string& out)
-{
+std::vector<std::string> StatisticsLines(const std::string& out) {
     std::vector<std::string> lines;
     const size_t start = out.find("Starting new thread for function (VKREngine_FPSStatsCounter)");
-    if (start == std::string::npos)
-        return lines;
+    if (start == std::string::npos) return lines;
     std::istringstream in(out.substr(start));
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("CPS = ", 0) == 0)
-            lines.push_back(line);
+        if (line.rfind("CPS = ", 0) == 0) lines.push_back(line);
     return lines;
 }
 
@@ -78,8 +71,7 @@ const std::vector<std::string> kRunLoops = {
     "SERVER/HOST/CLIENT : ",
 };
 
-::testing::AssertionResult RanTheWorld(const RunResult& r, const std::string& dungeon, const std::string& flags)
-{
+::testing::AssertionResult RanTheWorld(const RunResult& r, const std::string& dungeon, const std::string& flags) {
     if (r.exitCode != kKilledByTimeout)
         return ::testing::AssertionFailure() << "exit " << r.exitCode << " (not the timeout)\n" << r.out << r.err;
     std::vector<std::string> order = kLaunch;
@@ -90,23 +82,18 @@ const std::vector<std::string> kRunLoops = {
     order.push_back("Starting new thread for function (VRKMixedClient_RunLoop)");
     order.push_back("Starting new thread for function (VRKMapsLighter_RunLoop)");
     order.push_back("Loading creatures TABLE INFOS ...\n");
-    if (auto in = InOrder(r.out, order); !in)
-        return in;
+    if (auto in = InOrder(r.out, order); !in) return in;
     const std::vector<std::string> stats = StatisticsLines(r.out);
-    if (stats.size() < 2)
-        return ::testing::AssertionFailure() << stats.size() << " statistics lines\n" << r.out;
+    if (stats.size() < 2) return ::testing::AssertionFailure() << stats.size() << " statistics lines\n" << r.out;
     const std::regex line(R"(CPS = \d+ / \d+\.\d \(\d+\) \[50\]\| D=\d{4} PLY=\d{2} L=\d{4} C=\d{4} M=\d{4} )"
                           R"(I=\d{4} P=\d{4} ME=\d{4} NET=\d/\d )");
     for (const std::string& s : stats)
-        if (!std::regex_match(s, line))
-            return ::testing::AssertionFailure() << "statistics line: [" << s << "]";
-    if (r.out.find("\x1b[") != std::string::npos)
-        return ::testing::AssertionFailure() << "colour codes in a file";
+        if (!std::regex_match(s, line)) return ::testing::AssertionFailure() << "statistics line: [" << s << "]";
+    if (r.out.find("\x1b[") != std::string::npos) return ::testing::AssertionFailure() << "colour codes in a file";
     return ::testing::AssertionSuccess();
 }
 
-TEST(EnginePureServer, RunsTheWorldFromTheRunModeTheConsoleAndTheIni)
-{
+TEST(EnginePureServer, RunsTheWorldFromTheRunModeTheConsoleAndTheIni) {
     const std::string demo = "gamedata/dm1/pc/pcdm_master.dat";
     const std::vector<ServerRun> runs = {
         {{"-m", "vrkg", "-ps", "-noaudio"}, "", ""},
@@ -127,18 +114,17 @@ TEST(EnginePureServer, RunsTheWorldFromTheRunModeTheConsoleAndTheIni)
 
     // The Bloodwych data set and its own files.
     EXPECT_TRUE(RanTheWorld(r[2], "vrkdata/bloodwych/dungeon/Bloodwych_Main.dat", "1/0/0"));
-    EXPECT_TRUE(InOrder(r[2].out, {"RES/creatures parts ...", "Game Engine Service starting ...",
-                                   "BW Creatures to load : vrkdata/bloodwych/dungeon/MOD0.CR\n",
-                                   "BW Objects to load : vrkdata/bloodwych/dungeon/MOD0.OB\n",
-                                   "Game Engine Service started.\n"}));
+    EXPECT_TRUE(InOrder(
+        r[2].out, {"RES/creatures parts ...", "Game Engine Service starting ...",
+                   "BW Creatures to load : vrkdata/bloodwych/dungeon/MOD0.CR\n",
+                   "BW Objects to load : vrkdata/bloodwych/dungeon/MOD0.OB\n", "Game Engine Service started.\n"}));
     EXPECT_EQ((r[2].out + r[2].err).find("Can't open file vrkdata/bloodwych"), std::string::npos) << r[2].err;
 
     // The console line: the same road, its words passed on.
     EXPECT_TRUE(RanTheWorld(r[3], demo, "1/0/0"));
 }
 
-TEST(EnginePureServer, TheWindowedEngineIsNotAvailable)
-{
+TEST(EnginePureServer, TheWindowedEngineIsNotAvailable) {
     TempDir dir;
     dir.CopyRuntime();
     const RunResult mode = RunQuandrel({"-m", "vrkg", "-noaudio"}, "", dir.Path(), true, 30);
@@ -155,4 +141,4 @@ TEST(EnginePureServer, TheWindowedEngineIsNotAvailable)
     EXPECT_EQ(line.out.find("Game Engine Service starting"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

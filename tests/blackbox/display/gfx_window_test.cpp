@@ -22,18 +22,14 @@ using qdltest::WindowsNamed;
 
 class GfxWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display";
-        if (!qdltest::HaveXdotool())
-            GTEST_SKIP() << "xdotool is missing";
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+        if (!qdltest::HaveXdotool()) GTEST_SKIP() << "xdotool is missing";
         ASSERT_TRUE(WindowsNamed(kEditorCaption).empty()) << "a window of an earlier run is still open";
     }
 };
 
-TEST_F(GfxWindow, EditorModeOpensOneWindowOfTheFirstSizeAndClosesIt)
-{
+TEST_F(GfxWindow, EditorModeOpensOneWindowOfTheFirstSizeAndClosesIt) {
     qdltest::TempDir dir;
     dir.CopyRuntime();
     // The start-up script asks for a 600 x 400 window after the mode's
@@ -67,4 +63,4 @@ TEST_F(GfxWindow, EditorModeOpensOneWindowOfTheFirstSizeAndClosesIt)
     EXPECT_TRUE(WaitForWindows(kEditorCaption, 0).empty());
 }
 
-} // namespace
+}  // namespace

@@ -13,17 +13,14 @@ namespace {
 using qdltest::RunQuandrel;
 using qdltest::TempDir;
 
-std::string LineStartingWith(const std::string& out, const std::string& start)
-{
+std::string LineStartingWith(const std::string& out, const std::string& start) {
     size_t at = out.find("\n" + start);
-    if (at == std::string::npos)
-        return "";
+    if (at == std::string::npos) return "";
     size_t end = out.find('\n', at + 1);
     return out.substr(at + 1, end - at - 1);
 }
 
-TEST(StartupDisplay, OpenGLRowShowsTheContextVersion)
-{
+TEST(StartupDisplay, OpenGLRowShowsTheContextVersion) {
     TempDir dir;
     auto r = RunQuandrel({"-m", "abc"}, "", dir.Path(), true);
     EXPECT_EQ(r.exitCode, 1);
@@ -41,8 +38,7 @@ TEST(StartupDisplay, OpenGLRowShowsTheContextVersion)
     EXPECT_EQ(r.out.find("\x1b["), std::string::npos);
 }
 
-TEST(StartupDisplay, EngineModeIsNotRefusedWithOpenGL)
-{
+TEST(StartupDisplay, EngineModeIsNotRefusedWithOpenGL) {
     TempDir dir;
     auto r = RunQuandrel({"-m", "vrkg"}, "", dir.Path(), true);
     // Not refused, but the engine is not part of this build: the run fails.
@@ -51,4 +47,4 @@ TEST(StartupDisplay, EngineModeIsNotRefusedWithOpenGL)
     EXPECT_NE(r.out.find("Goodbye!\n"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -20,10 +20,8 @@ using qdltest::WaitForOutput;
 
 // Started as a desktop launcher does, with standard input at its end from
 // the start: the window stays until the window manager closes it.
-TEST(EditorWindowLife, OutlivesTheEndOfInputAndClosesOnTheCloseRequest)
-{
-    if (!qdltest::HaveXdotool())
-        GTEST_SKIP() << "xdotool is not installed";
+TEST(EditorWindowLife, OutlivesTheEndOfInputAndClosesOnTheCloseRequest) {
+    if (!qdltest::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -63,15 +61,13 @@ TEST(EditorWindowLife, OutlivesTheEndOfInputAndClosesOnTheCloseRequest)
 // At the console the close request ends the session as ESC does.
 class ConsoleWindowLife : public qdltest::ConsoleOnDisplay {};
 
-TEST_F(ConsoleWindowLife, CloseRequestEndsAConsoleSessionWithItsWindow)
-{
+TEST_F(ConsoleWindowLife, CloseRequestEndsAConsoleSessionWithItsWindow) {
     program_.Type("open map dm1\n");
     const std::string window = qdltest::WaitForWindow(qdltest::kEditorCaption, 30);
     ASSERT_FALSE(window.empty()) << program_.Output();
     // Closed once the editor is there, as a user would.
     std::string size;
-    for (int i = 0; i < 200 && (size = qdltest::Geometry(window)) != "1152x832"; ++i)
-        usleep(100000);
+    for (int i = 0; i < 200 && (size = qdltest::Geometry(window)) != "1152x832"; ++i) usleep(100000);
     ASSERT_EQ(size, "1152x832");
     ASSERT_TRUE(WaitForOutput(program_, "Ending L1 script", 20)) << program_.Output();
     ASSERT_EQ(qdltest::WindowsNamed(qdltest::kEditorCaption), std::vector<std::string>{window});
@@ -83,8 +79,7 @@ TEST_F(ConsoleWindowLife, CloseRequestEndsAConsoleSessionWithItsWindow)
 
 // The OpenGL probe's "Context Test" window is destroyed after the probe,
 // also in plain console mode.
-TEST_F(ConsoleWindowLife, NoContextTestWindowOnceTheReportIsPrinted)
-{
+TEST_F(ConsoleWindowLife, NoContextTestWindowOnceTheReportIsPrinted) {
     ASSERT_TRUE(WaitForOutput(program_, "Ready Master.", 30)) << program_.Output();
     const std::string out = program_.Output();
     // The probe ran: the report names an OpenGL version.
@@ -94,4 +89,4 @@ TEST_F(ConsoleWindowLife, NoContextTestWindowOnceTheReportIsPrinted)
     EXPECT_EQ(program_.Wait(20), 0) << program_.Output();
 }
 
-} // namespace
+}  // namespace

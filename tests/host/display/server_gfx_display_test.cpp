@@ -19,19 +19,16 @@ namespace {
 const char* const kCaption = "Quandrel v0.99.lambda";
 
 // Opens the window once for this program, on the X display.
-unsigned long TheWindow()
-{
+unsigned long TheWindow() {
     static unsigned long window = [] {
         unsetenv("SDL_VIDEODRIVER");
         bool ok = false;
         qdltest::Capture([&] { ok = ServerGFX_Init(320, 240, 16, false); });
-        if (!ok)
-            return 0ul;
+        if (!ok) return 0ul;
         // The X server names the window a moment after SDL returns; on a
         // busy machine that moment can be long.
         for (int tries = 0; tries < 100; ++tries) {
-            if (unsigned long w = xreader::FindWindowByName(kCaption))
-                return w;
+            if (unsigned long w = xreader::FindWindowByName(kCaption)) return w;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return 0ul;
@@ -41,16 +38,13 @@ unsigned long TheWindow()
 
 class GfxDisplay : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display";
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
         ASSERT_NE(TheWindow(), 0ul) << "no window captioned " << kCaption;
     }
 };
 
-TEST_F(GfxDisplay, TheWindowKeepsTheFirstSize)
-{
+TEST_F(GfxDisplay, TheWindowKeepsTheFirstSize) {
     int w = 0, h = 0;
     ASSERT_TRUE(xreader::WindowSize(TheWindow(), &w, &h));
     EXPECT_EQ(w, 320);
@@ -65,14 +59,12 @@ TEST_F(GfxDisplay, TheWindowKeepsTheFirstSize)
     EXPECT_EQ(h, 240);
 }
 
-bool FillWhite(Element*)
-{
+bool FillWhite(Element*) {
     GfxRect(0, 0, 9, 9, 255, 255, 255, true);
     return true;
 }
 
-TEST_F(GfxDisplay, ARedrawShowsTheElementAndTheCursorSprite)
-{
+TEST_F(GfxDisplay, ARedrawShowsTheElementAndTheCursorSprite) {
     static Screen* screen = [] {
         Screen* s = Screen_Create();
         Element* e = Element_Create(&FillWhite, nullptr);
@@ -109,4 +101,4 @@ TEST_F(GfxDisplay, ARedrawShowsTheElementAndTheCursorSprite)
     EXPECT_EQ(r + g + b, 0);
 }
 
-} // namespace
+}  // namespace

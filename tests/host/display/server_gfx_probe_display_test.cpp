@@ -12,8 +12,7 @@
 
 namespace {
 
-TEST(ServerGfxProbeDisplay, ReadsTheVersionAndFillsTheText)
-{
+TEST(ServerGfxProbeDisplay, ReadsTheVersionAndFillsTheText) {
     char text[128];
     std::memset(text, 'x', sizeof(text));
     float v = 0.0f;
@@ -40,4 +39,4 @@ TEST(ServerGfxProbeDisplay, ReadsTheVersionAndFillsTheText)
     EXPECT_EQ(xreader::FindWindowByName("Context Test"), 0ul);
 }
 
-} // namespace
+}  // namespace

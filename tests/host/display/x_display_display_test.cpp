@@ -18,8 +18,7 @@ namespace {
 
 // Runs in a fresh child process, which holds no connection of its own
 // before the check. Exit code 0 when every later open succeeded.
-void OpenAndCloseAfterTheCheck()
-{
+void OpenAndCloseAfterTheCheck() {
     if (!XDisplay_Reachable()) {
         std::fprintf(stderr, "no display\n");
         std::_Exit(2);
@@ -36,35 +35,28 @@ void OpenAndCloseAfterTheCheck()
     std::_Exit(refused == 0 ? 0 : 1);
 }
 
-void InitGlutThenOpenAndClose()
-{
-    if (!EnsureGlutInit())
-        std::_Exit(2);
+void InitGlutThenOpenAndClose() {
+    if (!EnsureGlutInit()) std::_Exit(2);
     OpenAndCloseAfterTheCheck();
 }
 
 class XDisplayHeld : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display";
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }
 };
 
-TEST_F(XDisplayHeld, TheServerStaysUpForLaterConnections)
-{
+TEST_F(XDisplayHeld, TheServerStaysUpForLaterConnections) {
     EXPECT_EXIT(OpenAndCloseAfterTheCheck(), ::testing::ExitedWithCode(0), "0 opens refused");
 }
 
-TEST_F(XDisplayHeld, TheGlutCheckKeepsItsConnection)
-{
+TEST_F(XDisplayHeld, TheGlutCheckKeepsItsConnection) {
     EXPECT_EXIT(InitGlutThenOpenAndClose(), ::testing::ExitedWithCode(0), "0 opens refused");
 }
 
-TEST_F(XDisplayHeld, OneConnectionForTheWholeProcess)
-{
+TEST_F(XDisplayHeld, OneConnectionForTheWholeProcess) {
     struct _XDisplay* first = XDisplay_Held();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(XDisplay_Held(), first);
@@ -72,4 +64,4 @@ TEST_F(XDisplayHeld, OneConnectionForTheWholeProcess)
     EXPECT_EQ(XDisplay_Held(), first);
 }
 
-} // namespace
+}  // namespace

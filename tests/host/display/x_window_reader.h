@@ -13,4 +13,4 @@ bool WindowSize(unsigned long window, int* width, int* height);
 // The colour of one pixel of the window, 8 bits per component.
 bool ReadPixel(unsigned long window, int x, int y, int* r, int* g, int* b);
 
-} // namespace xreader
+}  // namespace xreader

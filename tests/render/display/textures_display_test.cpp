@@ -21,8 +21,7 @@ using glharness::Near;
 using qdltest::Rgb;
 using texfix::kKey;
 
-TEST(RenderDisplay, ProbeAndHarnessShareTheOneGlutInitialisation)
-{
+TEST(RenderDisplay, ProbeAndHarnessShareTheOneGlutInitialisation) {
     // freeglut ends the process on a second glutInit: both working in one
     // process, in either order, shows the one initialisation.
     char text[128] = {};
@@ -37,8 +36,7 @@ TEST(RenderDisplay, ProbeAndHarnessShareTheOneGlutInitialisation)
     EXPECT_TRUE(EnsureGlutInit());
 }
 
-TEST(RenderDisplay, ExtensionEntryPointsComeByName)
-{
+TEST(RenderDisplay, ExtensionEntryPointsComeByName) {
     ASSERT_NE(glharness::Window::Get(), nullptr);
     EXPECT_NE(VRKGL().GetProcAddress("glActiveTextureARB"), nullptr);
     EXPECT_NE(VRKGL().GetProcAddress("glMultiTexCoord2fARB"), nullptr);
@@ -47,8 +45,7 @@ TEST(RenderDisplay, ExtensionEntryPointsComeByName)
 
 class TexturesOnScreen : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         window_ = glharness::Window::Get();
         ASSERT_NE(window_, nullptr) << "no display";
     }
@@ -56,8 +53,7 @@ protected:
     glharness::Window* window_ = nullptr;
 };
 
-TEST_F(TexturesOnScreen, SixColoursDrawnOneToOneReadBackExactly)
-{
+TEST_F(TexturesOnScreen, SixColoursDrawnOneToOneReadBackExactly) {
     // Rows of 3 x 3 = 9 bytes: skewed unless the upload unpacks bytewise.
     const texfix::Rows rows = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {{255, 255, 0}, {0, 255, 255}, {40, 80, 120}}};
     texfix::WriteBmp(dir_, "six.bmp", rows);
@@ -73,8 +69,7 @@ TEST_F(TexturesOnScreen, SixColoursDrawnOneToOneReadBackExactly)
     window_->Swap();
 }
 
-TEST_F(TexturesOnScreen, MaskedPictureShowsTheFrameWhereTheKeyWas)
-{
+TEST_F(TexturesOnScreen, MaskedPictureShowsTheFrameWhereTheKeyWas) {
     const Rgb P{30, 200, 90}, Q{250, 250, 250};
     const texfix::Rows rows = {{kKey, P, Q, kKey}, {P, kKey, kKey, Q}, {Q, P, kKey, P}};
     texfix::WriteBmp(dir_, "masked.bmp", rows);
@@ -87,8 +82,7 @@ TEST_F(TexturesOnScreen, MaskedPictureShowsTheFrameWhereTheKeyWas)
         for (int x = 0; x < 4; ++x) {
             Rgb want = rows[y][x] == kKey ? Rgb{255, 0, 0} : rows[y][x];
             Rgb got = window_->At(x0 + x, top + y);
-            EXPECT_TRUE(Near(got, want, glharness::kBlendTolerance))
-                << x << "," << y << ": " << got << " for " << want;
+            EXPECT_TRUE(Near(got, want, glharness::kBlendTolerance)) << x << "," << y << ": " << got << " for " << want;
         }
     EXPECT_EQ(window_->At(x0 - 1, top), (Rgb{255, 0, 0}));
     window_->Swap();
@@ -96,8 +90,7 @@ TEST_F(TexturesOnScreen, MaskedPictureShowsTheFrameWhereTheKeyWas)
 
 // The recorder's matrices put a vertex on the window pixel where GL draws
 // it: one perspective scene drawn by both back ends.
-TEST_F(TexturesOnScreen, RecordedWindowPositionsMatchWhatGlDraws)
-{
+TEST_F(TexturesOnScreen, RecordedWindowPositionsMatchWhatGlDraws) {
     auto scene = [this] {
         const VRKGLApi& gl = VRKGL();
         window_->Begin2D();
@@ -130,9 +123,10 @@ TEST_F(TexturesOnScreen, RecordedWindowPositionsMatchWhatGlDraws)
     // The centre of the recorded corners, and points just inside and just
     // outside each corner (the quad is convex).
     double cx = 0, cy = 0;
-    for (const GLRecordedVertex& v : quads[0].vertices)
-        cx += v.window[0] / 4, cy += v.window[1] / 4;
-    auto pixel = [this](double x, double y) { return window_->At(static_cast<int>(x), window_->Height() - 1 - static_cast<int>(y)); };
+    for (const GLRecordedVertex& v : quads[0].vertices) cx += v.window[0] / 4, cy += v.window[1] / 4;
+    auto pixel = [this](double x, double y) {
+        return window_->At(static_cast<int>(x), window_->Height() - 1 - static_cast<int>(y));
+    };
     EXPECT_EQ(pixel(cx, cy), (Rgb{0, 255, 0}));
     for (const GLRecordedVertex& v : quads[0].vertices) {
         double dx = v.window[0] - cx, dy = v.window[1] - cy, len = std::sqrt(dx * dx + dy * dy);
@@ -143,4 +137,4 @@ TEST_F(TexturesOnScreen, RecordedWindowPositionsMatchWhatGlDraws)
     window_->Swap();
 }
 
-} // namespace
+}  // namespace

@@ -136,9 +136,7 @@ inline void Fill(ZFile& f, const Bytes& b) {
     f.Finish();
 }
 
-inline Bytes Contents(const ZFile& f) {
-    return f.Data() ? Bytes(f.Data(), f.Data() + f.Size()) : Bytes();
-}
+inline Bytes Contents(const ZFile& f) { return f.Data() ? Bytes(f.Data(), f.Data() + f.Size()) : Bytes(); }
 
 // A pixel's colour as the picture tests compare and print it.
 using qdltest::Rgb;

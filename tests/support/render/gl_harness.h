@@ -28,11 +28,9 @@ class Window {
 public:
     // The process's harness window of the given size (the first call's size
     // stays), current on the calling thread; null without a display.
-    static Window* Get(int width = 256, int height = 192)
-    {
+    static Window* Get(int width = 256, int height = 192) {
         static Window* window = Open(width, height);
-        if (window != nullptr)
-            glutSetWindow(window->id_);
+        if (window != nullptr) glutSetWindow(window->id_);
         return window;
     }
 
@@ -46,8 +44,7 @@ public:
 
     // Viewport over the window, orthographic pixels (origin bottom left),
     // no depth test, identity model-view, cleared to the colour.
-    void Begin2D(float r = 0, float g = 0, float b = 0) const
-    {
+    void Begin2D(float r = 0, float g = 0, float b = 0) const {
         const VRKGLApi& gl = VRKGL();
         gl.Viewport(0, 0, width_, height_);
         gl.MatrixMode(GL_PROJECTION);
@@ -63,8 +60,7 @@ public:
     }
 
     // The pixel at (x, y), y counted from the top, read from the back buffer.
-    Rgb At(int x, int y) const
-    {
+    Rgb At(int x, int y) const {
         unsigned char p[4] = {0, 0, 0, 0};
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -75,20 +71,16 @@ public:
     void Swap() const { glutSwapBuffers(); }
 
 private:
-    static Window* Open(int width, int height)
-    {
+    static Window* Open(int width, int height) {
         // Mesa's software rasteriser, the same on every machine.
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        if (!EnsureGlutInit())
-            return nullptr;
+        if (!EnsureGlutInit()) return nullptr;
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
         glutInitWindowSize(width, height);
         int id = glutCreateWindow("GL Harness");
-        if (id <= 0)
-            return nullptr;
+        if (id <= 0) return nullptr;
         glutDisplayFunc([] {});
-        for (int i = 0; i < 5; ++i)
-            glutMainLoopEvent();
+        for (int i = 0; i < 5; ++i) glutMainLoopEvent();
         auto* w = new Window();
         w->id_ = id;
         w->width_ = width;
@@ -103,8 +95,7 @@ private:
 
 // A textured quad at window pixels (x, y from the bottom), w x h, the
 // picture upright (its first row at the top), modulated by the colour.
-inline void DrawTexturedQuad(GLuint id, float x, float y, float w, float h, float r = 1, float g = 1, float b = 1)
-{
+inline void DrawTexturedQuad(GLuint id, float x, float y, float w, float h, float r = 1, float g = 1, float b = 1) {
     const VRKGLApi& gl = VRKGL();
     gl.Enable(GL_TEXTURE_2D);
     gl.BindTexture(GL_TEXTURE_2D, id);
@@ -123,8 +114,7 @@ inline void DrawTexturedQuad(GLuint id, float x, float y, float w, float h, floa
 
 // A masked picture in two passes: the mask multiplied into the frame, then
 // the image added.
-inline void DrawMaskedQuad(GLuint image, GLuint mask, float x, float y, float w, float h)
-{
+inline void DrawMaskedQuad(GLuint image, GLuint mask, float x, float y, float w, float h) {
     const VRKGLApi& gl = VRKGL();
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
@@ -134,9 +124,8 @@ inline void DrawMaskedQuad(GLuint image, GLuint mask, float x, float y, float w,
     gl.Disable(GL_BLEND);
 }
 
-inline bool Near(Rgb a, Rgb b, int tolerance)
-{
+inline bool Near(Rgb a, Rgb b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-} // namespace glharness
+}  // namespace glharness

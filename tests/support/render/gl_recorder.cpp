@@ -8,23 +8,24 @@ namespace {
 
 GLRecorder* g_current = nullptr;
 
-GLRecorder& R()
-{
-    return *g_current;
-}
+GLRecorder& R() { return *g_current; }
 
 constexpr double kPi = 3.14159265358979323846;
 
-int ComponentsOf(GLenum format)
-{
+int ComponentsOf(GLenum format) {
     switch (format) {
-    case GL_RGB: return 3;
-    case GL_RGBA: return 4;
-    case GL_LUMINANCE:
-    case GL_ALPHA:
-    case GL_RED: return 1;
-    case GL_LUMINANCE_ALPHA: return 2;
-    default: return 0;
+        case GL_RGB:
+            return 3;
+        case GL_RGBA:
+            return 4;
+        case GL_LUMINANCE:
+        case GL_ALPHA:
+        case GL_RED:
+            return 1;
+        case GL_LUMINANCE_ALPHA:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -47,8 +48,7 @@ const VRKGLApi kRecording = {
     []() { R().Call("glFlush"); },
     [](GLint, GLint, GLsizei w, GLsizei h, GLenum f, GLenum, void* p) {
         R().Call("glReadPixels");
-        if (p != nullptr && w > 0 && h > 0)
-            std::memset(p, 0, static_cast<size_t>(w) * h * ComponentsOf(f));
+        if (p != nullptr && w > 0 && h > 0) std::memset(p, 0, static_cast<size_t>(w) * h * ComponentsOf(f));
     },
     [](GLenum m) { R().Call("glMatrixMode"), R().MatrixMode(m); },
     []() { R().Call("glLoadIdentity"), R().LoadIdentity(); },
@@ -78,47 +78,53 @@ const VRKGLApi kRecording = {
     [](const char*) -> void* { return R().Call("glutGetProcAddress"), nullptr; },
 };
 
-} // namespace
+}  // namespace
 
-GLMatrix GLMatrix::Translation(double x, double y, double z)
-{
+GLMatrix GLMatrix::Translation(double x, double y, double z) {
     GLMatrix r;
     r.m[12] = x, r.m[13] = y, r.m[14] = z;
     return r;
 }
 
-GLMatrix GLMatrix::Rotation(double degrees, double x, double y, double z)
-{
+GLMatrix GLMatrix::Rotation(double degrees, double x, double y, double z) {
     GLMatrix r;
     double len = std::sqrt(x * x + y * y + z * z);
-    if (len == 0.0)
-        return r;
+    if (len == 0.0) return r;
     x /= len, y /= len, z /= len;
     double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a), t = 1.0 - c;
-    r.m = {t * x * x + c,     t * x * y + s * z, t * x * z - s * y, 0,
-           t * x * y - s * z, t * y * y + c,     t * y * z + s * x, 0,
-           t * x * z + s * y, t * y * z - s * x, t * z * z + c,     0,
-           0,                 0,                 0,                 1};
+    r.m = {t * x * x + c,
+           t * x * y + s * z,
+           t * x * z - s * y,
+           0,
+           t * x * y - s * z,
+           t * y * y + c,
+           t * y * z + s * x,
+           0,
+           t * x * z + s * y,
+           t * y * z - s * x,
+           t * z * z + c,
+           0,
+           0,
+           0,
+           0,
+           1};
     return r;
 }
 
-GLMatrix GLMatrix::Scaling(double x, double y, double z)
-{
+GLMatrix GLMatrix::Scaling(double x, double y, double z) {
     GLMatrix r;
     r.m[0] = x, r.m[5] = y, r.m[10] = z;
     return r;
 }
 
-GLMatrix GLMatrix::Ortho(double l, double r, double b, double t, double n, double f)
-{
+GLMatrix GLMatrix::Ortho(double l, double r, double b, double t, double n, double f) {
     GLMatrix o;
     o.m[0] = 2.0 / (r - l), o.m[5] = 2.0 / (t - b), o.m[10] = -2.0 / (f - n);
     o.m[12] = -(r + l) / (r - l), o.m[13] = -(t + b) / (t - b), o.m[14] = -(f + n) / (f - n);
     return o;
 }
 
-GLMatrix GLMatrix::Perspective(double fovy, double aspect, double n, double f)
-{
+GLMatrix GLMatrix::Perspective(double fovy, double aspect, double n, double f) {
     GLMatrix p;
     double cot = 1.0 / std::tan(fovy * kPi / 360.0);
     p.m = {cot / aspect, 0, 0, 0, 0, cot, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0, 2.0 * f * n / (n - f), 0};
@@ -126,17 +132,14 @@ GLMatrix GLMatrix::Perspective(double fovy, double aspect, double n, double f)
 }
 
 GLMatrix GLMatrix::LookAt(double ex, double ey, double ez, double cx, double cy, double cz, double ux, double uy,
-                          double uz)
-{
+                          double uz) {
     double fx = cx - ex, fy = cy - ey, fz = cz - ez;
     double fl = std::sqrt(fx * fx + fy * fy + fz * fz);
-    if (fl == 0.0)
-        return GLMatrix{};
+    if (fl == 0.0) return GLMatrix{};
     fx /= fl, fy /= fl, fz /= fl;
     double sx = fy * uz - fz * uy, sy = fz * ux - fx * uz, sz = fx * uy - fy * ux;
     double sl = std::sqrt(sx * sx + sy * sy + sz * sz);
-    if (sl == 0.0)
-        return GLMatrix{};
+    if (sl == 0.0) return GLMatrix{};
     sx /= sl, sy /= sl, sz /= sl;
     double vx = sy * fz - sz * fy, vy = sz * fx - sx * fz, vz = sx * fy - sy * fx;
     GLMatrix r;
@@ -144,21 +147,18 @@ GLMatrix GLMatrix::LookAt(double ex, double ey, double ez, double cx, double cy,
     return r * Translation(-ex, -ey, -ez);
 }
 
-GLMatrix GLMatrix::operator*(const GLMatrix& o) const
-{
+GLMatrix GLMatrix::operator*(const GLMatrix& o) const {
     GLMatrix r;
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             double s = 0.0;
-            for (int k = 0; k < 4; ++k)
-                s += m[k * 4 + row] * o.m[c * 4 + k];
+            for (int k = 0; k < 4; ++k) s += m[k * 4 + row] * o.m[c * 4 + k];
             r.m[c * 4 + row] = s;
         }
     return r;
 }
 
-GLMatrix GLMatrix::Inverse() const
-{
+GLMatrix GLMatrix::Inverse() const {
     // Gauss-Jordan on the row-major form [A | I].
     double a[4][8];
     for (int row = 0; row < 4; ++row)
@@ -169,86 +169,64 @@ GLMatrix GLMatrix::Inverse() const
     for (int c = 0; c < 4; ++c) {
         int pivot = c;
         for (int row = c + 1; row < 4; ++row)
-            if (std::fabs(a[row][c]) > std::fabs(a[pivot][c]))
-                pivot = row;
-        if (std::fabs(a[pivot][c]) < 1e-300)
-            return GLMatrix{};
-        for (int k = 0; k < 8; ++k)
-            std::swap(a[c][k], a[pivot][k]);
+            if (std::fabs(a[row][c]) > std::fabs(a[pivot][c])) pivot = row;
+        if (std::fabs(a[pivot][c]) < 1e-300) return GLMatrix{};
+        for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[pivot][k]);
         double d = a[c][c];
-        for (int k = 0; k < 8; ++k)
-            a[c][k] /= d;
+        for (int k = 0; k < 8; ++k) a[c][k] /= d;
         for (int row = 0; row < 4; ++row)
             if (row != c) {
                 double f = a[row][c];
-                for (int k = 0; k < 8; ++k)
-                    a[row][k] -= f * a[c][k];
+                for (int k = 0; k < 8; ++k) a[row][k] -= f * a[c][k];
             }
     }
     GLMatrix r;
     for (int row = 0; row < 4; ++row)
-        for (int c = 0; c < 4; ++c)
-            r.m[c * 4 + row] = a[row][c + 4];
+        for (int c = 0; c < 4; ++c) r.m[c * 4 + row] = a[row][c + 4];
     return r;
 }
 
-std::array<double, 4> GLMatrix::Apply(double x, double y, double z, double w) const
-{
+std::array<double, 4> GLMatrix::Apply(double x, double y, double z, double w) const {
     return {m[0] * x + m[4] * y + m[8] * z + m[12] * w, m[1] * x + m[5] * y + m[9] * z + m[13] * w,
             m[2] * x + m[6] * y + m[10] * z + m[14] * w, m[3] * x + m[7] * y + m[11] * z + m[15] * w};
 }
 
 GLRecorder::GLRecorder() = default;
 
-GLRecorder::~GLRecorder()
-{
-    Uninstall();
-}
+GLRecorder::~GLRecorder() { Uninstall(); }
 
-void GLRecorder::Install()
-{
-    if (installed_)
-        return;
+void GLRecorder::Install() {
+    if (installed_) return;
     g_current = this;
     previous_ = VRKGL_Install(&kRecording);
     installed_ = true;
 }
 
-void GLRecorder::Uninstall()
-{
-    if (!installed_)
-        return;
+void GLRecorder::Uninstall() {
+    if (!installed_) return;
     VRKGL_Install(previous_ == &kRecording ? nullptr : previous_);
     g_current = nullptr;
     installed_ = false;
 }
 
-void GLRecorder::Clear()
-{
+void GLRecorder::Clear() {
     calls_.clear();
     primitives_.clear();
     uploadOrder_.clear();
 }
 
-void GLRecorder::SetViewMatrix(const GLMatrix& view)
-{
-    viewInverse_ = view.Inverse();
-}
+void GLRecorder::SetViewMatrix(const GLMatrix& view) { viewInverse_ = view.Inverse(); }
 
-size_t GLRecorder::CountOf(const std::string& call) const
-{
+size_t GLRecorder::CountOf(const std::string& call) const {
     size_t n = 0;
-    for (const std::string& c : calls_)
-        n += c == call ? 1 : 0;
+    for (const std::string& c : calls_) n += c == call ? 1 : 0;
     return n;
 }
 
-std::vector<GLRecordedPrimitive> GLRecorder::Quads() const
-{
+std::vector<GLRecordedPrimitive> GLRecorder::Quads() const {
     std::vector<GLRecordedPrimitive> quads;
     for (const GLRecordedPrimitive& p : primitives_) {
-        if (p.mode != GL_QUADS)
-            continue;
+        if (p.mode != GL_QUADS) continue;
         for (size_t i = 0; i + 4 <= p.vertices.size(); i += 4) {
             GLRecordedPrimitive q = p;
             q.vertices.assign(p.vertices.begin() + static_cast<long>(i), p.vertices.begin() + static_cast<long>(i) + 4);
@@ -258,72 +236,55 @@ std::vector<GLRecordedPrimitive> GLRecorder::Quads() const
     return quads;
 }
 
-const GLRecordedTexture* GLRecorder::Texture(GLuint id, GLenum target) const
-{
+const GLRecordedTexture* GLRecorder::Texture(GLuint id, GLenum target) const {
     auto it = textures_.find({id, target});
     return it != textures_.end() ? &it->second : nullptr;
 }
 
-GLint GLRecorder::TexParameter(GLuint id, GLenum target, GLenum name) const
-{
+GLint GLRecorder::TexParameter(GLuint id, GLenum target, GLenum name) const {
     auto it = texParameters_.find({{id, target}, name});
     return it != texParameters_.end() ? it->second : -1;
 }
 
-GLint GLRecorder::PixelStore(GLenum name) const
-{
+GLint GLRecorder::PixelStore(GLenum name) const {
     auto it = pixelStore_.find(name);
-    if (it != pixelStore_.end())
-        return it->second;
+    if (it != pixelStore_.end()) return it->second;
     return name == GL_UNPACK_ALIGNMENT || name == GL_PACK_ALIGNMENT ? 4 : 0;
 }
 
-bool GLRecorder::IsEnabled(GLenum cap) const
-{
+bool GLRecorder::IsEnabled(GLenum cap) const {
     auto it = enabled_.find(cap);
     return it != enabled_.end() && it->second;
 }
 
-GLuint GLRecorder::Bound(GLenum target) const
-{
+GLuint GLRecorder::Bound(GLenum target) const {
     auto it = bound_.find(target);
     return it != bound_.end() ? it->second : 0;
 }
 
-const GLMatrix& GLRecorder::Top(GLenum mode) const
-{
+const GLMatrix& GLRecorder::Top(GLenum mode) const {
     const std::vector<GLMatrix>& s = mode == GL_PROJECTION ? projection_ : mode == GL_TEXTURE ? texture_ : modelView_;
     return s.back();
 }
 
-std::vector<GLMatrix>& GLRecorder::Stack()
-{
+std::vector<GLMatrix>& GLRecorder::Stack() {
     return mode_ == GL_PROJECTION ? projection_ : mode_ == GL_TEXTURE ? texture_ : modelView_;
 }
 
-void GLRecorder::PopMatrix()
-{
+void GLRecorder::PopMatrix() {
     // GL refuses to pop the last matrix (a stack underflow error).
-    if (Stack().size() > 1)
-        Stack().pop_back();
+    if (Stack().size() > 1) Stack().pop_back();
 }
 
-void GLRecorder::BindTexture(GLenum target, GLuint id)
-{
-    bound_[target] = id;
-}
+void GLRecorder::BindTexture(GLenum target, GLuint id) { bound_[target] = id; }
 
-void GLRecorder::GenTextures(GLsizei n, GLuint* ids)
-{
-    for (GLsizei i = 0; i < n && ids != nullptr; ++i)
-        ids[i] = nextName_++;
+void GLRecorder::GenTextures(GLsizei n, GLuint* ids) {
+    for (GLsizei i = 0; i < n && ids != nullptr; ++i) ids[i] = nextName_++;
 }
 
 void GLRecorder::TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h, GLenum format,
-                            GLenum type, const void* pixels)
-{
-    if (level != 0)
-        return;
+                            GLenum type, const void* pixels) {
+    if (level != 0) return;
     GLenum bindingTarget = target == GL_TEXTURE_2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
     GLRecordedTexture& t = textures_[{Bound(bindingTarget), target}];
     uploadOrder_.emplace_back(Bound(bindingTarget), target);
@@ -336,24 +297,20 @@ void GLRecorder::TexImage2D(GLenum target, GLint level, GLint internalFormat, GL
     ++t.uploads;
     t.texels.clear();
     int components = ComponentsOf(format);
-    if (pixels == nullptr || type != GL_UNSIGNED_BYTE || components == 0 || w <= 0 || h <= 0)
-        return;
+    if (pixels == nullptr || type != GL_UNSIGNED_BYTE || components == 0 || w <= 0 || h <= 0) return;
     size_t row = static_cast<size_t>(w) * components;
     size_t alignment = static_cast<size_t>(PixelStore(GL_UNPACK_ALIGNMENT));
     size_t stride = alignment > 1 ? (row + alignment - 1) / alignment * alignment : row;
     const uint8_t* src = static_cast<const uint8_t*>(pixels);
     t.texels.resize(row * static_cast<size_t>(h));
-    for (GLsizei y = 0; y < h; ++y)
-        std::memcpy(t.texels.data() + row * y, src + stride * y, row);
+    for (GLsizei y = 0; y < h; ++y) std::memcpy(t.texels.data() + row * y, src + stride * y, row);
 }
 
-void GLRecorder::TexParameteri(GLenum target, GLenum name, GLint value)
-{
+void GLRecorder::TexParameteri(GLenum target, GLenum name, GLint value) {
     texParameters_[{{Bound(target), target}, name}] = value;
 }
 
-void GLRecorder::Begin(GLenum mode)
-{
+void GLRecorder::Begin(GLenum mode) {
     inPrimitive_ = true;
     open_ = GLRecordedPrimitive{};
     open_.mode = mode;
@@ -365,19 +322,15 @@ void GLRecorder::Begin(GLenum mode)
     open_.depthTest = IsEnabled(GL_DEPTH_TEST);
 }
 
-void GLRecorder::End()
-{
-    if (!inPrimitive_)
-        return;
+void GLRecorder::End() {
+    if (!inPrimitive_) return;
     inPrimitive_ = false;
     primitives_.push_back(std::move(open_));
     open_ = GLRecordedPrimitive{};
 }
 
-void GLRecorder::Vertex(double x, double y, double z)
-{
-    if (!inPrimitive_)
-        return;
+void GLRecorder::Vertex(double x, double y, double z) {
+    if (!inPrimitive_) return;
     GLRecordedVertex v;
     v.object = {x, y, z};
     std::array<double, 4> eye = modelView_.back().Apply(x, y, z);

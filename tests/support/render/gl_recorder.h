@@ -35,19 +35,19 @@ struct GLMatrix {
 };
 
 struct GLRecordedVertex {
-    std::array<double, 3> object{};   // as given to glVertex
-    std::array<double, 3> eye{};      // model-view applied
-    std::array<double, 3> world{};    // the view matrix's inverse applied to eye (SetViewMatrix)
-    std::array<double, 3> window{};   // window pixels (x from the left, y from the bottom) and depth 0..1
+    std::array<double, 3> object{};  // as given to glVertex
+    std::array<double, 3> eye{};     // model-view applied
+    std::array<double, 3> world{};   // the view matrix's inverse applied to eye (SetViewMatrix)
+    std::array<double, 3> window{};  // window pixels (x from the left, y from the bottom) and depth 0..1
     std::array<float, 4> colour{};
     std::array<float, 2> texCoord{};
 };
 
 struct GLRecordedPrimitive {
     GLenum mode = 0;
-    GLuint texture = 0;       // the GL_TEXTURE_2D binding
-    bool textured = false;    // GL_TEXTURE_2D enabled
-    bool blend = false;       // GL_BLEND enabled
+    GLuint texture = 0;     // the GL_TEXTURE_2D binding
+    bool textured = false;  // GL_TEXTURE_2D enabled
+    bool blend = false;     // GL_BLEND enabled
     GLenum blendSource = GL_ONE;
     GLenum blendDestination = GL_ZERO;
     bool depthTest = false;
@@ -55,13 +55,13 @@ struct GLRecordedPrimitive {
 };
 
 struct GLRecordedTexture {
-    GLenum target = 0;        // GL_TEXTURE_2D or a cube-map face
+    GLenum target = 0;  // GL_TEXTURE_2D or a cube-map face
     GLint internalFormat = 0;
     int width = 0;
     int height = 0;
     GLenum format = 0;
     GLenum type = 0;
-    int uploads = 0;          // how many glTexImage2D calls it received
+    int uploads = 0;  // how many glTexImage2D calls it received
     // Tightly packed texels (components per texel by format), as GL reads
     // them from the caller's buffer under the unpack alignment in force.
     std::vector<uint8_t> texels;
@@ -70,7 +70,7 @@ struct GLRecordedTexture {
 class GLRecorder {
 public:
     GLRecorder();
-    ~GLRecorder();   // uninstalls when installed
+    ~GLRecorder();  // uninstalls when installed
     GLRecorder(const GLRecorder&) = delete;
     GLRecorder& operator=(const GLRecorder&) = delete;
 
@@ -103,8 +103,8 @@ public:
     void Call(const char* name) { calls_.emplace_back(name); }
     void BindTexture(GLenum target, GLuint id);
     void GenTextures(GLsizei n, GLuint* ids);
-    void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h, GLenum format,
-                    GLenum type, const void* pixels);
+    void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                    const void* pixels);
     void TexParameteri(GLenum target, GLenum name, GLint value);
     void PixelStorei(GLenum name, GLint value) { pixelStore_[name] = value; }
     void SetEnabled(GLenum cap, bool on) { enabled_[cap] = on; }
