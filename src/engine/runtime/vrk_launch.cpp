@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/sys_services.h"
 #include "engine/runtime/network_messages.h"
+#include "engine/runtime/vrk_camera.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/runtime/vrk_map_lighting.h"
@@ -22,6 +23,7 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_view_switches.h"
 #include "platform/clock.h"
 
 namespace {
@@ -59,6 +61,10 @@ void LaunchEngine(const LaunchArguments& a) {
     // 5. The launch's start replaces the ini's.
     const bool bloodwych = dataSet == kVRKDataSetBloodwych;
     const int startX = 2, startY = bloodwych ? 28 : 4, startMap = bloodwych ? 3 : 0;
+    // The world's steps and switches reach the camera, the message line
+    // and this engine.
+    VRK_InstallMovementHooks();
+    VRK_SetSwitchEngine(engine);
     // 6-7. Definition files, the service.
     LoadDefinitionFiles(dataSet);
     VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon);
