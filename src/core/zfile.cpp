@@ -103,20 +103,44 @@ struct TextSink {
     char* end;
     bool crlf;
     bool full = false;
-    void Append(const char* text, size_t n) {
+    // Text without a line end (digits, padding, signs).
+    void AppendRaw(const char* text, size_t n) {
         if (static_cast<size_t>(end - p) < n) {
             full = true;
             return;
         }
-        for (size_t i = 0; i < n; ++i) {
-            if (text[i] == '\n' && crlf) {
-                if (end - p < static_cast<long>(n - i) + 1) {
-                    full = true;
-                    return;
-                }
-                *p++ = '\r';
+        if (n <= 16) {
+            for (size_t i = 0; i < n; ++i) p[i] = text[i];
+        } else {
+            memcpy(p, text, n);
+        }
+        p += n;
+    }
+    // The literal text of a format up to the next '%' or its end, in one
+    // pass; returns where it stopped.
+    const char* AppendLiteral(const char* f) {
+        char* q = p;
+        for (; *f != '\0' && *f != '%'; ++f) {
+            if (end - q < 2) {
+                full = true;
+                return f;
             }
-            *p++ = text[i];
+            if (*f == '\n' && crlf) *q++ = '\r';
+            *q++ = *f;
+        }
+        p = q;
+        return f;
+    }
+    void Append(const char* text, size_t n) {
+        if (!crlf) return AppendRaw(text, n);
+        const char* stop = text + n;
+        while (text < stop) {
+            const char* lf = static_cast<const char*>(memchr(text, '\n', static_cast<size_t>(stop - text)));
+            if (lf == nullptr) return AppendRaw(text, static_cast<size_t>(stop - text));
+            AppendRaw(text, static_cast<size_t>(lf - text));
+            AppendRaw("\r\n", 2);
+            if (full) return;
+            text = lf + 1;
         }
     }
     void Repeat(char c, size_t n) {
@@ -129,6 +153,28 @@ struct TextSink {
     }
 };
 
+// Writes the decimal digits of u backwards, ending at end; returns the first.
+char* Decimal(char* end, unsigned long long u) {
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* p = end;
+    while (u >= 100) {
+        const unsigned pair = static_cast<unsigned>(u % 100) * 2;
+        u /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    }
+    if (u >= 10) {
+        *--p = kPairs[u * 2 + 1];
+        *--p = kPairs[u * 2];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    return p;
+}
+
 // Returns the length written to out (at most size bytes, no terminator,
 // each LF after a CR when crlf is set), or -1 when the format needs vsnprintf
 // or the text does not fit.
@@ -137,14 +183,13 @@ long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, 
     TextSink* out = &sink;
     for (const char* f = format; *f != '\0'; ++f) {
         if (*f != '%') {
-            const char* run = f;
-            while (f[1] != '\0' && f[1] != '%') ++f;
-            out->Append(run, static_cast<size_t>(f - run + 1));
+            f = out->AppendLiteral(f) - 1;
+            if (out->full) return -1;
             continue;
         }
         ++f;
         if (*f == '%') {
-            out->Append("%", 1);
+            out->AppendRaw("%", 1);
             continue;
         }
         bool left = false, zero = false;
@@ -193,11 +238,7 @@ long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, 
             unsigned long long u =
                 v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
             if (v < 0) sign = '-';
-            char* p = digits + sizeof digits;
-            do {
-                *--p = static_cast<char>('0' + u % 10);
-                u /= 10;
-            } while (u != 0);
+            char* p = Decimal(digits + sizeof digits, u);
             body = p;
             length = static_cast<size_t>(digits + sizeof digits - p);
         } else if (c == 'u' || c == 'x' || c == 'X' || c == 'o') {
@@ -208,10 +249,7 @@ long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, 
             const char* set = c == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
             char* p = digits + sizeof digits;
             if (c == 'u') {
-                do {
-                    *--p = static_cast<char>('0' + u % 10);
-                    u /= 10;
-                } while (u != 0);
+                p = Decimal(p, u);
             } else {
                 const unsigned shift = c == 'o' ? 3 : 4;
                 const unsigned mask = c == 'o' ? 7 : 15;
@@ -250,9 +288,12 @@ long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, 
             pad = 0;
         }
         if (!left) out->Repeat(' ', pad);
-        if (sign) out->Append(&sign, 1);
+        if (sign) out->AppendRaw(&sign, 1);
         out->Repeat('0', zeros);
-        out->Append(body, length);
+        if (number)
+            out->AppendRaw(body, length);
+        else
+            out->Append(body, length);
         if (left) out->Repeat(' ', pad);
         if (out->full) return -1;
     }
@@ -535,14 +576,12 @@ bool ZFile::Grow(uint32_t n) {
         capacity = (want + kStep - 1) / kStep * kStep;
     }
     uint8_t* block = nullptr;
-    if (capacity <= 0x7FFFFFFFu) block = static_cast<uint8_t*>(ZRequestMem(static_cast<int>(capacity), 1));
+    if (capacity <= 0x7FFFFFFFu)
+        block = static_cast<uint8_t*>(buffer_ ? ZResizeMem(buffer_, static_cast<unsigned int>(capacity))
+                                              : ZRequestMem(static_cast<int>(capacity), 1));
     if (!block) {
         LogPrint("ZFILE: Can't allocate %d bytes more (ZRequestMem).\n", static_cast<int>(size_));
         return false;
-    }
-    if (buffer_) {
-        memcpy(block, buffer_, size_);
-        ZReleaseMem(buffer_);
     }
     buffer_ = block;
     size_ = static_cast<uint32_t>(capacity);
