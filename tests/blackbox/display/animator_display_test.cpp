@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -43,6 +44,16 @@ bool PinkIn(const Picture& p, int x0, int y0, int x1, int y1) {
     return false;
 }
 
+// Whether line k of the sequence list (at (10, 40 + 20 k) in the Element
+// at (4, 4)) is drawn in the selected line's (192, 255, 192) rather than
+// the others' (128, 192, 128).
+bool BrightRow(const Picture& p, int k) {
+    int best = 0;
+    for (int y = 44 + 20 * k; y < 62 + 20 * k; ++y)
+        for (int x = 14; x < 240; ++x) best = std::max(best, p.At(x, y).r);
+    return best > 170;
+}
+
 // Whether the raw signed 16-bit samples hold a sample away from silence.
 bool HasSound(const std::string& raw) {
     for (size_t i = 0; i + 1 < raw.size(); i += 2) {
@@ -64,12 +75,14 @@ protected:
         dir_.Write("b.script", "fastbuild gdat2 t/build.script t/out.dat\n");
         auto built = qdltest::RunQuandrel({"-sin", "b.script", "-soff"}, "", dir_.Path());
         ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
-
+        Launch("t/out.dat");
+    }
+    void Launch(const std::string& archive) {
         qdltest::BackgroundQuandrel::Options run;
         run.audioDriver = "disk";
         setenv("SDL_DISKAUDIOFILE", (dir_.Path() + "/audio.raw").c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "20", 1);
-        const bool started = program_.Start(dir_.Path(), {"-m", "anm2", "-fin", "t/out.dat"}, run);
+        const bool started = program_.Start(dir_.Path(), {"-m", "anm2", "-fin", archive}, run);
         unsetenv("SDL_DISKAUDIOFILE");
         unsetenv("SDL_DISKAUDIODELAY");
         ASSERT_TRUE(started);
@@ -146,6 +159,28 @@ TEST_F(AnimatorDisplay, DamagedTablesAreReportedOnceAndTheRestIsDrawn) {
     EXPECT_EQ(qdltest::CountOf(out, "sequence (FB 00 00) table holds 9 bytes"), 1u) << out;
     EXPECT_EQ(qdltest::CountOf(out, "frame info (FC 00 00) table holds 15 bytes"), 1u) << out;
     EXPECT_EQ(qdltest::CountOf(out, "frame (FD 00 00) table"), 0u) << out;
+}
+
+// The demo archive of the runtime folder, as the README shows it: the
+// rat's back view (a white frame) where view 0 is drawn.
+TEST_F(AnimatorDisplay, DemoArchiveShowsTheRat) {
+    if (!qdltest::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    dir_.CopyRuntime();
+    Launch("gamedata/dm2sk/pc/graphics.dat");
+    auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    Picture p = WaitFor([&](const Picture& q) { return white(q.At(kViewX[0] + 5, kViewY[0])); });
+    EXPECT_TRUE(white(p.At(kViewX[0] + 5, kViewY[0]))) << Text(p.At(kViewX[0] + 5, kViewY[0]));
+    EXPECT_NE(program_.Output().find("Acquiring sound 0 (v 4) for creature 0 ...\n"), std::string::npos)
+        << program_.Output();
+
+    // The wheel selects the second sequence: its line turns bright, the
+    // first one dim.
+    EXPECT_TRUE(BrightRow(p, 0));
+    EXPECT_FALSE(BrightRow(p, 1));
+    qdltest::Shell("xdotool mousemove --window " + window_ + " 300 300 click 5");
+    Picture wheeled = WaitFor([](const Picture& q) { return BrightRow(q, 1); });
+    EXPECT_TRUE(BrightRow(wheeled, 1));
+    EXPECT_FALSE(BrightRow(wheeled, 0));
 }
 
 }  // namespace
