@@ -1,7 +1,6 @@
-// The loaders that put an editor view on the editor Screen. Quick load: opens a dungeon file by game id into a new map editor
-// Element on the editor Screen, with the tileset pictures of the game,
-// and opens the editor window when none is there yet. The script command
-// "quickload dungeon" (and so "open map") comes here.
+// The loaders that put an editor view on the editor Screen. Quick load: opens a dungeon file by game id into a new map
+// editor Element on the editor Screen, with the tileset pictures of the game, and opens the editor window when none is
+// there yet. The script command "quickload dungeon" (and so "open map") comes here.
 #pragma once
 
 #include <cstdint>

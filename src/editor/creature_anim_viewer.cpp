@@ -74,9 +74,10 @@ Table ReadTable(GDAT* archive, int creature, int type, int e1) {
 bool Whole(const Table& t, uint32_t record, GDAT* archive, int creature, int what, const char* label) {
     if (t.size % record == 0) return true;
     if (FirstTime(archive, creature, what, 0))
-        LogError("Animator: creature %d: the %s table holds %u bytes, not a whole number of %u-byte records; "
-                 "not used.\n",
-                 creature, label, t.size, record);
+        LogError(
+            "Animator: creature %d: the %s table holds %u bytes, not a whole number of %u-byte records; "
+            "not used.\n",
+            creature, label, t.size, record);
     return false;
 }
 
@@ -137,9 +138,10 @@ bool DrawCreatureAnimViewer(Element* element) {
             if (start >= kTableSlots) {
                 startsOk = false;
                 if (FirstTime(archive, creature, kBadStart, 0))
-                    LogError("Animator: creature %d: sequence set %u starts at frame %d, beyond the frame table; "
-                             "the sequence table is not used.",
-                             creature, k, start);
+                    LogError(
+                        "Animator: creature %d: sequence set %u starts at frame %d, beyond the frame table; "
+                        "the sequence table is not used.",
+                        creature, k, start);
             }
         }
         for (uint32_t k = 0; k < pairs && startsOk; ++k) {

@@ -192,12 +192,23 @@ std::string HtmlEscape(const char* text) {
     if (!text) return out;
     for (const char* p = text; *p; ++p) {
         switch (*p) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += *p;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += *p;
         }
     }
     return out;
@@ -277,8 +288,7 @@ bool CreatureHtmlExporter::WriteCreatures() {
 }
 
 bool CreatureHtmlExporter::WriteCreaturePage(int n, int previous, int next) {
-    if (!ZIsValidPointer(archive) || !ZIsValidPointer(archive->entries) || n < 0 || n >= kCreatureCount)
-        return false;
+    if (!ZIsValidPointer(archive) || !ZIsValidPointer(archive->entries) || n < 0 || n >= kCreatureCount) return false;
     {
         std::unique_ptr<ENT1> selection(archive->entries->Select(kCreatureCategory, static_cast<uint8_t>(n)));
         if (!selection || selection->count == 0) return false;
@@ -306,8 +316,7 @@ bool CreatureHtmlExporter::WriteCreaturePage(int n, int previous, int next) {
         if (r.size == 0) continue;
         GDATItem raw(r.data, r.size);
         SND6 sound(&raw);
-        if (sound.Decode() && sound.Export(Format("%ssounds\\%05u", folder, r.element).c_str()))
-            sounds[i] = r.element;
+        if (sound.Decode() && sound.Export(Format("%ssounds\\%05u", folder, r.element).c_str())) sounds[i] = r.element;
     }
     auto picture = [&](unsigned i) { return i < kResourceCount ? pictures[i] : 0u; };
 
@@ -394,9 +403,7 @@ bool CreatureHtmlExporter::WriteCreaturePage(int n, int previous, int next) {
     const Resource fc = Find(archive, n, 7, 252, 0);
     const Resource fe = Find(archive, n, 7, 254, 0);
     const uint32_t groups = fe.size / 4;
-    auto scale = [&](uint32_t group, int view) -> unsigned {
-        return group < groups ? fe.data[4 * group + view] : 0u;
-    };
+    auto scale = [&](uint32_t group, int view) -> unsigned { return group < groups ? fe.data[4 * group + view] : 0u; };
     if (fd.found) {
         const uint32_t frames = fd.size / 8;
         const uint32_t actions = fc.size / 4;
@@ -514,8 +521,7 @@ bool CreatureHtmlExporter::WriteCreaturePage(int n, int previous, int next) {
     SysGetDate(&date);
     ZFilePrintf(p, "<div id=\"footer\"><br><br><br><br>\n");
     ZFilePrintf(p, "<img src=\"../style/bar_1024.jpg\" />\n");
-    ZFilePrintf(p, "<p class=\"update\">Last update : %04d-%02d-%02d</p><br></div>\n", date.year, date.month,
-                date.day);
+    ZFilePrintf(p, "<p class=\"update\">Last update : %04d-%02d-%02d</p><br></div>\n", date.year, date.month, date.day);
     ZFilePrintf(p, "</body>\n");
     ZFilePrintf(p, "</html>\n");
     return SaveText(p, Format("%screatures\\creature%03d.html", folder, n));

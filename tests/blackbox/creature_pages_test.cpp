@@ -126,8 +126,7 @@ TEST(CreaturePages, SequenceFrameAndScaleTables) {
                                "<span style=\"color:#EE8800\">40 </span> (Stoppable?)   </td>"}));
     EXPECT_NE(page.find("<span style=\"color:#EE8800\">81 </span> (b1) (Action done)   </td>"), std::string::npos);
     EXPECT_NE(page.find("<br>FE 00 00: Size : 4 = 4 * 1 groups\r\n"), std::string::npos);
-    EXPECT_NE(page.find("<td>40 (100%)</td><td>20 (050%)</td><td>40 (100%)</td><td>00 (000%)</td>"),
-              std::string::npos);
+    EXPECT_NE(page.find("<td>40 (100%)</td><td>20 (050%)</td><td>40 (100%)</td><td>00 (000%)</td>"), std::string::npos);
 }
 
 TEST(CreaturePages, NamesAreEscapedAndOutOfRangePicturesShowNone) {
@@ -181,7 +180,8 @@ TEST(CreaturePages, NeighboursAndTheDefaultsCreature) {
     EXPECT_FALSE(dir.Exists("t/site/creatures/creature005.html"));
 
     const std::string list = dir.Read("t/site/clink.html");
-    EXPECT_TRUE(InOrder(list, {"C003 THREE</a>", "C007 SEVEN</a>", "C254 DEFAULT ATTRIBUTES FOR CREATURES/OBJECTS</a>"}))
+    EXPECT_TRUE(
+        InOrder(list, {"C003 THREE</a>", "C007 SEVEN</a>", "C254 DEFAULT ATTRIBUTES FOR CREATURES/OBJECTS</a>"}))
         << list;
     EXPECT_EQ(list.find("IGNORED"), std::string::npos);
 }

@@ -47,8 +47,8 @@ std::unique_ptr<GDAT> CreatureArchive(const cf::Options& o = cf::Options(), int 
     AddBytes(g.get(), o.frames, creature, 7, 253);
     AddBytes(g.get(), o.frameInfo, creature, 7, 252);
     for (const cf::Picture& p : cf::kPictures)
-        AddPicture(g.get(), creature, static_cast<int>(p.number), PackColor(p.colour >> 16, (p.colour >> 8) & 255,
-                                                                            p.colour & 255, 0));
+        AddPicture(g.get(), creature, static_cast<int>(p.number),
+                   PackColor(p.colour >> 16, (p.colour >> 8) & 255, p.colour & 255, 0));
     return g;
 }
 
@@ -209,7 +209,9 @@ TEST_F(Viewer, DamageIsReportedOnceAndSkipped) {
         {"sequences cut", [](cf::Options* o) { o->sequences.pop_back(); }, "sequence (FB 00 00) table holds 7 bytes", 0,
          0},
         {"start frame beyond the table",
-         [](cf::Options* o) { o->sequences = cf::SequenceTable({{0, 0}, {8, 300}}); },
+         [](cf::Options* o) {
+             o->sequences = cf::SequenceTable({{0, 0}, {8, 300}});
+         },
          "sequence set 1 starts at frame 300", 0, 0},
         {"frames cut", [](cf::Options* o) { o->frames.push_back(1); }, "frame (FD 00 00) table holds 33 bytes", 2, 2},
         {"frame info cut", [](cf::Options* o) { o->frameInfo.resize(6); }, "frame info (FC 00 00) table holds 6 bytes",
@@ -305,8 +307,9 @@ TEST(AnimatorArchiveLoad, AcquiresCreatureSoundsInOrder) {
     AnimatorArchive archive;
     auto out = Capture([&] { EXPECT_FALSE(archive.Load("a.dat")); });
     ASSERT_NE(archive.archive, nullptr);
-    EXPECT_TRUE(qdltest::InOrder(out.out, {"Acquiring sound 0 (v ", ") for creature 3 ...\n", "Acquiring sound 2 (v ",
-                                           ") for creature 3 ...\n", "Acquiring sound 1 (v ", ") for creature 7 ...\n"}))
+    EXPECT_TRUE(
+        qdltest::InOrder(out.out, {"Acquiring sound 0 (v ", ") for creature 3 ...\n", "Acquiring sound 2 (v ",
+                                   ") for creature 3 ...\n", "Acquiring sound 1 (v ", ") for creature 7 ...\n"}))
         << out.out;
     EXPECT_EQ(CountOf(out.out, "Acquiring sound"), 3u) << out.out;
     // temp.wav holds the last sound: creature 7's, at about 3,000 samples.

@@ -27,17 +27,10 @@ TEST(CreatureHtmlNames, SequenceAndCommandNames) {
         const char* sequence;
         const char* command;
     } cases[] = {
-        {-1, "Static Idle", ""},
-        {0, "Stand", "Move"},
-        {17, "Still / Apparition / Spawn", "Death"},
-        {18, "unnamed", "Attack 2"},
-        {19, "Death", ""},
-        {85, "Cast reflector field", ""},
-        {132, "unnamed", "Default"},
-        {141, "unnamed", "Get hit"},
-        {254, "unnamed", ""},
-        {255, "Static Idle", ""},
-        {256, "Static Idle", ""},
+        {-1, "Static Idle", ""},     {0, "Stand", "Move"},        {17, "Still / Apparition / Spawn", "Death"},
+        {18, "unnamed", "Attack 2"}, {19, "Death", ""},           {85, "Cast reflector field", ""},
+        {132, "unnamed", "Default"}, {141, "unnamed", "Get hit"}, {254, "unnamed", ""},
+        {255, "Static Idle", ""},    {256, "Static Idle", ""},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(CreatureHtml_AnimSequenceName(c.code), c.sequence) << c.code;

@@ -78,8 +78,8 @@ bool AddTable(GDAT* archive, const std::vector<uint8_t>& bytes, int index, int t
 // each) and their info (sound 0 on frames 1 and 2; 15 ends a sequence).
 bool AddRatAnimation(GDAT* archive) {
     const uint32_t brown = PackColor(153, 112, 0, 0), white = PackColor(255, 255, 255, 0);
-    bool ok = AddPicture(archive, Badge(48, 40, white, brown), 15, 0, 1, 8);          // back
-    ok = AddPicture(archive, Badge(40, 40, brown, white), 15, 0, 2, 8) && ok;         // side
+    bool ok = AddPicture(archive, Badge(48, 40, white, brown), 15, 0, 1, 8);                     // back
+    ok = AddPicture(archive, Badge(40, 40, brown, white), 15, 0, 2, 8) && ok;                    // side
     ok = AddPicture(archive, Badge(48, 40, PackColor(255, 0, 0, 0), brown), 15, 0, 3, 8) && ok;  // front
     ok = AddPicture(archive, Badge(56, 48, PackColor(255, 255, 0, 0), PackColor(255, 0, 0, 0)), 15, 0, 4, 8) && ok;
     const std::vector<uint8_t> sequences = {0, 0, 0, 0, 8, 0, 2, 0};

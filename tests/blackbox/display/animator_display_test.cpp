@@ -57,8 +57,8 @@ bool BrightRow(const Picture& p, int k) {
 // Whether the raw signed 16-bit samples hold a sample away from silence.
 bool HasSound(const std::string& raw) {
     for (size_t i = 0; i + 1 < raw.size(); i += 2) {
-        const int16_t s = static_cast<int16_t>(static_cast<unsigned char>(raw[i]) |
-                                               static_cast<unsigned char>(raw[i + 1]) << 8);
+        const int16_t s =
+            static_cast<int16_t>(static_cast<unsigned char>(raw[i]) | static_cast<unsigned char>(raw[i + 1]) << 8);
         if (s > 1000 || s < -1000) return true;
     }
     return false;

@@ -142,8 +142,7 @@ struct Options {
 
 // Writes folder/<files> and folder/build.script; the script builds
 // creature 0 from them.
-inline void WriteCreatureFolder(const qdltest::TempDir& dir, const std::string& folder,
-                                const Options& o = Options()) {
+inline void WriteCreatureFolder(const qdltest::TempDir& dir, const std::string& folder, const Options& o = Options()) {
     std::string script;
     for (const Picture& p : kPictures) {
         const std::string name = "p" + std::to_string(p.number);
