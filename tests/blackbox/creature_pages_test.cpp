@@ -4,7 +4,6 @@
 // pictures and sounds compared with what the archive holds.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,9 +35,13 @@ qdltest::RunResult BuildAndExport(const TempDir& dir, const cf::Options& options
 // Every "../<folder>/NNNNN.<ext>" the page links, in page order.
 std::vector<std::string> Links(const std::string& page, const std::string& folder, const std::string& ext) {
     std::vector<std::string> found;
-    const std::regex link("\\.\\./" + folder + "/([0-9]{5})\\." + ext);
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it)
-        found.push_back((*it)[1]);
+    const std::string head = "../" + folder + "/", tail = "." + ext;
+    for (size_t at = page.find(head); at != std::string::npos; at = page.find(head, at + 1)) {
+        const std::string number = page.substr(at + head.size(), 5);
+        if (number.size() == 5 && number.find_first_not_of("0123456789") == std::string::npos &&
+            page.compare(at + head.size() + 5, tail.size(), tail) == 0)
+            found.push_back(number);
+    }
     return found;
 }
 
