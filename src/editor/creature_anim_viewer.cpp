@@ -128,20 +128,30 @@ bool DrawCreatureAnimViewer(Element* element) {
     GDAT* archive = holder->archive;
     const int creature = g_play.creature & 0xFF;
 
-    // Sequences.
+    // Frames.
+    const Table fd = ReadTable(archive, creature, 7, 253);
+    int frameCount = kTableSlots;  // what a start frame must stay below
+    if (Whole(fd, 8, archive, creature, kBadFrames, "frame (FD 00 00)")) {
+        const uint32_t n = fd.size / 8 < kTableSlots ? fd.size / 8 : kTableSlots;
+        for (uint32_t i = 0; i < n; ++i)
+            for (int v = 0; v < 4; ++v) frames[i].views[v] = fd.data[8 * i + v];
+        if (fd.data != nullptr) frameCount = static_cast<int>(n);
+    }
+
+    // Sequences; a start frame beyond the frame table makes the table unusable.
     const Table fb = ReadTable(archive, creature, 8, 251);
     if (Whole(fb, 4, archive, creature, kBadSequences, "sequence (FB 00 00)")) {
         const uint32_t pairs = fb.size / 4;
         bool startsOk = true;
         for (uint32_t k = 0; k < pairs && startsOk; ++k) {
             const int start = fb.data[4 * k + 2] | fb.data[4 * k + 3] << 8;
-            if (start >= kTableSlots) {
+            if (start >= frameCount) {
                 startsOk = false;
                 if (FirstTime(archive, creature, kBadStart, 0))
                     LogError(
-                        "Animator: creature %d: sequence set %u starts at frame %d, beyond the frame table; "
-                        "the sequence table is not used.",
-                        creature, k, start);
+                        "Animator: creature %d: sequence set %u starts at frame %d, beyond the %d frames of the "
+                        "frame table; the sequence table is not used.",
+                        creature, k, start, frameCount);
             }
         }
         for (uint32_t k = 0; k < pairs && startsOk; ++k) {
@@ -150,13 +160,7 @@ bool DrawCreatureAnimViewer(Element* element) {
         }
     }
 
-    // Frames and their info.
-    const Table fd = ReadTable(archive, creature, 7, 253);
-    if (Whole(fd, 8, archive, creature, kBadFrames, "frame (FD 00 00)")) {
-        const uint32_t n = fd.size / 8 < kTableSlots ? fd.size / 8 : kTableSlots;
-        for (uint32_t i = 0; i < n; ++i)
-            for (int v = 0; v < 4; ++v) frames[i].views[v] = fd.data[8 * i + v];
-    }
+    // Frame info.
     const Table fc = ReadTable(archive, creature, 7, 252);
     if (Whole(fc, 4, archive, creature, kBadFrameInfo, "frame info (FC 00 00)")) {
         const uint32_t n = fc.size / 4 < kTableSlots ? fc.size / 4 : kTableSlots;

@@ -213,6 +213,11 @@ TEST_F(Viewer, DamageIsReportedOnceAndSkipped) {
              o->sequences = cf::SequenceTable({{0, 0}, {8, 300}});
          },
          "sequence set 1 starts at frame 300", 0, 0},
+        {"start frame beyond the four frames",
+         [](cf::Options* o) {
+             o->sequences = cf::SequenceTable({{0, 0}, {8, 4}});
+         },
+         "sequence set 1 starts at frame 4, beyond the 4 frames", 0, 0},
         {"frames cut", [](cf::Options* o) { o->frames.push_back(1); }, "frame (FD 00 00) table holds 33 bytes", 2, 2},
         {"frame info cut", [](cf::Options* o) { o->frameInfo.resize(6); }, "frame info (FC 00 00) table holds 6 bytes",
          2, 2},
