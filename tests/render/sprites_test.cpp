@@ -171,6 +171,7 @@ TEST_F(SpriteTest, MissilesTakeTheirSpellOrTheirThrownItem) {
     p = Drawn();
     EXPECT_EQ(spritefix::Textures(p), (std::vector<GLuint>{511, 510}));
     EXPECT_NEAR(p[1].Width(), 0.5, 1e-5);
+    delete thrown.ReleaseCarriedItem();
 
     gl_.Clear();
     VRKMissile unknown;
@@ -208,7 +209,7 @@ TEST_F(SpriteTest, ExplosionIsEightSWideTenSHighAndFlips) {
     flipped.bFlickerA = 1;
     flipped.bFlickerB = 1;
     DrawExplosionSprite(&flipped, &viewer_);
-    const GLRecordedVertex& topLeft = gl_.Quads()[1].vertices[0];
+    const GLRecordedVertex topLeft = gl_.Quads()[1].vertices[0];
     EXPECT_EQ(topLeft.texCoord, (std::array<float, 2>{1, 1}));
 
     VRKItem other;
