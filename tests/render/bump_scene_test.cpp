@@ -52,7 +52,8 @@ TEST_F(BumpScene, LoaderAsksForEveryNameAndKeepsWhatItGets) {
 // The first frame fetches and builds its cube map; every frame draws one
 // quad whose units hold the cube map, the normal map 16 and a modulation.
 TEST_F(BumpScene, FirstFrameSetsUpThenEachFrameDrawsTheDot3Quad) {
-    std::string out = qdltest::Capture([] { ASSERT_TRUE(DrawBumpTestScene()); }).out;
+    std::string out = qdltest::Capture([] { DrawBumpTestScene(); }).out;
+    ASSERT_EQ(GetBumpSceneFrameCount(), 1);
     EXPECT_EQ(gl_.CountOf("glutGetProcAddress"), 34u);
     const GLuint cube = 1;  // the recorder's first generated name
     ASSERT_NE(gl_.Texture(cube, GL_TEXTURE_CUBE_MAP_POSITIVE_X), nullptr);
@@ -103,7 +104,7 @@ TEST_F(BumpScene, FirstFrameSetsUpThenEachFrameDrawsTheDot3Quad) {
     // Later frames neither fetch again nor build another cube map; the
     // light turns a degree per frame.
     gl_.Clear();
-    qdltest::Capture([] { ASSERT_TRUE(DrawBumpTestScene()); });
+    qdltest::Capture([] { DrawBumpTestScene(); });
     EXPECT_EQ(gl_.CountOf("glutGetProcAddress"), 0u);
     EXPECT_EQ(gl_.CountOf("glGenTextures"), 0u);
     EXPECT_EQ(GetBumpSceneFrameCount(), 2);
@@ -119,8 +120,8 @@ TEST_F(BumpScene, MissingEntryPointDrawsNothingAndSaysSoOnce) {
         GLRecorder gl;
         gl.Install();
         gl.HideProc(name);
-        qdltest::Captured first = qdltest::Capture([] { EXPECT_FALSE(DrawBumpTestScene()); });
-        qdltest::Captured second = qdltest::Capture([] { EXPECT_FALSE(DrawBumpTestScene()); });
+        qdltest::Captured first = qdltest::Capture([] { DrawBumpTestScene(); });
+        qdltest::Captured second = qdltest::Capture([] { DrawBumpTestScene(); });
         EXPECT_NE((first.out + first.err).find(name), std::string::npos);
         EXPECT_EQ(second.out + second.err, "");
         EXPECT_TRUE(gl.Primitives().empty());

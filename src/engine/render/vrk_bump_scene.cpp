@@ -90,9 +90,9 @@ void ResetMultitextureEntryPoints() {
 
 int GetBumpSceneFrameCount() { return g_scene.frames; }
 
-bool DrawBumpTestScene() {
+void DrawBumpTestScene() {
     if (!g_scene.prepared) PrepareScene();
-    if (!g_scene.usable) return false;
+    if (!g_scene.usable) return;
     const VRKGLApi& gl = VRKGL();
     auto activeTexture = reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(g_entryPoints[kActiveTexture]);
     auto texCoord2 = reinterpret_cast<PFNGLMULTITEXCOORD2FARBPROC>(g_entryPoints[kMultiTexCoord2f]);
@@ -146,7 +146,6 @@ bool DrawBumpTestScene() {
     gl.Disable(GL_TEXTURE_CUBE_MAP);
     gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     gl.Flush();
-    return true;
 }
 
 float* SetStaticVector3(float x, float y, float z) {

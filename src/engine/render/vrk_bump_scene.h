@@ -29,8 +29,8 @@ void* GetMultitextureEntryPoint(int i);
 // fetches again and builds a new cube map).
 void ResetMultitextureEntryPoints();
 
-// One frame of the test scene; false when it drew nothing.
-bool DrawBumpTestScene();
+// One frame of the test scene (nothing while it cannot be drawn).
+void DrawBumpTestScene();
 // Frames the scene has drawn.
 int GetBumpSceneFrameCount();
 

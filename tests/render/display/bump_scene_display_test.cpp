@@ -45,7 +45,8 @@ TEST(BumpSceneDisplay, FindsAllEntryPointsAndDrawsForASecond) {
     std::string out = qdltest::Capture([&] {
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
-            if (!DrawBumpTestScene()) break;
+            DrawBumpTestScene();
+            if (GetBumpSceneFrameCount() == frames) break;  // not drawn
             ++frames;
             // The quad covers the centre; lit by a light ahead of it.
             if (frames == 1) lit = window->At(window->Width() / 2, window->Height() / 2) != qdltest::Rgb{0, 0, 0};
