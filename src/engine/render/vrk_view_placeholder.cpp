@@ -1,5 +1,4 @@
-// The 3D view until it is built: it draws nothing.
+// The bump-mapping test scene until it is built: it draws nothing.
 #include "engine/render/vrk_frame.h"
 
-void DrawView(VRKPlayer*, int) {}
 void DrawBumpTestScene() {}
