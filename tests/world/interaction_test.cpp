@@ -368,6 +368,45 @@ TEST(WallNiche, LowerPlaceTakesTheFirstLowerItem) {
     EXPECT_TRUE(pw.InTileList(upper, kWallX, kWallY));
 }
 
+// -------------------------------------------------------------- floor spots
+TEST(FloorSpots, DropsAndPickUpsByFacingAndZone) {
+    // The party at (6, 3); zones 2 and 3 are its own square, 4 and 5 the
+    // square ahead.
+    struct Case {
+        float heading;
+        int zone, x, y, side;
+    };
+    const Case cases[] = {
+        {0, 2, 6, 3, 0},   {0, 3, 6, 3, 1},   {0, 4, 6, 2, 3},   {0, 5, 6, 2, 2},
+        {90, 2, 6, 3, 1},  {90, 3, 6, 3, 2},  {90, 4, 7, 3, 0},  {90, 5, 7, 3, 3},
+        {180, 2, 6, 3, 2}, {180, 3, 6, 3, 3}, {180, 4, 6, 4, 1}, {180, 5, 6, 4, 0},
+        {270, 2, 6, 3, 3}, {270, 3, 6, 3, 0}, {270, 4, 5, 3, 2}, {270, 5, 5, 3, 1},
+        {45, 3, 6, 3, 0},  // not a quarter turn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.heading << " zone " << c.zone);
+        PartyWorld pw(6, 3, c.heading);
+        VRKItem* item = pw.InHand(3);
+        EXPECT_TRUE(VRK_UI_FloorClick(&pw.e(), 0, 0, c.zone));
+        EXPECT_EQ(pw.e().GetHandObject(), nullptr);
+        EXPECT_TRUE(pw.InTileList(item, c.x, c.y));
+        EXPECT_EQ(item->iDMSidePosition, c.side);
+        // The empty hand picks it up again from the same square.
+        EXPECT_TRUE(VRK_UI_FloorClick(&pw.e(), 0, 0, c.zone));
+        EXPECT_EQ(pw.e().GetHandObject(), item);
+        EXPECT_FALSE(pw.InTileList(item, c.x, c.y));
+        EXPECT_EQ(vrkfix::CheckLists(pw.e(), {pw.party, item}), "");
+    }
+}
+
+TEST(FloorSpots, AnEmptySpotWithAnEmptyHandDoesNothing) {
+    PartyWorld pw(6, 3, 0.0f);
+    EXPECT_FALSE(VRK_UI_FloorClick(&pw.e(), 0, 0, 4));
+    EXPECT_FALSE(VRK_UI_FloorClick(&pw.e(), 0, 0, 9)) << "not a floor zone";
+    EXPECT_EQ(pw.e().GetHandObject(), nullptr);
+    EXPECT_TRUE(pw.audio.calls.empty());
+}
+
 // ------------------------------------------------------------- level change
 TEST(LevelChange, StaysWithinTheMapsAndMovesThroughTheLists) {
     struct Case {
