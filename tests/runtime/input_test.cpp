@@ -74,7 +74,7 @@ struct InputWorld {
         g_statusLine.clear();
     }
     ~InputWorld() {
-        VRK_ReleaseHand(&e());
+        VRK_FreeHandObject(&e(), e().GetHandObject());
         VRK_SetEngine(nullptr);
         VRK_SetSwitchEngine(nullptr);
         VRK_SetMovementHooks(hooksBefore);
@@ -201,8 +201,12 @@ TEST(MouseInput, ThrowZonesThrowTheHandObject) {
     for (int zone : {6, 7}) {
         SCOPED_TRACE(zone);
         InputWorld iw;
+        // An item of the world: the engine deletes the missile and what it carries.
         auto* item = new VRKItem();
         item->iObjectType = kVRKTypeWeapon;
+        item->iMap = 0;
+        item->SetPosition({6.0f, 3.0f, 0.5f});
+        iw.e().AddObject(item, 0, 6, 3);
         ASSERT_TRUE(VRK_TakeIntoHand(&iw.e(), item));
         iw.Click(zone);
         EXPECT_EQ(iw.e().GetHandObject(), nullptr);

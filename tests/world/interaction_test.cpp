@@ -38,9 +38,14 @@ struct PartyWorld {
         bInventoryShown = bStatsShown = bCandidateMode = bCandidatePending = bActionMenu = 0;
     }
     ~PartyWorld() {
-        VRK_ReleaseHand(&e());
-        for (VRKChampion*& slot : party->axChampions) slot = nullptr;
-        for (VRKChampion* c : champions) delete c;
+        VRK_FreeHandObject(&e(), e().GetHandObject());
+        // A mirror's candidate joined after the start: it is freed too.
+        std::set<VRKChampion*> all(champions.begin(), champions.end());
+        for (VRKChampion*& slot : party->axChampions) {
+            if (slot != nullptr) all.insert(slot);
+            slot = nullptr;
+        }
+        for (VRKChampion* c : all) delete c;
         bInventoryShown = bStatsShown = bCandidateMode = bCandidatePending = bActionMenu = 0;
     }
     VRKEngine& e() { return w.engine; }
