@@ -269,15 +269,17 @@ TEST(DoorAhead, LockKeysToggleAndSounds) {
     struct Case {
         const char* what;
         bool locked;
-        int handSubType;  // -1 empty
+        int handSubType;  // kEmpty: nothing in the hand
         std::vector<int> sounds;
         bool unlocked, toggled, keyGone;
     };
+    constexpr int kEmpty = -100;
     const Case cases[] = {
         {"locked, the right key", true, 5, {1556, 1504}, true, true, true},
         {"locked, a wrong key", true, 6, {1556}, false, false, false},
-        {"locked, empty hand", true, -1, {1556}, false, false, false},
+        {"locked, empty hand", true, kEmpty, {1556}, false, false, false},
         {"not locked", false, 5, {1504}, true, true, false},
+        {"not locked, an item of the no-key sub-type -1 stays", false, -1, {1504}, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,7 +287,7 @@ TEST(DoorAhead, LockKeysToggleAndSounds) {
         auto* door = pw.Add(new VRKDoor(), 6, 4);
         door->bKeyLock = c.locked ? 1 : 0;
         door->iKeyItem = c.locked ? 5 : -1;
-        VRKItem* key = c.handSubType >= 0 ? pw.InHand(c.handSubType) : nullptr;
+        VRKItem* key = c.handSubType != kEmpty ? pw.InHand(c.handSubType) : nullptr;
         VRK_UI_UnlockDoor(&pw.e(), pw.party);
         std::vector<SoundCall> want;
         for (int s : c.sounds) want.push_back({s, 0, 6, 3, 255, 0});
