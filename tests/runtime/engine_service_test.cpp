@@ -204,8 +204,7 @@ TEST(MovementHooks, StepsReachTheCameraAndTheMessageLine) {
     VRKMovementHooks saved = VRK_SetMovementHooks(VRKMovementHooks{});
     VRK_InstallMovementHooks();
     VRK_SetCameraVectors({0, 0, 0}, {0, 0, 0});
-    const VRKMovementHooks installed = VRK_SetMovementHooks(VRKMovementHooks{});
-    VRK_SetMovementHooks(installed);
+    const VRKMovementHooks installed = VRK_GetMovementHooks();
     ASSERT_NE(installed.setCamera, nullptr);
     installed.setCamera({1.0f, -2.0f, 0.7f}, {0.0f, 0.0f, 90.0f});
     VRKVector3 eye{}, direction{};

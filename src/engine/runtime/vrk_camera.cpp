@@ -43,7 +43,7 @@ void VRK_GetStatusMessage(char* out, int size) {
 }
 
 void VRK_InstallMovementHooks() {
-    VRKMovementHooks hooks = VRK_SetMovementHooks(VRKMovementHooks{});
+    VRKMovementHooks hooks = VRK_GetMovementHooks();
     hooks.setCamera = [](const VRKVector3& eye, const VRKVector3& rotation) { VRK_SetCameraVectors(eye, rotation); };
     hooks.setStatusMessage = &VRK_SetStatusMessage;
     VRK_SetMovementHooks(hooks);

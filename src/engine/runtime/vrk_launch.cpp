@@ -11,8 +11,10 @@
 #include "core/sys_services.h"
 #include "engine/runtime/network_messages.h"
 #include "engine/runtime/vrk_camera.h"
+#include "engine/runtime/network_transport.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_input.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
@@ -53,6 +55,7 @@ void LaunchEngine(const LaunchArguments& a) {
     g_registry = new VRKEngineRegistry();
     g_engine = engine;
     g_registry->SetEngine(engine, 0);
+    VRK_SetSwitchEngine(engine);
     // 3-4. Engine options and the ini file.
     VRK_ReadEngineOptions(engine, a.argc, a.argv, iniPath);
     VRKIniSettings ini;
@@ -61,10 +64,8 @@ void LaunchEngine(const LaunchArguments& a) {
     // 5. The launch's start replaces the ini's.
     const bool bloodwych = dataSet == kVRKDataSetBloodwych;
     const int startX = 2, startY = bloodwych ? 28 : 4, startMap = bloodwych ? 3 : 0;
-    // The world's steps and switches reach the camera, the message line
-    // and this engine.
+    // The world's steps reach the camera and the message line.
     VRK_InstallMovementHooks();
-    VRK_SetSwitchEngine(engine);
     // 6-7. Definition files, the service.
     LoadDefinitionFiles(dataSet);
     VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon);
@@ -80,6 +81,7 @@ void LaunchEngine(const LaunchArguments& a) {
     Network_InstallOutgoingQueue();
     Network_SetEngine(engine);
     Network_SetRunHooks(&VRKEngine_RunStart, &VRKEngine_RunStop);
+    Network_SetKeyHandler(&VRK_UI_OnKey);  // a received key acts like a key of the game screen
     // 9-11. Run.
     LogPrint("SERVER/HOST/CLIENT : %d/%d/%d\n", int(engine->bPureServer), int(engine->bHost), int(engine->bClient));
     VRKEngine_SetLighterPass(&VRK_LighterThreadPass);
@@ -125,6 +127,7 @@ bool VRKEngineRegistry::SetEngine(VRKEngine* engine, int slot) {
 }
 
 VRKEngine* VRK_GetEngine() { return g_engine.load(); }
+void VRK_SetEngine(VRKEngine* engine) { g_engine = engine; }
 
 void VRKController_SetMdlMode() { g_mdlMode = 1; }
 
