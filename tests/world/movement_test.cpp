@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/world/resource_registry.h"
 #include "engine/world/vrk_click_zones.h"
+#include "engine/world/vrk_hands.h"
 #include "engine/world/vrk_interface_zones.h"
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_rand.h"
@@ -442,8 +444,21 @@ TEST(PartyMovement, TryTeleportCommandMovesAStillPartyOnATeleporterSquare) {
 
 TEST(PartyMovement, TakeAllOnFloorKeepsWhatTheBackpackRefuses) {
     MoveWorld m;
-    for (int i = 0; i < 21; ++i) m.Add(new VRKItem(), 0, 6, 3);
+    RegisterItemDef(10, 47, "master", "take-all", "take-all", "take-all", 1);
+    GetItemDef(10, 47)->iIconImageId = 4200;
+    GetItemDef(10, 47)->iIconMaskId = 4201;
+    for (int i = 0; i < 21; ++i) {
+        VRKItem* item = m.Add(new VRKItem(), 0, 6, 3);
+        if (i == 18) {  // the last one the backpack takes
+            item->iObjectType = kVRKTypeMiscellaneous;
+            item->iDMNativeSubType = 47;
+        }
+    }
+    VRK_ClearHandIcon();
     EXPECT_EQ(VRK_UI_TakeAllOnFloor(&m.e(), m.party), 19) << "the backpack has 19 slots";
+    EXPECT_EQ(iHandIconImage, 4200) << "the icons follow the last item taken";
+    EXPECT_EQ(iHandIconMask, 4201);
+    VRK_ClearHandIcon();
     int onFloor = 0;
     VRKObjectList* list = m.e().GetTileList(0, 6, 3);
     for (int i = 0; i < list->GetSlotCount(); ++i)

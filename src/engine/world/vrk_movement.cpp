@@ -10,6 +10,7 @@
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_hands.h"
 #include "engine/world/vrk_inventory.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_list.h"
@@ -467,7 +468,10 @@ int VRK_UI_TakeAllOnFloor(VRKEngine* e, VRKPlayer* p) {
     int taken = 0;
     // An item the backpack takes is held there and leaves the tile list.
     for (VRKObject* item : items)
-        if (backpack != nullptr && backpack->AddItem(item)) ++taken;
+        if (backpack != nullptr && backpack->AddItem(item)) {
+            ++taken;
+            VRK_SetHandIcon(item);  // the icons follow the last item taken that has a definition
+        }
     return taken;
 }
 
