@@ -38,9 +38,28 @@ struct HandsWorld : PartyWorld {
         GetItemDef(5, 2)->iIconMaskId = 62;
         GetItemDef(5, 2)->xSounds[kItemSoundThrow].iSoundId = 1612;
     }
-    ~HandsWorld() { VRK_ReleaseHand(&engine); }
+
+    // The champions go before the engine: what they hold leaves them first,
+    // and the party lets go of them.
+    ~HandsWorld() { ReleaseAll(); }
+    void ReleaseAll() {
+        for (VRKChampion*& c : party->axChampions) {
+            for (int g = 0; c != nullptr && g < kVRKSetCount; ++g)
+                for (int x = 0; x < kVRKInventoryGrid; ++x)
+                    for (int y = 0; y < kVRKInventoryGrid; ++y)
+                        if (VRKObject* o = c->GetInventorySet()->Get(g)->GetItemAt(x, y))
+                            c->GetInventorySet()->Get(g)->RemoveItemAt(o, x, y);
+            c = nullptr;
+        }
+    }
 
     VRKChampion* Champion(int slot) { return party->axChampions[slot]; }
+    // In a class list (the pointer is compared only: it may be gone).
+    bool Listed(const VRKObject* o) {
+        for (int c = 0; c < kVRKClassCount; ++c)
+            if (engine.GetObjectManager()->GetClassList(c)->Contains(o)) return true;
+        return false;
+    }
     VRKInventory* Grid(int slot, int grid) { return Champion(slot)->GetInventorySet()->Get(grid); }
 
     VRKItem* FloorItem(int type, int subType, int x, int y) {
@@ -230,22 +249,28 @@ TEST(Hands, DropGoesToItsSpotOnceAndWorksTheFloorActuators) {
     }
 }
 
-TEST(Hands, AnObjectMadeForTheHandIsRegisteredWhenDroppedAndFreedWhenReplaced) {
+TEST(Hands, AnObjectMadeForTheHandIsTheEnginesOnNoTileAndFreedWhenReplaced) {
     HandsWorld w;
     w.engine.CreateHandObject(kVRKTypePotion, 4);
     VRKObject* first = w.engine.GetHandObject();
     ASSERT_NE(first, nullptr);
-    EXPECT_FALSE(w.engine.IsRegistered(first));
-    w.engine.CreateHandObject(kVRKTypePotion, 5);  // the first is freed (ASan)
+    EXPECT_TRUE(w.engine.IsRegistered(first));
+    EXPECT_EQ(first->xRegistration.iTileMap, -1);
+    EXPECT_EQ(w.Consistency(), "");
+    const int deleted = w.engine.GetDeletedCount();
+    w.engine.CreateHandObject(kVRKTypePotion, 5);
+    EXPECT_EQ(w.engine.GetDeletedCount(), deleted + 1);
+    EXPECT_FALSE(w.Listed(first));
     VRKObject* potion = w.engine.GetHandObject();
     EXPECT_EQ(potion->iDMNativeSubType, 5);
     EXPECT_EQ(w.party->xHandItem, potion);
     EXPECT_TRUE(VRK_UI_DropHandObject(&w.engine, 4, 4, 3));
-    EXPECT_TRUE(w.engine.IsRegistered(potion));
     EXPECT_TRUE(w.engine.GetTileList(0, 4, 4)->Contains(potion));
     EXPECT_EQ(w.Consistency(), "");
-    // Nothing to drop, no party: nothing happens.
+    // Nothing to drop: nothing happens.
     EXPECT_FALSE(VRK_UI_DropHandObject(&w.engine, 4, 4, 0));
+    // The engine frees what is still in the hand when it goes (ASan).
+    w.engine.CreateEmptyHandItem();
 }
 
 TEST(Hands, TakingAllFromTheSquareTakesOnlyTheLastItem) {
@@ -310,7 +335,7 @@ TEST(Hands, EatingOrDrinkingFreesTheHandObjectAndChangesNoStatistic) {
         EXPECT_TRUE(VRK_UI_ConsumeHandObject(&w.engine, w.party));
         EXPECT_EQ(w.audio.calls, (std::vector<SoundCall>{{potion ? 1518 : 1517, 0, 2, 2, 100, 0}}));
         EXPECT_EQ(w.engine.GetDeletedCount(), deleted + 1);  // freed at once, not left marked
-        EXPECT_FALSE(w.engine.IsRegistered(item));
+        EXPECT_FALSE(w.Listed(item));  // gone
         EXPECT_EQ(w.engine.GetHandObject(), nullptr);
         EXPECT_EQ(w.party->xHandItem, nullptr);
         EXPECT_EQ(iHandIconImage, -1);
@@ -422,7 +447,7 @@ TEST(Hands, ActionsSoundStrikeAndUseTheWeaponHandByTheirNames) {
         else
             EXPECT_EQ(inHand, weapon) << what;
         if (c.usedUp) {
-            EXPECT_FALSE(w.engine.IsRegistered(weapon)) << what;
+            EXPECT_FALSE(w.Listed(weapon)) << what;
         }
         const VRKObjectList* missiles = w.engine.GetObjectManager()->GetClassList(kVRKClassSpellMissile);
         ASSERT_EQ(missiles->GetUseCount(), c.thrown ? 1 : 0) << what;
@@ -537,11 +562,14 @@ struct MirrorWorld : HandsWorld {
         sword = FloorItem(kVRKTypeWeapon, 2, 2, 1);
         apple = FloorItem(kVRKTypeMiscellaneous, 1, 2, 1);
     }
+    // Champions that joined from the mirror are the test's to delete, after
+    // what they hold has left them.
     ~MirrorWorld() {
-        for (int slot = 1; slot < kVRKChampionSlots; ++slot) {
-            delete party->axChampions[slot];
-            party->axChampions[slot] = nullptr;
-        }
+        std::vector<VRKChampion*> joined;
+        for (int slot = 1; slot < kVRKChampionSlots; ++slot)
+            if (party->axChampions[slot] != nullptr) joined.push_back(party->axChampions[slot]);
+        ReleaseAll();
+        for (VRKChampion* c : joined) delete c;
     }
     bool Holds(const VRKChampion* c, const VRKObject* item) {
         for (int g = 0; g < kVRKSetCount; ++g)
