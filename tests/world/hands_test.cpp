@@ -269,6 +269,13 @@ TEST(Hands, AnObjectMadeForTheHandIsTheEnginesOnNoTileAndFreedWhenReplaced) {
     EXPECT_EQ(w.Consistency(), "");
     // Nothing to drop: nothing happens.
     EXPECT_FALSE(VRK_UI_DropHandObject(&w.engine, 4, 4, 0));
+    // No floor outside the map: the hand keeps what it holds.
+    w.engine.CreateHandObject(kVRKTypePotion, 6);
+    VRKObject* kept = w.engine.GetHandObject();
+    EXPECT_FALSE(VRK_UI_DropHandObject(&w.engine, 40, 3, 0));
+    EXPECT_FALSE(VRK_UI_DropHandObject(&w.engine, -1, 3, 0));
+    EXPECT_EQ(w.engine.GetHandObject(), kept);
+    EXPECT_EQ(w.Consistency(), "");
     // The engine frees what is still in the hand when it goes (ASan).
     w.engine.CreateEmptyHandItem();
 }

@@ -209,6 +209,8 @@ bool VRK_UI_DropHandObject(VRKEngine* engine, int x, int y, int side) {
     VRKObject* o = engine->GetHandObject();
     if (!Usable(p) || !Usable(o)) return false;
     const int map = p->iMap;
+    // A square outside the map has no floor: the hand keeps the object.
+    if (engine->GetTileList(map, x, y) == nullptr) return false;
     VRK_ReleaseHand(engine);
     o->iMap = map;
     o->SetPosition({float(x), float(y), 0.05f});
