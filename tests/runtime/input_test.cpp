@@ -54,6 +54,7 @@ struct InputWorld {
     VRKPlayer* party = nullptr;
     std::vector<VRKChampion*> champions;
     VRKMovementHooks hooksBefore;
+    VRKStatusSink sinkBefore = nullptr;
 
     explicit InputWorld(float heading = 0.0f) {
         VRK_SeedRand(49);
@@ -66,9 +67,8 @@ struct InputWorld {
             if (c != nullptr) champions.push_back(c);
         VRK_SetEngine(&e());
         VRK_SetSwitchEngine(&e());
-        VRKMovementHooks hooks;
-        hooks.setStatusMessage = &KeepStatus;
-        hooksBefore = VRK_SetMovementHooks(hooks);
+        hooksBefore = VRK_SetMovementHooks(VRKMovementHooks{});
+        sinkBefore = VRK_SetStatusSink(&KeepStatus);
         ResetModes();
         LayOutZones();
         g_statusLine.clear();
@@ -78,6 +78,7 @@ struct InputWorld {
         VRK_SetEngine(nullptr);
         VRK_SetSwitchEngine(nullptr);
         VRK_SetMovementHooks(hooksBefore);
+        VRK_SetStatusSink(sinkBefore);
         for (VRKChampion*& slot : party->axChampions) slot = nullptr;
         for (VRKChampion* c : champions) delete c;
         ResetModes();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/world/vrk_hands.h"
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_view_switches.h"
@@ -18,18 +19,16 @@ std::string g_status;
 struct ViewWorld {
     vrkfix::TwoMapWorld w;
     VRKPlayer* party = new VRKPlayer();
-    VRKMovementHooks before;
+    VRKStatusSink before = nullptr;
     ViewWorld() {
         party->iMap = 0;
         w.engine.AddObject(party, 0, 3, 3);
         w.engine.SetPlayer(0, party);
         VRK_SetSwitchEngine(&w.engine);
-        VRKMovementHooks hooks;
-        hooks.setStatusMessage = [](const char* text) { g_status = text; };
-        before = VRK_SetMovementHooks(hooks);
+        before = VRK_SetStatusSink([](const char* text) { g_status = text; });
     }
     ~ViewWorld() {
-        VRK_SetMovementHooks(before);
+        VRK_SetStatusSink(before);
         VRK_SetSwitchEngine(nullptr);
     }
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/world/vrk_hands.h"
 #include "engine/world/vrk_movement.h"
 
 namespace {
@@ -45,6 +46,6 @@ void VRK_GetStatusMessage(char* out, int size) {
 void VRK_InstallMovementHooks() {
     VRKMovementHooks hooks = VRK_GetMovementHooks();
     hooks.setCamera = [](const VRKVector3& eye, const VRKVector3& rotation) { VRK_SetCameraVectors(eye, rotation); };
-    hooks.setStatusMessage = &VRK_SetStatusMessage;
     VRK_SetMovementHooks(hooks);
+    VRK_SetStatusSink(&VRK_SetStatusMessage);
 }

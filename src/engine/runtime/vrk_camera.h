@@ -12,6 +12,7 @@ void VRK_GetCameraVectors(VRKVector3* eye, VRKVector3* direction);
 void VRK_SetStatusMessage(const char* text);
 void VRK_GetStatusMessage(char* out, int size);
 
-// Points the world's movement hooks at the camera vectors and the message
-// line above (the screen's "MAP" variable belongs to the window).
+// Points the world's movement hooks at the camera vectors and its status
+// sink at the message line above (the screen's "MAP" variable belongs to
+// the window).
 void VRK_InstallMovementHooks();

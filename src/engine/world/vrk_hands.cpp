@@ -92,9 +92,11 @@ bool VRK_FreeHandObject(VRKEngine* engine, VRKObject* object) {
 }
 
 // ------------------------------------------------------------ status line
-void VRK_SetStatusSink(VRKStatusSink sink) {
+VRKStatusSink VRK_SetStatusSink(VRKStatusSink sink) {
     std::lock_guard<std::mutex> hold(g_statusMutex);
+    const VRKStatusSink before = g_statusSink;
     g_statusSink = sink;
+    return before;
 }
 
 void VRK_PostStatusMessage(const char* text) {

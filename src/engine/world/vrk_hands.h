@@ -54,10 +54,11 @@ VRKObject* VRK_ReleaseHand(VRKEngine* engine);
 // taken out of it first. False for an invalid object.
 bool VRK_FreeHandObject(VRKEngine* engine, VRKObject* object);
 
-// ---- status line: the text an action leaves for the interface's message
-// line. The runtime installs where it goes; without a sink it is only kept.
+// ---- status line: the text an action, a step or a view switch leaves for
+// the interface's message line. The runtime installs where it goes; without
+// a sink it is only kept. Returns the sink before.
 using VRKStatusSink = void (*)(const char* text);
-void VRK_SetStatusSink(VRKStatusSink sink);
+VRKStatusSink VRK_SetStatusSink(VRKStatusSink sink);
 void VRK_PostStatusMessage(const char* text);
 // The last text posted (for those without a sink).
 const char* VRK_GetPostedStatusMessage();

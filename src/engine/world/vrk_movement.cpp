@@ -111,7 +111,7 @@ VRKMovementHooks VRK_SetMovementHooks(const VRKMovementHooks& hooks) {
 VRKMovementHooks VRK_GetMovementHooks() { return g_hooks; }
 
 void VRK_SetStatusLine(const char* text) {
-    if (g_hooks.setStatusMessage != nullptr) g_hooks.setStatusMessage(text);
+    VRK_PostStatusMessage(text);
 }
 
 float VRK_StepIncrement(const VRKEngine* e) {

@@ -17,13 +17,12 @@ class VRKPlayer;
 struct VRKMovementHooks {
     void (*setCamera)(const VRKVector3& eye, const VRKVector3& rotation) = nullptr;
     void (*setScreenMap)(int map) = nullptr;
-    void (*setStatusMessage)(const char* text) = nullptr;
 };
 // Installs the hooks (copied); returns the ones before.
 VRKMovementHooks VRK_SetMovementHooks(const VRKMovementHooks& hooks);
 VRKMovementHooks VRK_GetMovementHooks();
 
-// The interface message line, through the hook.
+// The interface message line, through the status sink (vrk_hands.h).
 void VRK_SetStatusLine(const char* text);
 
 // Step and turn rates: the move step (0.5) and the turn step the turn
