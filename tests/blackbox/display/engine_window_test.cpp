@@ -81,6 +81,21 @@ TEST(EngineWindow, GameScreenTitleAndCloseRequest) {
     while (!runs.empty()) runs.pop_back();  // in reverse: each folder gives back the one before
 }
 
+TEST(EngineWindow, FullScreenModeThatCannotBeHadOpensTheWindow) {
+    if (!qdltest::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    // The test server's screen is 1280x1024: no 1440x900 mode.
+    Started s = StartEngine({"-fs"});
+    BackgroundQuandrel& program = *s.program;
+    const std::string window = qdltest::WaitForWindow(GameTitle("--- (-1)"), 60);
+    ASSERT_FALSE(window.empty()) << program.Output();
+    EXPECT_EQ(qdltest::Geometry(window), "1024x768");
+    EXPECT_NE(program.Output().find("The full-screen mode 1440x900:32 is not available; a window opens instead.\n"),
+              std::string::npos)
+        << program.Output();
+    EXPECT_EQ(qdltest::SendCloseRequest(window), "");
+    EXPECT_EQ(program.Wait(20), 0) << program.Output();
+}
+
 TEST(EngineWindow, EscapeLeavesWithCodeOneEveryTime) {
     if (!qdltest::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     for (int run = 0; run < 10; ++run) {
