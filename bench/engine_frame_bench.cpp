@@ -18,17 +18,9 @@
 
 namespace {
 
-glharness::Window* FrameWindow(int width) {
-    static glharness::Window* small = glharness::Window::Get(256, 192);
-    static glharness::Window* large = small != nullptr ? glharness::Window::Create(1024, 768) : nullptr;
-    glharness::Window* w = width == 256 ? small : large;
-    if (w != nullptr) w->MakeCurrent();
-    return w;
-}
-
 void BM_GameFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
-    glharness::Window* window = FrameWindow(width);
+    glharness::Window* window = glharness::BenchWindow(width);
     if (window == nullptr) {
         state.SkipWithError("no display");
         return;
