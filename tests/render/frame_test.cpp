@@ -149,14 +149,14 @@ TEST_F(Idle, FirstGameIdleQueuesTheGraphicsSetThenFiveLoadsPerCall) {
     EXPECT_EQ(gl_.UploadOrder().size(), 5u);
     EXPECT_EQ(GraphicsQueue_Count(), 2);
     EXPECT_FALSE(gl_.IsEnabled(GL_LIGHTING));
-    VRKRenderer().lighting = 1;
+    EXPECT_EQ(ToggleSceneLighting(), 1);
     OnGameIdle();
     OnGameIdle();
     EXPECT_EQ(g_hookCalls, 1);
     EXPECT_EQ(gl_.UploadOrder().size(), 7u);
     EXPECT_NE(gl_.Texture(306), nullptr);
     EXPECT_TRUE(gl_.IsEnabled(GL_LIGHTING));
-    VRKRenderer().lighting = 0;
+    EXPECT_EQ(ToggleSceneLighting(), 0);
     VRKWindow_SetGraphicsSetHook(nullptr);
 }
 
