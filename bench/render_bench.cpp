@@ -24,7 +24,7 @@ void FillPicture(GImage& picture) {
 }
 
 void BM_UploadTexture256(benchmark::State& state) {
-    if (glharness::Window::BenchWindow(256) == nullptr) {
+    if (glharness::BenchWindow(256) == nullptr) {
         state.SkipWithError("no display");
         return;
     }
@@ -45,7 +45,7 @@ BENCHMARK(BM_UploadTexture256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MaskedQuadFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
-    glharness::Window* window = glharness::Window::BenchWindow(width);
+    glharness::Window* window = glharness::BenchWindow(width);
     if (window == nullptr) {
         state.SkipWithError("no display");
         return;

@@ -54,7 +54,7 @@ void Populate(viewworld::OpenLevel& level) {
 void BM_ViewFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
     const bool sprites = state.range(1) != 0;
-    glharness::Window* window = glharness::Window::BenchWindow(width);
+    glharness::Window* window = glharness::BenchWindow(width);
     if (window == nullptr) {
         state.SkipWithError("no display");
         return;
