@@ -11,9 +11,11 @@
 #include "core/sys_init.h"
 #include "core/sys_services.h"
 #include "core/zmem.h"
+#include "editor/current_screen.h"
 #include "editor/editor_view.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_window_hooks.h"
+#include "engine/world/vrk_movement.h"
 #include "formats/dungeon_readers.h"
 #include "formats/eob_dungeon.h"
 
@@ -143,6 +145,11 @@ bool RunApplicationCore(AppArgs* args) {
     // The engine launch opens its window through the renderer (unless a
     // caller has given it other window hooks already).
     if (VRK_WindowHooks().openWindow == nullptr) VRKRender_InstallWindowHooks();
+    // Pit falls and teleports of the engine's party publish the new map to
+    // the current screen's elements.
+    VRKMovementHooks movement = VRK_GetMovementHooks();
+    movement.setScreenMap = [](int map) { CurrentScreen_SetVariable("MAP", map, true); };
+    VRK_SetMovementHooks(movement);
     // The editor names creatures from the importer's table.
     EditorView_SetImportedCreatureNames(&EobImportedCreatureName);
 

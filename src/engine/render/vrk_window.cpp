@@ -18,6 +18,7 @@
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/graphics_queue.h"
+#include "engine/render/vrk_sprites.h"
 #include "engine/render/textures.h"
 #include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_frame.h"
@@ -558,4 +559,6 @@ void VRKRender_InstallWindowHooks() {
     hooks.setupEntranceScreen = &SetupEntranceScreen;
     hooks.setupGameScreen = &SetupGameScreen;
     VRK_SetWindowHooks(hooks);
+    // The 3D view's tile drawer draws objects through the sprite routines.
+    VRK_InstallSpriteHooks();
 }
