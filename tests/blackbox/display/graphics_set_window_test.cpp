@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/graphics_set_lines.h"
 #include "support/test_support.h"
 #include "support/x_display_support.h"
 
@@ -32,17 +33,7 @@ TEST(GraphicsSetWindow, TheFirstGameIdleLoadsEveryPictureOfTheSet) {
     program.Wait(20);
 
     const std::string out = program.Output();
-    const std::vector<std::string> loaders = {
-        "Loading voices SFX ...\n",           "Loading single images GFX ...\n",
-        "Loading fonts GFX ...\n",            "Loading champions GFX ...\n",
-        "Loading spell missiles GFX ...\n",   "Loading teleporters GFX ...\n",
-        "Loading doors GFX ...\n",            "Loading door decorations GFX ...\n",
-        "Loading basic GFX set...\n",         "Loading floor decorations GFX ...\n",
-        "Loading wall decorations GFX ...\n", "Loading part decorations GFX ...\n",
-        "Loading items GFX ...\n",            "Loading creatures GFX ...\n"};
-    std::vector<std::string> twice = loaders;
-    twice.insert(twice.end(), loaders.begin(), loaders.end());
-    EXPECT_TRUE(InOrder(out, twice));
+    EXPECT_TRUE(InOrder(out, qdltest::GraphicsSetHeadingsTwice()));
 
     const std::string log = dir.Read("logfile.txt");
     EXPECT_TRUE(InOrder(log, {"Loading vrkdata/master/interface/HandCursor.bmp texture to id 3917 (mask = 1)... done.\n",
