@@ -312,10 +312,10 @@ void LoadInterfaceTestTextures() {
         std::snprintf(path, sizeof path, "vrkdata/system/font/%d.bmp", d);
         Sink()->Queue(path, 40 + d, false);
     }
-    static const char* const portraits[] = {"Elija", "Halk",  "Syra",  "Hisssssa", "Zed",     "Chani",
-                                            "Hawk",  "Boris", "Mophus", "Leif",    "Wutse",   "Alex",
-                                            "Linflas", "Azizi", "Iaido", "Gando",  "Stamm",   "Leyla",
-                                            "Tiggy", "Sonja", "Nabi",  "Gothmog",  "Wuuf",    "Daroou"};
+    static const char* const portraits[] = {"Elija",   "Halk",  "Syra",   "Hisssssa", "Zed",   "Chani",
+                                            "Hawk",    "Boris", "Mophus", "Leif",     "Wutse", "Alex",
+                                            "Linflas", "Azizi", "Iaido",  "Gando",    "Stamm", "Leyla",
+                                            "Tiggy",   "Sonja", "Nabi",   "Gothmog",  "Wuuf",  "Daroou"};
     for (int n = 0; n < 24; ++n) {
         std::snprintf(path, sizeof path, "vrkdata/system/graphics/interface/Test/ph_%s.bmp", portraits[n]);
         Sink()->Queue(path, 3000 + n, false);
