@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "engine/render/vrk_graphics_set.h"
+#include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
+#include "engine/world/vrk_client_interface.h"
+#include "engine/world/vrk_engine.h"
 #include "graphics_set_fixture.h"
 #include "support/graphics_set_lines.h"
 #include "support/test_support.h"
@@ -372,6 +375,19 @@ TEST_F(GraphicsSet, TheWholeLoadStartsWithTheFixedPicturesThenRunsBothPasses) {
     EXPECT_TRUE(qdltest::InOrder(out_.out, qdltest::GraphicsSetHeadingsTwice()));
     EXPECT_EQ(qdltest::CountOf(out_.out, "Loading"), 28u);
     EXPECT_STREQ(GetTilesetBaseName(), "stone");
+}
+
+TEST_F(GraphicsSet, TheBloodwychSetHasAPointerOfItsOwn) {
+    VRKEngine engine;
+    engine.SetDataSet(kVRKDataSetBloodwych);
+    VRKClientInterface* client = VRKClientInterface::GetInstance();
+    VRKEngine* before = client->GetEngine();
+    client->SetEngine(&engine);
+    LoadAll();
+    client->SetEngine(before);
+    EXPECT_EQ(sink_.With("Pointer"),
+              (std::vector<Picture>{{"vrkdata/bloodwych/interface/Pointer.bmp", 3920, true, false},
+                                    {"vrkdata/bloodwych/interface/Pointer.bmp", 3921, false, false}}));
 }
 
 // ----------------------------------------------------------------- mends

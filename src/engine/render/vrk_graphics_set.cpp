@@ -13,8 +13,8 @@
 #include "engine/render/vrk_graphics_set_parts.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_engine_audio.h"
-#include "engine/runtime/vrk_launch.h"
 #include "engine/world/definition_files.h"
+#include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_engine.h"
 
 namespace {
@@ -212,7 +212,7 @@ namespace {
 
 // The "at once" pictures, in the order they load.
 void LoadFixedInterfacePictures() {
-    const VRKEngine* engine = VRK_GetEngine();
+    const VRKEngine* engine = VRKClientInterface::GetInstance()->GetEngine();
     const bool bloodwych = engine != nullptr && engine->GetDataSet() == kVRKDataSetBloodwych;
     const char* pointer =
         bloodwych ? "vrkdata/bloodwych/interface/Pointer.bmp" : "vrkdata/master/interface/Pointer.bmp";
