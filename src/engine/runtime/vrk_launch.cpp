@@ -10,9 +10,11 @@
 #include "core/log.h"
 #include "core/sys_services.h"
 #include "engine/runtime/network_messages.h"
+#include "engine/runtime/network_transport.h"
 #include "engine/runtime/vrk_audio_load.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_input.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
@@ -24,6 +26,7 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_view_switches.h"
 #include "platform/clock.h"
 
 namespace {
@@ -55,19 +58,29 @@ void PlaySplash() {
     SysReseedRandom();
     (void)RandomInt(1000);
     SysStopwatchStart();
+    bIntroFading = 0;
+    bIntroSkipRequest = 0;
     VRKController_StartLoadAudioFile(2, "vrkdata/master/musics/intro2.wav");
+    bIntroWait = 1;
     SysStopwatchStart();
     AudioSystem_StopAll();
+    bIntroWait = 1;
+    bIntroFading = 0;
+    bIntroSkipRequest = 0;
     if (window.setupEntranceScreen != nullptr) window.setupEntranceScreen();
 }
 
 void LaunchEngine(const LaunchArguments& a) {
     // 1-2. Engine and registry.
     char iniPath[kVRKIniPathSize] = "vrkg.ini";
+    bIntroWait = 0;
+    bIntroFading = 0;
+    bIntroSkipRequest = 0;
     auto* engine = new VRKEngine();
     g_registry = new VRKEngineRegistry();
     g_engine = engine;
     g_registry->SetEngine(engine, 0);
+    VRK_SetSwitchEngine(engine);
     // 3-4. Engine options and the ini file.
     VRK_ReadEngineOptions(engine, a.argc, a.argv, iniPath);
     VRKIniSettings ini;
@@ -91,6 +104,7 @@ void LaunchEngine(const LaunchArguments& a) {
     Network_InstallOutgoingQueue();
     Network_SetEngine(engine);
     Network_SetRunHooks(&VRKEngine_RunStart, &VRKEngine_RunStop);
+    Network_SetKeyHandler(&VRK_UI_OnKey);  // a received key acts like a key of the game screen
     // 9-11. Run.
     LogPrint("SERVER/HOST/CLIENT : %d/%d/%d\n", int(engine->bPureServer), int(engine->bHost), int(engine->bClient));
     VRKEngine_SetLighterPass(&VRK_LighterThreadPass);
@@ -121,6 +135,7 @@ void LaunchThread(void* p) {
     const LaunchArguments* a = static_cast<const LaunchArguments*>(p);
     // The engine audio; with "-noaudio" it runs with the service disabled.
     AudioSystem_Init(g_window.bAudioEnabled != 0);
+    bIntroWait = 0;
     int64_t seconds = 0;
     int ms = 0;
     PlatformWallClock(&seconds, &ms);
@@ -141,6 +156,7 @@ bool VRKEngineRegistry::SetEngine(VRKEngine* engine, int slot) {
 }
 
 VRKEngine* VRK_GetEngine() { return g_engine.load(); }
+void VRK_SetEngine(VRKEngine* engine) { g_engine = engine; }
 
 void VRKController_SetMdlMode() { g_mdlMode = 1; }
 
