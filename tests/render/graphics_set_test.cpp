@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/vrk_graphics_set.h"
@@ -388,6 +389,36 @@ TEST_F(GraphicsSet, TheBloodwychSetHasAPointerOfItsOwn) {
     EXPECT_EQ(sink_.With("Pointer"),
               (std::vector<Picture>{{"vrkdata/bloodwych/interface/Pointer.bmp", 3920, true, false},
                                     {"vrkdata/bloodwych/interface/Pointer.bmp", 3921, false, false}}));
+}
+
+// The engine's threads read the rows' sound ids: the rows are written while
+// the world mutex is held.
+TEST_F(GraphicsSet, RowsAreWrittenUnderTheWorldMutex) {
+    VRKEngine engine;
+    VRKClientInterface* client = VRKClientInterface::GetInstance();
+    VRKEngine* before = client->GetEngine();
+    client->SetEngine(&engine);
+    RegisterDoorDef(0, "master", "Wooden", "doors/Wooden", "wooden", 1);
+    struct Probe : gsfix::RecordingSink {
+        VRKEngine* engine = nullptr;
+        std::vector<bool> heldByLoader;
+        bool Queue(const char* path, int id, bool mask) override {
+            bool free = false;
+            std::thread other([&] {
+                free = engine->WorldMutex().try_lock();
+                if (free) engine->WorldMutex().unlock();
+            });
+            other.join();
+            heldByLoader.push_back(!free);
+            return RecordingSink::Queue(path, id, mask);
+        }
+    } probe;
+    probe.engine = &engine;
+    LoadAll();
+    client->SetEngine(before);
+    EXPECT_EQ(probe.heldByLoader, std::vector<bool>(2, true));
+    EXPECT_TRUE(engine.WorldMutex().try_lock()) << "released after the load";
+    engine.WorldMutex().unlock();
 }
 
 // ----------------------------------------------------------------- mends

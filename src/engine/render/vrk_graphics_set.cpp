@@ -6,8 +6,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "core/log.h"
+#include "core/zmem.h"
 #include "engine/render/graphics_queue.h"
 #include "engine/render/textures.h"
 #include "engine/render/vrk_graphics_set_parts.h"
@@ -246,6 +248,12 @@ void LoadFixedInterfacePictures() {
 
 void LoadAllGraphics() {
     LoadFixedInterfacePictures();
+    // The rows' sound and texture ids change while the engine's threads
+    // read the tables: the rows are written under the world mutex.
+    VRKEngine* engine = VRKClientInterface::GetInstance()->GetEngine();
+    std::unique_lock<std::recursive_mutex> hold;
+    if (engine != nullptr && ZIsValidPointer(engine))
+        hold = std::unique_lock<std::recursive_mutex>(engine->WorldMutex());
     vrkgfx::StartRefusals();
     for (int pass : {1, 0}) {
         LoadVoices(pass);
