@@ -13,6 +13,7 @@
 #include "core/zmem.h"
 #include "editor/current_screen.h"
 #include "editor/editor_view.h"
+#include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "engine/world/vrk_movement.h"
@@ -145,6 +146,8 @@ bool RunApplicationCore(AppArgs* args) {
     // The engine launch opens its window through the renderer (unless a
     // caller has given it other window hooks already).
     if (VRK_WindowHooks().openWindow == nullptr) VRKRender_InstallWindowHooks();
+    // Its first game idle loads the graphics set.
+    VRKRender_InstallGraphicsSet();
     // Pit falls and teleports of the engine's party publish the new map to
     // the current screen's elements.
     VRKMovementHooks movement = VRK_GetMovementHooks();

@@ -14,7 +14,9 @@
 // reserved: image row 0 takes it over the fixed test picture.
 //
 // Everything here runs on the GL thread (the idle callback); the tables
-// were filled before the game screen came up.
+// were filled before the game screen came up. LoadAllGraphics writes the
+// rows under the world mutex of the client interface's engine, whose
+// threads read the rows' sound ids.
 #pragma once
 
 // --------------------------------------------------------- texture ids
@@ -61,6 +63,9 @@ VRKGraphicsSink* VRK_SetGraphicsSink(VRKGraphicsSink* sink);
 // The first game idle's work: LoadParticleTextures, LoadPitTestTextures,
 // then LoadAllGraphics.
 void LoadGraphicsSet();
+// Makes LoadGraphicsSet the first game idle's graphics-set hook (the
+// application calls it once at start).
+void VRKRender_InstallGraphicsSet();
 
 // The orb pictures of the particles and halos, queued into 50-60, 64-66
 // and 70 (the red orb's mask).

@@ -110,11 +110,19 @@ TEST(EngineWindow, EscapeLeavesWithCodeOneEveryTime) {
         const std::string out = program.Output();
         EXPECT_EQ(code, 1) << out;
         EXPECT_EQ(out.find("Ending VRK."), std::string::npos) << out;
-        // Everything the engine printed reached the log file before the end.
+        // Everything the engine printed reached the log file before the end,
+        // line by line in order (the file also holds lines of its own, such
+        // as the texture loads).
         const std::string log = qdltest::ReadWholeFile(s.dir->Path() + "/logfile.txt");
         const size_t from = out.find("Starting new thread for function (VKRRenderer_FPSCounter)");
         ASSERT_NE(from, std::string::npos) << out;
-        EXPECT_NE(log.find(out.substr(from)), std::string::npos) << "log:\n" << log << "\nout:\n" << out;
+        std::vector<std::string> lines;
+        for (size_t at = from, end; at < out.size(); at = end + 1) {
+            end = out.find('\n', at);
+            if (end == std::string::npos) end = out.size();
+            if (end > at) lines.push_back(out.substr(at, end - at));
+        }
+        EXPECT_TRUE(InOrder(log, lines)) << "out:\n" << out;
     }
 }
 
