@@ -407,6 +407,27 @@ TEST(ViewFrame, NothingWithoutAViewerOrLevel) {
     EXPECT_TRUE(w.gl.Primitives().empty());
 }
 
+// Map mode: an overhead map over the whole window, a 16-pixel cell per
+// square from (50, 100) below the top left, in place of the 3D view.
+TEST(ViewFrame, MapModeDrawsTheLevelFromAbove) {
+    ViewWorld w;
+    w.Build(6, 5);
+    VRK_SetViewWindowSize(1024, 768);
+    VRKPlayer* v = w.Viewer(3.0f, 3.0f, 0.0f);
+    bMapMode = 1;
+    DrawView(v, -1);
+    bMapMode = 0;
+    const auto q = w.gl.Quads();
+    ASSERT_EQ(q.size(), 8u * 7u);
+    for (const auto& quad : q) EXPECT_FALSE(quad.depthTest);
+    // Cell (2, 3): x from 50 + 32, y from 100 + 48 below the top.
+    const GLRecordedPrimitive& cell = q[2 * 7 + 3];
+    double x0 = 1e9, top = -1e9;
+    for (const auto& vert : cell.vertices) x0 = std::min(x0, vert.window[0]), top = std::max(top, vert.window[1]);
+    EXPECT_NEAR(x0, 82, 1e-3);
+    EXPECT_NEAR(768 - top, 148, 1e-3);
+}
+
 TEST(ViewFrame, TilesetIsRowZeroOfSetZero) {
     ViewWorld w;
     w.Build(8, 8);
