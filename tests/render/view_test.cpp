@@ -225,6 +225,22 @@ TEST(ViewTile, SideFacePassesByKind) {
     EXPECT_EQ(q[3].blendSource, GLenum(GL_ONE));
 }
 
+// On its own tile the viewer still sees the thin walls round it, but not
+// the one behind (between the camera and the eye); an open trick wall
+// shows no faces at all.
+TEST(ViewTile, OwnTileSideFacesAndOpenTrickWall) {
+    ViewWorld w;
+    w.Open(10, 10, {{3, 3, 6, 4}});
+    VRKMap* m = w.Level();
+    for (int side = 0; side < 4; ++side) m->SetWallSide(5, 5, side, 1), m->SetWallSide(3, 3, side, 1);
+    bRenderFloors = bRenderCeilings = 0;
+    DrawTile(m, w.Viewer(5.0f, 5.0f, 0.0f), 5, 5, 0, 0, 1, 0, false);
+    EXPECT_EQ(viewfix::Sides(w.gl.Quads(), 40, -40), "NEW");
+    w.gl.Clear();
+    DrawTile(m, w.viewer, 3, 3, 0, 0, 6, 0, false);
+    EXPECT_TRUE(w.gl.Quads().empty());
+}
+
 TEST(ViewTile, ObjectTableDispatchesByKind) {
     struct Seen {
         std::vector<std::string> calls;

@@ -348,11 +348,13 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     if (bRenderFaces != 0) {
         const int byte = level->GetTileByte(c, r);
         const bool openTrickWall = ((byte >> 5) & 7) == kVRKSquareTrickWall && (byte & 0x04) != 0;
-        const bool excluded = VRK_ViewerOnTile(viewer, c, r) || openTrickWall;
         static const int kBlock[4] = {1, 1, 1, 1};
-        if ((t == kVRKSquareWall || t == kVRKSquareTrickWall || t == kVRKSquareBlock) && !excluded)
+        if ((t == kVRKSquareWall || t == kVRKSquareTrickWall || t == kVRKSquareBlock) && !openTrickWall &&
+            !VRK_ViewerOnTile(viewer, c, r))
             DrawWallBlock(viewer, c, r, kBlock, 1, 1, 1, false, false);
-        if (t != kVRKSquareWall && t != kVRKSquareBlock && !excluded) DrawSideFaces(level, viewer, c, r);
+        // The side faces of the viewer's own tile are drawn (the face
+        // behind the viewer left out); an open trick wall has none.
+        if (t != kVRKSquareWall && t != kVRKSquareBlock && !openTrickWall) DrawSideFaces(level, viewer, c, r);
     }
     if (drawObjects && bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
     gl.Translatef(-tx, -ty, 0);
