@@ -68,7 +68,11 @@ void BM_GraphicsSetFirstIdleToEmptyQueue(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(double(frames) / double(state.iterations()));
     state.counters["fps"] = benchmark::Counter(seconds > 0 ? double(frames) / seconds : 0);
 }
-BENCHMARK(BM_GraphicsSetFirstIdleToEmptyQueue)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_GraphicsSetFirstIdleToEmptyQueue)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(2);
 
 }  // namespace

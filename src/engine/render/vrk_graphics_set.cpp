@@ -11,9 +11,10 @@
 #include "engine/render/graphics_queue.h"
 #include "engine/render/textures.h"
 #include "engine/render/vrk_graphics_set_parts.h"
+#include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_engine_audio.h"
-#include "engine/runtime/vrk_launch.h"
 #include "engine/world/definition_files.h"
+#include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_engine.h"
 
 namespace {
@@ -211,7 +212,7 @@ namespace {
 
 // The "at once" pictures, in the order they load.
 void LoadFixedInterfacePictures() {
-    const VRKEngine* engine = VRK_GetEngine();
+    const VRKEngine* engine = VRKClientInterface::GetInstance()->GetEngine();
     const bool bloodwych = engine != nullptr && engine->GetDataSet() == kVRKDataSetBloodwych;
     const char* pointer =
         bloodwych ? "vrkdata/bloodwych/interface/Pointer.bmp" : "vrkdata/master/interface/Pointer.bmp";
@@ -271,6 +272,8 @@ void LoadGraphicsSet() {
     LoadAllGraphics();
 }
 
+void VRKRender_InstallGraphicsSet() { VRKWindow_SetGraphicsSetHook(&LoadGraphicsSet); }
+
 void SetTilesetBaseName(const char* name) {
     std::snprintf(g_tilesetBaseName, sizeof g_tilesetBaseName, "%s", vrkgfx::Str(name));
 }
@@ -309,10 +312,10 @@ void LoadInterfaceTestTextures() {
         std::snprintf(path, sizeof path, "vrkdata/system/font/%d.bmp", d);
         Sink()->Queue(path, 40 + d, false);
     }
-    static const char* const portraits[] = {"Elija", "Halk",  "Syra",  "Hisssssa", "Zed",     "Chani",
-                                            "Hawk",  "Boris", "Mophus", "Leif",    "Wutse",   "Alex",
-                                            "Linflas", "Azizi", "Iaido", "Gando",  "Stamm",   "Leyla",
-                                            "Tiggy", "Sonja", "Nabi",  "Gothmog",  "Wuuf",    "Daroou"};
+    static const char* const portraits[] = {"Elija",   "Halk",  "Syra",   "Hisssssa", "Zed",   "Chani",
+                                            "Hawk",    "Boris", "Mophus", "Leif",     "Wutse", "Alex",
+                                            "Linflas", "Azizi", "Iaido",  "Gando",    "Stamm", "Leyla",
+                                            "Tiggy",   "Sonja", "Nabi",   "Gothmog",  "Wuuf",  "Daroou"};
     for (int n = 0; n < 24; ++n) {
         std::snprintf(path, sizeof path, "vrkdata/system/graphics/interface/Test/ph_%s.bmp", portraits[n]);
         Sink()->Queue(path, 3000 + n, false);

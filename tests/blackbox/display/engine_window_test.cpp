@@ -110,11 +110,19 @@ TEST(EngineWindow, EscapeLeavesWithCodeOneEveryTime) {
         const std::string out = program.Output();
         EXPECT_EQ(code, 1) << out;
         EXPECT_EQ(out.find("Ending VRK."), std::string::npos) << out;
-        // Everything the engine printed reached the log file before the end.
+        // Everything the engine printed reached the log file before the end,
+        // in order (the log holds lines of its own between them: the
+        // texture loads of the graphics set).
         const std::string log = qdltest::ReadWholeFile(s.dir->Path() + "/logfile.txt");
         const size_t from = out.find("Starting new thread for function (VKRRenderer_FPSCounter)");
         ASSERT_NE(from, std::string::npos) << out;
-        EXPECT_NE(log.find(out.substr(from)), std::string::npos) << "log:\n" << log << "\nout:\n" << out;
+        std::vector<std::string> lines;
+        for (size_t at = from, next; at < out.size(); at = next + 1) {
+            next = out.find('\n', at);
+            if (next == std::string::npos) next = out.size();
+            if (next > at) lines.push_back(out.substr(at, next - at + (next < out.size() ? 1 : 0)));
+        }
+        EXPECT_TRUE(InOrder(log, lines)) << "log:\n" << log << "\nout:\n" << out;
     }
 }
 
