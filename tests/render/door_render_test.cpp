@@ -90,9 +90,10 @@ TEST_F(DoorRender, DestroyedShowsTheFrameOnlyAndOffItsSquareNothing) {
     EXPECT_TRUE(w.gl.Quads().empty());
 }
 
-// The frame is the tile's faces drawn twice, 3.8 to either side: along y
-// for bit 3 clear, along x for bit 3 set. A viewer in the doorway loses
-// the copy behind the heading's direction.
+// The frame is the tile's faces drawn twice, 3.8 to either side along the
+// passage: along y for bit 3 clear, along x for bit 3 set; only the faces
+// beside the passage. A viewer in the doorway loses the copy behind the
+// heading's direction.
 TEST_F(DoorRender, FrameCopiesAndTheOneLeftOutInTheDoorway) {
     struct Case {
         int bit3;
@@ -114,6 +115,9 @@ TEST_F(DoorRender, FrameCopiesAndTheOneLeftOutInTheDoorway) {
         const int axis = c.bit3 != 0 ? 0 : 1;
         const double centre = 0;  // drawn round the tile centre
         for (const auto& q : d.frame) {
+            // Only faces along the passage: the doorway stays open.
+            const char side = viewfix::SideOfFace(q);
+            EXPECT_TRUE(c.bit3 != 0 ? (side == 'N' || side == 'S') : (side == 'E' || side == 'W')) << side;
             double mid = 0;
             for (const auto& v : q.vertices) mid += v.world[size_t(axis)] / 4;
             // The faces of the copy at +3.8 lie at 3.8 (the sides along
