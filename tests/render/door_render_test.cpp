@@ -102,9 +102,9 @@ TEST_F(DoorRender, FrameCopiesAndTheOneLeftOutInTheDoorway) {
         std::vector<int> copies;  // the shifts drawn: -1 and/or +1
     };
     const Case cases[] = {
-        {0, 0, false, {-1, 1}},  {0, 0, true, {1}},      {0, 74, true, {1}},   {0, 80, true, {-1, 1}},
-        {0, 180, true, {-1}},    {0, 290, true, {1}},    {8, 90, false, {-1, 1}}, {8, 90, true, {1}},
-        {8, 270, true, {-1}},    {8, 10, true, {-1, 1}}, {8, 180, true, {-1, 1}},
+        {0, 0, false, {-1, 1}}, {0, 0, true, {1}},      {0, 74, true, {1}},      {0, 80, true, {-1, 1}},
+        {0, 180, true, {-1}},   {0, 290, true, {1}},    {8, 90, false, {-1, 1}}, {8, 90, true, {1}},
+        {8, 270, true, {-1}},   {8, 10, true, {-1, 1}}, {8, 180, true, {-1, 1}},
     };
     for (const Case& c : cases) {
         ViewWorld w;

@@ -40,8 +40,8 @@ void DrawDoorFrame(const VRKObject* viewer, int column, int row, const int sideK
     gl.Translatef(-shiftX, -shiftY, 0);
 }
 
-void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int squareType, int,
-              const VRKDoor* door, float red, float green, float blue) {
+void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int squareType, int, const VRKDoor* door,
+              float red, float green, float blue) {
     if (squareType != kVRKSquareDoor || !Usable(level) || !Usable(viewer) || !Usable(door)) return;
     VRKLightRgb light = VRK_TileCornerMean(column, row);
     light = {light.r * red, light.g * green, light.b * blue};
@@ -96,7 +96,8 @@ void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int s
     b.iObjectDirection = turn;
     MaskedPanel(b, image, mask, light.r, light.g, light.b);
     if (door->iOrnament >= 0) {
-        if (const VRKDoorDecoDef* deco = GetDoorDecoDef(door->iOrnament); deco != nullptr && deco->szSetName != nullptr) {
+        if (const VRKDoorDecoDef* deco = GetDoorDecoDef(door->iOrnament);
+            deco != nullptr && deco->szSetName != nullptr) {
             b.fDepth = 0.01f;
             MaskedPanel(b, deco->iFrontImageId, deco->iFrontMaskId, light.r, light.g, light.b);
         }
