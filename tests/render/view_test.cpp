@@ -126,6 +126,24 @@ TEST(ViewOrder, AWideLevelFacingEastReachesItsLastColumn) {
     for (const Tile& t : tiles) ASSERT_TRUE(t.first >= 0 && t.second >= 0 && t.first < 258 && t.second < 258);
 }
 
+// With the sky on, each drawn sector starts with its backdrop, placed at
+// 0.9 times the viewer's position plus 32 tiles ahead.
+TEST(ViewOrder, SkyBackdropFollowsAtNineTenths) {
+    ViewWorld w;
+    w.Open(34, 34);
+    w.Viewer(10.0f, 20.0f, 90.0f);
+    bRenderSky = 1;
+    bRenderCeilings = bRenderFaces = bRenderObjects = bRenderFloors = 0;
+    DrawLevel(w.Level(), w.viewer, false);
+    bRenderSky = 0;
+    const auto q = w.gl.Quads();
+    ASSERT_EQ(q.size(), 1u);
+    // Sector 1 at (0.9 x + 32, 0.9 y): its wall 208 units east of there.
+    for (const auto& v : q[0].vertices) EXPECT_NEAR(v.world[0], (0.9 * 10 + 32) * 8 + 208, 1e-3);
+    EXPECT_NEAR(q[0].vertices[0].world[1], -0.9 * 20 * 8 + 208, 1e-3);
+    EXPECT_EQ(w.gl.Top(GL_MODELVIEW).m, GLMatrix::Identity().m);
+}
+
 // ---------------------------------------------------------------- one tile
 
 // What a tile draws, in order: floor and ceiling first, faces, objects.
