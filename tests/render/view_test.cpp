@@ -298,7 +298,8 @@ TEST(ViewTile, ObjectTableDispatchesByKind) {
         return o;
     };
     add(new VRKItem(), kVRKTypeWeapon, 3.2f, 3.1f, 1);
-    add(new VRKItem(), kVRKTypePotion, 2.8f, 3.0f, 2);  // truncates to column 2: not on this tile
+    add(new VRKItem(), kVRKTypePotion, 2.8f, 3.0f, 2);  // west of the centre: still this tile
+    add(new VRKItem(), kVRKTypeScroll, 3.6f, 3.0f, 8);  // listed here, but its tile is column 4
     add(new VRKCreature(), kVRKTypeCreature, 3.0f, 3.0f, 3);
     add(new VRKCreature(), kVRKTypeCreature, 3.0f, 3.0f, 4)->bLocked = 1;
     auto* other = new VRKPlayer();
@@ -309,11 +310,11 @@ TEST(ViewTile, ObjectTableDispatchesByKind) {
     w.engine.Relocate(w.viewer, 0, 3, 3);  // the viewer's own party is never drawn
     bRenderFloors = bRenderCeilings = bRenderFaces = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
-    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "creature:3", "party:5", "wall:7"}));
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "creature:3", "party:5", "wall:7"}));
     s.calls.clear();
     bRenderCreatures = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
-    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "party:5", "wall:7"}));
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "party:5", "wall:7"}));
     h = saved;
 }
 
