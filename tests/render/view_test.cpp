@@ -66,8 +66,7 @@ TEST(ViewOrder, FacingNorthWidensOneColumnPerRowFarFirst) {
     size_t at = 0;
     for (int r = 0; r <= 10; ++r) {
         const int d = 10 - r + 1;
-        const std::vector<int> cols =
-            Cat(Cat(Range(std::max(0, 10 - d), 9), Range(std::min(33, 10 + d), 11)), {10});
+        const std::vector<int> cols = Cat(Cat(Range(std::max(0, 10 - d), 9), Range(std::min(33, 10 + d), 11)), {10});
         const std::vector<Tile> want = Row(r, cols);
         ASSERT_LE(at + want.size(), tiles.size()) << "row " << r;
         EXPECT_EQ(std::vector<Tile>(tiles.begin() + long(at), tiles.begin() + long(at + want.size())), want)
@@ -76,15 +75,13 @@ TEST(ViewOrder, FacingNorthWidensOneColumnPerRowFarFirst) {
     }
     EXPECT_EQ(at, tiles.size());
     // Row 0 in full: 0..9, then 21 down to 11, then 10.
-    EXPECT_EQ(std::vector<Tile>(tiles.begin(), tiles.begin() + 22),
-              Row(0, Cat(Cat(Range(0, 9), Range(21, 11)), {10})));
+    EXPECT_EQ(std::vector<Tile>(tiles.begin(), tiles.begin() + 22), Row(0, Cat(Cat(Range(0, 9), Range(21, 11)), {10})));
 }
 
 TEST(ViewOrder, HeadingThirtyMovesBothEndsEast) {
     const std::vector<Tile> tiles = OrderOn(34, 10.0f, 10.0f, 30.0f);
     ASSERT_GE(tiles.size(), 22u);
-    EXPECT_EQ(std::vector<Tile>(tiles.begin(), tiles.begin() + 22),
-              Row(0, Cat(Cat(Range(1, 9), Range(22, 11)), {10})));
+    EXPECT_EQ(std::vector<Tile>(tiles.begin(), tiles.begin() + 22), Row(0, Cat(Cat(Range(1, 9), Range(22, 11)), {10})));
 }
 
 TEST(ViewOrder, HeadingFortyFiveDrawsNorthThenEast) {
@@ -96,8 +93,9 @@ TEST(ViewOrder, HeadingFortyFiveDrawsNorthThenEast) {
     // The east order starts at the level's east edge: column 33 from row
     // 0 (one row north of the usual start, clamped) to row 9.
     const std::vector<Tile> east(both.begin() + long(first.size()), both.end());
-    EXPECT_EQ(std::vector<Tile>(east.begin(), east.begin() + 10), (std::vector<Tile>{{33, 0}, {33, 1}, {33, 2},
-              {33, 3}, {33, 4}, {33, 5}, {33, 6}, {33, 7}, {33, 8}, {33, 9}}));
+    EXPECT_EQ(
+        std::vector<Tile>(east.begin(), east.begin() + 10),
+        (std::vector<Tile>{{33, 0}, {33, 1}, {33, 2}, {33, 3}, {33, 4}, {33, 5}, {33, 6}, {33, 7}, {33, 8}, {33, 9}}));
     EXPECT_EQ(east.back(), (Tile{10, 10}));
 }
 
@@ -128,6 +126,24 @@ TEST(ViewOrder, AWideLevelFacingEastReachesItsLastColumn) {
     for (const Tile& t : tiles) ASSERT_TRUE(t.first >= 0 && t.second >= 0 && t.first < 258 && t.second < 258);
 }
 
+// With the sky on, each drawn sector starts with its backdrop, placed at
+// 0.9 times the viewer's position plus 32 tiles ahead.
+TEST(ViewOrder, SkyBackdropFollowsAtNineTenths) {
+    ViewWorld w;
+    w.Open(34, 34);
+    w.Viewer(10.0f, 20.0f, 90.0f);
+    bRenderSky = 1;
+    bRenderCeilings = bRenderFaces = bRenderObjects = bRenderFloors = 0;
+    DrawLevel(w.Level(), w.viewer, false);
+    bRenderSky = 0;
+    const auto q = w.gl.Quads();
+    ASSERT_EQ(q.size(), 1u);
+    // Sector 1 at (0.9 x + 32, 0.9 y): its wall 208 units east of there.
+    for (const auto& v : q[0].vertices) EXPECT_NEAR(v.world[0], (0.9 * 10 + 32) * 8 + 208, 1e-3);
+    EXPECT_NEAR(q[0].vertices[0].world[1], -0.9 * 20 * 8 + 208, 1e-3);
+    EXPECT_EQ(w.gl.Top(GL_MODELVIEW).m, GLMatrix::Identity().m);
+}
+
 // ---------------------------------------------------------------- one tile
 
 // What a tile draws, in order: floor and ceiling first, faces, objects.
@@ -141,7 +157,7 @@ TEST(ViewTile, FloorCeilingThenObjects) {
     w.engine.AddObject(particle, 0, 3, 3);
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, w.Level()->GetSquareType(3, 3), 0, true);
     const auto quads = w.gl.Quads();
-    ASSERT_EQ(quads.size(), 4u);  // floor, ceiling, halo mask, halo image
+    ASSERT_EQ(quads.size(), 4u);                              // floor, ceiling, halo mask, halo image
     EXPECT_EQ(quads[0].texture, unsigned(viewfix::kFloorA));  // 3 + 3 even
     EXPECT_DOUBLE_EQ(viewfix::MaxZ(quads[0]), 0.0);
     EXPECT_EQ(quads[1].texture, unsigned(viewfix::kRoofA));
@@ -187,8 +203,8 @@ TEST(ViewTile, WallBlockLeftOutUnderTheViewerAndForAnOpenTrickWall) {
         w.gl.Clear();
         DrawTile(w.Level(), w.viewer, c.c, c.r, 0, 0, w.Level()->GetSquareType(c.c, c.r), 0, false);
         bool wall = false;
-        for (const auto& q : w.gl.Quads()) wall = wall || q.texture == unsigned(viewfix::kWallA) ||
-                                                   q.texture == unsigned(viewfix::kWallB);
+        for (const auto& q : w.gl.Quads())
+            wall = wall || q.texture == unsigned(viewfix::kWallA) || q.texture == unsigned(viewfix::kWallB);
         EXPECT_EQ(wall, c.block) << c.c;
     }
     // Standing on the closed trick wall hides its block.
@@ -215,14 +231,30 @@ TEST(ViewTile, SideFacePassesByKind) {
     for (const auto& f : q) got.push_back({f.texture, viewfix::SideOfFace(f, 40, -40)});
     using viewfix::kInterDoorFrameImage, viewfix::kInterDoorFrameMask, viewfix::kInterDoorImage,
         viewfix::kInterDoorMask, viewfix::kInterWall;
-    const std::vector<std::pair<unsigned, char>> want = {
-        {kInterWall, 'N'},          {kInterDoorFrameMask, 'E'}, {kInterDoorFrameMask, 'W'},
-        {kInterDoorFrameImage, 'E'}, {kInterDoorFrameImage, 'W'}, {kInterDoorMask, 'E'},
-        {kInterDoorImage, 'E'}};
+    const std::vector<std::pair<unsigned, char>> want = {{kInterWall, 'N'},           {kInterDoorFrameMask, 'E'},
+                                                         {kInterDoorFrameMask, 'W'},  {kInterDoorFrameImage, 'E'},
+                                                         {kInterDoorFrameImage, 'W'}, {kInterDoorMask, 'E'},
+                                                         {kInterDoorImage, 'E'}};
     EXPECT_EQ(got, want);
     EXPECT_TRUE(q[1].blend);
     EXPECT_EQ(q[1].blendSource, GLenum(GL_DST_COLOR));
     EXPECT_EQ(q[3].blendSource, GLenum(GL_ONE));
+}
+
+// On its own tile the viewer still sees the thin walls round it, but not
+// the one behind (between the camera and the eye); an open trick wall
+// shows no faces at all.
+TEST(ViewTile, OwnTileSideFacesAndOpenTrickWall) {
+    ViewWorld w;
+    w.Open(10, 10, {{3, 3, 6, 4}});
+    VRKMap* m = w.Level();
+    for (int side = 0; side < 4; ++side) m->SetWallSide(5, 5, side, 1), m->SetWallSide(3, 3, side, 1);
+    bRenderFloors = bRenderCeilings = 0;
+    DrawTile(m, w.Viewer(5.0f, 5.0f, 0.0f), 5, 5, 0, 0, 1, 0, false);
+    EXPECT_EQ(viewfix::Sides(w.gl.Quads(), 40, -40), "NEW");
+    w.gl.Clear();
+    DrawTile(m, w.viewer, 3, 3, 0, 0, 6, 0, false);
+    EXPECT_TRUE(w.gl.Quads().empty());
 }
 
 TEST(ViewTile, ObjectTableDispatchesByKind) {
@@ -266,7 +298,8 @@ TEST(ViewTile, ObjectTableDispatchesByKind) {
         return o;
     };
     add(new VRKItem(), kVRKTypeWeapon, 3.2f, 3.1f, 1);
-    add(new VRKItem(), kVRKTypePotion, 2.8f, 3.0f, 2);  // truncates to column 2: not on this tile
+    add(new VRKItem(), kVRKTypePotion, 2.8f, 3.0f, 2);  // west of the centre: still this tile
+    add(new VRKItem(), kVRKTypeScroll, 3.6f, 3.0f, 8);  // listed here, but its tile is column 4
     add(new VRKCreature(), kVRKTypeCreature, 3.0f, 3.0f, 3);
     add(new VRKCreature(), kVRKTypeCreature, 3.0f, 3.0f, 4)->bLocked = 1;
     auto* other = new VRKPlayer();
@@ -277,11 +310,11 @@ TEST(ViewTile, ObjectTableDispatchesByKind) {
     w.engine.Relocate(w.viewer, 0, 3, 3);  // the viewer's own party is never drawn
     bRenderFloors = bRenderCeilings = bRenderFaces = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
-    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "creature:3", "party:5", "wall:7"}));
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "creature:3", "party:5", "wall:7"}));
     s.calls.clear();
     bRenderCreatures = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
-    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "party:5", "wall:7"}));
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "party:5", "wall:7"}));
     h = saved;
 }
 
@@ -405,6 +438,27 @@ TEST(ViewFrame, NothingWithoutAViewerOrLevel) {
     w.gl.Clear();
     EXPECT_EQ(DrawView(v, -1), 0);
     EXPECT_TRUE(w.gl.Primitives().empty());
+}
+
+// Map mode: an overhead map over the whole window, a 16-pixel cell per
+// square from (50, 100) below the top left, in place of the 3D view.
+TEST(ViewFrame, MapModeDrawsTheLevelFromAbove) {
+    ViewWorld w;
+    w.Build(6, 5);
+    VRK_SetViewWindowSize(1024, 768);
+    VRKPlayer* v = w.Viewer(3.0f, 3.0f, 0.0f);
+    bMapMode = 1;
+    DrawView(v, -1);
+    bMapMode = 0;
+    const auto q = w.gl.Quads();
+    ASSERT_EQ(q.size(), 8u * 7u);
+    for (const auto& quad : q) EXPECT_FALSE(quad.depthTest);
+    // Cell (2, 3): x from 50 + 32, y from 100 + 48 below the top.
+    const GLRecordedPrimitive& cell = q[2 * 7 + 3];
+    double x0 = 1e9, top = -1e9;
+    for (const auto& vert : cell.vertices) x0 = std::min(x0, vert.window[0]), top = std::max(top, vert.window[1]);
+    EXPECT_NEAR(x0, 82, 1e-3);
+    EXPECT_NEAR(768 - top, 148, 1e-3);
 }
 
 TEST(ViewFrame, TilesetIsRowZeroOfSetZero) {

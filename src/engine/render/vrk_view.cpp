@@ -9,6 +9,7 @@
 #include "engine/render/gl_api.h"
 #include "engine/render/vrk_cell_faces.h"
 #include "engine/render/vrk_door_render.h"
+#include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_floors.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/render/vrk_window.h"
@@ -49,8 +50,8 @@ void MarkLastWallElement(VRKObjectList* list) {
 }
 
 bool IsFloorItemType(int type) {
-    return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer ||
-           type == kVRKTypePotion || type == kVRKTypeMiscellaneous || type == kVRKTypeScroll;
+    return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer || type == kVRKTypePotion ||
+           type == kVRKTypeMiscellaneous || type == kVRKTypeScroll;
 }
 
 // Calls a sprite routine with the model-view moved to (x, y, z).
@@ -76,7 +77,10 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
         if (!Usable(o) || o->bLocked != 0) continue;
         const VRKVector3 p = o->f3Position;
         const bool sameLevel = o->iMap == g_drawnLevel;
-        const bool onTile = int(p.x) == c && int(p.y) == r;
+        // The object's own tile (its position rounded, as the tile lists
+        // file it): a truncated position would lose every object resting
+        // west or north of its tile's centre.
+        const bool onTile = o->GetTileX() == c && o->GetTileY() == r;
         const float ox = o->GetOffsetInTileX() * 8.0f, oy = -o->GetOffsetInTileY() * 8.0f;
         const int type = o->iObjectType;
         if (IsFloorItemType(type)) {
@@ -101,8 +105,7 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
             if (sameLevel && o != viewer && h.DrawOtherParty != nullptr)
                 At(ox, oy, 0, [&] { h.DrawOtherParty(o, viewer, 1, 1, 1); });
         } else if (type == kVRKTypeExplosion) {
-            if (sameLevel && h.DrawExplosionSprite != nullptr)
-                At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
+            if (sameLevel && h.DrawExplosionSprite != nullptr) At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
         } else if (type == kVRKTypeFloorElement) {
             if (bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr)
                 h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
@@ -145,8 +148,7 @@ void DrawSideFaces(VRKMap* level, VRKPlayer* viewer, int c, int r) {
     if (only(pass, [](int k) { return k >= 2 && k <= 4; })) {
         DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameMask, 0, 1.0f, 0,
                       kVRKFaceMultiply);
-        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameImage, 0, 1.0f, 0,
-                      kVRKFaceAdd);
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameImage, 0, 1.0f, 0, kVRKFaceAdd);
     }
     if (only(pass, [](int k) { return k == 2 || k == 3; })) {
         DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorMask, 0, 1.0f, 0, kVRKFaceMultiply);
@@ -200,10 +202,14 @@ VRKSpriteHooks& VRK_SpriteHooks() { return g_hooks; }
 bool VRK_InViewSector(float heading, int sector) {
     const float h = heading;
     switch (sector) {
-        case 0: return (h >= -45.0f && h <= 45.0f) || h >= 315.0f;
-        case 1: return h >= 45.0f && h <= 135.0f;
-        case 2: return h >= 135.0f && h <= 225.0f;
-        default: return h >= 225.0f && h <= 315.0f;
+        case 0:
+            return (h >= -45.0f && h <= 45.0f) || h >= 315.0f;
+        case 1:
+            return h >= 45.0f && h <= 135.0f;
+        case 2:
+            return h >= 135.0f && h <= 225.0f;
+        default:
+            return h >= 225.0f && h <= 315.0f;
     }
 }
 
@@ -262,7 +268,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
         gl.Viewport(0, 0, w, hgt);
         gl.MatrixMode(GL_PROJECTION);
         gl.LoadIdentity();
-        gl.Ortho(0, w, hgt, 0, -1, 1);
+        gl.Ortho(0, w, 0, hgt, -1, 1);  // window pixels, as the 2D interface draws
         gl.MatrixMode(GL_MODELVIEW);
         gl.LoadIdentity();
         DrawOverheadMap(level);
@@ -347,11 +353,13 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     if (bRenderFaces != 0) {
         const int byte = level->GetTileByte(c, r);
         const bool openTrickWall = ((byte >> 5) & 7) == kVRKSquareTrickWall && (byte & 0x04) != 0;
-        const bool excluded = VRK_ViewerOnTile(viewer, c, r) || openTrickWall;
         static const int kBlock[4] = {1, 1, 1, 1};
-        if ((t == kVRKSquareWall || t == kVRKSquareTrickWall || t == kVRKSquareBlock) && !excluded)
+        if ((t == kVRKSquareWall || t == kVRKSquareTrickWall || t == kVRKSquareBlock) && !openTrickWall &&
+            !VRK_ViewerOnTile(viewer, c, r))
             DrawWallBlock(viewer, c, r, kBlock, 1, 1, 1, false, false);
-        if (t != kVRKSquareWall && t != kVRKSquareBlock && !excluded) DrawSideFaces(level, viewer, c, r);
+        // The side faces of the viewer's own tile are drawn (the face
+        // behind the viewer left out); an open trick wall has none.
+        if (t != kVRKSquareWall && t != kVRKSquareBlock && !openTrickWall) DrawSideFaces(level, viewer, c, r);
     }
     if (drawObjects && bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
     gl.Translatef(-tx, -ty, 0);
@@ -359,23 +367,10 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
 }
 
 void DrawMapQuad(int texture, float x, float y, float width, float height, float red, float green, float blue) {
-    const VRKGLApi& gl = VRKGL();
     const float ox = g_drawnMap != nullptr ? float(g_drawnMap->iXOffset) : 0.0f;
     const float oy = g_drawnMap != nullptr ? float(g_drawnMap->iYOffset) : 0.0f;
-    const float left = 50.0f + (ox + x) * kMapCellSize, top = 100.0f + (oy + y) * kMapCellSize;
-    const float right = left + width * kMapCellSize, bottom = top + height * kMapCellSize;
-    gl.BindTexture(GL_TEXTURE_2D, GLuint(texture < 0 ? 0 : texture));
-    gl.Begin(GL_QUADS);
-    gl.Color3f(red, green, blue);
-    gl.TexCoord2f(0, 0);
-    gl.Vertex2f(left, top);
-    gl.TexCoord2f(1, 0);
-    gl.Vertex2f(right, top);
-    gl.TexCoord2f(1, 1);
-    gl.Vertex2f(right, bottom);
-    gl.TexCoord2f(0, 1);
-    gl.Vertex2f(left, bottom);
-    gl.End();
+    DrawQuad2D(texture, 50.0f + (ox + x) * kMapCellSize, 100.0f + (oy + y) * kMapCellSize, width * kMapCellSize,
+               height * kMapCellSize, red, green, blue, false);
 }
 
 void SetInterfaceTint(float red, float green, float blue) { g_tint[0] = red, g_tint[1] = green, g_tint[2] = blue; }
