@@ -36,19 +36,6 @@ constexpr int kMapCellSize = 16;
 
 bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
-// Among the list's wall elements the last is the one shown.
-void MarkLastWallElement(VRKObjectList* list) {
-    VRKDecoration* last = nullptr;
-    for (int i = 0; i < list->GetSlotCount(); ++i) {
-        VRKObject* o = list->GetObjectAt(i);
-        if (!Usable(o) || o->iObjectType != kVRKTypeWallElement) continue;
-        auto* d = static_cast<VRKDecoration*>(o);
-        d->bShown = 0;
-        last = d;
-    }
-    if (last != nullptr) last->bShown = 1;
-}
-
 bool IsFloorItemType(int type) {
     return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer || type == kVRKTypePotion ||
            type == kVRKTypeMiscellaneous || type == kVRKTypeScroll;
@@ -70,7 +57,7 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
     if (!Usable(engine)) return;
     VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
     if (!Usable(list)) return;
-    MarkLastWallElement(list);
+    engine->SelectLastWallElement(list);  // of the wall elements the last is shown
     const VRKSpriteHooks& h = g_hooks;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
