@@ -1,0 +1,54 @@
+// One frame of the running engine (the game screen's display callback): the
+// 3D view of the viewed party, then the 2D interface over it in painter's
+// order, then the swap. The frame calls its elements through a table whose
+// entries start at the functions declared below; an element that is not
+// built yet draws nothing. Tests put recording elements in the table.
+#pragma once
+
+#include "engine/render/vrk_draw2d.h"
+
+class VRKEngine;
+class VRKPlayer;
+
+// The 3D view of a party (null: nothing to draw); view -1 is the single
+// full view.
+void DrawView(VRKPlayer* player, int view);
+void DrawBumpTestScene();
+
+// The 2D interface elements, drawn between Begin2D and End2D.
+void DrawTopBand();
+void DrawChampionPanels();
+void DrawMoveArrows();
+void DrawAttackPanel();
+void DrawActionPanel();
+void DrawMessageLine(VRKEngine* engine);
+void DrawInventory();
+void DrawZoneOverlay();
+void DrawMusicCaption();
+void DrawCursor();
+
+struct VRKFrameElements {
+    void (*frameLight)() = nullptr;  // no light list: nothing to set
+    void (*drawView)(VRKPlayer*, int) = &DrawView;
+    void (*drawBumpTestScene)() = &DrawBumpTestScene;
+    void (*begin2D)() = &Begin2D;
+    void (*drawTopBand)() = &DrawTopBand;
+    void (*drawChampionPanels)() = &DrawChampionPanels;
+    void (*drawMoveArrows)() = &DrawMoveArrows;
+    void (*drawAttackPanel)() = &DrawAttackPanel;
+    void (*drawActionPanel)() = &DrawActionPanel;
+    void (*drawMessageLine)(VRKEngine*) = &DrawMessageLine;
+    void (*drawInventory)() = &DrawInventory;
+    void (*drawZoneOverlay)() = &DrawZoneOverlay;
+    void (*drawMusicCaption)() = &DrawMusicCaption;
+    void (*drawCursor)() = &DrawCursor;
+    void (*end2D)() = &End2D;
+};
+// The table in use.
+VRKFrameElements& VRKFrame_Elements();
+
+// Draws one frame of the engine (steps 3 to 5 only while the engine runs),
+// then flushes, swaps, asks for the next frame and counts it.
+void OnGameDisplay();
+// The drawing part of a frame, without the swap (for tests and benchmarks).
+void VRKFrame_Draw(VRKEngine* engine);
