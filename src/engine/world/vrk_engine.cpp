@@ -38,6 +38,12 @@ VRKEngine::~VRKEngine() {
         }
         for (VRKObject* o : all) DestroyObject(o);
     }
+    // A hand object made for the hand alone is in no list: it goes here.
+    if (Usable(xHandObject) && !IsRegistered(xHandObject)) {
+        VRK_ReleaseHeld(xHandObject);
+        delete xHandObject;
+    }
+    xHandObject = nullptr;
     delete xManager;
     delete xWorld;
 }
@@ -145,6 +151,7 @@ bool VRKEngine::Unlist(VRKObject* object) {
 bool VRKEngine::DestroyObject(VRKObject* object) {
     if (!Usable(object)) return false;
     Unlist(object);
+    if (object == xHandObject) xHandObject = nullptr;
     ForgetEverywhere(object);
     VRK_ReleaseHeld(object);
     ++iDeletedCount;
