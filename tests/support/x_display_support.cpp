@@ -205,6 +205,15 @@ void TapKeyInWindow(const std::string& window, int x, int y, const std::string& 
           "; sleep 0.3; xdotool key " + key);
 }
 
+void ClickInWindow(const std::string& window, int x, int y, int button) {
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+          "; sleep 0.3; xdotool click " + std::to_string(button));
+}
+
+void MoveMouseInWindow(const std::string& window, int x, int y) {
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
 namespace {
 
 struct Xlib {
