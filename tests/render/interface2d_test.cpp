@@ -445,3 +445,41 @@ TEST_F(Interface2D, TheInventoryDrawsOnlyWhileOpenWithTheSheetAndItsItemsInTheir
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Interface2D, AnItemOnThePointerHasItsLabelSpelledLetterByLetterFromX735) {
+    VRKItem* item = MakeWeapon(6, 740);  // "Sword of Fire"
+    engine_.SetHandObject(item);
+    DrawMessageLine(&engine_);
+    engine_.SetHandObject(nullptr);
+    std::vector<Drawn> label;
+    for (const Drawn& d : DrawnQuads(rec_))
+        if (d.box.y == 150) label.push_back(d);
+    EXPECT_EQ(Spelled(label), "SWORDOFFIRE");
+    ASSERT_EQ(label.size(), 22u);  // mask then image per letter
+    // Letters stand at their place in the label: the blanks take theirs.
+    EXPECT_NEAR(label[0].box.x, 735, 0.01);
+    EXPECT_NEAR(label[10].box.x, 735 + 20 * 6, 0.01);  // the 'o' of "of"
+    EXPECT_TRUE(label[0].maskPass);
+    EXPECT_NEAR(label[0].box.w, 24, 0.01);
+}
+
+TEST_F(Interface2D, CaptionsFadeOnceComplete) {
+    fMusicCaptionLevel = 0.025f;
+    fSoundCaptionLevel = 0.0f;
+    std::vector<size_t> drawn;
+    for (int frame = 0; frame < 4; ++frame) {
+        ClearRecord();
+        DrawMusicCaption();
+        drawn.push_back(rec_.Quads().size());
+    }
+    // Three more frames fade the music caption from 0.025 to 0; the sound
+    // caption stays hidden.
+    EXPECT_GT(drawn[0], 0u);
+    EXPECT_GT(drawn[2], 0u);
+    EXPECT_EQ(drawn[3], 0u);
+    EXPECT_EQ(fMusicCaptionLevel, 0.0f);
+}
+
+}  // namespace
