@@ -10,8 +10,10 @@
 #include "core/log.h"
 #include "core/sys_services.h"
 #include "engine/runtime/network_messages.h"
+#include "engine/runtime/network_transport.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_input.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
@@ -22,6 +24,7 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_view_switches.h"
 #include "platform/clock.h"
 
 namespace {
@@ -51,6 +54,7 @@ void LaunchEngine(const LaunchArguments& a) {
     g_registry = new VRKEngineRegistry();
     g_engine = engine;
     g_registry->SetEngine(engine, 0);
+    VRK_SetSwitchEngine(engine);
     // 3-4. Engine options and the ini file.
     VRK_ReadEngineOptions(engine, a.argc, a.argv, iniPath);
     VRKIniSettings ini;
@@ -74,6 +78,7 @@ void LaunchEngine(const LaunchArguments& a) {
     Network_InstallOutgoingQueue();
     Network_SetEngine(engine);
     Network_SetRunHooks(&VRKEngine_RunStart, &VRKEngine_RunStop);
+    Network_SetKeyHandler(&VRK_UI_OnKey);  // a received key acts like a key of the game screen
     // 9-11. Run.
     LogPrint("SERVER/HOST/CLIENT : %d/%d/%d\n", int(engine->bPureServer), int(engine->bHost), int(engine->bClient));
     VRKEngine_SetLighterPass(&VRK_LighterThreadPass);
@@ -119,6 +124,7 @@ bool VRKEngineRegistry::SetEngine(VRKEngine* engine, int slot) {
 }
 
 VRKEngine* VRK_GetEngine() { return g_engine.load(); }
+void VRK_SetEngine(VRKEngine* engine) { g_engine = engine; }
 
 void VRKController_SetMdlMode() { g_mdlMode = 1; }
 

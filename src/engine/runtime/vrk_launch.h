@@ -20,6 +20,9 @@ void VRKController_SetMdlMode();
 
 // The running engine (null before the launch made it).
 VRKEngine* VRK_GetEngine();
+// Installs the engine that the input and the other engine parts act on
+// (the launch's own; tests install theirs).
+void VRK_SetEngine(VRKEngine* engine);
 
 // A holder of four engine pointers; slot 0 holds the launch's engine.
 class VRKEngineRegistry {

@@ -86,6 +86,8 @@ public:
 
     VRKObjectList* GetTileList(int map, int x, int y) const;
     VRKObjectList* GetTileListAt(VRKTilePos pos) const { return GetTileList(pos.iMap, pos.iX, pos.iY); }
+    // Of the list's wall elements the last is the one shown (vrk_interaction.cpp).
+    bool SelectLastWallElement(VRKObjectList* list);
     VRKObjectList* GetMapList(int map) const;
     // iMap = map, and the registration follows it.
     bool SetObjectMap(VRKObject* object, int map);
@@ -183,6 +185,9 @@ public:
     // Loads the engine sound table; defined with the engine audio of the
     // runtime, which the world does not link. True.
     bool LoadSounds();
+    // The key entry of the SDL front end: the game-screen key callback with
+    // the key's low byte; defined with the input of the runtime. True.
+    bool ForwardKey(int key, int x, int y);
 
     // ---- creation, throwing, spells and damage (vrk_throwing.cpp)
     // A missile carrying the item from (x, y) along (dx, -dy); the throw
