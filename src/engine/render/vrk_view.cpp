@@ -1,27 +1,380 @@
 #include "engine/render/vrk_view.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include "core/zmem.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/vrk_cell_faces.h"
+#include "engine/render/vrk_door_render.h"
+#include "engine/render/vrk_floors.h"
+#include "engine/render/vrk_visibility.h"
+#include "engine/runtime/vrk_camera.h"
+#include "engine/world/resource_registry.h"
+#include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_map.h"
+#include "engine/world/vrk_object_list.h"
+#include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_view_switches.h"
 
 VRKCurrentTileset CurrentTileset = {};
 uint8_t bFullBright = 0;
 
 namespace {
+
 VRKSpriteHooks g_hooks;
 float g_tint[3] = {0.0f, 1.0f, 1.0f};
 int g_windowWidth = 1024, g_windowHeight = 768;
 int g_drawnLevel = -1;
+VRKMap* g_drawnMap = nullptr;
 std::atomic<int> g_primitives{0};
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kMapCellSize = 16;
+
+bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
+
+// Among the list's wall elements the last is the one shown.
+void MarkLastWallElement(VRKObjectList* list) {
+    VRKDecoration* last = nullptr;
+    for (int i = 0; i < list->GetSlotCount(); ++i) {
+        VRKObject* o = list->GetObjectAt(i);
+        if (!Usable(o) || o->iObjectType != kVRKTypeWallElement) continue;
+        auto* d = static_cast<VRKDecoration*>(o);
+        d->bShown = 0;
+        last = d;
+    }
+    if (last != nullptr) last->bShown = 1;
+}
+
+bool IsFloorItemType(int type) {
+    return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer ||
+           type == kVRKTypePotion || type == kVRKTypeMiscellaneous || type == kVRKTypeScroll;
+}
+
+// Calls a sprite routine with the model-view moved to (x, y, z).
+template <class Draw>
+void At(float x, float y, float z, Draw draw) {
+    const VRKGLApi& gl = VRKGL();
+    gl.PushMatrix();
+    gl.Translatef(x, y, z);
+    draw();
+    gl.PopMatrix();
+}
+
+void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareType) {
+    VRKEngine* engine = level->xEngine;
+    if (!Usable(engine)) engine = viewer->GetEngine();
+    if (!Usable(engine)) return;
+    VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
+    if (!Usable(list)) return;
+    MarkLastWallElement(list);
+    const VRKSpriteHooks& h = g_hooks;
+    for (int i = 0; i < list->GetSlotCount(); ++i) {
+        VRKObject* o = list->GetObjectAt(i);
+        if (!Usable(o) || o->bLocked != 0) continue;
+        const VRKVector3 p = o->f3Position;
+        const bool sameLevel = o->iMap == g_drawnLevel;
+        const bool onTile = int(p.x) == c && int(p.y) == r;
+        const float ox = o->GetOffsetInTileX() * 8.0f, oy = -o->GetOffsetInTileY() * 8.0f;
+        const int type = o->iObjectType;
+        if (IsFloorItemType(type)) {
+            if (!onTile || h.DrawItemSprite == nullptr) continue;
+            float x = 0, y = 0, z = 0;
+            if (squareType != kVRKSquareWall) {
+                // Toward the corner of its side: north-west, north-east,
+                // south-east, south-west.
+                static const float kCorner[4][2] = {{-2, 2}, {2, 2}, {2, -2}, {-2, -2}};
+                const int side = o->iDMSidePosition & 3;
+                x = kCorner[side][0], y = kCorner[side][1];
+                z = o->bLockFreeMove != 0 ? 0.0f : p.z * 10.0f;
+            }
+            At(x, y, z, [&] { h.DrawItemSprite(o, viewer, c, r, 1, 1, 1); });
+        } else if (type == kVRKTypeMissile) {
+            if (bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
+                At(ox, oy, p.z * 8.0f, [&] { h.DrawMissileSprite(o, viewer, c, r, 1, 1, 1); });
+        } else if (type == kVRKTypeCreature) {
+            if (bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
+                At(ox, oy, 0, [&] { h.DrawCreature(o, viewer, c, r, 1, 1, 1); });
+        } else if (type == kVRKTypePlayer) {
+            if (sameLevel && o != viewer && h.DrawOtherParty != nullptr)
+                At(ox, oy, 0, [&] { h.DrawOtherParty(o, viewer, 1, 1, 1); });
+        } else if (type == kVRKTypeExplosion) {
+            if (sameLevel && h.DrawExplosionSprite != nullptr)
+                At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
+        } else if (type == kVRKTypeFloorElement) {
+            if (bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr)
+                h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
+        } else if (type == kVRKTypeWallElement) {
+            if (bRenderWallDecorations != 0 && sameLevel && onTile && h.DrawWallDecoration != nullptr &&
+                static_cast<VRKDecoration*>(o)->bShown != 0)
+                h.DrawWallDecoration(o, viewer, c, r, 1, 1, 1);
+        } else if (type == kVRKTypeDoor) {
+            if (bRenderDoors != 0)
+                DrawDoor(level, viewer, c, r, squareType, 0, static_cast<const VRKDoor*>(o), 1, 1, 1);
+        } else if (type == kVRKTypeTeleporter) {
+            auto* t = static_cast<const VRKTeleporter*>(o);
+            if (bRenderTeleporters != 0 && t->bVisible != 0)
+                DrawTeleporterField(level, viewer, c, r, squareType, 0, t, 1, 1, 1);
+        } else if (type == kVRKTypeParticle) {
+            const float fc = float(c), fr = float(r);
+            if (p.x >= fc - 0.5f && p.x < fc + 0.5f && p.y >= fr - 0.5f && p.y < fr + 0.5f)
+                At((p.x - fc) * 8.0f, -(p.y - fr) * 8.0f, p.z * 10.0f, [&] { DrawParticleHalo(o, viewer); });
+        }
+    }
+}
+
+// The side faces of an open tile in five passes over the kinds the map
+// gives: thin walls, then the door frame's mask and image, then the
+// door's mask and image. Every pass draws all sides, the far one too.
+void DrawSideFaces(VRKMap* level, VRKPlayer* viewer, int c, int r) {
+    int kinds[4];
+    for (int s = 0; s < 4; ++s) kinds[s] = level->GetWallSide(c, r, s);
+    auto only = [&](int* out, bool (*keep)(int)) {
+        bool any = false;
+        for (int s = 0; s < 4; ++s) {
+            out[s] = keep(kinds[s]) ? kinds[s] : 0;
+            any = any || out[s] != 0;
+        }
+        return any;
+    };
+    int pass[4];
+    if (only(pass, [](int k) { return k == 1; }))
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterWall, 0, 1.0f, 0, kVRKFaceAdd);
+    if (only(pass, [](int k) { return k >= 2 && k <= 4; })) {
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameMask, 0, 1.0f, 0,
+                      kVRKFaceMultiply);
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameImage, 0, 1.0f, 0,
+                      kVRKFaceAdd);
+    }
+    if (only(pass, [](int k) { return k == 2 || k == 3; })) {
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorMask, 0, 1.0f, 0, kVRKFaceMultiply);
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorImage, 0, 1.0f, 0, kVRKFaceAdd);
+    }
+}
+
+// One row (or column) of the traversal: the low part from its start up to
+// centre - 1, the high part from its end down to centre + 1, then the
+// centre; shift moves both outer ends by one.
+template <class Draw>
+void DrawSpan(int centre, int d, int limit, int shift, Draw draw) {
+    const int low = std::clamp(std::max(0, centre - d) + shift, 0, limit);
+    const int high = std::clamp(std::min(limit, centre + d) + shift, 0, limit);
+    for (int i = low; i <= centre - 1 && i <= limit; ++i) draw(i);
+    for (int i = high; i >= centre + 1 && i >= 0; --i) draw(i);
+    if (centre >= 0 && centre <= limit) draw(centre);
+}
+
+// The map mode's overhead map of the level: one cell per square, in a
+// colour by square type, with creatures and missiles as smaller squares.
+void DrawOverheadMap(VRKMap* level) {
+    static const float kColours[9][3] = {{0.35f, 0.35f, 0.35f}, {0.8f, 0.8f, 0.7f}, {0.1f, 0.1f, 0.1f},
+                                         {0.6f, 0.5f, 0.2f},    {0.6f, 0.3f, 0.1f}, {0.3f, 0.4f, 0.9f},
+                                         {0.5f, 0.5f, 0.6f},    {0.2f, 0.2f, 0.2f}, {0.3f, 0.3f, 0.3f}};
+    const VRKGLApi& gl = VRKGL();
+    gl.Disable(GL_TEXTURE_2D);
+    for (int c = 0; c < level->GetWidth(); ++c)
+        for (int r = 0; r < level->GetHeight(); ++r) {
+            const int t = std::clamp(level->GetSquareType(c, r), 0, 8);
+            DrawMapQuad(0, float(c), float(r), 1, 1, kColours[t][0], kColours[t][1], kColours[t][2]);
+        }
+    VRKEngine* engine = level->xEngine;
+    VRKObjectList* list = Usable(engine) ? engine->GetMapList(level->iNumber) : nullptr;
+    if (Usable(list))
+        for (int i = 0; i < list->GetSlotCount(); ++i) {
+            VRKObject* o = list->GetObjectAt(i);
+            if (!Usable(o)) continue;
+            if (o->IsCreature())
+                DrawMapQuad(0, float(o->GetTileX()) + 0.25f, float(o->GetTileY()) + 0.25f, 0.5f, 0.5f, 1, 0, 0);
+            else if (o->IsMissile())
+                DrawMapQuad(0, o->f3Position.x + 0.375f, o->f3Position.y + 0.375f, 0.25f, 0.25f, 1, 1, 0);
+        }
+    gl.Enable(GL_TEXTURE_2D);
+}
+
 }  // namespace
 
 VRKSpriteHooks& VRK_SpriteHooks() { return g_hooks; }
 
-// The traversal and tile drawer come in the next change; until then the
-// view draws nothing.
-int DrawView(VRKPlayer*, int) { return 0; }
-void DrawLevel(VRKMap*, VRKPlayer*, bool) {}
-bool DrawTile(VRKMap*, VRKPlayer*, int, int, float, float, int, int, bool) { return true; }
-int SelectTileset(VRKMap*) { return 0; }
-void DrawMapQuad(int, float, float, float, float, float, float, float) {}
+bool VRK_InViewSector(float heading, int sector) {
+    const float h = heading;
+    switch (sector) {
+        case 0: return (h >= -45.0f && h <= 45.0f) || h >= 315.0f;
+        case 1: return h >= 45.0f && h <= 135.0f;
+        case 2: return h >= 135.0f && h <= 225.0f;
+        default: return h >= 225.0f && h <= 315.0f;
+    }
+}
+
+int SelectTileset(VRKMap* level) {
+    if (!Usable(level)) return 0;
+    // Engine levels carry no tileset choice: row 0 of set 0 serves them.
+    const VRKTilesetDef* row = GetTilesetDef(0, 0);
+    if (row == nullptr) return 0;
+    const int32_t* id = row->iTextureIds;
+    VRKCurrentTileset& t = CurrentTileset;
+    t.iWallA = id[kTilesetWall1];
+    t.iWallB = id[kTilesetWall2];
+    t.iPillar = id[kTilesetWallPillar1];
+    t.iWallDoor = id[kTilesetWallDoor1];
+    t.iInterWall = id[kTilesetInterWall1];
+    t.iInterDoorImage = id[kTilesetInterDoor1];
+    t.iInterDoorMask = id[kTilesetInterDoor1 + 1];
+    t.iInterDoorFrameImage = id[kTilesetInterDoorFrame1];
+    t.iInterDoorFrameMask = id[kTilesetInterDoorFrame1 + 1];
+    t.iRoofA = id[kTilesetRoof1];
+    t.iRoofB = id[kTilesetRoof2];
+    t.iFloorA = id[kTilesetFloor];
+    t.iFloorB = id[kTilesetFloorSecond];
+    t.iPitFloorImage = id[kTilesetFloorPit];
+    t.iPitFloorMask = id[kTilesetFloorPit + 1];
+    t.iPitWall = id[kTilesetPitWall1];
+    t.iPitOpen = id[kTilesetPitOpen];
+    t.iTrickWallFloor = id[kTilesetFloorTw];
+    return 1;
+}
+
+int DrawView(VRKPlayer* viewer, int slot) {
+    if (!Usable(viewer)) return 0;
+    VRKEngine* engine = viewer->GetEngine();
+    if (!Usable(engine)) return 0;
+    // The frame's walk holds the world: the sweep cannot delete what it draws.
+    std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
+    VRKMap* level = engine->GetObjectMap(viewer);
+    if (!Usable(level)) return 0;
+    g_drawnLevel = level->iNumber;
+    g_drawnMap = level;
+    SelectTileset(level);
+
+    const double h = double(viewer->f3HeadRotation.z) / 360.0 * 2.0 * kPi;
+    VRK_SetCameraVectors(viewer->f3EyePosition, viewer->f3HeadRotation);
+    VRKVector3 eye{}, rotation{};
+    VRK_GetCameraVectors(&eye, &rotation);
+
+    const VRKGLApi& gl = VRKGL();
+    gl.Disable(GL_LIGHTING);
+    gl.Disable(GL_DEPTH_TEST);  // the painter's order stands in for depth
+    gl.Enable(GL_TEXTURE_2D);
+    if (bMapMode != 0) {
+        gl.Viewport(0, 0, g_windowWidth, g_windowHeight);
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadIdentity();
+        gl.Ortho(0, g_windowWidth, g_windowHeight, 0, -1, 1);
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+        DrawOverheadMap(level);
+        return 0;
+    }
+    const int w = g_windowWidth, hgt = g_windowHeight;
+    if (slot >= 0 && slot <= 3)
+        gl.Viewport((slot & 1) != 0 ? w / 2 : 0, (slot & 2) != 0 ? hgt / 2 : 0, w / 2, hgt / 2);
+    else
+        gl.Viewport(0, int(hgt * 0.15), int(w * 0.7), int(hgt * 0.7));
+
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.Perspective(std::clamp(dFieldOfViewY, 1.0, 179.0), 1.0, 1.0, 9999.0);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    gl.Rotatef(rotation.x, 1, 0, 0);
+    gl.Rotatef(rotation.y, 0, 1, 0);
+    gl.Rotatef(rotation.z, 0, 0, 1);
+    gl.Translatef(-eye.x * 8.0f, eye.y * 8.0f, -eye.z * 8.0f);
+    // The camera stands one tile behind the eye, so the walls of the
+    // viewer's own tile are in view.
+    gl.Translatef(float(std::sin(h) * 8.0), float(std::cos(h) * 8.0), 0);
+
+    DrawLevel(level, viewer, false);
+    SelectTileset(level);
+    return 0;
+}
+
+void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
+    if (!Usable(level) || !Usable(viewer)) return;
+    const float x = viewer->f3Position.x, y = viewer->f3Position.y, h = viewer->f3HeadRotation.z;
+    const int W = level->GetWidth(), H = level->GetHeight();
+    const int xi = int(x), yi = int(y);
+    const int L0 = std::max(0, int(x + 1 - 32)), T0 = std::max(0, int(y + 1 - 32));
+    const float ox = useLevelOffsets ? float(level->iXOffset) : 0.0f;
+    const float oy = useLevelOffsets ? float(level->iYOffset) : 0.0f;
+    auto tile = [&](int c, int r) { DrawTile(level, viewer, c, r, ox, oy, level->GetSquareType(c, r), 0, true); };
+
+    if (VRK_InViewSector(h, 0)) {
+        DrawSky(level, viewer, 0, 0.9f * x, 0.9f * y - 32);
+        const int shift = (h >= 15 && h <= 45) ? 1 : (h >= 315 && h <= 345) ? -1 : 0;
+        const int last = std::min(H - 1, int(std::ceil(y)));
+        for (int r = T0; r <= last; ++r)
+            DrawSpan(xi, int(std::ceil(y)) - r + 1, W - 1, shift, [&](int c) { tile(c, r); });
+    }
+    if (VRK_InViewSector(h, 1)) {
+        DrawSky(level, viewer, 1, 0.9f * x + 32, 0.9f * y);
+        const int shift = h <= 75 ? -1 : h >= 105 ? 1 : 0;
+        for (int c = W - 1; c >= std::max(0, int(std::floor(x))); --c)
+            DrawSpan(yi, c - int(std::floor(x)) + 1, H - 1, shift, [&](int r) { tile(c, r); });
+    }
+    if (VRK_InViewSector(h, 2)) {
+        DrawSky(level, viewer, 2, 0.9f * x, 0.9f * y + 32);
+        const int shift = h <= 165 ? 1 : h >= 195 ? -1 : 0;
+        for (int r = H - 1; r >= std::max(0, int(std::floor(y))); --r)
+            DrawSpan(xi, r - int(std::floor(y)) + 1, W - 1, shift, [&](int c) { tile(c, r); });
+    }
+    if (VRK_InViewSector(h, 3)) {
+        DrawSky(level, viewer, 3, 0.9f * x - 32, 0.9f * y);
+        const int shift = h <= 255 ? 1 : h >= 285 ? -1 : 0;
+        const int last = std::min(W - 1, int(std::ceil(x)));
+        for (int c = L0; c <= last; ++c)
+            DrawSpan(yi, int(std::ceil(x)) - c + 1, H - 1, shift, [&](int r) { tile(c, r); });
+    }
+}
+
+bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, float offsetY, int t, int,
+              bool drawObjects) {
+    if (!Usable(level) || !level->IsInside(c, r)) return false;
+    if (IsTileHidden(c, r)) return true;
+    const VRKGLApi& gl = VRKGL();
+    const float tx = (float(c) + offsetX) * 8.0f, ty = (-float(r) - offsetY) * 8.0f;
+    gl.Translatef(tx, ty, 0);
+    if (t != kVRKSquareWall && bRenderFloors != 0) DrawFloor(level, viewer, t, c, r);
+    if (t != kVRKSquareWall && bRenderCeilings != 0) {
+        uint8_t stairs = 0;
+        level->GetStairsInfo(&stairs, c, r);
+        if ((stairs & 1) == 0 || t != kVRKSquareStairs) DrawCeiling(t, c, r, 1, 1, 1);
+    }
+    if (bRenderFaces != 0) {
+        const int byte = level->GetTileByte(c, r);
+        const bool openTrickWall = ((byte >> 5) & 7) == kVRKSquareTrickWall && (byte & 0x04) != 0;
+        const bool excluded = VRK_ViewerOnTile(viewer, c, r) || openTrickWall;
+        static const int kBlock[4] = {1, 1, 1, 1};
+        if ((t == kVRKSquareWall || t == kVRKSquareTrickWall || t == kVRKSquareBlock) && !excluded)
+            DrawWallBlock(viewer, c, r, kBlock, 1, 1, 1, false, false);
+        if (t != kVRKSquareWall && t != kVRKSquareBlock && !excluded) DrawSideFaces(level, viewer, c, r);
+    }
+    if (drawObjects && bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
+    gl.Translatef(-tx, -ty, 0);
+    return true;
+}
+
+void DrawMapQuad(int texture, float x, float y, float width, float height, float red, float green, float blue) {
+    const VRKGLApi& gl = VRKGL();
+    const float ox = g_drawnMap != nullptr ? float(g_drawnMap->iXOffset) : 0.0f;
+    const float oy = g_drawnMap != nullptr ? float(g_drawnMap->iYOffset) : 0.0f;
+    const float left = 50.0f + (ox + x) * kMapCellSize, top = 100.0f + (oy + y) * kMapCellSize;
+    const float right = left + width * kMapCellSize, bottom = top + height * kMapCellSize;
+    gl.BindTexture(GL_TEXTURE_2D, GLuint(texture < 0 ? 0 : texture));
+    gl.Begin(GL_QUADS);
+    gl.Color3f(red, green, blue);
+    gl.TexCoord2f(0, 0);
+    gl.Vertex2f(left, top);
+    gl.TexCoord2f(1, 0);
+    gl.Vertex2f(right, top);
+    gl.TexCoord2f(1, 1);
+    gl.Vertex2f(right, bottom);
+    gl.TexCoord2f(0, 1);
+    gl.Vertex2f(left, bottom);
+    gl.End();
+}
 
 void SetInterfaceTint(float red, float green, float blue) { g_tint[0] = red, g_tint[1] = green, g_tint[2] = blue; }
 void GetInterfaceTint(float* red, float* green, float* blue) {
@@ -36,8 +389,11 @@ void VRK_GetViewWindowSize(int* width, int* height) {
     if (height != nullptr) *height = g_windowHeight;
 }
 int VRK_GetDrawnLevel() { return g_drawnLevel; }
-void VRK_CountPrimitive() { ++g_primitives; }
-int VRK_TakePrimitiveCount() {
-    return g_primitives.exchange(0);
+void VRK_SetDrawnMap(VRKMap* level) {
+    g_drawnMap = level;
+    g_drawnLevel = Usable(level) ? level->iNumber : -1;
 }
+VRKMap* VRK_GetDrawnMap() { return Usable(g_drawnMap) ? g_drawnMap : nullptr; }
+void VRK_CountPrimitive() { ++g_primitives; }
+int VRK_TakePrimitiveCount() { return g_primitives.exchange(0); }
 int VRK_GetPrimitiveCount() { return g_primitives.load(); }

@@ -60,6 +60,11 @@ struct VRKSpriteHooks {
 };
 VRKSpriteHooks& VRK_SpriteHooks();
 
+// Whether a heading lies in a facing sector (0 north: -45..45 and 315 or
+// more; 1 east 45..135; 2 south 135..225; 3 west 225..315; bounds
+// inclusive, so 45, 135, 225 and 315 lie in two).
+bool VRK_InViewSector(float heading, int sector);
+
 // Draws the 3D view of the viewer's level; slot -1 is the game's single
 // view, 0..3 a quarter of the window. Returns 0; nothing is drawn without
 // an engine, viewer or level.
@@ -87,6 +92,10 @@ void VRK_GetViewWindowSize(int* width, int* height);
 
 // The number of the level being drawn (objects of other levels are not).
 int VRK_GetDrawnLevel();
+// The level being drawn, whose tiles the face and floor routines read
+// (DrawView sets it; null: none).
+void VRK_SetDrawnMap(VRKMap* level);
+VRKMap* VRK_GetDrawnMap();
 
 // The primitives drawn (floors, ceilings, stairs, sprites): every such draw
 // counts one; the frame counter takes and resets the count.

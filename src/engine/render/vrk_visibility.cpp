@@ -7,6 +7,7 @@
 
 #include "core/zfile.h"
 #include "core/zmem.h"
+#include "engine/render/vrk_view.h"
 #include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
@@ -77,15 +78,6 @@ void Dump(const char* path, const VRKViewGrid& grid) {
     DumpGrid(path, grid.GetWidth(), grid.GetHeight(), [&](int c, int r) { return char('0' + grid.Get(c, r)); });
 }
 
-bool InSector(float h, int sector) {
-    switch (sector) {
-        case 0: return (h >= -45.0f && h <= 45.0f) || h >= 315.0f;
-        case 1: return h >= 45.0f && h <= 135.0f;
-        case 2: return h >= 135.0f && h <= 225.0f;
-        default: return h >= 225.0f && h <= 315.0f;
-    }
-}
-
 // Clears the occlusion of a row's span of columns (or a column's span of
 // rows): from the low end up to centre + 1, from the high end down to
 // centre - 1, and the centre.
@@ -152,16 +144,16 @@ void ComputeOcclusionFor(const VRKMap* level, int x, int y, float heading) {
     OcclusionGrid.Fill(1);
     VisitedGrid.Reset(w, h);
     ReachedGrid.Reset(w, h);
-    if (InSector(heading, 0))
+    if (VRK_InViewSector(heading, 0))
         for (int r = std::max(0, y + 1 - 32); r <= std::min(h - 1, y + 1); ++r)
             OpenSpan(true, r, x, y - r + 1, w - 1);
-    if (InSector(heading, 1))
+    if (VRK_InViewSector(heading, 1))
         for (int c = std::min(w - 1, x - 1 + 32); c >= std::max(0, x - 1); --c)
             OpenSpan(false, c, y, c - x + 1, h - 1);
-    if (InSector(heading, 2))
+    if (VRK_InViewSector(heading, 2))
         for (int r = std::min(h - 1, y - 1 + 32); r >= std::max(0, y - 1); --r)
             OpenSpan(true, r, x, r - y + 1, w - 1);
-    if (InSector(heading, 3))
+    if (VRK_InViewSector(heading, 3))
         for (int c = std::max(0, x + 1 - 32); c <= std::min(w - 1, x + 1); ++c)
             OpenSpan(false, c, y, x - c + 1, h - 1);
     if (bVisibilityDebugDump != 0) Dump("vrk.debug.occlusion1.txt", OcclusionGrid);
