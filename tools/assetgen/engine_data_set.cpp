@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assetgen.h"
+#include "engine_pictures.h"
 #include "core/csv_table.h"
 #include "core/gimage.h"
 #include "core/wave_sound.h"
@@ -34,8 +35,6 @@ uint32_t Pack(Rgb c) {
     return PackColor(clamp(c.r), clamp(c.g), clamp(c.b), 0);
 }
 
-enum class Shape { Box, Disc, Diamond, Frame };
-
 class Writer {
 public:
     explicit Writer(const char* dir) : root_(dir ? dir : ".") {
@@ -43,43 +42,14 @@ public:
     }
     bool ok = true;
 
-    // A picture of w x h on the colour key with one flat shape; `shade`
-    // (0..7) lightens the colour so rows of one kind differ.
-    void Picture(const std::string& rel, int w, int h, Rgb colour, Shape shape, int shade) {
-        GImage image;
-        if (!image.Create(w, h)) {
+    // A stand-in picture (engine_pictures.h) as a 4-bit BMP.
+    void Picture(const std::string& rel, const StandIn& picture) {
+        ZFile stream;
+        if (!EncodeStandIn(picture, &stream)) {
             ok = false;
             return;
         }
-        image.Fill(Pack(kKey));
-        const Rgb c{colour.r + (255 - colour.r) * (shade % 8) / 12, colour.g + (255 - colour.g) * (shade % 8) / 12,
-                    colour.b + (255 - colour.b) * (shade % 8) / 12};
-        const Rgb rim{c.r / 2, c.g / 2, c.b / 2};
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
-                bool in = false, edge = false;
-                switch (shape) {
-                    case Shape::Box:
-                        in = std::fabs(dx) < 0.42 && std::fabs(dy) < 0.42;
-                        edge = in && (std::fabs(dx) > 0.36 || std::fabs(dy) > 0.36);
-                        break;
-                    case Shape::Disc:
-                        in = dx * dx + dy * dy < 0.18;
-                        edge = in && dx * dx + dy * dy > 0.13;
-                        break;
-                    case Shape::Diamond:
-                        in = std::fabs(dx) + std::fabs(dy) < 0.46;
-                        edge = in && std::fabs(dx) + std::fabs(dy) > 0.38;
-                        break;
-                    case Shape::Frame:  // fills the whole picture: walls, floors, panels
-                        in = true;
-                        edge = std::fabs(dx) > 0.45 || std::fabs(dy) > 0.45;
-                        break;
-                }
-                if (in) image.SetPixel(x, y, Pack(edge ? rim : c));
-            }
-        Save(rel, image);
+        Store(rel, stream);
     }
 
     void Save(const std::string& rel, GImage& image) {
@@ -168,47 +138,26 @@ std::string Cell(const CsvTable& t, int r, int c) {
     return text ? text : "";
 }
 
-struct Kind {
-    const char* word;
-    Rgb colour;
-    Shape shape;
-};
-
-const Kind kKinds[] = {
-    {"creature", {200, 40, 40}, Shape::Diamond},
-    {"champion", {230, 180, 120}, Shape::Disc},
-    {"voice", {0, 0, 0}, Shape::Box},
-    {"spell", {255, 140, 0}, Shape::Disc},
-    {"tileset", {110, 110, 120}, Shape::Frame},
-    {"door", {150, 100, 50}, Shape::Box},
-    {"doordeco", {200, 200, 60}, Shape::Diamond},
-    {"floordeco", {60, 160, 60}, Shape::Disc},
-    {"walldeco", {60, 120, 200}, Shape::Box},
-    {"partdeco", {240, 200, 170}, Shape::Diamond},
-    {"teleporter", {80, 160, 255}, Shape::Frame},
-    {"image", {40, 90, 160}, Shape::Frame},
-    {"weapon", {190, 190, 200}, Shape::Diamond},
-    {"clothing", {140, 80, 170}, Shape::Box},
-    {"scroll", {235, 225, 190}, Shape::Box},
-    {"potion", {40, 180, 180}, Shape::Disc},
-    {"chest", {120, 70, 30}, Shape::Box},
-    {"misc", {210, 170, 40}, Shape::Disc},
-    {"generic", {210, 170, 40}, Shape::Disc},
-};
+const char* const kKinds[] = {"creature", "champion", "voice",      "spell", "tileset",  "door",   "doordeco",
+                              "floordeco", "walldeco", "partdeco", "teleporter", "image", "weapon", "clothing",
+                              "scroll",   "potion",   "chest",    "misc",       "generic"};
 
 const char* const kTilesetImages[] = {"wall1",      "wall2",          "wallpillar1",      "walldoor1",
                                       "interwall1", "interdoor1",     "interdoorframe1",  "floorpit",
                                       "pitwall1",   "StairsUpFront1", "StairsDownFront1", "floor",
                                       "roof1",      "roof2",          "pitopen",          "floor_tw"};
 
-// The files of row r, under the set the row names (column 3).
-void WriteRow(Writer& w, const Kind& k, const CsvTable& t, int r) {
+// The files of row r, under the set the row names (column 3); image is
+// the row's number among the image rows (their index column is not read).
+void WriteRow(Writer& w, const std::string& word, const CsvTable& t, int r, int image) {
     const int n = t.CellIntAt(r, 1);
     const std::string base = "vrkdata/" + Cell(t, r, 3) + "/";
     const std::string folder = Cell(t, r, 4);
-    const std::string word = k.word;
-    auto pics = [&](const std::string& dir, std::initializer_list<const char*> names, int size) {
-        for (const char* name : names) w.Picture(dir + name + ".bmp", size, size, k.colour, k.shape, n);
+    auto pics = [&](const std::string& dir, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const std::string file = std::string(name) + ".bmp";
+            w.Picture(dir + file, StandInFor(word, file, n));
+        }
     };
     auto sounds = [&](const std::string& dir, std::initializer_list<const char*> names, int pitch) {
         int i = 0;
@@ -217,38 +166,37 @@ void WriteRow(Writer& w, const Kind& k, const CsvTable& t, int r) {
     if (word == "creature") {
         const std::string parent = Cell(t, r, 7);
         const std::string dir = base + (parent.empty() ? folder : parent + "/" + folder) + "/";
-        pics(dir, {"Front1", "Side1", "Back1", "Attack1"}, 64);
+        pics(dir, {"Front1", "Side1", "Back1", "Attack1"});
         sounds(dir, {"move1", "attack1", "growl1", "gethit1"}, n);
     } else if (word == "champion") {
         const std::string dir = base + Cell(t, r, 7) + "/" + Cell(t, r, 5) + "/";
-        pics(dir, {"body", "head", "apparatus"}, 64);
+        pics(dir, {"body", "head", "apparatus"});
         sounds(dir, {"warcry"}, 20 + n);
     } else if (word == "voice") {
         sounds(base + "voices/" + folder + "/", {"gethit1", "gethit2", "warcry1", "death1"}, 8 * n);
     } else if (word == "spell") {
-        pics(base + folder + "/", {"front1", "side1"}, 32);
+        pics(base + folder + "/", {"front1", "side1"});
         sounds(base + folder + "/", {"shoot1", "explosion1"}, 30 + n);
     } else if (word == "tileset") {
-        for (const char* name : kTilesetImages)
-            w.Picture(base + folder + "/" + name + ".bmp", 64, 64, k.colour, k.shape, n);
+        for (const char* name : kTilesetImages) pics(base + folder + "/", {name});
     } else if (word == "door") {
-        pics(base + folder + "/", {"front"}, 64);
+        pics(base + folder + "/", {"front"});
         sounds(base + folder + "/", {"close", "hit", "openup", "step"}, n);
     } else if (word == "doordeco") {
-        pics(base + "doors/decorations/" + folder + "/", {"front"}, 32);
+        pics(base + "doors/decorations/" + folder + "/", {"front"});
     } else if (word == "floordeco") {
-        pics(base + folder + "/", {"Ground1"}, 32);
+        pics(base + folder + "/", {"Ground1"});
     } else if (word == "walldeco") {
-        pics(base + folder + "/", {"front1", "side1", "side1flat"}, 32);
+        pics(base + folder + "/", {"front1", "side1", "side1flat"});
     } else if (word == "partdeco") {
-        pics(base + folder + "/", {"front1", "body", "head"}, 64);
+        pics(base + folder + "/", {"front1", "body", "head"});
     } else if (word == "teleporter") {
-        pics(base + folder + "/", {"front1"}, 64);
+        pics(base + folder + "/", {"front1"});
     } else if (word == "image") {
-        w.Picture(base + Cell(t, r, 7) + "/" + folder + ".bmp", 64, 32, k.colour, k.shape, r);
+        w.Picture(base + Cell(t, r, 7) + "/" + folder + ".bmp", StandInFor(word, folder + ".bmp", image));
     } else {  // an item kind
         const std::string dir = base + "items/" + folder + "/";
-        pics(dir, {"ground", "icon"}, 32);
+        pics(dir, {"ground", "icon"});
         sounds(dir, {"take", "putdown", "throw", "attack1", "knock"}, 40 + n % 16);
     }
 }
@@ -260,10 +208,11 @@ void WriteSetRows(Writer& w, const char* set) {
         w.ok = false;
         return;
     }
+    int images = 0;
     for (int r = 0; r < table.RowCount(); ++r) {
         const char* word = table.CellAt(r, 0);
-        for (const Kind& k : kKinds)
-            if (word && std::strcmp(word, k.word) == 0) WriteRow(w, k, table, r);
+        for (const char* k : kKinds)
+            if (word && std::strcmp(word, k) == 0) WriteRow(w, k, table, r, k == std::string("image") ? images++ : 0);
     }
 }
 
@@ -359,9 +308,10 @@ void WriteFonts(Writer& w) {
 // ---------------------------------------------------------- fixed files
 
 void WriteFixedPictures(Writer& w) {
+    using S = StandInShape;
     struct Orb {
         const char* file;
-        Rgb colour;
+        StandInColour colour;
     };
     const Orb orbs[] = {
         {"Orb15Brown", {140, 90, 40}},  {"Orb50Cyan", {0, 220, 220}},    {"Orb90Dark", {40, 40, 50}},
@@ -370,36 +320,35 @@ void WriteFixedPictures(Writer& w) {
         {"Orb40Green", {40, 200, 60}},  {"Orb70Purple", {150, 50, 200}}, {"Orb85DarkGrey", {70, 70, 70}},
     };
     for (const Orb& o : orbs)
-        w.Picture(std::string("vrkdata/master/Particules/") + o.file + ".bmp", 32, 32, o.colour, Shape::Disc, 0);
+        w.Picture(std::string("vrkdata/master/Particules/") + o.file + ".bmp", {32, 32, o.colour, S::Disc});
     const char* const pits[] = {"pit-closed",      "pit-open",        "pit-closed_hidden",
                                 "pit-open_hidden", "pit-illusionary", "pit-illusionary_hidden"};
     int i = 0;
     for (const char* p : pits)
-        w.Picture(std::string("vrkdata/master/tilesets/test/") + p + ".bmp", 64, 64, {60, 60, 70}, Shape::Box, i++);
+        w.Picture(std::string("vrkdata/master/tilesets/test/") + p + ".bmp",
+                  {64, 64, Lighten({60, 60, 70}, i++), S::Box});
     struct Fixed {
         const char* file;
-        int w, h;
-        Rgb colour;
-        Shape shape;
+        StandIn picture;
     };
     const Fixed fixed[] = {
-        {"vrkdata/test/yukman.bmp", 64, 64, {200, 200, 80}, Shape::Disc},
-        {"vrkdata/test/Model1wa2.bmp", 160, 160, {90, 70, 50}, Shape::Frame},
-        {"vrkdata/test/eye3.bmp", 22, 22, {240, 240, 240}, Shape::Disc},
-        {"vrkdata/test/eyegreen.bmp", 22, 22, {40, 200, 40}, Shape::Disc},
-        {"vrkdata/test/R01_LO.bmp", 64, 64, {120, 120, 140}, Shape::Box},
-        {"vrkdata/master/interface/HandCursor.bmp", 32, 32, {240, 200, 160}, Shape::Diamond},
-        {"vrkdata/master/interface/character/CharacterSheet.bmp", 256, 256, {90, 80, 70}, Shape::Frame},
-        {"vrkdata/master/interface/Pointer.bmp", 32, 32, {240, 240, 240}, Shape::Diamond},
-        {"vrkdata/bloodwych/interface/Pointer.bmp", 32, 32, {240, 200, 40}, Shape::Diamond},
-        {"vrkdata/master/interface/ActionHand.bmp", 32, 32, {220, 180, 140}, Shape::Disc},
-        {"vrkdata/master/decorations/walls/ChampionMirror/Front1t.bmp", 32, 32, {180, 200, 220}, Shape::Box},
-        {"vrkdata/master/champions/GreyBackground.bmp", 64, 64, {110, 110, 110}, Shape::Frame},
-        {"vrkdata/master/champions/DeadSkull.bmp", 64, 64, {230, 230, 220}, Shape::Disc},
-        {"vrkdata/master/interface/BodyHand.bmp", 32, 32, {200, 160, 130}, Shape::Box},
-        {"vrkdata/system/graphics/interface/copyright.bmp", 320, 200, {30, 30, 60}, Shape::Frame},
+        {"vrkdata/test/yukman.bmp", {64, 64, {200, 200, 80}, S::Disc}},
+        {"vrkdata/test/Model1wa2.bmp", {160, 160, {90, 70, 50}, S::Fill}},
+        {"vrkdata/test/eye3.bmp", {22, 22, {240, 240, 240}, S::Disc}},
+        {"vrkdata/test/eyegreen.bmp", {22, 22, {40, 200, 40}, S::Disc}},
+        {"vrkdata/test/R01_LO.bmp", {64, 64, {120, 120, 140}, S::Box}},
+        {"vrkdata/master/interface/HandCursor.bmp", {32, 32, {240, 200, 160}, S::Octagon}},
+        {"vrkdata/master/interface/character/CharacterSheet.bmp", {256, 256, {90, 80, 70}, S::Fill}},
+        {"vrkdata/master/interface/Pointer.bmp", {32, 32, {240, 240, 240}, S::Octagon}},
+        {"vrkdata/bloodwych/interface/Pointer.bmp", {32, 32, {240, 200, 40}, S::Octagon}},
+        {"vrkdata/master/interface/ActionHand.bmp", {32, 32, {220, 180, 140}, S::Disc}},
+        {"vrkdata/master/decorations/walls/ChampionMirror/Front1t.bmp", {32, 32, {180, 200, 220}, S::Box}},
+        {"vrkdata/master/champions/GreyBackground.bmp", {64, 64, {110, 110, 110}, S::Fill}},
+        {"vrkdata/master/champions/DeadSkull.bmp", {64, 64, {230, 230, 220}, S::Disc}},
+        {"vrkdata/master/interface/BodyHand.bmp", {32, 32, {200, 160, 130}, S::Box}},
+        {"vrkdata/system/graphics/interface/copyright.bmp", {320, 200, {30, 30, 60}, S::Fill}},
     };
-    for (const Fixed& f : fixed) w.Picture(f.file, f.w, f.h, f.colour, f.shape, 0);
+    for (const Fixed& f : fixed) w.Picture(f.file, f.picture);
 }
 
 // ------------------------------------------------------- engine sounds
