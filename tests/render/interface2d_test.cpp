@@ -16,6 +16,7 @@
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_camera.h"
+#include "engine/runtime/vrk_launch.h"
 #include "engine/runtime/vrk_input.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_click_zones.h"
@@ -123,7 +124,7 @@ protected:
         bInventoryShown = bStatsShown = bCandidateMode = bActionMenu = 0;
         iTopCrop = 0;
         engine_.SetPlayer(0, &party_);
-        VRK_SetInterfaceEngine(&engine_);
+        VRK_SetEngine(&engine_);
         VRK_SetStatusMessage("");
         rec_.Install();
         VRKGL().Enable(GL_TEXTURE_2D);  // as every screen set-up leaves it
@@ -132,7 +133,7 @@ protected:
     }
     void TearDown() override {
         rec_.Uninstall();
-        VRK_SetInterfaceEngine(nullptr);
+        VRK_SetEngine(nullptr);
         engine_.SetPlayer(0, nullptr);
         bInventoryShown = bStatsShown = bCandidateMode = bActionMenu = 0;
         iTopCrop = 0;

@@ -37,8 +37,6 @@ struct BarColoursAtStart {
     BarColoursAtStart() { std::memcpy(afChampionBarColours, kStartBarColours, sizeof afChampionBarColours); }
 } g_barColoursAtStart;
 
-VRKEngine* g_installedEngine = nullptr;
-
 constexpr int kChampionSlots = 8;
 constexpr int kFrontSlots = 4;
 constexpr int kNameLength = 31;
@@ -78,7 +76,7 @@ Colour InterfaceColour() {
 }
 
 VRKEngine* Engine() {
-    VRKEngine* e = g_installedEngine != nullptr ? g_installedEngine : VRK_GetEngine();
+    VRKEngine* e = VRK_GetEngine();
     return ZIsValidPointer(e) ? e : nullptr;
 }
 
@@ -191,17 +189,10 @@ int SlotZone(int number, int x, int y) {
 
 }  // namespace
 
-VRKEngine* VRK_SetInterfaceEngine(VRKEngine* engine) {
-    VRKEngine* before = g_installedEngine;
-    g_installedEngine = engine;
-    return before;
-}
-
 void VRK_ResetInterface2D() {
     std::memcpy(afChampionBarColours, kStartBarColours, sizeof afChampionBarColours);
     aiCursorPair[0] = aiCursorPair[1] = -1;
     fMusicCaptionLevel = fSoundCaptionLevel = 1.0f;
-    g_installedEngine = nullptr;
 }
 
 void DrawTopBand() {

@@ -18,7 +18,7 @@
 //   resurrect choice, bStatsShown shows the skills, bActionMenu puts the
 //   action panel in place of the attack panel;
 // - the band's height iTopCrop of the camera presets;
-// - party 0 of the running engine, its champions, their definition rows and
+// - party 0 of the launch's engine (VRK_GetEngine), its champions, their definition rows and
 //   inventories, the hand object and the interface message line. Each
 //   element that reads the world holds the engine's world mutex while it
 //   does, and tests every pointer it follows.
@@ -79,13 +79,8 @@ extern int32_t aiCursorPair[2];
 extern float fMusicCaptionLevel;
 extern float fSoundCaptionLevel;
 
-// The engine whose party, hand object and tables the elements read (the
-// running engine of the launch unless a test installed another; null: the
-// launch's again). Returns the one before.
-VRKEngine* VRK_SetInterfaceEngine(VRKEngine* engine);
-
 // Puts the module's state back as at process start (cursor pair, caption
-// levels, bar colours, installed engine).
+// levels, bar colours).
 void VRK_ResetInterface2D();
 
 // The elements, in the frame's order.
