@@ -94,7 +94,8 @@ void OnScreenIdle();
 bool RequestTextureLoad(const char* path, int id);
 // Loads one picture into the texture id at once through the graphics
 // queue; from another thread than the GLUT thread it waits until the GLUT
-// thread has loaded it. False when nothing was loaded.
+// thread has loaded it. False when the request could not be queued; the
+// load itself says in the log whether the picture came.
 bool ResourceManager_LoadTexture(const char* path, int id);
 // Starts "VRK_LoadGFXThreadLoop" (ten loads per pass, for ever).
 void StartLoadGFXThread();

@@ -11,12 +11,14 @@
 #include "core/sys_services.h"
 #include "engine/runtime/network_messages.h"
 #include "engine/runtime/network_transport.h"
+#include "engine/runtime/vrk_audio_load.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/runtime/vrk_input.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
+#include "engine/runtime/vrk_window_hooks.h"
 #include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_audio_seam.h"
@@ -45,6 +47,21 @@ constexpr int kCreatureRows = 32;
 
 void SleepForever() {
     for (;;) PlatformSleepMs(1000);
+}
+
+// The splash and the entrance with the intro skipped: the splash screen at
+// a near-black fade, the second intro music loading, then the entrance.
+void PlaySplash() {
+    const VRKWindowHooks window = VRK_WindowHooks();
+    if (window.setupSplashScreen != nullptr) window.setupSplashScreen();
+    VRKController_SetFadeLevel(0.001f);
+    SysReseedRandom();
+    (void)RandomInt(1000);
+    SysStopwatchStart();
+    VRKController_StartLoadAudioFile(2, "vrkdata/master/musics/intro2.wav");
+    SysStopwatchStart();
+    AudioSystem_StopAll();
+    if (window.setupEntranceScreen != nullptr) window.setupEntranceScreen();
 }
 
 void LaunchEngine(const LaunchArguments& a) {
@@ -92,7 +109,11 @@ void LaunchEngine(const LaunchArguments& a) {
         LoadCreatureSounds();
     }
     LogResetColor();
-    // 13-14. The game screen belongs to the window; the in-game music.
+    // 13-14. The game screen; the in-game music.
+    if (!engine->bPureServer) {
+        const VRKWindowHooks window = VRK_WindowHooks();
+        if (window.setupGameScreen != nullptr) window.setupGameScreen(engine);
+    }
     PlatformSleepMs(3000);
     AudioSystem_PlayMusic(2, 0, 100);
     // 15. The engine sound table (window only), then the creature tables.
@@ -111,6 +132,7 @@ void LaunchThread(void* p) {
     VRK_SeedRand(uint64_t(seconds) * 1000u + uint64_t(ms));
     SysReseedRandom();
     AudioSystem_StopAll();
+    if (!g_window.bPureServer) PlaySplash();
     LaunchEngine(*a);
     SleepForever();
 }
@@ -130,14 +152,33 @@ void VRKController_SetMdlMode() { g_mdlMode = 1; }
 
 int VRKController_Main(int argc, char** argv) {
     g_window = VRK_ReadWindowOptions(argc, argv);
-    if (!g_window.bPureServer) return kVRKWindowNotAvailable;
     LogToFile(true);
-    g_pureServerHold = 1;
+    const bool pureServer = g_window.bPureServer != 0;
+    const VRKWindowHooks window = VRK_WindowHooks();
+    if (!pureServer) {
+        // The window and the frame-counter thread, on this thread, which
+        // becomes the window's.
+        if (window.openWindow == nullptr || window.mainLoop == nullptr ||
+            !window.openWindow(g_window.bFullScreen != 0)) {
+            LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
+            LogResetColor();
+            return kVRKWindowNotAvailable;
+        }
+    } else {
+        g_pureServerHold = 1;
+    }
     g_launch.argc = argc;
     g_launch.argv = argv;
     delete StartNamedThread(&LaunchThread, &g_launch, "VRKController_Launch");
-    while (g_pureServerHold) PlatformSleepMs(1000);
+    if (pureServer) {
+        while (g_pureServerHold) PlatformSleepMs(1000);
+    } else {
+        window.mainLoop();
+    }
     LogColor(0, 10, 0, "Ending VRK.\n");
+    // The engine's threads still run: the process leaves as the other
+    // engine ends do.
+    if (!pureServer) VRK_LeaveProcess(0);
     return 0;
 }
 
