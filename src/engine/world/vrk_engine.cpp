@@ -403,7 +403,8 @@ VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, in
 
 bool VRKEngine::ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy,
                            float speed, int power) {
-    if (xSpellShooter == nullptr || spell == nullptr) return false;
+    if (xSpellShooter == nullptr) return LaunchSpell(broadcast, spell, x, y, map, dx, dy, speed, power);
+    if (spell == nullptr) return false;
     return xSpellShooter->ShootSpell(broadcast, spell, x, y, map, dx, dy, speed, power);
 }
 
