@@ -82,19 +82,28 @@ struct ViewWorld {
         VRK_SetDrawnMap(Level());
     }
 
-    // An engine level of width x height cells, border included, every cell
-    // the square from the model's tile array (floor unless set).
+    // An engine level of width x height cells (up to 258), border
+    // included, every cell a floor unless set: the dungeon cells from the
+    // model's tile array, the border cells directly.
     void Open(int width, int height, const std::vector<std::vector<int>>& squares = {}) {
         Dungeon& d = *md.d;
-        for (int x = 0; x < width; ++x)
-            for (int y = 0; y < height; ++y) d.maps[0].tiles[x][y] = uint8_t(1 << 5);
-        for (const auto& s : squares)
-            d.maps[0].tiles[s[0]][s[1]] = uint8_t(((s[2] & 7) << 5) | ((s.size() > 3 ? s[3] : 0) & 15));
-        auto* world = new VRKWorld();
-        world->Init(1);
+        const uint8_t floor = uint8_t(1 << 5);
+        for (int x = 0; x < width - 2; ++x)
+            for (int y = 0; y < height - 2; ++y) d.maps[0].tiles[x][y] = floor;
         auto* map = new VRKMap(width - 2, height - 2);
         for (int x = 0; x < width; ++x)
-            for (int y = 0; y < height; ++y) map->SetFromTileByte(x, y, d.maps[0].tiles[x][y]);
+            for (int y = 0; y < height; ++y) map->SetFromTileByte(x, y, floor);
+        for (const auto& s : squares) {
+            const uint8_t byte = uint8_t(((s[2] & 7) << 5) | ((s.size() > 3 ? s[3] : 0) & 15));
+            if (s[0] >= 1 && s[1] >= 1 && s[0] <= width - 2 && s[1] <= height - 2)
+                d.maps[0].tiles[s[0] - 1][s[1] - 1] = byte;
+            else
+                map->SetFromTileByte(s[0], s[1], byte);
+        }
+        for (int x = 0; x < width - 2; ++x)
+            for (int y = 0; y < height - 2; ++y) map->SetFromTileByte(x + 1, y + 1, d.maps[0].tiles[x][y]);
+        auto* world = new VRKWorld();
+        world->Init(1);
         map->iNumber = 0;
         map->xEngine = &engine;
         map->SetValid(true);

@@ -6,13 +6,12 @@
 #pragma once
 
 #include "engine/render/vrk_draw2d.h"
+#include "engine/render/vrk_view.h"
 
 class VRKEngine;
 class VRKPlayer;
 
-// The 3D view of a party (null: nothing to draw); view -1 is the single
-// full view.
-void DrawView(VRKPlayer* player, int view);
+// The 3D view of a party: DrawView (vrk_view.h).
 void DrawBumpTestScene();
 
 // The 2D interface elements, drawn between Begin2D and End2D.
@@ -29,7 +28,7 @@ void DrawCursor();
 
 struct VRKFrameElements {
     void (*frameLight)() = nullptr;  // no light list: nothing to set
-    void (*drawView)(VRKPlayer*, int) = &DrawView;
+    int (*drawView)(VRKPlayer*, int) = &DrawView;
     void (*drawBumpTestScene)() = &DrawBumpTestScene;
     void (*begin2D)() = &Begin2D;
     void (*drawTopBand)() = &DrawTopBand;

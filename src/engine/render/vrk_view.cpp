@@ -11,6 +11,7 @@
 #include "engine/render/vrk_door_render.h"
 #include "engine/render/vrk_floors.h"
 #include "engine/render/vrk_visibility.h"
+#include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_camera.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_engine.h"
@@ -26,10 +27,8 @@ namespace {
 
 VRKSpriteHooks g_hooks;
 float g_tint[3] = {0.0f, 1.0f, 1.0f};
-int g_windowWidth = 1024, g_windowHeight = 768;
 int g_drawnLevel = -1;
 VRKMap* g_drawnMap = nullptr;
-std::atomic<int> g_primitives{0};
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kMapCellSize = 16;
@@ -258,16 +257,19 @@ int DrawView(VRKPlayer* viewer, int slot) {
     gl.Disable(GL_DEPTH_TEST);  // the painter's order stands in for depth
     gl.Enable(GL_TEXTURE_2D);
     if (bMapMode != 0) {
-        gl.Viewport(0, 0, g_windowWidth, g_windowHeight);
+        int w = 0, hgt = 0;
+        VRK_GetViewWindowSize(&w, &hgt);
+        gl.Viewport(0, 0, w, hgt);
         gl.MatrixMode(GL_PROJECTION);
         gl.LoadIdentity();
-        gl.Ortho(0, g_windowWidth, g_windowHeight, 0, -1, 1);
+        gl.Ortho(0, w, hgt, 0, -1, 1);
         gl.MatrixMode(GL_MODELVIEW);
         gl.LoadIdentity();
         DrawOverheadMap(level);
         return 0;
     }
-    const int w = g_windowWidth, hgt = g_windowHeight;
+    int w = 0, hgt = 0;
+    VRK_GetViewWindowSize(&w, &hgt);
     if (slot >= 0 && slot <= 3)
         gl.Viewport((slot & 1) != 0 ? w / 2 : 0, (slot & 2) != 0 ? hgt / 2 : 0, w / 2, hgt / 2);
     else
@@ -383,10 +385,13 @@ void GetInterfaceTint(float* red, float* green, float* blue) {
     if (blue != nullptr) *blue = g_tint[2];
 }
 
-void VRK_SetViewWindowSize(int width, int height) { g_windowWidth = width, g_windowHeight = height; }
+void VRK_SetViewWindowSize(int width, int height) {
+    VRKRenderer().windowWidth = width;
+    VRKRenderer().windowHeight = height;
+}
 void VRK_GetViewWindowSize(int* width, int* height) {
-    if (width != nullptr) *width = g_windowWidth;
-    if (height != nullptr) *height = g_windowHeight;
+    if (width != nullptr) *width = VRKRenderer().windowWidth;
+    if (height != nullptr) *height = VRKRenderer().windowHeight;
 }
 int VRK_GetDrawnLevel() { return g_drawnLevel; }
 void VRK_SetDrawnMap(VRKMap* level) {
@@ -394,6 +399,6 @@ void VRK_SetDrawnMap(VRKMap* level) {
     g_drawnLevel = Usable(level) ? level->iNumber : -1;
 }
 VRKMap* VRK_GetDrawnMap() { return Usable(g_drawnMap) ? g_drawnMap : nullptr; }
-void VRK_CountPrimitive() { ++g_primitives; }
-int VRK_TakePrimitiveCount() { return g_primitives.exchange(0); }
-int VRK_GetPrimitiveCount() { return g_primitives.load(); }
+void VRK_CountPrimitive() { ++VRKRenderer().renderObjects; }
+int VRK_TakePrimitiveCount() { return VRKRenderer().renderObjects.exchange(0); }
+int VRK_GetPrimitiveCount() { return VRKRenderer().renderObjects.load(); }

@@ -85,8 +85,8 @@ void DrawMapQuad(int texture, float x, float y, float width, float height, float
 void SetInterfaceTint(float red, float green, float blue);
 void GetInterfaceTint(float* red, float* green, float* blue);
 
-// The size of the window the view's viewport is taken from (1024 x 768
-// until set); the window's reshape sets it.
+// The size of the window the view's viewport is taken from: the
+// renderer's window size (1024 x 768 until the first reshape).
 void VRK_SetViewWindowSize(int width, int height);
 void VRK_GetViewWindowSize(int* width, int* height);
 
@@ -98,7 +98,8 @@ void VRK_SetDrawnMap(VRKMap* level);
 VRKMap* VRK_GetDrawnMap();
 
 // The primitives drawn (floors, ceilings, stairs, sprites): every such draw
-// counts one; the frame counter takes and resets the count.
+// counts one in the renderer's render-object counter, which the frame
+// counter takes and resets once a second.
 void VRK_CountPrimitive();
 int VRK_TakePrimitiveCount();
 int VRK_GetPrimitiveCount();

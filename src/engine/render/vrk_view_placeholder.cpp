@@ -1,5 +1,4 @@
-// The bump-mapping test scene until it is built: it draws nothing. (The 3D
-// view itself is vrk_view.cpp.)
+// The bump-mapping test scene until it is built: it draws nothing.
 #include "engine/render/vrk_frame.h"
 
 void DrawBumpTestScene() {}
