@@ -55,6 +55,7 @@ const VRKGLApi kReal = {
     [](GLfloat r, GLfloat g, GLfloat b, GLfloat a) { glColor4f(r, g, b, a); },
     [](GLfloat x, GLfloat y, GLfloat z) { glNormal3f(x, y, z); },
     RealGetProcAddress,
+    [](GLenum t, GLenum n, GLint v) { glTexEnvi(t, n, v); },
 };
 
 std::atomic<const VRKGLApi*> g_api{&kReal};

@@ -50,6 +50,8 @@ struct VRKGLApi {
     // An extension entry point by name (glutGetProcAddress); null when the
     // driver lacks it.
     void* (*GetProcAddress)(const char* name);
+    // Texture environment of the active texture unit.
+    void (*TexEnvi)(GLenum target, GLenum name, GLint value);
 };
 
 // The table in use (the real back end unless a test installed another).

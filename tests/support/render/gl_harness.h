@@ -38,6 +38,16 @@ public:
     // without a display. It stays open until the process ends.
     static Window* Create(int width, int height) { return Open(width, height); }
 
+    // The benchmarks' two windows: 256x192 (the harness window) for width
+    // 256, else 1024x768, made current; null without a display.
+    static Window* BenchWindow(int width) {
+        static Window* small = Get(256, 192);
+        static Window* large = small != nullptr ? Create(1024, 768) : nullptr;
+        Window* w = width == 256 ? small : large;
+        if (w != nullptr) w->MakeCurrent();
+        return w;
+    }
+
     void MakeCurrent() const { glutSetWindow(id_); }
     int Width() const { return width_; }
     int Height() const { return height_; }

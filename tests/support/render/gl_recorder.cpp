@@ -29,6 +29,25 @@ int ComponentsOf(GLenum format) {
     }
 }
 
+// The recording multitexture entry points.
+void APIENTRY RecActiveTexture(GLenum unit) { R().Call("glActiveTextureARB"), R().ActiveTexture(unit); }
+void APIENTRY RecClientActiveTexture(GLenum) { R().Call("glClientActiveTextureARB"); }
+void APIENTRY RecMultiTexCoord2f(GLenum unit, GLfloat s, GLfloat t) {
+    R().Call("glMultiTexCoord2fARB"), R().MultiTexCoord(unit, s, t, 0.0f);
+}
+void APIENTRY RecMultiTexCoord3f(GLenum unit, GLfloat s, GLfloat t, GLfloat r) {
+    R().Call("glMultiTexCoord3fARB"), R().MultiTexCoord(unit, s, t, r);
+}
+
+void* RecordingProc(const char* name) {
+    if (name == nullptr || R().IsProcHidden(name)) return nullptr;
+    if (std::strcmp(name, "glActiveTextureARB") == 0) return reinterpret_cast<void*>(&RecActiveTexture);
+    if (std::strcmp(name, "glClientActiveTextureARB") == 0) return reinterpret_cast<void*>(&RecClientActiveTexture);
+    if (std::strcmp(name, "glMultiTexCoord2fARB") == 0) return reinterpret_cast<void*>(&RecMultiTexCoord2f);
+    if (std::strcmp(name, "glMultiTexCoord3fARB") == 0) return reinterpret_cast<void*>(&RecMultiTexCoord3f);
+    return nullptr;
+}
+
 const VRKGLApi kRecording = {
     [](GLenum t, GLuint id) { R().Call("glBindTexture"), R().BindTexture(t, id); },
     [](GLsizei n, GLuint* ids) { R().Call("glGenTextures"), R().GenTextures(n, ids); },
@@ -75,7 +94,8 @@ const VRKGLApi kRecording = {
     [](GLfloat r, GLfloat g, GLfloat b) { R().Call("glColor3f"), R().Colour(r, g, b, 1.0f); },
     [](GLfloat r, GLfloat g, GLfloat b, GLfloat a) { R().Call("glColor4f"), R().Colour(r, g, b, a); },
     [](GLfloat, GLfloat, GLfloat) { R().Call("glNormal3f"); },
-    [](const char*) -> void* { return R().Call("glutGetProcAddress"), nullptr; },
+    [](const char* name) -> void* { return R().Call("glutGetProcAddress"), RecordingProc(name); },
+    [](GLenum, GLenum n, GLint v) { R().Call("glTexEnvi"), R().TexEnvi(n, v); },
 };
 
 }  // namespace
@@ -252,14 +272,41 @@ GLint GLRecorder::PixelStore(GLenum name) const {
     return name == GL_UNPACK_ALIGNMENT || name == GL_PACK_ALIGNMENT ? 4 : 0;
 }
 
-bool GLRecorder::IsEnabled(GLenum cap) const {
-    auto it = enabled_.find(cap);
+bool GLRecorder::IsEnabled(GLenum cap) const { return IsEnabledOn(activeUnit_, cap); }
+
+GLuint GLRecorder::Bound(GLenum target) const { return BoundOn(activeUnit_, target); }
+
+bool GLRecorder::IsEnabledOn(int unit, GLenum cap) const {
+    auto it = enabled_.find(EnableKey(unit, cap));
     return it != enabled_.end() && it->second;
 }
 
-GLuint GLRecorder::Bound(GLenum target) const {
-    auto it = bound_.find(target);
+GLuint GLRecorder::BoundOn(int unit, GLenum target) const {
+    auto it = bound_.find({unit, target});
     return it != bound_.end() ? it->second : 0;
+}
+
+GLint GLRecorder::TexEnv(int unit, GLenum name) const {
+    auto it = texEnv_.find({unit, name});
+    return it != texEnv_.end() ? it->second : -1;
+}
+
+bool GLRecorder::IsProcHidden(const char* name) const {
+    for (const std::string& h : hiddenProcs_)
+        if (h == name) return true;
+    return false;
+}
+
+void GLRecorder::ActiveTexture(GLenum unit) {
+    const int u = static_cast<int>(unit) - GL_TEXTURE0;
+    if (u >= 0 && u < 4) activeUnit_ = u;
+}
+
+void GLRecorder::MultiTexCoord(GLenum unit, float s, float t, float r) {
+    const int u = static_cast<int>(unit) - GL_TEXTURE0;
+    if (u < 0 || u >= 4) return;
+    unitTexCoord_[static_cast<size_t>(u)] = {s, t, r};
+    if (u == 0) texCoord_ = {s, t};
 }
 
 const GLMatrix& GLRecorder::Top(GLenum mode) const {
@@ -276,7 +323,7 @@ void GLRecorder::PopMatrix() {
     if (Stack().size() > 1) Stack().pop_back();
 }
 
-void GLRecorder::BindTexture(GLenum target, GLuint id) { bound_[target] = id; }
+void GLRecorder::BindTexture(GLenum target, GLuint id) { bound_[{activeUnit_, target}] = id; }
 
 void GLRecorder::GenTextures(GLsizei n, GLuint* ids) {
     for (GLsizei i = 0; i < n && ids != nullptr; ++i) ids[i] = nextName_++;
@@ -314,8 +361,15 @@ void GLRecorder::Begin(GLenum mode) {
     inPrimitive_ = true;
     open_ = GLRecordedPrimitive{};
     open_.mode = mode;
-    open_.texture = Bound(GL_TEXTURE_2D);
-    open_.textured = IsEnabled(GL_TEXTURE_2D);
+    for (int u = 0; u < 4; ++u) {
+        GLRecordedUnit& unit = open_.units[static_cast<size_t>(u)];
+        unit.enabled2D = IsEnabledOn(u, GL_TEXTURE_2D);
+        unit.enabledCubeMap = IsEnabledOn(u, GL_TEXTURE_CUBE_MAP);
+        unit.bound2D = BoundOn(u, GL_TEXTURE_2D);
+        unit.boundCubeMap = BoundOn(u, GL_TEXTURE_CUBE_MAP);
+    }
+    open_.texture = open_.units[0].bound2D;
+    open_.textured = open_.units[0].enabled2D;
     open_.blend = IsEnabled(GL_BLEND);
     open_.blendSource = blendSource_;
     open_.blendDestination = blendDestination_;
@@ -344,5 +398,7 @@ void GLRecorder::Vertex(double x, double y, double z) {
                 viewport_[1] + (clip[1] / cw + 1.0) * 0.5 * viewport_[3], (clip[2] / cw + 1.0) * 0.5};
     v.colour = colour_;
     v.texCoord = texCoord_;
+    v.unitTexCoord = unitTexCoord_;
+    v.unitTexCoord[0] = {texCoord_[0], texCoord_[1], unitTexCoord_[0][2]};
     open_.vertices.push_back(v);
 }

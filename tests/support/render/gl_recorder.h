@@ -5,6 +5,10 @@
 // coordinate and the texture and blending it was drawn with. It keeps its
 // own model-view, projection and texture matrix stacks, computed as GL
 // does. One recorder is installed at a time, on the thread that draws.
+// Through GetProcAddress it hands out recording multitexture entry points
+// (glActiveTextureARB, glClientActiveTextureARB, glMultiTexCoord2fARB,
+// glMultiTexCoord3fARB); texture bindings, the texture enables and the
+// texture environment are kept per texture unit 0..3.
 #pragma once
 
 #include <array>
@@ -41,6 +45,16 @@ struct GLRecordedVertex {
     std::array<double, 3> window{};  // window pixels (x from the left, y from the bottom) and depth 0..1
     std::array<float, 4> colour{};
     std::array<float, 2> texCoord{};
+    // glMultiTexCoord*ARB per texture unit (unit 0 also glTexCoord2f).
+    std::array<std::array<float, 3>, 4> unitTexCoord{};
+};
+
+// What a texture unit held when a primitive began.
+struct GLRecordedUnit {
+    bool enabled2D = false;
+    bool enabledCubeMap = false;
+    GLuint bound2D = 0;
+    GLuint boundCubeMap = 0;
 };
 
 struct GLRecordedPrimitive {
@@ -51,6 +65,7 @@ struct GLRecordedPrimitive {
     GLenum blendSource = GL_ONE;
     GLenum blendDestination = GL_ZERO;
     bool depthTest = false;
+    std::array<GLRecordedUnit, 4> units{};  // texture units 0..3
     std::vector<GLRecordedVertex> vertices;
 };
 
@@ -95,8 +110,17 @@ public:
     // A texture parameter set on (id, target); -1 when never set.
     GLint TexParameter(GLuint id, GLenum target, GLenum name) const;
     GLint PixelStore(GLenum name) const;
+    // On the active texture unit for the texture targets.
     bool IsEnabled(GLenum cap) const;
     GLuint Bound(GLenum target) const;
+    bool IsEnabledOn(int unit, GLenum cap) const;
+    GLuint BoundOn(int unit, GLenum target) const;
+    int ActiveUnit() const { return activeUnit_; }
+    // A glTexEnvi value set on a unit; -1 when never set.
+    GLint TexEnv(int unit, GLenum name) const;
+    // GetProcAddress answers null for the name from now on.
+    void HideProc(const std::string& name) { hiddenProcs_.push_back(name); }
+    bool IsProcHidden(const char* name) const;
     const GLMatrix& Top(GLenum mode) const;
 
     // Called through the table.
@@ -107,7 +131,10 @@ public:
                     const void* pixels);
     void TexParameteri(GLenum target, GLenum name, GLint value);
     void PixelStorei(GLenum name, GLint value) { pixelStore_[name] = value; }
-    void SetEnabled(GLenum cap, bool on) { enabled_[cap] = on; }
+    void SetEnabled(GLenum cap, bool on) { enabled_[EnableKey(activeUnit_, cap)] = on; }
+    void TexEnvi(GLenum name, GLint value) { texEnv_[{activeUnit_, name}] = value; }
+    void ActiveTexture(GLenum unit);
+    void MultiTexCoord(GLenum unit, float s, float t, float r);
     void BlendFunc(GLenum s, GLenum d) { blendSource_ = s, blendDestination_ = d; }
     void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) { viewport_ = {x, y, w, h}; }
     void MatrixMode(GLenum mode) { mode_ = mode; }
@@ -123,6 +150,10 @@ public:
 
 private:
     std::vector<GLMatrix>& Stack();
+    // The texture targets are per unit; other capabilities are on unit 0.
+    static std::pair<int, GLenum> EnableKey(int unit, GLenum cap) {
+        return {cap == GL_TEXTURE_2D || cap == GL_TEXTURE_CUBE_MAP ? unit : 0, cap};
+    }
     GLMatrix& Current() { return Stack().back(); }
 
     bool installed_ = false;
@@ -131,12 +162,16 @@ private:
     std::vector<GLRecordedPrimitive> primitives_;
     bool inPrimitive_ = false;
     GLRecordedPrimitive open_;
-    std::map<GLenum, GLuint> bound_;
+    std::map<std::pair<int, GLenum>, GLuint> bound_;  // (unit, target)
+    int activeUnit_ = 0;
+    std::map<std::pair<int, GLenum>, GLint> texEnv_;
+    std::vector<std::string> hiddenProcs_;
+    std::array<std::array<float, 3>, 4> unitTexCoord_{};
     std::map<std::pair<GLuint, GLenum>, GLRecordedTexture> textures_;
     std::vector<std::pair<GLuint, GLenum>> uploadOrder_;
     std::map<std::pair<std::pair<GLuint, GLenum>, GLenum>, GLint> texParameters_;
     std::map<GLenum, GLint> pixelStore_;
-    std::map<GLenum, bool> enabled_;
+    std::map<std::pair<int, GLenum>, bool> enabled_;
     GLenum blendSource_ = GL_ONE;
     GLenum blendDestination_ = GL_ZERO;
     std::array<GLint, 4> viewport_{0, 0, 256, 192};

@@ -1,0 +1,269 @@
+// Creatures as billboards: classic pictures by facing, Bloodwych figures
+// by their appearance rows.
+#include "engine/render/vrk_creature_sprites.h"
+
+#include <cstring>
+
+#include "core/zmem.h"
+#include "engine/render/textures.h"
+#include "engine/render/vrk_billboard.h"
+#include "engine/render/vrk_sprites.h"
+#include "engine/render/vrk_view.h"
+#include "engine/world/resource_registry.h"
+#include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_object_list.h"
+#include "engine/world/vrk_objects.h"
+
+namespace {
+
+constexpr float kL = 0.25f;     // lateral, tiles
+constexpr float kNear = 3.75f;  // depth of the nearer cells
+
+// [deep][facing][cell]: deep 0 for groups of 1 and 2, 1 for groups of 4.
+const VRKCreaturePlace kPlaces[2][4][4] = {
+    {
+        {{kL, 0}, {kL, 0}, {-kL, 0}, {-kL, 0}},
+        {{kL, 0}, {-kL, 0}, {-kL, 0}, {kL, 0}},
+        {{kL, 0}, {kL, 0}, {-kL, 0}, {-kL, 0}},
+        {{kL, 0}, {-kL, 0}, {-kL, 0}, {kL, 0}},
+    },
+    {
+        {{kL, 0}, {kL, kNear}, {-kL, kNear}, {-kL, 0}},
+        {{kL, 0}, {-kL, 0}, {-kL, kNear}, {kL, kNear}},
+        {{kL, kNear}, {kL, 0}, {-kL, 0}, {-kL, kNear}},
+        {{kL, kNear}, {-kL, kNear}, {-kL, 0}, {kL, 0}},
+    },
+};
+
+int Bound4(int v) { return ((v % 4) + 4) % 4; }
+
+int GroupBucket(int count) { return count >= 3 ? 4 : count == 2 ? 2 : 1; }
+
+bool SamePlace(const VRKCreaturePlace& a, const VRKCreaturePlace& b) {
+    return a.fLateral == b.fLateral && a.fDepth == b.fDepth;
+}
+
+int Picture(int id) { return id < 0 ? 0 : ClampTextureId(id); }
+
+// ------------------------------------------------------------- Bloodwych
+
+struct Colour {
+    const char* word;
+    float rgb[3];
+};
+
+const Colour kColours[] = {
+    {"Blue", {0.30f, 0.40f, 1.00f}},      {"Bluish", {0.60f, 0.70f, 1.00f}},   {"Green", {0.30f, 0.90f, 0.30f}},
+    {"Grey", {0.60f, 0.60f, 0.60f}},      {"Red", {1.00f, 0.25f, 0.20f}},      {"Yellow", {1.00f, 0.95f, 0.30f}},
+    {"Tan", {0.90f, 0.70f, 0.50f}},       {"DarkGreen", {0.10f, 0.45f, 0.15f}}, {"Brown", {0.55f, 0.35f, 0.20f}},
+    {"Spectre", {0.75f, 0.85f, 0.95f}},   {"White", {1.00f, 1.00f, 1.00f}},    {"WhiteYellow", {1.00f, 1.00f, 0.75f}},
+    {"WhiteGreen", {0.80f, 1.00f, 0.80f}}, {"Black", {0.08f, 0.08f, 0.08f}},   {"Green 1", {0.40f, 0.80f, 0.35f}},
+    {"Green 2", {0.20f, 0.65f, 0.25f}},
+};
+
+const char* const kChampions[] = {"Blodwyn", "Eleanor", "Rosanne", "Astroth", "Zothen",
+                                  "Baldrick", "Elfric", "Edward", "Megrim", "Sethra",
+                                  "Flay", "Ulrich", "Zastaph", "Hengist", "ThaiChang"};
+
+const char* const kHeadKinds[] = {"Human", "Elf", "Orc", "Lizard", "Skeleton", "Stonemaiden", "Hood", "Mask", "ElfCap"};
+
+// Named piece slots of a part row.
+enum Piece { kBody = 1, kHead = 2, kPants = 3, kTorso = 4, kBoots = 5, kLegs = 6, kSleeve = 9 };
+
+bool Is(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
+
+template <size_t N>
+bool OneOf(const char* word, const char* const (&list)[N]) {
+    for (const char* w : list)
+        if (Is(word, w)) return true;
+    return false;
+}
+
+const float* Tint(const char* word) {
+    for (const Colour& c : kColours)
+        if (Is(word, c.word)) return c.rgb;
+    return nullptr;
+}
+
+// The part row whose folder's last component is the name; null when none.
+const VRKPartDecoDef* FigureRow(const char* name) {
+    if (name == nullptr) return nullptr;
+    for (int n = 0; n < kVRKPartDecoRows; ++n) {
+        const VRKPartDecoDef* row = GetPartDecoDef(0, n);
+        if (row == nullptr || row->szFolder == nullptr) continue;
+        const char* slash = std::strrchr(row->szFolder, '/');
+        if (Is(slash != nullptr ? slash + 1 : row->szFolder, name)) return row;
+    }
+    return nullptr;
+}
+
+// The piece of a layer's garment word; 0 when no rule knows it.
+int LegsPiece(const char* kind, const char* colour, bool female) {
+    if (Is(kind, "Nude")) return kLegs;
+    if (Is(kind, "Pants") || Is(kind, "Kirtle") || Is(kind, "Hosen")) return kPants;
+    if (Is(kind, "ChainLeather") && female && (Is(colour, "Red") || Is(colour, "Yellow"))) return kPants;
+    return 0;
+}
+
+int TorsoPiece(const char* kind) {
+    if (Is(kind, "Nude") || Is(kind, "ChainMail") || Is(kind, "Corset") || Is(kind, "Leather")) return kTorso;
+    if (Is(kind, "Sleeve") || Is(kind, "ShortSleeve")) return kSleeve;
+    return 0;
+}
+
+struct LayerOut {
+    VRKBodyLayer* out;
+    int count = 0;
+    void Add(const VRKPartDecoDef* row, int piece, const float* tint) {
+        if (row == nullptr || piece <= 0 || piece > 9 || tint == nullptr) return;
+        VRKBodyLayer& l = out[count++];
+        l.iImage = Picture(row->iPieceImageIds[piece]);
+        l.iMask = Picture(row->iPieceMaskIds[piece]);
+        for (int k = 0; k < 3; ++k) l.afTint[k] = tint[k];
+    }
+};
+
+void HeadLayer(LayerOut& layers, const VRKPartDecoDef* figure, const char* kind, const char* colour) {
+    static const float kUntinted[3] = {1, 1, 1};
+    if (!OneOf(kind, kHeadKinds)) return;
+    if (OneOf(colour, kChampions)) {
+        for (int n = 0; n < kVRKChampionRows; ++n) {
+            const VRKChampionDef* row = GetChampionDef(n);
+            if (row == nullptr || !Is(row->szName, colour)) continue;
+            VRKBodyLayer& l = layers.out[layers.count++];
+            l.iImage = Picture(row->iTextureIds[4]);
+            l.iMask = Picture(row->iTextureIds[5]);
+            for (int k = 0; k < 3; ++k) l.afTint[k] = kUntinted[k];
+            return;
+        }
+        return;
+    }
+    const VRKPartDecoDef* own = FigureRow(kind);
+    layers.Add(own != nullptr ? own : figure, kHead, Tint(colour));
+}
+
+}  // namespace
+
+VRKCreaturePlace VRK_CreaturePlace(int groupSize, int cell, int facing) {
+    return kPlaces[GroupBucket(groupSize) == 4 ? 1 : 0][Bound4(facing)][Bound4(cell)];
+}
+
+VRKCreatureGroupSlot VRK_CreatureGroupSlot(const VRKCreature* creature, int facing) {
+    VRKCreatureGroupSlot slot{1, ZIsValidPointer(creature) ? Bound4(creature->iCellIndex) : 0};
+    if (!ZIsValidPointer(creature)) return slot;
+    const VRKEngine* engine = creature->GetEngine();
+    const VRKObjectList* list =
+        ZIsValidPointer(engine) ? engine->GetTileList(creature->iMap, creature->GetTileX(), creature->GetTileY())
+                                : nullptr;
+    if (!ZIsValidPointer(list)) return slot;
+    // The members in list order (at most four take distinct places).
+    const VRKCreature* members[4] = {};
+    int count = 0, total = 0;
+    bool listed = false;
+    for (int i = 0; i < list->GetSlotCount(); ++i) {
+        const VRKObject* o = list->GetObjectAt(i);
+        if (!ZIsValidPointer(o) || !o->IsCreature() || o->IsLocked() || o->iMap != creature->iMap) continue;
+        ++total;
+        listed = listed || o == creature;
+        if (count < 4) members[count++] = static_cast<const VRKCreature*>(o);
+    }
+    if (!listed) return slot;
+    slot.iGroupSize = GroupBucket(total);
+    int cells[4] = {};
+    for (int m = 0; m < count; ++m) {
+        const int own = Bound4(members[m]->iCellIndex);
+        cells[m] = own;
+        for (int step = 0; step < 4; ++step) {
+            const int cell = (own + step) % 4;
+            const VRKCreaturePlace place = VRK_CreaturePlace(slot.iGroupSize, cell, facing);
+            bool taken = false;
+            for (int e = 0; e < m; ++e)
+                taken = taken || SamePlace(VRK_CreaturePlace(slot.iGroupSize, cells[e], facing), place);
+            if (!taken) {
+                cells[m] = cell;
+                break;
+            }
+        }
+        if (members[m] == creature) {
+            slot.iCell = cells[m];
+            return slot;
+        }
+    }
+    return slot;  // a fifth member or later keeps its own cell
+}
+
+VRKCreatureView VRK_CreatureView(const VRKCreature* creature, int facing) {
+    VRKCreatureView view{0, 0, 8.0f / 256.0f, 8.0f / 256.0f};
+    if (!ZIsValidPointer(creature)) return view;
+    const VRKCreatureDef* def = GetCreatureDef(creature->iCreatureType, creature->iDefSet);
+    if (def == nullptr) return view;
+    const bool single = def->iCleared != 0;
+    const int rel = RelativeDirection(facing, creature->iDirection);
+    int pair = rel == 2 ? 0 : rel == 0 ? 2 : 1;  // front, back, side
+    if (single) pair = 0;
+    if (creature->bAttacking != 0 && !single) pair = 3;
+    view.iImage = Picture(def->iTextureIds[2 * pair]);
+    view.iMask = Picture(def->iTextureIds[2 * pair + 1]);
+    const int width = TextureWidths[view.iImage];
+    if (view.iImage != 0 && width != 0) {
+        view.fWidthFactor = static_cast<float>(width) / 256.0f;
+        view.fHeightFactor = static_cast<float>(TextureHeights[view.iImage]) / 256.0f;
+    }
+    return view;
+}
+
+int VRK_BloodwychLayers(const VRKCreatureTabInfo* info, VRKBodyLayer out[kVRKBodyLayers]) {
+    if (info == nullptr || out == nullptr) return 0;
+    const VRKPartDecoDef* figure = FigureRow(info->szModel);
+    if (figure == nullptr) figure = FigureRow(info->szHeadKind);
+    if (figure == nullptr) figure = FigureRow("Human");
+    if (figure == nullptr) return 0;
+    const bool female = Is(info->szGender, "F");
+    LayerOut layers{out};
+    if (female || Is(info->szGender, "M")) layers.Add(figure, kBody, Tint(info->szSkinColour));
+    layers.Add(figure, LegsPiece(info->szLegsKind, info->szLegsColour, female), Tint(info->szLegsColour));
+    layers.Add(figure, Is(info->szFeetKind, "Boots") ? kBoots : 0, Tint(info->szFeetColour));
+    layers.Add(figure, TorsoPiece(info->szTorsoKind), Tint(info->szTorsoColour));
+    HeadLayer(layers, figure, info->szHeadKind, info->szHeadColour);
+    return layers.count;
+}
+
+bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue) {
+    if (!ZIsValidPointer(object) || !object->IsCreature()) return false;
+    VRK_CountPrimitive();
+    const VRKCreature* creature = static_cast<const VRKCreature*>(object);
+    const float yaw = ZIsValidPointer(viewer) ? viewer->GetHeadRotation().z : 0.0f;
+    const int facing = VRK_AngleToFacing(yaw);
+    const VRKCreatureGroupSlot slot = VRK_CreatureGroupSlot(creature, facing);
+    const VRKCreaturePlace place = VRK_CreaturePlace(slot.iGroupSize, slot.iCell, facing);
+
+    VRKBillboard b;
+    ResetBillboard(&b);
+    b.fViewerAngle = yaw;
+    b.iObjectDirection = Bound4(creature->iDirection);
+    b.fLateral = place.fLateral;
+    b.fDepth = place.fDepth;
+    float light[3];
+    VRK_TileLight(tileX, tileY, red, green, blue, light);
+
+    const VRKEngine* engine = ZIsValidPointer(viewer) ? viewer->GetEngine() : nullptr;
+    if (ZIsValidPointer(engine) && engine->GetDataSet() == 5) {
+        VRKBodyLayer layers[kVRKBodyLayers];
+        const int n = VRK_BloodwychLayers(GetCreatureTabInfo(creature->iCreatureType), layers);
+        for (int i = 0; i < n; ++i) {
+            const int width = TextureWidths[layers[i].iImage];
+            b.fWidthFactor1 = width != 0 ? static_cast<float>(width) / 256.0f : 8.0f / 256.0f;
+            b.fHeightFactor1 =
+                width != 0 ? static_cast<float>(TextureHeights[layers[i].iImage]) / 256.0f : 8.0f / 256.0f;
+            const float tinted[3] = {light[0] * layers[i].afTint[0], light[1] * layers[i].afTint[1],
+                                     light[2] * layers[i].afTint[2]};
+            VRK_DrawMaskedBillboard(b, layers[i].iImage, layers[i].iMask, tinted);
+        }
+        return true;
+    }
+    const VRKCreatureView view = VRK_CreatureView(creature, facing);
+    b.fWidthFactor1 = view.fWidthFactor;
+    b.fHeightFactor1 = view.fHeightFactor;
+    VRK_DrawMaskedBillboard(b, view.iImage, view.iMask, light);
+    return true;
+}
