@@ -44,7 +44,7 @@ test-asan: deps
 
 # The map editor's redraw and input on two threads, and the graphics queue
 # fed by four threads while one loads, and the engine's pure server with its
-# run loops, under ThreadSanitizer.
+# run loops and the engine in its window, under ThreadSanitizer.
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DQDL_TSAN=ON -DQDL_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render test_runtime quandrel runtime_folder
@@ -56,6 +56,13 @@ test-tsan: deps
 	cd $(BUILD_TSAN)/runtime && rc=0; TSAN_OPTIONS="halt_on_error=1 exitcode=66" SDL_AUDIODRIVER=dummy \
 	  xvfb-run -a timeout 6 ../quandrel -m vrkg -ps -noaudio > tsan_pure_server.out 2>&1 || rc=$$?; \
 	  if [ $$rc -ne 124 ]; then cat tsan_pure_server.out; echo "pure server under TSan: exit $$rc"; exit 1; fi
+	# The engine in its window for five seconds: the launch thread installs
+	# the screens while the window's thread draws and loads. llvmpipe
+	# rasterises on the drawing thread (LP_NUM_THREADS=0): its own worker
+	# threads are not instrumented and would be reported against it.
+	cd $(BUILD_TSAN)/runtime && rc=0; TSAN_OPTIONS="halt_on_error=1 exitcode=66" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0 \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" timeout 5 ../quandrel -m vrkg -noaudio > tsan_window.out 2>&1 || rc=$$?; \
+	  if [ $$rc -ne 124 ]; then cat tsan_window.out; echo "engine window under TSan: exit $$rc"; exit 1; fi
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DQDL_FUZZ=ON -DQDL_BENCH=OFF -DQDL_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)

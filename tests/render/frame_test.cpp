@@ -12,6 +12,8 @@
 #include "engine/render/graphics_queue.h"
 #include "engine/render/vrk_window.h"
 #include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_interface_zones.h"
+#include "engine/world/vrk_view_switches.h"
 #include "support/render/gl_recorder.h"
 #include "support/render/texture_fixtures.h"
 #include "support/test_support.h"
@@ -55,8 +57,8 @@ protected:
     void TearDown() override {
         VRKFrame_Elements() = saved_;
         g_order = nullptr;
-        VRKRenderer().actionPanel = 0;
-        VRKRenderer().zoneOverlay = 0;
+        bActionMenu = 0;
+        bZoneOverlay = 0;
         VRKRenderer().bumpTest = 0;
     }
     VRKFrameElements saved_;
@@ -88,8 +90,8 @@ TEST_F(Frame, ElementsInPainterOrder) {
     };
     for (const Case& c : cases) {
         order_.clear();
-        VRKRenderer().actionPanel = c.actionPanel;
-        VRKRenderer().zoneOverlay = c.zoneOverlay;
+        bActionMenu = c.actionPanel;
+        bZoneOverlay = c.zoneOverlay;
         VRKRenderer().bumpTest = c.bumpTest;
         VRKFrame_Draw(&engine);
         EXPECT_EQ(order_, c.order) << c.name;

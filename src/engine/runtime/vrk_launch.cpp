@@ -58,15 +58,24 @@ void PlaySplash() {
     SysReseedRandom();
     (void)RandomInt(1000);
     SysStopwatchStart();
+    bIntroFading = 0;
+    bIntroSkipRequest = 0;
     VRKController_StartLoadAudioFile(2, "vrkdata/master/musics/intro2.wav");
+    bIntroWait = 1;
     SysStopwatchStart();
     AudioSystem_StopAll();
+    bIntroWait = 1;
+    bIntroFading = 0;
+    bIntroSkipRequest = 0;
     if (window.setupEntranceScreen != nullptr) window.setupEntranceScreen();
 }
 
 void LaunchEngine(const LaunchArguments& a) {
     // 1-2. Engine and registry.
     char iniPath[kVRKIniPathSize] = "vrkg.ini";
+    bIntroWait = 0;
+    bIntroFading = 0;
+    bIntroSkipRequest = 0;
     auto* engine = new VRKEngine();
     g_registry = new VRKEngineRegistry();
     g_engine = engine;
@@ -126,6 +135,7 @@ void LaunchThread(void* p) {
     const LaunchArguments* a = static_cast<const LaunchArguments*>(p);
     // The engine audio; with "-noaudio" it runs with the service disabled.
     AudioSystem_Init(g_window.bAudioEnabled != 0);
+    bIntroWait = 0;
     int64_t seconds = 0;
     int ms = 0;
     PlatformWallClock(&seconds, &ms);

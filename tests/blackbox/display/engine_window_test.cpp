@@ -81,4 +81,41 @@ TEST(EngineWindow, GameScreenTitleAndCloseRequest) {
     while (!runs.empty()) runs.pop_back();  // in reverse: each folder gives back the one before
 }
 
+TEST(EngineWindow, FullScreenModeThatCannotBeHadOpensTheWindow) {
+    if (!qdltest::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    // The test server's screen is 1280x1024: no 1440x900 mode.
+    Started s = StartEngine({"-fs"});
+    BackgroundQuandrel& program = *s.program;
+    const std::string window = qdltest::WaitForWindow(GameTitle("--- (-1)"), 60);
+    ASSERT_FALSE(window.empty()) << program.Output();
+    EXPECT_EQ(qdltest::Geometry(window), "1024x768");
+    EXPECT_NE(program.Output().find("The full-screen mode 1440x900:32 is not available; a window opens instead.\n"),
+              std::string::npos)
+        << program.Output();
+    EXPECT_EQ(qdltest::SendCloseRequest(window), "");
+    EXPECT_EQ(program.Wait(20), 0) << program.Output();
+}
+
+TEST(EngineWindow, EscapeLeavesWithCodeOneEveryTime) {
+    if (!qdltest::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Started s = StartEngine({});
+        BackgroundQuandrel& program = *s.program;
+        const std::string window = qdltest::WaitForWindow(GameTitle("--- (-1)"), 60);
+        ASSERT_FALSE(window.empty()) << program.Output();
+        ASSERT_TRUE(WaitForOutput(program, "SERVER/HOST/CLIENT : 0/0/0", 30)) << program.Output();
+        qdltest::TapKeyInWindow(window, 512, 384, "Escape");
+        const int code = program.Wait(20);
+        const std::string out = program.Output();
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_EQ(out.find("Ending VRK."), std::string::npos) << out;
+        // Everything the engine printed reached the log file before the end.
+        const std::string log = qdltest::ReadWholeFile(s.dir->Path() + "/logfile.txt");
+        const size_t from = out.find("Starting new thread for function (VKRRenderer_FPSCounter)");
+        ASSERT_NE(from, std::string::npos) << out;
+        EXPECT_NE(log.find(out.substr(from)), std::string::npos) << "log:\n" << log << "\nout:\n" << out;
+    }
+}
+
 }  // namespace

@@ -103,6 +103,10 @@ private:
     int height_ = 0;
 };
 
+// The benchmarks' windows: the harness window at 256x192 for width 256, a
+// 1024x768 window otherwise, made current; null without a display.
+inline Window* BenchWindow(int width) { return Window::BenchWindow(width); }
+
 // A textured quad at window pixels (x, y from the bottom), w x h, the
 // picture upright (its first row at the top), modulated by the colour.
 inline void DrawTexturedQuad(GLuint id, float x, float y, float w, float h, float r = 1, float g = 1, float b = 1) {
