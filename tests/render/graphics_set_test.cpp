@@ -12,6 +12,7 @@
 #include "engine/render/vrk_graphics_set.h"
 #include "engine/world/resource_registry.h"
 #include "graphics_set_fixture.h"
+#include "support/graphics_set_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -341,17 +342,7 @@ TEST_F(GraphicsSet, TheWholeLoadStartsWithTheFixedPicturesThenRunsBothPasses) {
               (std::vector<Picture>{{"vrkdata/master/interface/HandCursor.bmp", 3917, true, false},
                                     {"vrkdata/master/interface/HandCursor.bmp", 3918, false, false}}));
     EXPECT_EQ(sink_.With("Pointer").front().path, "vrkdata/master/interface/Pointer.bmp");
-    const std::vector<std::string> headings = {
-        "Loading voices SFX ...\n",          "Loading single images GFX ...\n",
-        "Loading fonts GFX ...\n",           "Loading champions GFX ...\n",
-        "Loading spell missiles GFX ...\n",  "Loading teleporters GFX ...\n",
-        "Loading doors GFX ...\n",           "Loading door decorations GFX ...\n",
-        "Loading basic GFX set...\n",        "Loading floor decorations GFX ...\n",
-        "Loading wall decorations GFX ...\n", "Loading part decorations GFX ...\n",
-        "Loading items GFX ...\n",           "Loading creatures GFX ...\n"};
-    std::vector<std::string> twice = headings;
-    twice.insert(twice.end(), headings.begin(), headings.end());
-    EXPECT_TRUE(qdltest::InOrder(out_.out, twice));
+    EXPECT_TRUE(qdltest::InOrder(out_.out, qdltest::GraphicsSetHeadingsTwice()));
     EXPECT_EQ(qdltest::CountOf(out_.out, "Loading"), 28u);
     EXPECT_STREQ(GetTilesetBaseName(), "stone");
 }
