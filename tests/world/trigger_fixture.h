@@ -42,7 +42,12 @@ struct PartyWorld : TwoMapWorld {
             party->axChampions[i] = champions.back().get();
         }
     }
-    ~PartyWorld() { worldtest::ResetAllDefinitions(); }
+    // The champions go before the engine: the party lets go of them first,
+    // so the engine's teardown does not read them.
+    ~PartyWorld() {
+        for (VRKChampion*& c : party->axChampions) c = nullptr;
+        worldtest::ResetAllDefinitions();
+    }
 
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) engine.Tick();

@@ -49,6 +49,16 @@ void VRK_ClearHandIcon() { iHandIconImage = iHandIconMask = -1; }
 bool VRK_TakeIntoHand(VRKEngine* engine, VRKObject* object) {
     if (!Usable(engine) || !Usable(object) || engine->GetHandObject() != nullptr) return false;
     if (ContainerOf(object) != nullptr) return false;
+    // The engine owns whatever is held: an object made for the hand joins
+    // its class and map lists here, on no tile, where the party stands (the
+    // place it falls back to should a container ever let it go).
+    if (!engine->IsRegistered(object)) {
+        if (const VRKPlayer* p = engine->GetPlayer(0); Usable(p)) {
+            object->iMap = p->iMap;
+            object->SetPosition({float(p->GetTileX()), float(p->GetTileY()), object->f3Position.z});
+        }
+        engine->AddObject(object, object->iMap, object->GetTileX(), object->GetTileY());
+    }
     if (engine->IsRegistered(object)) engine->SetHeld(object, true);
     engine->SetHandObject(object);
     if (VRKPlayer* p = engine->GetPlayer(0); Usable(p)) p->SetHandItem(object);

@@ -5,10 +5,10 @@
 // champion mirrors.
 //
 // Where a held object lives: an object in the hand is in no tile list and
-// in no container. A registered one stays in its class and map lists (held,
-// VRKEngine::SetHeld); one made for the hand alone is in no list at all. A
-// hand object that goes away for good is freed once, by VRK_FreeHandObject,
-// which takes it out of whatever lists still record it.
+// in no container, but stays in (or, made for the hand, joins) the engine's
+// class and map lists (held, VRKEngine::SetHeld), so the engine owns it
+// wherever it goes. A hand object that goes away for good is freed once, by
+// VRK_FreeHandObject, which takes it out of whatever lists still record it.
 //
 // The operations act on the engine given and on its local party
 // (VRKEngine::GetPlayer(0)); each holds the engine's world mutex.
@@ -38,7 +38,8 @@ void VRK_ClearHandIcon();
 
 // ---- hand state, for every operation that fills or empties the hand
 // The object (not held anywhere else) becomes the hand object and the local
-// party's hand item: a registered one leaves its tile list (held). The icons
+// party's hand item: it is registered when it was not, and leaves its tile
+// list (held). The icons
 // follow its item definition when it has one. False (nothing changed) for
 // an invalid object, while the hand is full or while the object lies in a
 // container.
