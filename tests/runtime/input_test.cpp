@@ -74,7 +74,7 @@ struct InputWorld {
         g_statusLine.clear();
     }
     ~InputWorld() {
-        VRK_ReleaseHand(&e());
+        VRK_FreeHandObject(&e(), e().GetHandObject());
         VRK_SetEngine(nullptr);
         VRK_SetSwitchEngine(nullptr);
         VRK_SetMovementHooks(hooksBefore);
@@ -139,6 +139,80 @@ TEST(MouseInput, ZonesRunTheirActions) {
         InputWorld iw;
         iw.Click(c.zone, c.button);
         EXPECT_EQ(iw.State(), c.want);
+    }
+}
+
+TEST(MouseInput, InventoryZonesPutTheHandObjectIntoTheirSlot) {
+    // The current champion is 1; the hand zones name their own champion.
+    struct Case {
+        int zone, champion, inventory, column, row;
+    };
+    const Case cases[] = {
+        {33, 0, kVRKInvHandLeft, 0, 0}, {35, 2, kVRKInvHandLeft, 0, 0}, {41, 0, kVRKInvHandRight, 0, 0},
+        {42, 1, kVRKInvHandRight, 0, 0}, {63, 1, kVRKInvBackpack, 1, 0}, {70, 1, kVRKInvBackpack, 8, 0},
+        {71, 1, kVRKInvBackpack, 0, 1},  {79, 1, kVRKInvBackpack, 8, 1}, {80, 1, kVRKInvHead, 0, 0},
+        {82, 1, kVRKInvBack, 0, 0},      {83, 1, kVRKInvTorso, 0, 0},    {84, 1, kVRKInvLegs, 0, 0},
+        {85, 1, kVRKInvFoot, 0, 0},      {86, 1, kVRKInvHandLeft, 0, 0}, {87, 1, kVRKInvHandRight, 0, 0},
+        {88, 1, kVRKInvPouch, 0, 0},     {89, 1, kVRKInvPouch, 0, 1},    {90, 1, kVRKInvScabbard, 0, 0},
+        {91, 1, kVRKInvScabbard, 1, 0},  {92, 1, kVRKInvScabbard, 0, 1}, {93, 1, kVRKInvScabbard, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        InputWorld iw;
+        iw.party->iCurrentChampion = 1;
+        auto* item = new VRKItem();
+        item->iObjectType = kVRKTypeWeapon;
+        ASSERT_TRUE(VRK_TakeIntoHand(&iw.e(), item));
+        iw.Click(c.zone);
+        EXPECT_EQ(iw.e().GetHandObject(), nullptr);
+        EXPECT_EQ(iw.party->GetChampion(c.champion)->GetInventoryItem(c.inventory, c.column, c.row), item);
+        iw.Click(c.zone);
+        EXPECT_EQ(iw.e().GetHandObject(), item) << "the next click takes it back";
+    }
+}
+
+TEST(MouseInput, HandActionEatAndAcceptZones) {
+    InputWorld iw;
+    iw.Click(50);
+    EXPECT_EQ(iw.State(), "menu selected 1");
+    EXPECT_TRUE(ClickZone_IsEnabled(57)) << "the action zones are live";
+    iw.Click(57);
+    EXPECT_EQ(iw.State(), "") << "the action ran and closed the menu";
+
+    auto* food = new VRKItem();
+    food->iObjectType = kVRKTypeMiscellaneous;
+    ASSERT_TRUE(VRK_TakeIntoHand(&iw.e(), food));
+    bInventoryShown = 1;
+    iw.e().RefreshInterfaceZones(iw.party, false);  // the eat zone is live with the inventory
+    iw.audio.calls.clear();
+    iw.Click(94);
+    EXPECT_EQ(iw.e().GetHandObject(), nullptr);
+    EXPECT_EQ(iw.audio.Sounds(), std::vector<int>{1517});
+
+    bCandidateMode = 1;
+    iw.e().RefreshInterfaceZones(iw.party, false);
+    iw.audio.calls.clear();
+    iw.Click(96);
+    EXPECT_EQ(iw.State(), "");
+    EXPECT_EQ(iw.audio.Sounds(), std::vector<int>{1527});
+}
+
+TEST(MouseInput, ThrowZonesThrowTheHandObject) {
+    for (int zone : {6, 7}) {
+        SCOPED_TRACE(zone);
+        InputWorld iw;
+        // An item of the world: the engine deletes the missile and what it carries.
+        auto* item = new VRKItem();
+        item->iObjectType = kVRKTypeWeapon;
+        item->iMap = 0;
+        item->SetPosition({6.0f, 3.0f, 0.5f});
+        iw.e().AddObject(item, 0, 6, 3);
+        ASSERT_TRUE(VRK_TakeIntoHand(&iw.e(), item));
+        iw.Click(zone);
+        EXPECT_EQ(iw.e().GetHandObject(), nullptr);
+        VRKObjectList* missiles = iw.e().GetObjectManager()->GetClassList(kVRKClassSpellMissile);
+        ASSERT_NE(missiles, nullptr);
+        EXPECT_EQ(missiles->GetUseCount(), 1);
     }
 }
 

@@ -38,9 +38,14 @@ struct PartyWorld {
         bInventoryShown = bStatsShown = bCandidateMode = bCandidatePending = bActionMenu = 0;
     }
     ~PartyWorld() {
-        VRK_ReleaseHand(&e());
-        for (VRKChampion*& slot : party->axChampions) slot = nullptr;
-        for (VRKChampion* c : champions) delete c;
+        VRK_FreeHandObject(&e(), e().GetHandObject());
+        // A mirror's candidate joined after the start: it is freed too.
+        std::set<VRKChampion*> all(champions.begin(), champions.end());
+        for (VRKChampion*& slot : party->axChampions) {
+            if (slot != nullptr) all.insert(slot);
+            slot = nullptr;
+        }
+        for (VRKChampion* c : all) delete c;
         bInventoryShown = bStatsShown = bCandidateMode = bCandidatePending = bActionMenu = 0;
     }
     VRKEngine& e() { return w.engine; }
@@ -264,15 +269,17 @@ TEST(DoorAhead, LockKeysToggleAndSounds) {
     struct Case {
         const char* what;
         bool locked;
-        int handSubType;  // -1 empty
+        int handSubType;  // kEmpty: nothing in the hand
         std::vector<int> sounds;
         bool unlocked, toggled, keyGone;
     };
+    constexpr int kEmpty = -100;
     const Case cases[] = {
         {"locked, the right key", true, 5, {1556, 1504}, true, true, true},
         {"locked, a wrong key", true, 6, {1556}, false, false, false},
-        {"locked, empty hand", true, -1, {1556}, false, false, false},
+        {"locked, empty hand", true, kEmpty, {1556}, false, false, false},
         {"not locked", false, 5, {1504}, true, true, false},
+        {"not locked, an item of the no-key sub-type -1 stays", false, -1, {1504}, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,7 +287,7 @@ TEST(DoorAhead, LockKeysToggleAndSounds) {
         auto* door = pw.Add(new VRKDoor(), 6, 4);
         door->bKeyLock = c.locked ? 1 : 0;
         door->iKeyItem = c.locked ? 5 : -1;
-        VRKItem* key = c.handSubType >= 0 ? pw.InHand(c.handSubType) : nullptr;
+        VRKItem* key = c.handSubType != kEmpty ? pw.InHand(c.handSubType) : nullptr;
         VRK_UI_UnlockDoor(&pw.e(), pw.party);
         std::vector<SoundCall> want;
         for (int s : c.sounds) want.push_back({s, 0, 6, 3, 255, 0});
@@ -366,6 +373,45 @@ TEST(WallNiche, LowerPlaceTakesTheFirstLowerItem) {
     EXPECT_TRUE(VRK_UI_AlcoveClick(&pw.e(), pw.party, 0, 0, 106));
     EXPECT_EQ(pw.e().GetHandObject(), lower);
     EXPECT_TRUE(pw.InTileList(upper, kWallX, kWallY));
+}
+
+// -------------------------------------------------------------- floor spots
+TEST(FloorSpots, DropsAndPickUpsByFacingAndZone) {
+    // The party at (6, 3); zones 2 and 3 are its own square, 4 and 5 the
+    // square ahead.
+    struct Case {
+        float heading;
+        int zone, x, y, side;
+    };
+    const Case cases[] = {
+        {0, 2, 6, 3, 0},   {0, 3, 6, 3, 1},   {0, 4, 6, 2, 3},   {0, 5, 6, 2, 2},
+        {90, 2, 6, 3, 1},  {90, 3, 6, 3, 2},  {90, 4, 7, 3, 0},  {90, 5, 7, 3, 3},
+        {180, 2, 6, 3, 2}, {180, 3, 6, 3, 3}, {180, 4, 6, 4, 1}, {180, 5, 6, 4, 0},
+        {270, 2, 6, 3, 3}, {270, 3, 6, 3, 0}, {270, 4, 5, 3, 2}, {270, 5, 5, 3, 1},
+        {45, 3, 6, 3, 0},  // not a quarter turn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.heading << " zone " << c.zone);
+        PartyWorld pw(6, 3, c.heading);
+        VRKItem* item = pw.InHand(3);
+        EXPECT_TRUE(VRK_UI_FloorClick(&pw.e(), 0, 0, c.zone));
+        EXPECT_EQ(pw.e().GetHandObject(), nullptr);
+        EXPECT_TRUE(pw.InTileList(item, c.x, c.y));
+        EXPECT_EQ(item->iDMSidePosition, c.side);
+        // The empty hand picks it up again from the same square.
+        EXPECT_TRUE(VRK_UI_FloorClick(&pw.e(), 0, 0, c.zone));
+        EXPECT_EQ(pw.e().GetHandObject(), item);
+        EXPECT_FALSE(pw.InTileList(item, c.x, c.y));
+        EXPECT_EQ(vrkfix::CheckLists(pw.e(), {pw.party, item}), "");
+    }
+}
+
+TEST(FloorSpots, AnEmptySpotWithAnEmptyHandDoesNothing) {
+    PartyWorld pw(6, 3, 0.0f);
+    EXPECT_FALSE(VRK_UI_FloorClick(&pw.e(), 0, 0, 4));
+    EXPECT_FALSE(VRK_UI_FloorClick(&pw.e(), 0, 0, 9)) << "not a floor zone";
+    EXPECT_EQ(pw.e().GetHandObject(), nullptr);
+    EXPECT_TRUE(pw.audio.calls.empty());
 }
 
 // ------------------------------------------------------------- level change

@@ -230,7 +230,8 @@ bool VRK_UI_UnlockDoor(VRKEngine* engine, VRKPlayer* p) {
         const int key = locked ? door->iKeyItem : -1;
         if (locked) PlayAtParty(p, kSoundLocked);
         VRKObject* hand = engine->GetHandObject();
-        if (Usable(hand) && hand->IsItem() && hand->iDMNativeSubType == key) {
+        // Only a locked door takes a key (an open one has key -1).
+        if (locked && Usable(hand) && hand->IsItem() && hand->iDMNativeSubType == key) {
             door->bKeyLock = 0;
             door->iKeyItem = -1;
             VRK_FreeHandObject(engine, hand);
