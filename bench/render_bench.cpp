@@ -16,14 +16,6 @@
 
 namespace {
 
-glharness::Window* WindowOf(int width) {
-    static glharness::Window* small = glharness::Window::Get(256, 192);
-    static glharness::Window* large = small != nullptr ? glharness::Window::Create(1024, 768) : nullptr;
-    glharness::Window* w = width == 256 ? small : large;
-    if (w != nullptr) w->MakeCurrent();
-    return w;
-}
-
 void FillPicture(GImage& picture) {
     picture.Create(256, 256);
     for (uint32_t y = 0; y < 256; ++y)
@@ -32,7 +24,7 @@ void FillPicture(GImage& picture) {
 }
 
 void BM_UploadTexture256(benchmark::State& state) {
-    if (WindowOf(256) == nullptr) {
+    if (glharness::BenchWindow(256) == nullptr) {
         state.SkipWithError("no display");
         return;
     }
@@ -53,7 +45,7 @@ BENCHMARK(BM_UploadTexture256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MaskedQuadFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
-    glharness::Window* window = WindowOf(width);
+    glharness::Window* window = glharness::BenchWindow(width);
     if (window == nullptr) {
         state.SkipWithError("no display");
         return;

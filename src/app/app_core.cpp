@@ -12,6 +12,8 @@
 #include "core/sys_services.h"
 #include "core/zmem.h"
 #include "editor/editor_view.h"
+#include "engine/render/vrk_window.h"
+#include "engine/runtime/vrk_window_hooks.h"
 #include "formats/dungeon_readers.h"
 #include "formats/eob_dungeon.h"
 
@@ -138,6 +140,9 @@ bool RunApplicationCore(AppArgs* args) {
     LogToFile(false);
     App_InitInfo();
     Formats_RegisterDungeonReaders();
+    // The engine launch opens its window through the renderer (unless a
+    // caller has given it other window hooks already).
+    if (VRK_WindowHooks().openWindow == nullptr) VRKRender_InstallWindowHooks();
     // The editor names creatures from the importer's table.
     EditorView_SetImportedCreatureNames(&EobImportedCreatureName);
 

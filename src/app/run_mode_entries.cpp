@@ -14,18 +14,6 @@
 #include "engine/runtime/vrk_launch.h"
 #include "formats/eob_extractor.h"
 
-namespace {
-
-bool NotAvailable(const AppArgs* args) {
-    const char* mode = args != nullptr && args->mode != nullptr ? args->mode : "cnsl";
-    LogColor(1, 14, 4, "%sThe run mode %s is not available in this build.\n", App_Prompt(), mode);
-    LogResetColor();
-    App_SetExitFailure();
-    return false;
-}
-
-}  // namespace
-
 bool AppMode_RunApplication(AppArgs* args) { return RunApplication(args); }
 
 bool AppMode_DataExtractor(AppArgs* args) {
@@ -46,10 +34,12 @@ bool AppMode_EobExtractor(AppArgs* args, int variant) {
 }
 
 bool AppMode_Engine(AppArgs* args, bool mdlMode) {
-    // The engine runs as a pure server; its window is not in this build.
     if (mdlMode) VRKController_SetMdlMode();
     const int argc = args != nullptr ? static_cast<int>(args->argc) : 0;
-    if (VRKController_Main(argc, args != nullptr ? args->argv : nullptr) == kVRKWindowNotAvailable)
-        return NotAvailable(args);
+    // No window could open: the engine has said so.
+    if (VRKController_Main(argc, args != nullptr ? args->argv : nullptr) == kVRKWindowNotAvailable) {
+        App_SetExitFailure();
+        return false;
+    }
     return true;
 }

@@ -1,7 +1,7 @@
 // Script commands of the engine: "start vrk" hands the line's words to the
-// engine entry, so "start vrk -ps -noaudio" runs the pure server as the run
-// mode does; the engine window is not in this build, so "start vrk" alone
-// says so.
+// engine entry, so "start vrk -ps -noaudio" runs the pure server and
+// "start vrk" the engine window, as the run mode does. Without a display
+// the engine says it cannot start and the command fails.
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -29,9 +29,7 @@ bool CmdStartEngine(ScriptRunner&, ScriptCommand* command) {
     const int result = VRKController_Main(argc, argv);
     for (int i = 0; i < argc; ++i) free(argv[i]);
     delete[] argv;
-    // The engine window: not in this build.
-    if (result == kVRKWindowNotAvailable) return ScriptCommandRegistry::NotBuilt(command->word1, command->word2);
-    return true;
+    return result != kVRKWindowNotAvailable;
 }
 
 }  // namespace

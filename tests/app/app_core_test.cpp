@@ -7,6 +7,7 @@
 #include "app/app_args.h"
 #include "app/app_core.h"
 #include "app/app_info.h"
+#include "engine/runtime/vrk_window_hooks.h"
 #include "support/test_support.h"
 
 namespace {
@@ -161,7 +162,6 @@ TEST_F(AppCoreTest, AllowedModesReachTheirEntries) {
         {{"-soff", "-m", "cnsl"}, nullptr, "VRK:>Cleaning up ... \n"},
         {{"-soff", "-m", "qdle"}, nullptr, "VRK:>Cleaning up ... \n"},
         {{"-soff", "-m", "anm2"}, nullptr, "VRK:>Cleaning up ... \n"},
-        {{"-m", "vrkg"}, nullptr, "VRK:>The run mode vrkg is not available in this build.\n"},
         // The data extractor, which says what is missing.
         {{"-m", "dm1x"}, "DM2 Data Extractor.\n", "Input file = \nOutput dir = \n"},
         {{"-m", "dm2x", "-fin", "a.dat"}, "DM2 Data Extractor.\n", "Input file = a.dat\nOutput dir = \n"},
@@ -181,6 +181,36 @@ TEST_F(AppCoreTest, AllowedModesReachTheirEntries) {
         }
         EXPECT_NE(FindFrom(out, c.entry, at), std::string::npos) << out;
         EXPECT_EQ(out.find("unable to start"), std::string::npos) << out;
+    }
+}
+
+// The engine's window hooks in place of the renderer's: no window opens.
+bool g_askedFullScreen = false;
+int g_windowAsks = 0;
+bool NoWindow(bool fullScreen) {
+    g_askedFullScreen = fullScreen;
+    ++g_windowAsks;
+    return false;
+}
+
+TEST_F(AppCoreTest, EngineModeWithoutAWindowSaysSoAndFails) {
+    VRKWindowHooks hooks;
+    hooks.openWindow = &NoWindow;
+    hooks.mainLoop = [] {};
+    VRK_SetWindowHooks(hooks);
+    struct Case {
+        std::vector<std::string> words;
+        bool fullScreen;
+    };
+    for (const Case& c : std::vector<Case>{{{"-m", "vrkg"}, false}, {{"-m", "vrkg", "-noaudio", "-fs"}, true}}) {
+        g_windowAsks = 0;
+        std::string out = Run(c.words);
+        EXPECT_EQ(g_windowAsks, 1);
+        EXPECT_EQ(g_askedFullScreen, c.fullScreen);
+        EXPECT_TRUE(qdltest::InOrder(out, {"Running QDL as version", "Quandrel is unable to start Vekran.\n"})) << out;
+        EXPECT_EQ(out.find("not available in this build"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Game Engine Service starting"), std::string::npos) << out;
+        EXPECT_EQ(App_ExitCode(), 1) << out;
     }
 }
 

@@ -300,8 +300,8 @@ TEST(ExitCodes, ScriptLinesThatFailOrMatchNothing) {
         {"goto there\nfrobnicate\n_there\nuser\n", 0, "You are Anonymous"},
         {"run script missing.script\n", 1, "Can't open file missing.script"},
         {"VERSION\nUSER\n", 0, "You are Anonymous"},
-        // Recognised commands whose work is not in this build.
-        {"start vrk\n", 1, "start vrk: not available in this build."},
+        // No display: the engine cannot open its window; the line fails.
+        {"start vrk\n", 1, "Quandrel is unable to start Vekran."},
         // Chain items that could not do their work.
         {"save anm2 a\n", 1, "save anm2: no animation builder (create anm2 first)."},
         {"EXPORT CSV x.csv\n", 1, "export csv: only after use skull_exe."},

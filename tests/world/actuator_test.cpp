@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "recording_shooter.h"
 #include "trigger_fixture.h"
 
 using namespace vrkfix;
@@ -299,24 +300,6 @@ TEST(Actuator, DecodeEffectSetsTheOnAndOutEffects) {
     EXPECT_EQ(VRKActuator::EffectToAction(3), 3);
     EXPECT_EQ(VRKActuator::EffectToAction(4), 0);
 }
-
-class RecordingShooter : public VRKSpellShooter {
-public:
-    bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy, float speed,
-                    int power) override {
-        shots.push_back({broadcast, spell, x, y, map, dx, dy, speed, power});
-        return true;
-    }
-    struct Shot {
-        bool broadcast;
-        std::string spell;
-        float x, y;
-        int map;
-        float dx, dy, speed;
-        int power;
-    };
-    std::vector<Shot> shots;
-};
 
 TEST(Actuator, SpellShootersFireOnEveryMessageAlongTheirDirection) {
     struct Case {

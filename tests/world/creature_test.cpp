@@ -12,7 +12,10 @@
 #include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_rand.h"
 #include "engine_fixture.h"
+#include "recording_shooter.h"
 #include "world_fixtures.h"
+
+using vrkfix::RecordingShooter;
 
 namespace {
 
@@ -417,20 +420,6 @@ TEST(Creature, LookDirectionAndManaPaidSpells) {
     EXPECT_TRUE(c.CastSpell(1, 0, "SFIRBALL"));  // no engine: paid, not shot
     EXPECT_FLOAT_EQ(c.fMana, 1.0f);
 }
-
-struct RecordingShooter : VRKSpellShooter {
-    struct Shot {
-        std::string spell;
-        float x, y, dx, dy, speed;
-        int map, power;
-    };
-    bool ShootSpell(bool, const char* spell, float x, float y, int map, float dx, float dy, float speed,
-                    int power) override {
-        shots.push_back({spell, x, y, dx, dy, speed, map, power});
-        return true;
-    }
-    std::vector<Shot> shots;
-};
 
 TEST(Creature, AttackTurnCastsAlongItsFacingOrStrikesEveryNeighbouringParty) {
     CreatureWorld w;

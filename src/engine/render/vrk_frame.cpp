@@ -11,6 +11,8 @@
 #include "engine/runtime/vrk_launch.h"
 #include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_interface_zones.h"
+#include "engine/world/vrk_view_switches.h"
 
 namespace {
 
@@ -44,13 +46,13 @@ void VRKFrame_Draw(VRKEngine* engine) {
     e.drawTopBand();
     e.drawChampionPanels();
     e.drawMoveArrows();
-    if (s.actionPanel == 1)
+    if (bActionMenu == 1)
         e.drawActionPanel();
     else
         e.drawAttackPanel();
     e.drawMessageLine(engine);
     e.drawInventory();
-    if (s.zoneOverlay) e.drawZoneOverlay();
+    if (bZoneOverlay) e.drawZoneOverlay();
     e.drawMusicCaption();
     e.drawCursor();
     e.end2D();

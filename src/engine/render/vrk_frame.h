@@ -46,8 +46,10 @@ struct VRKFrameElements {
 // The table in use.
 VRKFrameElements& VRKFrame_Elements();
 
-// Draws one frame of the engine (steps 3 to 5 only while the engine runs),
-// then flushes, swaps, asks for the next frame and counts it.
+// Draws one frame of the engine (the view and the interface only while the
+// engine runs; the action list replaces the attack panel while the action
+// menu is open; the zone overlay while its switch is on), then flushes,
+// swaps, asks for the next frame and counts it.
 void OnGameDisplay();
 // The drawing part of a frame, without the swap (for tests and benchmarks).
 void VRKFrame_Draw(VRKEngine* engine);

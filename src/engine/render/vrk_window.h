@@ -36,18 +36,11 @@ struct VRKRendererState {
     std::atomic<uint8_t> statisticsPrint{0};
     std::atomic<uint8_t> lighting{0};        // GL_LIGHTING of every game idle
     std::atomic<uint8_t> screenLighting{1};  // the game screen enables lighting once
-    std::atomic<uint8_t> zoneOverlay{0};     // the frame draws the zone overlay
     std::atomic<uint8_t> bumpTest{0};        // the frame draws the bump test scene
     std::atomic<uint8_t> loaderThread{0};    // a loader thread in place of five loads per idle
     std::atomic<uint8_t> firstIdle{0};       // set by the first game idle
     std::atomic<int> idleCounter{0};
     std::atomic<uint8_t> screenIdlePause{1};  // the other screens' idle sleeps 1 ms
-    // The 2D interface's switches: the action panel replaces the attack
-    // panel while set; inventory open, resurrect mode, skills shown.
-    std::atomic<uint8_t> actionPanel{0};
-    std::atomic<uint8_t> inventoryOpen{0};
-    std::atomic<uint8_t> resurrectMode{0};
-    std::atomic<uint8_t> skillsShown{0};
     std::atomic<int> bandHeight{0};  // the top band's height
     // Last valid world pointer (the frame-counter thread's repair).
     std::atomic<VRKWorld*> savedWorld{nullptr};
@@ -94,7 +87,8 @@ void OnScreenIdle();
 bool RequestTextureLoad(const char* path, int id);
 // Loads one picture into the texture id at once through the graphics
 // queue; from another thread than the GLUT thread it waits until the GLUT
-// thread has loaded it. False when nothing was loaded.
+// thread has loaded it. False when the request could not be queued; the
+// load itself says in the log whether the picture came.
 bool ResourceManager_LoadTexture(const char* path, int id);
 // Starts "VRK_LoadGFXThreadLoop" (ten loads per pass, for ever).
 void StartLoadGFXThread();

@@ -2,14 +2,15 @@
 
 #include <GL/freeglut.h>
 
-namespace {
+#include "engine/runtime/vrk_input.h"
 
-void IntroKeyboard(unsigned char, int, int) {}
-void GameKeyboard(unsigned char, int, int) {}
+void VRKWindowInput_InstallBase() {
+    glutKeyboardFunc(&VRKController_OnKeyboard);
+    glutMouseFunc(&VRKController_OnMouse);
+    glutMotionFunc(&VRKController_OnMouseMotion);
+    glutPassiveMotionFunc(&VRKController_OnPassiveMouseMotion);
+}
 
-}  // namespace
-
-void VRKWindowInput_InstallBase() { glutKeyboardFunc(&IntroKeyboard); }
-VRKKeyboardFunc VRKWindowInput_IntroKeyboard() { return &IntroKeyboard; }
-VRKKeyboardFunc VRKWindowInput_GameKeyboard() { return &GameKeyboard; }
-void VRKWindowInput_SpecialKey(int, int, int) {}
+VRKKeyboardFunc VRKWindowInput_IntroKeyboard() { return &VRKController_OnKeyboard; }
+VRKKeyboardFunc VRKWindowInput_GameKeyboard() { return &VRK_UI_OnKey; }
+void VRKWindowInput_SpecialKey(int key, int x, int y) { VRK_UI_OnSpecialKey(key, x, y); }

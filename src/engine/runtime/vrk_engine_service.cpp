@@ -15,6 +15,7 @@
 #include "engine/runtime/vrk_camera.h"
 #include "engine/runtime/vrk_run_loops.h"
 #include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_hands.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
@@ -167,6 +168,7 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
     run.fTurnStep = 3.0f * run.fMoveStep;
     LogColor(0, 10, 0, "Game Engine Service starting ...\n");
     VRK_SetStatusMessage("come join my merry band");
+    VRK_SetStatusSink(&VRK_SetStatusMessage);  // the hands' actions write the message line
     engine->GetObjectManager();
     // 2. Players.
     engine->ClearPlayers();

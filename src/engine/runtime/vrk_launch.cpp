@@ -10,11 +10,15 @@
 #include "core/log.h"
 #include "core/sys_services.h"
 #include "engine/runtime/network_messages.h"
+#include "engine/runtime/network_transport.h"
+#include "engine/runtime/vrk_audio_load.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_input.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
+#include "engine/runtime/vrk_window_hooks.h"
 #include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_audio_seam.h"
@@ -22,6 +26,7 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_view_switches.h"
 #include "platform/clock.h"
 
 namespace {
@@ -44,13 +49,38 @@ void SleepForever() {
     for (;;) PlatformSleepMs(1000);
 }
 
+// The splash and the entrance with the intro skipped: the splash screen at
+// a near-black fade, the second intro music loading, then the entrance.
+void PlaySplash() {
+    const VRKWindowHooks window = VRK_WindowHooks();
+    if (window.setupSplashScreen != nullptr) window.setupSplashScreen();
+    VRKController_SetFadeLevel(0.001f);
+    SysReseedRandom();
+    (void)RandomInt(1000);
+    SysStopwatchStart();
+    bIntroFading = 0;
+    bIntroSkipRequest = 0;
+    VRKController_StartLoadAudioFile(2, "vrkdata/master/musics/intro2.wav");
+    bIntroWait = 1;
+    SysStopwatchStart();
+    AudioSystem_StopAll();
+    bIntroWait = 1;
+    bIntroFading = 0;
+    bIntroSkipRequest = 0;
+    if (window.setupEntranceScreen != nullptr) window.setupEntranceScreen();
+}
+
 void LaunchEngine(const LaunchArguments& a) {
     // 1-2. Engine and registry.
     char iniPath[kVRKIniPathSize] = "vrkg.ini";
+    bIntroWait = 0;
+    bIntroFading = 0;
+    bIntroSkipRequest = 0;
     auto* engine = new VRKEngine();
     g_registry = new VRKEngineRegistry();
     g_engine = engine;
     g_registry->SetEngine(engine, 0);
+    VRK_SetSwitchEngine(engine);
     // 3-4. Engine options and the ini file.
     VRK_ReadEngineOptions(engine, a.argc, a.argv, iniPath);
     VRKIniSettings ini;
@@ -74,6 +104,7 @@ void LaunchEngine(const LaunchArguments& a) {
     Network_InstallOutgoingQueue();
     Network_SetEngine(engine);
     Network_SetRunHooks(&VRKEngine_RunStart, &VRKEngine_RunStop);
+    Network_SetKeyHandler(&VRK_UI_OnKey);  // a received key acts like a key of the game screen
     // 9-11. Run.
     LogPrint("SERVER/HOST/CLIENT : %d/%d/%d\n", int(engine->bPureServer), int(engine->bHost), int(engine->bClient));
     VRKEngine_SetLighterPass(&VRK_LighterThreadPass);
@@ -87,7 +118,11 @@ void LaunchEngine(const LaunchArguments& a) {
         LoadCreatureSounds();
     }
     LogResetColor();
-    // 13-14. The game screen belongs to the window; the in-game music.
+    // 13-14. The game screen; the in-game music.
+    if (!engine->bPureServer) {
+        const VRKWindowHooks window = VRK_WindowHooks();
+        if (window.setupGameScreen != nullptr) window.setupGameScreen(engine);
+    }
     PlatformSleepMs(3000);
     AudioSystem_PlayMusic(2, 0, 100);
     // 15. The engine sound table (window only), then the creature tables.
@@ -100,12 +135,14 @@ void LaunchThread(void* p) {
     const LaunchArguments* a = static_cast<const LaunchArguments*>(p);
     // The engine audio; with "-noaudio" it runs with the service disabled.
     AudioSystem_Init(g_window.bAudioEnabled != 0);
+    bIntroWait = 0;
     int64_t seconds = 0;
     int ms = 0;
     PlatformWallClock(&seconds, &ms);
     VRK_SeedRand(uint64_t(seconds) * 1000u + uint64_t(ms));
     SysReseedRandom();
     AudioSystem_StopAll();
+    if (!g_window.bPureServer) PlaySplash();
     LaunchEngine(*a);
     SleepForever();
 }
@@ -119,19 +156,39 @@ bool VRKEngineRegistry::SetEngine(VRKEngine* engine, int slot) {
 }
 
 VRKEngine* VRK_GetEngine() { return g_engine.load(); }
+void VRK_SetEngine(VRKEngine* engine) { g_engine = engine; }
 
 void VRKController_SetMdlMode() { g_mdlMode = 1; }
 
 int VRKController_Main(int argc, char** argv) {
     g_window = VRK_ReadWindowOptions(argc, argv);
-    if (!g_window.bPureServer) return kVRKWindowNotAvailable;
     LogToFile(true);
-    g_pureServerHold = 1;
+    const bool pureServer = g_window.bPureServer != 0;
+    const VRKWindowHooks window = VRK_WindowHooks();
+    if (!pureServer) {
+        // The window and the frame-counter thread, on this thread, which
+        // becomes the window's.
+        if (window.openWindow == nullptr || window.mainLoop == nullptr ||
+            !window.openWindow(g_window.bFullScreen != 0)) {
+            LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
+            LogResetColor();
+            return kVRKWindowNotAvailable;
+        }
+    } else {
+        g_pureServerHold = 1;
+    }
     g_launch.argc = argc;
     g_launch.argv = argv;
     delete StartNamedThread(&LaunchThread, &g_launch, "VRKController_Launch");
-    while (g_pureServerHold) PlatformSleepMs(1000);
+    if (pureServer) {
+        while (g_pureServerHold) PlatformSleepMs(1000);
+    } else {
+        window.mainLoop();
+    }
     LogColor(0, 10, 0, "Ending VRK.\n");
+    // The engine's threads still run: the process leaves as the other
+    // engine ends do.
+    if (!pureServer) VRK_LeaveProcess(0);
     return 0;
 }
 

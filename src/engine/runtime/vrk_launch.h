@@ -1,25 +1,31 @@
 // The engine's entry and launch: VRKController_Main reads the window
-// options and, in pure-server mode, starts the launch thread and holds the
-// calling thread while the engine runs; the launch creates the engine,
-// reads the engine options, vrkg.ini and the data set's definition files,
-// starts the engine service and the run loops, and loads the sound and
-// creature tables.
+// options, opens the window (unless pure server), starts the launch thread
+// and gives the calling thread to the window's main loop (or holds it, as
+// a pure server) while the engine runs; the launch shows the splash and
+// the entrance, creates the engine, reads the engine options, vrkg.ini and
+// the data set's definition files, starts the engine service and the run
+// loops, installs the game screen, and loads the sound and creature tables.
 #pragma once
 
 class VRKEngine;
 
-// VRKController_Main's answer when the command line asks for the engine
-// window, which this build does not have (nothing was started).
+// VRKController_Main's answer when the engine window cannot open (no
+// display, or no window in this program); "Quandrel is unable to start
+// Vekran." was printed and nothing was started.
 constexpr int kVRKWindowNotAvailable = -1;
 
-// Never returns while the engine runs (pure server); returns
-// kVRKWindowNotAvailable without "-pureserver"/"-ps". argv must stay valid
+// Never returns while the engine runs: the pure server holds the calling
+// thread; otherwise the window's main loop runs on it, and a closed window
+// logs "Ending VRK." and ends the process with code 0. argv must stay valid
 // for the process's life.
 int VRKController_Main(int argc, char** argv);
 void VRKController_SetMdlMode();
 
 // The running engine (null before the launch made it).
 VRKEngine* VRK_GetEngine();
+// Installs the engine that the input and the other engine parts act on
+// (the launch's own; tests install theirs).
+void VRK_SetEngine(VRKEngine* engine);
 
 // A holder of four engine pointers; slot 0 holds the launch's engine.
 class VRKEngineRegistry {

@@ -330,23 +330,7 @@ bool VRKCreature::AreaAttack() {
 bool VRKCreature::DropItem(float x, float y, float z, int map, int objectType, int subType, int side) {
     if (!Usable(xEngine)) return false;
     auto* item = new VRKItem();
-    item->iObjectType = objectType;
-    item->iDMNativeSubType = subType;
-    item->iDMSidePosition = side;
-    item->bLockFreeMove = 1;
-    item->bFlyingOver = 0;
-    item->bActiveUpdate = 0;
-    item->SetPosition({x, y, z});
-    item->iMap = map;
-    item->f3Speed = {0.0f, 0.0f, 1.0f};
-    item->f3Direction = {0.0f, 0.0f, 1.0f};
-    if (z > 0.0f) {
-        item->bFallingOver = 0;
-        item->bFlyingOver = 1;
-        item->bJustHitSomething = 1;
-        item->bLockFreeMove = 0;
-        item->bActiveUpdate = 1;
-    }
+    VRK_SetUpPlainObject(item, x, y, z, map, objectType, subType, side);
     if (!xEngine->AddObject(item, map, int(x), int(y))) {
         delete item;
         return false;

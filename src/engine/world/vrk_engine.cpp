@@ -38,6 +38,12 @@ VRKEngine::~VRKEngine() {
         }
         for (VRKObject* o : all) DestroyObject(o);
     }
+    // A hand object made for the hand alone is in no list: it goes here.
+    if (Usable(xHandObject) && !IsRegistered(xHandObject)) {
+        VRK_ReleaseHeld(xHandObject);
+        delete xHandObject;
+    }
+    xHandObject = nullptr;
     delete xManager;
     delete xWorld;
 }
@@ -145,6 +151,7 @@ bool VRKEngine::Unlist(VRKObject* object) {
 bool VRKEngine::DestroyObject(VRKObject* object) {
     if (!Usable(object)) return false;
     Unlist(object);
+    if (object == xHandObject) xHandObject = nullptr;
     ForgetEverywhere(object);
     VRK_ReleaseHeld(object);
     ++iDeletedCount;
@@ -396,7 +403,8 @@ VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, in
 
 bool VRKEngine::ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy,
                            float speed, int power) {
-    if (xSpellShooter == nullptr || spell == nullptr) return false;
+    if (xSpellShooter == nullptr) return LaunchSpell(broadcast, spell, x, y, map, dx, dy, speed, power);
+    if (spell == nullptr) return false;
     return xSpellShooter->ShootSpell(broadcast, spell, x, y, map, dx, dy, speed, power);
 }
 

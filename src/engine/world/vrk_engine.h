@@ -86,6 +86,8 @@ public:
 
     VRKObjectList* GetTileList(int map, int x, int y) const;
     VRKObjectList* GetTileListAt(VRKTilePos pos) const { return GetTileList(pos.iMap, pos.iX, pos.iY); }
+    // Of the list's wall elements the last is the one shown (vrk_interaction.cpp).
+    bool SelectLastWallElement(VRKObjectList* list);
     VRKObjectList* GetMapList(int map) const;
     // iMap = map, and the registration follows it.
     bool SetObjectMap(VRKObject* object, int map);
@@ -161,7 +163,7 @@ public:
     // (sender, action, x, y, map, value, delay); null for action 0.
     VRKMessageEvent* CreateMessageEvent(VRKObject* sender, int action, int x, int y, int map, int value, int delay);
     int32_t GetTickCount() const { return iTickCount; }
-    // Through the installed shooter (not owned); false without one.
+    // Through the installed shooter (not owned); without one, LaunchSpell.
     bool ShootSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy, float speed,
                     int power);
     void SetSpellShooter(VRKSpellShooter* shooter) { xSpellShooter = shooter; }
@@ -183,6 +185,45 @@ public:
     // Loads the engine sound table; defined with the engine audio of the
     // runtime, which the world does not link. True.
     bool LoadSounds();
+    // The key entry of the SDL front end: the game-screen key callback with
+    // the key's low byte; defined with the input of the runtime. True.
+    bool ForwardKey(int key, int x, int y);
+
+    // ---- creation, throwing, spells and damage (vrk_throwing.cpp)
+    // A missile carrying the item from (x, y) along (dx, -dy); the throw
+    // sound (the item's, else 1505) is played whether or not it flies.
+    bool ThrowObject(VRKObject* item, float x, float y, int dx, int dy, float speed, int map);
+    // The engine's own spell shot: a missile named after the key with its
+    // light, the network message and the shoot sound. True.
+    bool LaunchSpell(bool broadcast, const char* spell, float x, float y, int map, float dx, float dy, float speed,
+                     int power);
+    bool CastSpellFromObject(VRKObject* object, const char* spell);
+    bool CastRandomSpell(VRKObject* object);
+    // Non-zero when the rune was paid and added.
+    int AddSpellRune(VRKPlayer* party, int symbol);
+    int RemoveLastSpellRune(VRKPlayer* party);
+    uint8_t VRK_Action_ValidateCurrentSpell(VRKPlayer* party);
+    // A plain object, not added; an item type (16..22) is made a VRKItem so
+    // that it can be held like any item.
+    VRKObject* CreateObject(float x, float y, float z, int map, int type, int subType, int side);
+    VRKObject* CreateAndAddObject(float x, float y, float z, int map, int type, int subType, int side);
+    void CreateHandObject(int type, int subType);
+    void CreateEmptyHandItem();
+    uint8_t CreateRandomHandItem(VRKPlayer* party);
+    bool CreateRandomCreature(VRKObject* object);
+    bool AddRandomParty(VRKPlayer* party);
+    bool PlayerMeleeStrike(VRKPlayer* party);
+    bool DamageRandomChampion(VRKPlayer* party);
+
+    // ---- the hand (vrk_hands.cpp)
+    // The object on the mouse pointer; null when the hand is empty. It lies
+    // in no tile list and no container while held.
+    VRKObject* GetHandObject() const { return xHandObject; }
+    // Raw set, no other change; the hand operations of vrk_hands.h keep the
+    // hand's lists, icons and party in step.
+    void SetHandObject(VRKObject* object) { xHandObject = object; }
+    // The party slot whose action list is open, -1 when none.
+    int32_t iSelectedChampion = -1;
 
     bool SetPaused(bool on) {
         bPaused = on ? 1 : 0;
@@ -213,6 +254,7 @@ private:
     VRKObjectManager* xManager = nullptr;
     VRKWorld* xWorld = nullptr;
     VRKSpellShooter* xSpellShooter = nullptr;
+    VRKObject* xHandObject = nullptr;
     Dungeon* xDungeon = nullptr;
     int32_t iDataSet = 0;
     VRKPlayer* axPlayers[kVRKPlayerSlots] = {};

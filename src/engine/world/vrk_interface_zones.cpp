@@ -6,11 +6,11 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_objects.h"
 
-uint8_t bInventoryShown = 0;
-uint8_t bStatsShown = 0;
-uint8_t bCandidateMode = 0;
-uint8_t bCandidatePending = 0;
-uint8_t bActionMenu = 0;
+std::atomic<uint8_t> bInventoryShown{0};
+std::atomic<uint8_t> bStatsShown{0};
+std::atomic<uint8_t> bCandidateMode{0};
+std::atomic<uint8_t> bCandidatePending{0};
+std::atomic<uint8_t> bActionMenu{0};
 
 namespace {
 void Enable(int first, int last) {

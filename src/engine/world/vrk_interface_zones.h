@@ -1,11 +1,14 @@
 // The interface-mode flags that the input and the 2D interface share, and
 // the zone refresh that keeps the click-zone table in step with the mode
 // and with what lies ahead of the party (VRKEngine::RefreshInterfaceZones).
+// The flags are written by the input callbacks and read by the 2D interface
+// and the players pass on other threads: atomics.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
-extern uint8_t bInventoryShown;
-extern uint8_t bStatsShown;
-extern uint8_t bCandidateMode;
-extern uint8_t bCandidatePending;
-extern uint8_t bActionMenu;
+extern std::atomic<uint8_t> bInventoryShown;
+extern std::atomic<uint8_t> bStatsShown;
+extern std::atomic<uint8_t> bCandidateMode;
+extern std::atomic<uint8_t> bCandidatePending;
+extern std::atomic<uint8_t> bActionMenu;

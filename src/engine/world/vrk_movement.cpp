@@ -107,6 +107,8 @@ VRKMovementHooks VRK_SetMovementHooks(const VRKMovementHooks& hooks) {
     return before;
 }
 
+VRKMovementHooks VRK_GetMovementHooks() { return g_hooks; }
+
 void VRK_SetStatusLine(const char* text) {
     if (g_hooks.setStatusMessage != nullptr) g_hooks.setStatusMessage(text);
 }

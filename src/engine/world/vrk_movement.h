@@ -21,6 +21,7 @@ struct VRKMovementHooks {
 };
 // Installs the hooks (copied); returns the ones before.
 VRKMovementHooks VRK_SetMovementHooks(const VRKMovementHooks& hooks);
+VRKMovementHooks VRK_GetMovementHooks();
 
 // The interface message line, through the hook.
 void VRK_SetStatusLine(const char* text);

@@ -329,6 +329,11 @@ private:
     const void* xContainer = nullptr;  // not owned; compared, never read
 };
 
+// The set-up of a plain object put into the world (a dropped item, a made
+// object): kinds, side, position and map, lying still; from above the floor
+// (z above 0) it falls.
+void VRK_SetUpPlainObject(VRKObject* o, float x, float y, float z, int map, int type, int subType, int side);
+
 // The item definition row of an item object: category 5..10 for object
 // types 17..22, 0 for any other type, row iDMNativeSubType; null for an
 // invalid object or a row outside the table.

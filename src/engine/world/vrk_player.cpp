@@ -5,6 +5,7 @@
 
 #include "core/zmem.h"
 #include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_inventory.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
@@ -114,10 +115,33 @@ bool VRKPlayer::IsAnyChampionAlive() const {
     return false;
 }
 
+namespace {
+// What a candidate carries goes back where it lay before (the mirror's
+// square for the mirror's items); an item the world never had lies down on
+// the party's square.
+void LetGoOfItems(VRKPlayer* party, VRKChampion* c) {
+    VRKInventorySet* set = c->GetInventorySet();
+    for (int g = 0; Usable(set) && g < kVRKSetCount; ++g) {
+        VRKInventory* grid = set->Get(g);
+        for (int x = 0; grid != nullptr && x < kVRKInventoryGrid; ++x)
+            for (int y = 0; y < kVRKInventoryGrid; ++y) {
+                VRKObject* o = grid->GetItemAt(x, y);
+                if (o == nullptr || !grid->RemoveItemAt(o, x, y) || !Usable(o)) continue;
+                VRKEngine* e = party->xEngine;
+                if (!Usable(e) || e->IsRegistered(o)) continue;
+                o->iMap = party->iMap;
+                o->SetPosition({float(party->GetTileX()), float(party->GetTileY()), 0.05f});
+                e->AddObject(o, party->iMap, party->GetTileX(), party->GetTileY());
+            }
+    }
+}
+}  // namespace
+
 bool VRKPlayer::RemoveCandidates() {
     for (int slot = 0; slot < 8; ++slot) {
         VRKChampion* c = GetChampion(slot);
         if (c == nullptr || !c->bCandidate) continue;
+        LetGoOfItems(this, c);
         delete c;
         axChampions[slot] = nullptr;
     }

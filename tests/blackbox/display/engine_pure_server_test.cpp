@@ -124,21 +124,4 @@ TEST(EnginePureServer, RunsTheWorldFromTheRunModeTheConsoleAndTheIni) {
     EXPECT_TRUE(RanTheWorld(r[3], demo, "1/0/0"));
 }
 
-TEST(EnginePureServer, TheWindowedEngineIsNotAvailable) {
-    TempDir dir;
-    dir.CopyRuntime();
-    const RunResult mode = RunQuandrel({"-m", "vrkg", "-noaudio"}, "", dir.Path(), true, 30);
-    EXPECT_EQ(mode.exitCode, 1) << mode.out << mode.err;
-    EXPECT_NE(mode.out.find("The run mode vrkg is not available in this build."), std::string::npos) << mode.out;
-    EXPECT_EQ(mode.out.find("Game Engine Service starting"), std::string::npos);
-
-    // "start vrk" alone asks for the window too.
-    dir.Write("s.script", "start vrk\n");
-    const RunResult line = RunQuandrel({"-sin", "s.script", "-soff"}, "", dir.Path(), true, 30);
-    EXPECT_EQ(line.exitCode, 1) << line.out << line.err;
-    EXPECT_NE((line.out + line.err).find("start vrk: not available in this build."), std::string::npos)
-        << line.out << line.err;
-    EXPECT_EQ(line.out.find("Game Engine Service starting"), std::string::npos);
-}
-
 }  // namespace

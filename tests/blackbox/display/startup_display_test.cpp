@@ -38,13 +38,4 @@ TEST(StartupDisplay, OpenGLRowShowsTheContextVersion) {
     EXPECT_EQ(r.out.find("\x1b["), std::string::npos);
 }
 
-TEST(StartupDisplay, EngineModeIsNotRefusedWithOpenGL) {
-    TempDir dir;
-    auto r = RunQuandrel({"-m", "vrkg"}, "", dir.Path(), true);
-    // Not refused, but the engine is not part of this build: the run fails.
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out.find("Quandrel is unable to start Vekran."), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Goodbye!\n"), std::string::npos);
-}
-
 }  // namespace

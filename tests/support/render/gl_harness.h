@@ -93,6 +93,16 @@ private:
     int height_ = 0;
 };
 
+// The benchmarks' windows: the harness window at 256x192 for width 256, a
+// 1024x768 window otherwise, made current; null without a display.
+inline Window* BenchWindow(int width) {
+    static Window* small = Window::Get(256, 192);
+    static Window* large = small != nullptr ? Window::Create(1024, 768) : nullptr;
+    Window* w = width == 256 ? small : large;
+    if (w != nullptr) w->MakeCurrent();
+    return w;
+}
+
 // A textured quad at window pixels (x, y from the bottom), w x h, the
 // picture upright (its first row at the top), modulated by the colour.
 inline void DrawTexturedQuad(GLuint id, float x, float y, float w, float h, float r = 1, float g = 1, float b = 1) {
