@@ -12,6 +12,7 @@
 #include "core/sys_services.h"
 #include "core/zmem.h"
 #include "editor/editor_view.h"
+#include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "formats/dungeon_readers.h"
@@ -143,6 +144,8 @@ bool RunApplicationCore(AppArgs* args) {
     // The engine launch opens its window through the renderer (unless a
     // caller has given it other window hooks already).
     if (VRK_WindowHooks().openWindow == nullptr) VRKRender_InstallWindowHooks();
+    // Its first game idle loads the graphics set.
+    VRKRender_InstallGraphicsSet();
     // The editor names creatures from the importer's table.
     EditorView_SetImportedCreatureNames(&EobImportedCreatureName);
 

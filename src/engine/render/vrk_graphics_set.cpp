@@ -11,6 +11,7 @@
 #include "engine/render/graphics_queue.h"
 #include "engine/render/textures.h"
 #include "engine/render/vrk_graphics_set_parts.h"
+#include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_launch.h"
 #include "engine/world/definition_files.h"
@@ -270,6 +271,8 @@ void LoadGraphicsSet() {
     LoadPitTestTextures();
     LoadAllGraphics();
 }
+
+void VRKRender_InstallGraphicsSet() { VRKWindow_SetGraphicsSetHook(&LoadGraphicsSet); }
 
 void SetTilesetBaseName(const char* name) {
     std::snprintf(g_tilesetBaseName, sizeof g_tilesetBaseName, "%s", vrkgfx::Str(name));

@@ -61,6 +61,9 @@ VRKGraphicsSink* VRK_SetGraphicsSink(VRKGraphicsSink* sink);
 // The first game idle's work: LoadParticleTextures, LoadPitTestTextures,
 // then LoadAllGraphics.
 void LoadGraphicsSet();
+// Makes LoadGraphicsSet the first game idle's graphics-set hook (the
+// application calls it once at start).
+void VRKRender_InstallGraphicsSet();
 
 // The orb pictures of the particles and halos, queued into 50-60, 64-66
 // and 70 (the red orb's mask).
