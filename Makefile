@@ -43,13 +43,14 @@ test-asan: deps
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE display
 
 # The map editor's redraw and input on two threads, and the graphics queue
-# fed by four threads while one loads, and the engine's pure server with its
-# run loops and the engine in its window, under ThreadSanitizer.
+# fed by four threads while one loads, the 3D view drawn while the tick
+# deletes what it draws, and the engine's pure server with its run loops
+# and the engine in its window, under ThreadSanitizer.
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DQDL_TSAN=ON -DQDL_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render test_runtime quandrel runtime_folder
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 SDL_AUDIODRIVER=dummy ./tests/test_editor --gtest_filter='EditorThreads.*'
-	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_render --gtest_filter='GraphicsQueueThreads.*'
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_render --gtest_filter='GraphicsQueueThreads.*:ViewThreads.*'
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_runtime --gtest_filter='NetworkLoopback.*:InputThreads.*'
 	# The engine as a pure server for a few seconds on the demo dungeon: it
 	# must still be running when timeout stops it (124), with no report (66).

@@ -225,6 +225,22 @@ TEST(ViewTile, SideFacePassesByKind) {
     EXPECT_EQ(q[3].blendSource, GLenum(GL_ONE));
 }
 
+// On its own tile the viewer still sees the thin walls round it, but not
+// the one behind (between the camera and the eye); an open trick wall
+// shows no faces at all.
+TEST(ViewTile, OwnTileSideFacesAndOpenTrickWall) {
+    ViewWorld w;
+    w.Open(10, 10, {{3, 3, 6, 4}});
+    VRKMap* m = w.Level();
+    for (int side = 0; side < 4; ++side) m->SetWallSide(5, 5, side, 1), m->SetWallSide(3, 3, side, 1);
+    bRenderFloors = bRenderCeilings = 0;
+    DrawTile(m, w.Viewer(5.0f, 5.0f, 0.0f), 5, 5, 0, 0, 1, 0, false);
+    EXPECT_EQ(viewfix::Sides(w.gl.Quads(), 40, -40), "NEW");
+    w.gl.Clear();
+    DrawTile(m, w.viewer, 3, 3, 0, 0, 6, 0, false);
+    EXPECT_TRUE(w.gl.Quads().empty());
+}
+
 TEST(ViewTile, ObjectTableDispatchesByKind) {
     struct Seen {
         std::vector<std::string> calls;
@@ -405,6 +421,27 @@ TEST(ViewFrame, NothingWithoutAViewerOrLevel) {
     w.gl.Clear();
     EXPECT_EQ(DrawView(v, -1), 0);
     EXPECT_TRUE(w.gl.Primitives().empty());
+}
+
+// Map mode: an overhead map over the whole window, a 16-pixel cell per
+// square from (50, 100) below the top left, in place of the 3D view.
+TEST(ViewFrame, MapModeDrawsTheLevelFromAbove) {
+    ViewWorld w;
+    w.Build(6, 5);
+    VRK_SetViewWindowSize(1024, 768);
+    VRKPlayer* v = w.Viewer(3.0f, 3.0f, 0.0f);
+    bMapMode = 1;
+    DrawView(v, -1);
+    bMapMode = 0;
+    const auto q = w.gl.Quads();
+    ASSERT_EQ(q.size(), 8u * 7u);
+    for (const auto& quad : q) EXPECT_FALSE(quad.depthTest);
+    // Cell (2, 3): x from 50 + 32, y from 100 + 48 below the top.
+    const GLRecordedPrimitive& cell = q[2 * 7 + 3];
+    double x0 = 1e9, top = -1e9;
+    for (const auto& vert : cell.vertices) x0 = std::min(x0, vert.window[0]), top = std::max(top, vert.window[1]);
+    EXPECT_NEAR(x0, 82, 1e-3);
+    EXPECT_NEAR(768 - top, 148, 1e-3);
 }
 
 TEST(ViewFrame, TilesetIsRowZeroOfSetZero) {

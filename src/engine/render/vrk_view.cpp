@@ -8,6 +8,7 @@
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/vrk_cell_faces.h"
+#include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_door_render.h"
 #include "engine/render/vrk_floors.h"
 #include "engine/render/vrk_visibility.h"
@@ -262,7 +263,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
         gl.Viewport(0, 0, w, hgt);
         gl.MatrixMode(GL_PROJECTION);
         gl.LoadIdentity();
-        gl.Ortho(0, w, hgt, 0, -1, 1);
+        gl.Ortho(0, w, 0, hgt, -1, 1);  // window pixels, as the 2D interface draws
         gl.MatrixMode(GL_MODELVIEW);
         gl.LoadIdentity();
         DrawOverheadMap(level);
@@ -347,11 +348,13 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     if (bRenderFaces != 0) {
         const int byte = level->GetTileByte(c, r);
         const bool openTrickWall = ((byte >> 5) & 7) == kVRKSquareTrickWall && (byte & 0x04) != 0;
-        const bool excluded = VRK_ViewerOnTile(viewer, c, r) || openTrickWall;
         static const int kBlock[4] = {1, 1, 1, 1};
-        if ((t == kVRKSquareWall || t == kVRKSquareTrickWall || t == kVRKSquareBlock) && !excluded)
+        if ((t == kVRKSquareWall || t == kVRKSquareTrickWall || t == kVRKSquareBlock) && !openTrickWall &&
+            !VRK_ViewerOnTile(viewer, c, r))
             DrawWallBlock(viewer, c, r, kBlock, 1, 1, 1, false, false);
-        if (t != kVRKSquareWall && t != kVRKSquareBlock && !excluded) DrawSideFaces(level, viewer, c, r);
+        // The side faces of the viewer's own tile are drawn (the face
+        // behind the viewer left out); an open trick wall has none.
+        if (t != kVRKSquareWall && t != kVRKSquareBlock && !openTrickWall) DrawSideFaces(level, viewer, c, r);
     }
     if (drawObjects && bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
     gl.Translatef(-tx, -ty, 0);
@@ -359,23 +362,10 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
 }
 
 void DrawMapQuad(int texture, float x, float y, float width, float height, float red, float green, float blue) {
-    const VRKGLApi& gl = VRKGL();
     const float ox = g_drawnMap != nullptr ? float(g_drawnMap->iXOffset) : 0.0f;
     const float oy = g_drawnMap != nullptr ? float(g_drawnMap->iYOffset) : 0.0f;
-    const float left = 50.0f + (ox + x) * kMapCellSize, top = 100.0f + (oy + y) * kMapCellSize;
-    const float right = left + width * kMapCellSize, bottom = top + height * kMapCellSize;
-    gl.BindTexture(GL_TEXTURE_2D, GLuint(texture < 0 ? 0 : texture));
-    gl.Begin(GL_QUADS);
-    gl.Color3f(red, green, blue);
-    gl.TexCoord2f(0, 0);
-    gl.Vertex2f(left, top);
-    gl.TexCoord2f(1, 0);
-    gl.Vertex2f(right, top);
-    gl.TexCoord2f(1, 1);
-    gl.Vertex2f(right, bottom);
-    gl.TexCoord2f(0, 1);
-    gl.Vertex2f(left, bottom);
-    gl.End();
+    DrawQuad2D(texture, 50.0f + (ox + x) * kMapCellSize, 100.0f + (oy + y) * kMapCellSize, width * kMapCellSize,
+               height * kMapCellSize, red, green, blue, false);
 }
 
 void SetInterfaceTint(float red, float green, float blue) { g_tint[0] = red, g_tint[1] = green, g_tint[2] = blue; }

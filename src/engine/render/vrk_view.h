@@ -78,7 +78,9 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int column, int row, float offse
 // (the slots stay), else 1.
 int SelectTileset(VRKMap* level);
 
-// One window-space quad of the overhead map (map mode).
+// One quad of the overhead map (map mode) at tile position (x, y) and
+// size in tiles: window pixels (50, 100) from the top left plus the
+// level's offset, 16 pixels a tile, through DrawQuad2D.
 void DrawMapQuad(int texture, float x, float y, float width, float height, float red, float green, float blue);
 
 // The tint the 2D panels multiply into their pictures; starts (0, 1, 1).
