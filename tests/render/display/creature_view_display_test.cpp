@@ -29,15 +29,15 @@ protected:
         ASSERT_NE(window_, nullptr);
         window_->MakeCurrent();
         ResetAllResourceDefs();
-        // Creature row 6: front, side and back stand-ins 256 x 768 (1.3 x 6
-        // units: from the floor past the eye's height).
+        // Creature row 6: front, side and back stand-ins 256 x 384 (1.3 x 3
+        // units, as the data set's); the party looks 10 degrees down.
         RegisterCreatureDef(6, "master", "Stand-in", "StandIn", "creatures", 0);
         int* ids = GetCreatureDef(6, 0)->iTextureIds;
         const Rgb colours[3] = {kFront, kSide, kBack};
         for (int view = 0; view < 3; ++view) {
             ids[2 * view] = 900 + 2 * view;
             ids[2 * view + 1] = 901 + 2 * view;
-            viewworld::UploadSolid(900 + 2 * view, 256, 768, uint8_t(colours[view].r), uint8_t(colours[view].g),
+            viewworld::UploadSolid(900 + 2 * view, 256, 384, uint8_t(colours[view].r), uint8_t(colours[view].g),
                                    uint8_t(colours[view].b));
         }
         VRK_InstallSpriteHooks();
