@@ -6,7 +6,7 @@
 // "fps" counter is the frames per second. Without a display the cases are
 // skipped. The light is computed once, as the lighting thread would. Run:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24"
-//     build/bench/qdl_bench --benchmark_filter=GameFrame
+//     build/bench/qdl_bench --benchmark_filter=GameFrameDemoDungeon
 // (one command line).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -33,14 +33,6 @@
 
 namespace {
 
-glharness::Window* FrameWindowOfWidth(int width) {
-    static glharness::Window* small = glharness::Window::Get(256, 192);
-    static glharness::Window* large = small != nullptr ? glharness::Window::Create(1024, 768) : nullptr;
-    glharness::Window* w = width == 256 ? small : large;
-    if (w != nullptr) w->MakeCurrent();
-    return w;
-}
-
 // The demo dungeon's engine, started once and kept (its statistics thread
 // never ends); null without the runtime folder.
 VRKEngine* DemoEngine() {
@@ -62,9 +54,9 @@ VRKEngine* DemoEngine() {
     return engine;
 }
 
-void BM_GameFrame(benchmark::State& state) {
+void BM_GameFrameDemoDungeon(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
-    glharness::Window* window = FrameWindowOfWidth(width);
+    glharness::Window* window = glharness::BenchWindow(width);
     VRKEngine* engine = window != nullptr ? DemoEngine() : nullptr;
     if (engine == nullptr) {
         state.SkipWithError("no display or no runtime folder");
@@ -86,6 +78,6 @@ void BM_GameFrame(benchmark::State& state) {
     glFinish();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GameFrame)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameFrameDemoDungeon)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

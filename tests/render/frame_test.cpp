@@ -29,7 +29,10 @@ void Note(const char* what) {
 VRKFrameElements RecordingElements() {
     VRKFrameElements e;
     e.frameLight = [] { Note("light"); };
-    e.drawView = [](VRKPlayer*, int view) { Note(view == -1 ? "view" : "view?"); };
+    e.drawView = [](VRKPlayer*, int view) {
+        Note(view == -1 ? "view" : "view?");
+        return 0;
+    };
     e.drawBumpTestScene = [] { Note("bump"); };
     e.begin2D = [] { Note("begin"); };
     e.drawTopBand = [] { Note("band"); };
