@@ -9,6 +9,8 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/game_ids.h"
 #include "dungeon/open_dungeon.h"
+#include "editor/animator_archive.h"
+#include "editor/creature_anim_viewer.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
@@ -71,6 +73,17 @@ void RetireEarlierEditors(Screen* screen) {
     }
 }
 
+// The editor Screen, made (and made the current Screen) when there is none.
+Screen* EnsureEditorScreen() {
+    Screen* screen = EditorScreen();
+    if (!ZIsValidPointer(screen)) {
+        screen = Screen_Create();
+        SetEditorScreen(screen);
+        SetCurrentScreen(screen);
+    }
+    return screen;
+}
+
 }  // namespace
 
 const QuickLoadTilesets* QuickLoad_TilesetsOf(uint32_t gameId) {
@@ -96,12 +109,7 @@ bool App_QuickLoadDungeon(const char* path, uint32_t gameId) {
     element->SetVariable("CURSORY", 0);
     LoadTilesets(project, gameId);
 
-    Screen* screen = EditorScreen();
-    if (!ZIsValidPointer(screen)) {
-        screen = Screen_Create();
-        SetEditorScreen(screen);
-        SetCurrentScreen(screen);
-    }
+    Screen* screen = EnsureEditorScreen();
     RetireEarlierEditors(screen);
     screen->AddElement(element);
     g_lastElement.store(element);
@@ -116,4 +124,21 @@ bool App_QuickLoadDungeon(const char* path, uint32_t gameId) {
     ServerUI_SetScreen(CurrentScreen());
     ServerGFX_Redraw();
     return true;
+}
+
+bool App_LoadAnimatorProject(const char* path) {
+    TilesetCollection* project = new TilesetCollection();
+    AnimatorArchive* archive = new AnimatorArchive();
+    archive->Load(path);
+
+    Element* element = Element_Create(&DrawCreatureAnimViewer, &CreatureAnimViewerInput);
+    element->Move(kQuickLoadX, kQuickLoadY);
+    element->Resize(kQuickLoadSize, kQuickLoadSize);
+    // The variables are set before the Element joins the Screen, so that
+    // the graphics thread never draws it half made.
+    element->SetVariablePtr("PROJECT", project);
+    element->SetVariablePtr("GDAT2", archive);
+    EnsureEditorScreen()->AddElement(element);
+    ServerGFX_Redraw();
+    return false;
 }

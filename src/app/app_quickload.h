@@ -1,7 +1,6 @@
-// Quick load: opens a dungeon file by game id into a new map editor
-// Element on the editor Screen, with the tileset pictures of the game,
-// and opens the editor window when none is there yet. The script command
-// "quickload dungeon" (and so "open map") comes here.
+// The loaders that put an editor view on the editor Screen. Quick load: opens a dungeon file by game id into a new map
+// editor Element on the editor Screen, with the tileset pictures of the game, and opens the editor window when none is
+// there yet. The script command "quickload dungeon" (and so "open map") comes here.
 #pragma once
 
 #include <cstdint>
@@ -38,3 +37,9 @@ bool App_QuickLoadDungeon(const char* path, uint32_t gameId);
 
 // The Element the last quick load made (null before the first).
 Element* App_LastQuickLoadElement();
+
+// The animator project of "anm2 -fin": the archive and its creature sounds
+// (AnimatorArchive::Load), then the creature animation viewer at (4, 4),
+// 600 x 600, on the editor Screen with the variables PROJECT and GDAT2.
+// False (the caller does not use the result).
+bool App_LoadAnimatorProject(const char* path);

@@ -22,7 +22,6 @@
 namespace {
 
 QDLConsole* g_console = nullptr;
-std::atomic<AnimatorProjectLoader> g_animatorLoader{nullptr};
 
 bool SameMode(const char* mode, const char* tag) { return mode != nullptr && std::strcmp(mode, tag) == 0; }
 
@@ -94,10 +93,6 @@ bool App_StopConsoleService() {
 
 QDLConsole* App_ConsoleService() { return g_console; }
 
-// ---- Animator project -------------------------------------------------------
-
-void App_SetAnimatorProjectLoader(AnimatorProjectLoader loader) { g_animatorLoader.store(loader); }
-
 // ---- Application run ----------------------------------------------------------
 
 bool RunApplication(AppArgs* args) {
@@ -127,10 +122,7 @@ bool RunApplication(AppArgs* args) {
     ServerGFX_Start();
     ServerAudio_Start();
 
-    if (SameMode(mode, "anm2") && ZIsValidPointer(args->inputFile)) {
-        AnimatorProjectLoader loader = g_animatorLoader.load();
-        if (loader != nullptr) loader(args->inputFile);
-    }
+    if (SameMode(mode, "anm2") && ZIsValidPointer(args->inputFile)) App_LoadAnimatorProject(args->inputFile);
 
     if (ZIsValidPointer(args->scriptFile)) RunStartupScript(args->scriptFile, args->skipUiLoop);
 

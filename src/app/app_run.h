@@ -45,10 +45,5 @@ bool App_StartConsoleService();
 bool App_StopConsoleService();
 QDLConsole* App_ConsoleService();
 
-// The loader of an animator project ("anm2" with -fin); the animation
-// viewer installs it. Without one the project is not loaded.
-using AnimatorProjectLoader = bool (*)(const char* path);
-void App_SetAnimatorProjectLoader(AnimatorProjectLoader loader);
-
 // The run sequence of "cnsl", "qdle" and "anm2". True.
 bool RunApplication(AppArgs* args);

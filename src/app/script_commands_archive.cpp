@@ -21,6 +21,7 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "gdat/creature_anim_tables.h"
+#include "gdat/creature_html.h"
 #include "gdat/gdat_builder.h"
 #include "gdat/gdat_item.h"
 #include "gdat/gdat_tools.h"
@@ -64,13 +65,44 @@ bool ScriptRunner::CmdQuickExtract(ScriptCommand*) {
     return ok;
 }
 
-// "export gdat2 FILE FOLDER": the archive extracted into the folder; the
-// run ends here with the result.
+namespace {
+
+// "export gdat2 FILE FOLDER html": the creature pages of the archive.
+bool ExportCreaturePages(const char* fileWord, const char* folderWord) {
+    char file[256], folder[256];
+    std::snprintf(file, sizeof file, "%s", fileWord);
+    std::snprintf(folder, sizeof folder, "%s", folderWord);
+    UnquoteUnescape(file);
+    UnquoteUnescape(folder);
+    if (file[0] == '\0' || folder[0] == '\0') {
+        LogError("export gdat2: an archive file and an output folder are needed.\n");
+        return false;
+    }
+    std::unique_ptr<ZFile> stream(new ZFile());
+    if (!stream->Open(file, true)) return false;
+    std::unique_ptr<GDAT> archive(new GDAT());
+    const bool loaded = archive->Load(stream.get());
+    stream.reset();
+    if (!loaded) {
+        LogError("export gdat2: %s is not a whole archive; no pages written.\n", file);
+        return false;
+    }
+    CreatureHtmlExporter exporter(archive.get());
+    const std::string base = std::string(folder) + "/";
+    return exporter.Generate(base.c_str());
+}
+
+}  // namespace
+
+// "export gdat2 FILE FOLDER": the archive extracted into the folder; with
+// "html" after them, its creature pages. The run ends here with the result.
 bool ScriptRunner::ExportGdat2(ScriptRunState& run) {
     std::string file = run.Word(3), folder = run.Word(4);
     bool ok = false;
     if (std::strcmp(run.Word(5), "html") == 0) {
-        ok = ScriptCommandRegistry::NotBuilt("export gdat2", "html");
+        ZSetMaxAlloc(64000000);
+        ok = ExportCreaturePages(run.Word(3), run.Word(4));
+        ZSetMaxAlloc(-1);
     } else if (file.empty() || folder.empty()) {
         LogError("export gdat2: an archive file and an output folder are needed.\n");
     } else {

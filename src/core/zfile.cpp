@@ -103,20 +103,29 @@ struct TextSink {
     char* end;
     bool crlf;
     bool full = false;
-    void Append(const char* text, size_t n) {
+    // Text without a line end (digits, padding, signs).
+    void AppendRaw(const char* text, size_t n) {
         if (static_cast<size_t>(end - p) < n) {
             full = true;
             return;
         }
-        for (size_t i = 0; i < n; ++i) {
-            if (text[i] == '\n' && crlf) {
-                if (end - p < static_cast<long>(n - i) + 1) {
-                    full = true;
-                    return;
-                }
-                *p++ = '\r';
-            }
-            *p++ = text[i];
+        if (n <= 16) {
+            for (size_t i = 0; i < n; ++i) p[i] = text[i];
+        } else {
+            memcpy(p, text, n);
+        }
+        p += n;
+    }
+    void Append(const char* text, size_t n) {
+        if (!crlf) return AppendRaw(text, n);
+        const char* stop = text + n;
+        while (text < stop) {
+            const char* lf = static_cast<const char*>(memchr(text, '\n', static_cast<size_t>(stop - text)));
+            if (lf == nullptr) return AppendRaw(text, static_cast<size_t>(stop - text));
+            AppendRaw(text, static_cast<size_t>(lf - text));
+            AppendRaw("\r\n", 2);
+            if (full) return;
+            text = lf + 1;
         }
     }
     void Repeat(char c, size_t n) {
@@ -124,94 +133,191 @@ struct TextSink {
             full = true;
             return;
         }
-        memset(p, c, n);
+        if (n <= 8) {
+            for (size_t i = 0; i < n; ++i) p[i] = c;
+        } else {
+            memset(p, c, n);
+        }
+        p += n;
+    }
+    // Text that may be read 16 bytes at a time (at least 15 readable bytes
+    // follow it): copied in whole blocks while the sink has room for them.
+    void AppendPadded(const char* text, size_t n) {
+        if (static_cast<size_t>(end - p) < n + 16) return AppendRaw(text, n);
+        for (size_t i = 0; i < n; i += 16) memcpy(p + i, text + i, 16);
         p += n;
     }
 };
 
-// Returns the length written to out (at most size bytes, no terminator,
-// each LF after a CR when crlf is set), or -1 when the format needs vsnprintf
-// or the text does not fit.
-long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, va_list args) {
-    TextSink sink{outText, outText + outSize, crlf};
-    TextSink* out = &sink;
-    for (const char* f = format; *f != '\0'; ++f) {
+// Writes the decimal digits of u backwards, ending at end; returns the first.
+char* Decimal(char* end, unsigned long long u) {
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* p = end;
+    while (u >= 100) {
+        const unsigned pair = static_cast<unsigned>(u % 100) * 2;
+        u /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    }
+    if (u >= 10) {
+        *--p = kPairs[u * 2 + 1];
+        *--p = kPairs[u * 2];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    return p;
+}
+
+// One conversion of a compiled format, after the literal text before it.
+struct FormatStep {
+    uint32_t literalStart = 0;  // in FormatPlan::literals
+    uint32_t literalLength = 0;
+    char conversion = '\0';  // '\0': the literal only (the format's end)
+    bool left = false, zero = false;
+    int size = 0;  // 0 int, 1 long, 2 long long, 3 size_t
+    int width = 0;
+    int precision = -1;
+};
+
+// A format taken apart once: its literal runs, already in the output's
+// line-end form, and its conversions. usable is false when it holds a
+// conversion that only vsnprintf writes.
+struct FormatPlan {
+    std::string source;
+    bool crlf = false;
+    bool usable = false;
+    std::string literals;
+    std::vector<FormatStep> steps;
+};
+
+void CompileFormat(const char* format, bool crlf, FormatPlan* plan) {
+    plan->source = format;
+    plan->crlf = crlf;
+    plan->usable = false;
+    plan->literals.clear();
+    plan->steps.clear();
+    FormatStep step;
+    for (const char* f = format;; ++f) {
+        if (*f == '\0') {
+            step.literalLength = static_cast<uint32_t>(plan->literals.size()) - step.literalStart;
+            plan->steps.push_back(step);
+            // Room for the block copies of the last run.
+            plan->literals.append(16, '\0');
+            break;
+        }
         if (*f != '%') {
-            const char* run = f;
-            while (f[1] != '\0' && f[1] != '%') ++f;
-            out->Append(run, static_cast<size_t>(f - run + 1));
+            if (*f == '\n' && crlf) plan->literals.push_back('\r');
+            plan->literals.push_back(*f);
             continue;
         }
         ++f;
         if (*f == '%') {
-            out->Append("%", 1);
+            plan->literals.push_back('%');
             continue;
         }
-        bool left = false, zero = false;
         for (;; ++f) {
             if (*f == '-')
-                left = true;
+                step.left = true;
             else if (*f == '0')
-                zero = true;
+                step.zero = true;
             else
                 break;
         }
-        int width = 0;
-        while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
-        int precision = -1;
+        while (*f >= '0' && *f <= '9' && step.width <= 4096) step.width = step.width * 10 + (*f++ - '0');
         if (*f == '.') {
             ++f;
-            precision = 0;
-            while (*f >= '0' && *f <= '9') precision = precision * 10 + (*f++ - '0');
+            step.precision = 0;
+            while (*f >= '0' && *f <= '9' && step.precision <= 4096) step.precision = step.precision * 10 + (*f++ - '0');
         }
-        if (width > 4096 || precision > 4096) return -1;
-        int size = 0;  // 0 int, 1 long, 2 long long, 3 size_t
+        if (step.width > 4096 || step.precision > 4096) return;
         if (*f == 'h') {
             ++f;
             if (*f == 'h') ++f;
         } else if (*f == 'l') {
             ++f;
-            size = 1;
+            step.size = 1;
             if (*f == 'l') {
                 ++f;
-                size = 2;
+                step.size = 2;
             }
         } else if (*f == 'z') {
             ++f;
-            size = 3;
+            step.size = 3;
         }
+        const char c = *f;
+        const bool known = c == 'd' || c == 'i' || c == 'u' || c == 'x' || c == 'X' || c == 'o' ||
+                           ((c == 'c' || c == 's') && step.size == 0);
+        if (!known) return;
+        step.conversion = c;
+        step.literalLength = static_cast<uint32_t>(plan->literals.size()) - step.literalStart;
+        plan->steps.push_back(step);
+        step = FormatStep{};
+        step.literalStart = static_cast<uint32_t>(plan->literals.size());
+    }
+    plan->usable = true;
+}
+
+// The plans of the formats a thread used last, found by their text.
+const FormatPlan& PlanFor(const char* format, bool crlf) {
+    constexpr int kPlans = 16;
+    thread_local FormatPlan plans[kPlans];
+    thread_local const char* keys[kPlans] = {};
+    thread_local int next = 0;
+    const size_t length = strlen(format);
+    for (int i = 0; i < kPlans; ++i) {
+        const FormatPlan& plan = plans[i];
+        if (keys[i] == format && plan.crlf == crlf && plan.source.size() == length &&
+            memcmp(plan.source.data(), format, length) == 0)
+            return plan;
+    }
+    const int slot = next;
+    next = (next + 1) % kPlans;
+    keys[slot] = format;
+    CompileFormat(format, crlf, &plans[slot]);
+    return plans[slot];
+}
+
+// Returns the length written to out (at most size bytes, no terminator,
+// each LF after a CR when crlf is set), or -1 when the format needs vsnprintf
+// or the text does not fit.
+long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, va_list* ap) {
+    const FormatPlan& plan = PlanFor(format, crlf);
+    if (!plan.usable) return -1;
+    TextSink sink{outText, outText + outSize, crlf};
+    TextSink* out = &sink;
+    for (const FormatStep& step : plan.steps) {
+        out->AppendPadded(plan.literals.data() + step.literalStart, step.literalLength);
+        const char c = step.conversion;
+        if (c == '\0') break;
+        const int size = step.size;
+        int precision = step.precision;
         char digits[32];
         const char* body = digits;
         size_t length = 0;
         char sign = '\0';
-        const char c = *f;
         if (c == 'd' || c == 'i') {
-            long long v = size == 0   ? va_arg(args, int)
-                          : size == 1 ? va_arg(args, long)
-                          : size == 2 ? va_arg(args, long long)
-                                      : static_cast<long long>(va_arg(args, size_t));
+            long long v = size == 0   ? va_arg(*ap, int)
+                          : size == 1 ? va_arg(*ap, long)
+                          : size == 2 ? va_arg(*ap, long long)
+                                      : static_cast<long long>(va_arg(*ap, size_t));
             unsigned long long u =
                 v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
             if (v < 0) sign = '-';
-            char* p = digits + sizeof digits;
-            do {
-                *--p = static_cast<char>('0' + u % 10);
-                u /= 10;
-            } while (u != 0);
+            char* p = Decimal(digits + sizeof digits, u);
             body = p;
             length = static_cast<size_t>(digits + sizeof digits - p);
         } else if (c == 'u' || c == 'x' || c == 'X' || c == 'o') {
-            unsigned long long u = size == 0   ? va_arg(args, unsigned)
-                                   : size == 1 ? va_arg(args, unsigned long)
-                                   : size == 2 ? va_arg(args, unsigned long long)
-                                               : va_arg(args, size_t);
+            unsigned long long u = size == 0   ? va_arg(*ap, unsigned)
+                                   : size == 1 ? va_arg(*ap, unsigned long)
+                                   : size == 2 ? va_arg(*ap, unsigned long long)
+                                               : va_arg(*ap, size_t);
             const char* set = c == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
             char* p = digits + sizeof digits;
             if (c == 'u') {
-                do {
-                    *--p = static_cast<char>('0' + u % 10);
-                    u /= 10;
-                } while (u != 0);
+                p = Decimal(p, u);
             } else {
                 const unsigned shift = c == 'o' ? 3 : 4;
                 const unsigned mask = c == 'o' ? 7 : 15;
@@ -223,18 +329,14 @@ long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, 
             body = p;
             length = static_cast<size_t>(digits + sizeof digits - p);
         } else if (c == 'c') {
-            if (size != 0) return -1;
-            digits[0] = static_cast<char>(va_arg(args, int));
+            digits[0] = static_cast<char>(va_arg(*ap, int));
             length = 1;
-        } else if (c == 's') {
-            if (size != 0) return -1;
-            const char* text = va_arg(args, const char*);
+        } else {  // 's'
+            const char* text = va_arg(*ap, const char*);
             if (!text) text = "(null)";
             body = text;
             length = precision >= 0 ? strnlen(text, static_cast<size_t>(precision)) : strlen(text);
             precision = -1;
-        } else {
-            return -1;
         }
         const bool number = c != 'c' && c != 's';
         // A precision gives the least number of digits; "%.0d" of 0 is empty.
@@ -244,16 +346,19 @@ long FormatCommon(char* outText, size_t outSize, bool crlf, const char* format, 
             if (static_cast<size_t>(precision) > length) zeros = static_cast<size_t>(precision) - length;
         }
         size_t total = length + zeros + (sign ? 1 : 0);
-        size_t pad = static_cast<size_t>(width) > total ? static_cast<size_t>(width) - total : 0;
-        if (number && zero && !left && precision < 0) {
+        size_t pad = static_cast<size_t>(step.width) > total ? static_cast<size_t>(step.width) - total : 0;
+        if (number && step.zero && !step.left && precision < 0) {
             zeros += pad;
             pad = 0;
         }
-        if (!left) out->Repeat(' ', pad);
-        if (sign) out->Append(&sign, 1);
+        if (!step.left) out->Repeat(' ', pad);
+        if (sign) out->AppendRaw(&sign, 1);
         out->Repeat('0', zeros);
-        out->Append(body, length);
-        if (left) out->Repeat(' ', pad);
+        if (number)
+            out->AppendRaw(body, length);
+        else
+            out->Append(body, length);
+        if (step.left) out->Repeat(' ', pad);
         if (out->full) return -1;
     }
     if (out->full) return -1;
@@ -535,14 +640,12 @@ bool ZFile::Grow(uint32_t n) {
         capacity = (want + kStep - 1) / kStep * kStep;
     }
     uint8_t* block = nullptr;
-    if (capacity <= 0x7FFFFFFFu) block = static_cast<uint8_t*>(ZRequestMem(static_cast<int>(capacity), 1));
+    if (capacity <= 0x7FFFFFFFu)
+        block = static_cast<uint8_t*>(buffer_ ? ZResizeMem(buffer_, static_cast<unsigned int>(capacity))
+                                              : ZRequestMem(static_cast<int>(capacity), 1));
     if (!block) {
         LogPrint("ZFILE: Can't allocate %d bytes more (ZRequestMem).\n", static_cast<int>(size_));
         return false;
-    }
-    if (buffer_) {
-        memcpy(block, buffer_, size_);
-        ZReleaseMem(buffer_);
     }
     buffer_ = block;
     size_ = static_cast<uint32_t>(capacity);
@@ -673,7 +776,7 @@ bool PrintTo(ZFile* stream, bool crlf, const char* format, va_list args) {
     char small[1024];
     va_list fast;
     va_copy(fast, args);
-    long length = FormatCommon(small, sizeof small, crlf, format, fast);
+    long length = FormatCommon(small, sizeof small, crlf, format, &fast);
     va_end(fast);
     if (length >= 0) return AppendText(stream, small, static_cast<size_t>(length));
     std::string text;

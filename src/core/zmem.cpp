@@ -188,16 +188,45 @@ int ZBlockSize(const void* p) {
 
 void* ZResizeMem(void* p, unsigned int n) {
     if (!ZIsValidPointer(p) || n == 0) return nullptr;
-    int old = ZBlockSize(p);
-    if (old < 0) {
-        LogPrint("ZMEM: Failed to free %p (size = %d ?)\n", p, old);
+    State& st = S();
+    std::lock_guard<std::mutex> lock(st.busy);
+    if (st.live.find(p) == st.live.end() || ReadMagic(p) != kMagic || ReadSize(p) < 0) {
+        LogPrint("ZMEM: Failed to free %p (size = %d ?)\n", p, -1);
         return nullptr;
     }
-    void* q = RequestBytes(static_cast<int64_t>(n));
-    if (!q) return nullptr;
-    unsigned int keep = static_cast<unsigned int>(old) < n ? static_cast<unsigned int>(old) : n;
-    memcpy(q, p, keep);
-    ZReleaseMem(p);
+    const int32_t old = ReadSize(p);
+    if (static_cast<int64_t>(n) >= st.ceiling) {
+        LogError("Refuse to allocate %lld bytes (max = %d)\n", static_cast<long long>(n), st.ceiling);
+        return nullptr;
+    }
+    // The heap moves or extends the block in place where it can (large
+    // blocks are remapped, not copied); the old block stays on failure.
+    void* raw = realloc(Base(p), kHeader + static_cast<size_t>(n));
+    if (!raw) {
+        LogError("Bad allocation on %p (requering %d bytes)\n", raw, static_cast<int>(n));
+        return nullptr;
+    }
+    unsigned char* base = static_cast<unsigned char*>(raw);
+    void* q = base + kHeader;
+    // New bytes read as zero, as a fresh block's do.
+    if (n > static_cast<unsigned int>(old)) memset(base + kHeader + old, 0, n - static_cast<unsigned int>(old));
+    const int32_t size = static_cast<int32_t>(n);
+    memcpy(base + kHeader - 4, &size, sizeof size);
+    st.live.erase(p);
+    st.live.insert(q);
+    if (st.tracking && st.ring)
+        for (int k = 0; k < kRingSlots; ++k)
+            if (st.ring[k] == p) {
+                st.ring[k] = q;
+                break;
+            }
+    // Counted as the new block's request and the old block's release.
+    st.TA += n;
+    st.CA += static_cast<int64_t>(n) - old;
+    if (st.CA > st.MAX) st.MAX = st.CA;
+    st.TF += old;
+    st.A += 1;
+    st.F += 1;
     return q;
 }
 

@@ -15,9 +15,10 @@ void* ZRequestMem(int count, int size);
 // Gives a block back; null and rejected pointers count as a free of 0 bytes;
 // a block that is not live (released twice, damaged) is refused and left alone.
 void ZReleaseMem(void* p);
-// A new block holding the first min(old, n) bytes; the old block is released.
-// Null when p fails the pointer test, n is 0 or the request fails (the old
-// block then stays).
+// The block resized to n bytes (moved when the heap must), holding the first
+// min(old, n) bytes, the rest zero; p is no longer valid. Null when p fails
+// the pointer test or is not a live block, n is 0 or at the ceiling, or the
+// heap has nothing (the old block then stays as it was).
 void* ZResizeMem(void* p, unsigned int n);
 // ZMEM copy of a NUL-terminated text.
 char* ZStrDup(const char* text);

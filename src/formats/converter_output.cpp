@@ -1,17 +1,16 @@
-// Saving the converters' files through a temporary file (see converter_output.h).
+// Saving the converters' files whole or not at all (see converter_output.h).
 #include "formats/converter_output.h"
 
 #include "core/gimage.h"
 #include "core/log.h"
-#include "core/sys_services.h"
 #include "core/wave_sound.h"
 #include "core/zfile.h"
 
 bool SaveStreamReplacing(ZFile& stream, const char* path) {
     if (!path || !*path) return false;
-    const std::string temporary = std::string(path) + ".tmp";
-    if (stream.Save(temporary.c_str()) && SysMoveFile(temporary.c_str(), path)) return true;
-    SysEraseFile(temporary.c_str());
+    // The stream's save writes beside the target and replaces it only
+    // once the whole file is written.
+    if (stream.Save(path)) return true;
     LogWarning("Can't save %s", path);
     return false;
 }

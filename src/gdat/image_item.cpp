@@ -2,6 +2,7 @@
 // BMP saving of pictures (see image_item.h).
 #include "gdat/image_item.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/gimage.h"
@@ -27,6 +28,24 @@ GDATImage::GDATImage(const GDATItem& raw) : GDATItem(raw) {}
 GDATImage::~GDATImage() { FreePixels(); }
 
 bool GDATImage::FromImage(GImage*) { return false; }
+
+bool GDATImage::StoreEncoded(const std::vector<uint8_t>& bytes, const char* tag, int encodedKind) {
+    if (!SetBuffer(static_cast<uint32_t>(bytes.size()))) {
+        LogError("%s: can't hold the %u encoded bytes\n", tag, static_cast<unsigned>(bytes.size()));
+        return false;
+    }
+    std::copy(bytes.begin(), bytes.end(), data);
+    size = capacity;
+    fullSize = width * height;
+    kind = encodedKind;
+    return true;
+}
+
+bool GDATImage::FitsEncoder(uint32_t w, uint32_t h, uint32_t maxW, uint32_t maxH, const char* tag) {
+    if (w <= maxW && h <= maxH) return true;
+    LogError("%s: a picture of %u * %u is larger than %u * %u and cannot be written\n", tag, w, h, maxW, maxH);
+    return false;
+}
 
 bool GDATImage::IsValid() const { return width <= 639 && height <= 639 && ZIsValidPointer(pixels); }
 

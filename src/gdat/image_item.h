@@ -9,6 +9,8 @@
 // nibble source of the command streams - and saving a GImage as a BMP file.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include "gdat/gdat_item.h"
@@ -59,6 +61,13 @@ public:
     // size 0) when it cannot be had.
     bool AllocatePixels(uint32_t w, uint32_t h);
     void FreePixels();
+    // The end of an encoder: the encoded bytes become the item's data (full
+    // size width x height, the given kind); false, logging "<tag>: can't
+    // hold the N encoded bytes", when the buffer cannot be had.
+    bool StoreEncoded(const std::vector<uint8_t>& bytes, const char* tag, int encodedKind);
+    // The encoders' size refusal: false, logging "<tag>: a picture of W * H
+    // is larger than MW * MH and cannot be written", when w or h is too big.
+    static bool FitsEncoder(uint32_t w, uint32_t h, uint32_t maxW, uint32_t maxH, const char* tag);
 
     uint32_t width = 0;
     uint32_t height = 0;

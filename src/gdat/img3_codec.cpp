@@ -221,10 +221,7 @@ bool IMG3::Decode() {
 }
 
 bool IMG3::Encode() {
-    if (width > kMaxWidth || height > kMaxHeight) {
-        LogError("IMG3: a picture of %u * %u is larger than 320 * 240 and cannot be written\n", width, height);
-        return false;
-    }
+    if (!FitsEncoder(width, height, kMaxWidth, kMaxHeight, "IMG3")) return false;
     if (pixelForm == PixelsEightBit || overUnderlay) {
         LogError("IMG3: this picture has no 16-colour form to write\n");
         return false;
@@ -259,15 +256,7 @@ bool IMG3::Encode() {
         out.push_back(static_cast<uint8_t>(0x70 + (p & 15)));
     }
     if (hasColorMap) out.insert(out.end(), colorMap, colorMap + 16);
-    if (!SetBuffer(static_cast<uint32_t>(out.size()))) {
-        LogError("IMG3: can't hold the %u encoded bytes\n", static_cast<unsigned>(out.size()));
-        return false;
-    }
-    std::copy(out.begin(), out.end(), data);
-    size = capacity;
-    fullSize = total;
-    kind = GDAT_KIND_IMG3;
-    return true;
+    return StoreEncoded(out, "IMG3", GDAT_KIND_IMG3);
 }
 
 int CompareColorCounts(const ColorCount& a, const ColorCount& b) {

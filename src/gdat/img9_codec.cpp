@@ -131,10 +131,7 @@ bool IMG9::Decode() {
 }
 
 bool IMG9::Encode() {
-    if (width > kMaxEncodeSide || height > kMaxEncodeSide) {
-        LogError("IMG9: a picture of %u * %u is larger than 511 * 511 and cannot be written\n", width, height);
-        return false;
-    }
+    if (!FitsEncoder(width, height, kMaxEncodeSide, kMaxEncodeSide, "IMG9")) return false;
     const uint32_t total = width * height;
     if (total > 0 && !pixels) {
         LogError("IMG9: no picture to encode\n");
@@ -154,15 +151,7 @@ bool IMG9::Encode() {
         out.push_back(0xFF);
         for (uint32_t k = i; k < i + 8 && k < total; ++k) out.push_back(pixels[k]);
     }
-    if (!SetBuffer(static_cast<uint32_t>(out.size()))) {
-        LogError("IMG9: can't hold the %u encoded bytes\n", static_cast<unsigned>(out.size()));
-        return false;
-    }
-    std::copy(out.begin(), out.end(), data);
-    size = capacity;
-    fullSize = total;
-    kind = GDAT_KIND_IMG9;
-    return true;
+    return StoreEncoded(out, "IMG9", GDAT_KIND_IMG9);
 }
 
 GImage* IMG9::ToImage() const {
@@ -194,11 +183,7 @@ bool IMG9::Export(const char* baseName) {
 
 bool IMG9::FromImage(GImage* source) {
     if (!ZIsValidPointer(source) || !source->IsValid() || !source->pixels) return false;
-    if (source->width > kMaxEncodeSide || source->height > kMaxEncodeSide) {
-        LogError("IMG9: a picture of %u * %u is larger than 511 * 511 and cannot be written\n", source->width,
-                 source->height);
-        return false;
-    }
+    if (!FitsEncoder(source->width, source->height, kMaxEncodeSide, kMaxEncodeSide, "IMG9")) return false;
     if (!AllocatePixels(source->width, source->height)) return false;
     xOffset = yOffset = 0;
     const uint8_t* in = source->pixels;

@@ -5,12 +5,16 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app_quickload.h"
 #include "dungeon/dungeon.h"
+#include "editor/animator_archive.h"
+#include "editor/creature_anim_viewer.h"
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
+#include "gdat/gdat_builder.h"
 #include "host/gui.h"
 #include "mapview/tileset_collection.h"
 #include "support/test_support.h"
@@ -107,6 +111,26 @@ TEST_F(QuickLoad, WithoutAnEditorScreenOneIsMadeCurrent) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(CurrentScreen(), made);
     EXPECT_EQ(made->GetSlot(0), e);
+}
+
+// "anm2 -fin": the animator project puts the animation viewer on the
+// editor Screen with the archive of the demo runtime folder.
+TEST_F(QuickLoad, AnimatorProjectAddsTheViewer) {
+    qdltest::Captured out =
+        qdltest::Capture([] { EXPECT_FALSE(App_LoadAnimatorProject("gamedata/dm2sk/pc/graphics.dat")); });
+    Element* e = screen_->GetSlot(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::vector<int>({e->x.load(), e->y.load(), e->w.load(), e->h.load()}),
+              std::vector<int>({4, 4, 600, 600}));
+    EXPECT_EQ(e->renderer->drawCallback, &DrawCreatureAnimViewer);
+    EXPECT_EQ(e->inputCallback.load(), &CreatureAnimViewerInput);
+    EXPECT_NE(e->GetVariable("PROJECT"), 0);
+    auto* archive = reinterpret_cast<AnimatorArchive*>(e->GetVariable("GDAT2"));
+    ASSERT_NE(archive, nullptr);
+    ASSERT_NE(archive->archive, nullptr);
+    GDATEntryInfo info;
+    EXPECT_NE(archive->archive->GetEntry(&info, 15, 0, 7, 253, 0, 0)->size, 0u);  // the rat's frames
+    EXPECT_NE(out.out.find("Acquiring sound 0 (v "), std::string::npos) << out.out;
 }
 
 }  // namespace

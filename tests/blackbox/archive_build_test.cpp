@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gdat/creature_archive_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -16,58 +17,19 @@ using qdltest::RunQuandrel;
 using qdltest::TempDir;
 using Bytes = std::vector<unsigned char>;
 
-void Put16(Bytes* b, unsigned v) {
-    b->push_back(static_cast<unsigned char>(v));
-    b->push_back(static_cast<unsigned char>(v >> 8));
-}
-void Put32(Bytes* b, unsigned v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+using creaturefixture::Put16;
+using creaturefixture::Put32;
 
 // A 24-bit BMP of w x h drawn in colours of the 256-colour archive
 // palette, so that the picture comes back exactly after an IMG9 trip.
 Bytes PaletteBmp(unsigned w, unsigned h) {
     static const unsigned kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFFFF00, 0x000000, 0x606060};
-    const unsigned row = (w * 3 + 3) / 4 * 4;
-    Bytes b{'B', 'M'};
-    Put32(&b, 54 + row * h);
-    Put32(&b, 0);
-    Put32(&b, 54);
-    Put32(&b, 40);
-    Put32(&b, w);
-    Put32(&b, h);
-    Put16(&b, 1);
-    Put16(&b, 24);
-    for (int i = 0; i < 6; ++i) Put32(&b, i == 1 ? row * h : 0);
-    for (unsigned y = 0; y < h; ++y) {
-        for (unsigned x = 0; x < w; ++x) {
-            const unsigned c = kColours[(x + 2 * y) % 7];
-            b.push_back(static_cast<unsigned char>(c));
-            b.push_back(static_cast<unsigned char>(c >> 8));
-            b.push_back(static_cast<unsigned char>(c >> 16));
-        }
-        b.resize(b.size() + (row - w * 3), 0);
-    }
-    return b;
+    return creaturefixture::Bmp24(w, h, [](unsigned x, unsigned y) { return kColours[(x + 2 * y) % 7]; });
 }
 
 // An 8-bit mono WAV of a saw tone.
 Bytes Wav(unsigned samples) {
-    Bytes b{'R', 'I', 'F', 'F'};
-    Put32(&b, 36 + samples);
-    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<unsigned char>(c));
-    Put32(&b, 16);
-    Put16(&b, 1);
-    Put16(&b, 1);
-    Put32(&b, 11025);
-    Put32(&b, 11025);
-    Put16(&b, 1);
-    Put16(&b, 8);
-    for (char c : std::string("data")) b.push_back(static_cast<unsigned char>(c));
-    Put32(&b, samples);
-    for (unsigned i = 0; i < samples; ++i) b.push_back(static_cast<unsigned char>(28 + (i % 20) * 10));
-    return b;
+    return creaturefixture::Wav8(samples, [](unsigned i) { return static_cast<unsigned char>(28 + (i % 20) * 10); });
 }
 
 const char* const kBuildScript =

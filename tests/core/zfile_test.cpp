@@ -314,6 +314,31 @@ TEST(ZFilePrintf, ConversionsMatchTheCLibrary) {
     EXPECT_EQ(Contents(g), "a\r\nb|5\r\n");
 }
 
+// A format is taken apart once and kept by its text: a buffer that holds
+// one format, then another, then the first with other line ends, gives each
+// its own output, and more formats than are kept still come out right.
+TEST(ZFilePrintf, FormatsBuiltInOneBufferEachGiveTheirOwnText) {
+    char format[64];
+    ZFile f;
+    snprintf(format, sizeof format, "%s", "<%d>\n");
+    ASSERT_TRUE(ZFilePrintf(&f, format, 1));
+    snprintf(format, sizeof format, "%s", "[%x]\n");
+    ASSERT_TRUE(ZFilePrintf(&f, format, 255));
+    ASSERT_TRUE(ZFilePrintfRaw(&f, format, 255));
+    snprintf(format, sizeof format, "%s", "<%5d|%.3f>");
+    ASSERT_TRUE(ZFilePrintfRaw(&f, format, 2, 0.5));
+    std::string expected = "<1>\r\n[ff]\r\n[ff]\n<    2|0.500>";
+    for (int i = 0; i < 40; ++i) {
+        snprintf(format, sizeof format, "%%0%dd;", i % 20 + 1);
+        ASSERT_TRUE(ZFilePrintfRaw(&f, format, i));
+        char one[32];
+        snprintf(one, sizeof one, format, i);
+        expected += one;
+    }
+    f.Finish();
+    EXPECT_EQ(Contents(f), expected);
+}
+
 TEST(ZFileSums, ChecksumStaysInsideTheData) {
     ZFile f;
     f.Write("\x01\x02\x03\xff", 4);

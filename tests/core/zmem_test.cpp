@@ -171,6 +171,7 @@ TEST(ZMem, DamagedSizeFieldIsRefusedAndTheBlockLeftAlone) {
 }
 
 TEST(ZMem, ResizeKeepsThePrefixAndZeroFillsGrowth) {
+    const int64_t before = ZCurrentAlloc();
     unsigned char* p = static_cast<unsigned char*>(ZRequestMem(1, 10));
     ASSERT_NE(p, nullptr);
     for (int i = 0; i < 10; ++i) p[i] = static_cast<unsigned char>(i + 1);
@@ -180,6 +181,7 @@ TEST(ZMem, ResizeKeepsThePrefixAndZeroFillsGrowth) {
     EXPECT_EQ(ZBlockSize(grown), 20);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(grown[i], i + 1);
     for (int i = 10; i < 20; ++i) EXPECT_EQ(grown[i], 0);
+    EXPECT_EQ(ZCurrentAlloc() - before, 20) << "the resized block counts once, at its new size";
 
     unsigned char* shrunk = static_cast<unsigned char*>(ZResizeMem(grown, 4));
     ASSERT_NE(shrunk, nullptr);
@@ -196,6 +198,7 @@ TEST(ZMem, ResizeKeepsThePrefixAndZeroFillsGrowth) {
     EXPECT_EQ(ZBlockSize(shrunk), 4);
     EXPECT_EQ(shrunk[3], 4);
     ZReleaseMem(shrunk);
+    EXPECT_EQ(ZCurrentAlloc(), before);
 }
 
 TEST(ZMem, StrDupCopiesTextAndItsTerminator) {

@@ -8,13 +8,16 @@
 
 #include "dungeon/dm1_dungeon.h"
 #include "engine/runtime/vrk_camera.h"
+#include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/runtime/vrk_run_loops.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
+#include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_view_switches.h"
 #include "engine/world/vrk_world.h"
 #include "support/test_support.h"
 
@@ -162,6 +165,75 @@ TEST_F(PlayersPass, APendingTurnOfNinetyDegreesEndsAfterNinePasses) {
     *engine.GetPendingTurn(party->iPlayerNumber) = -20.0f;
     VRKEngine_PlayersPass(&engine);
     EXPECT_NEAR(*engine.GetPendingTurn(party->iPlayerNumber), -9.2f, 1e-4);
+}
+
+TEST_F(PlayersPass, TurnsWorkedOffByThePassEndOnExactHeadings) {
+    struct Case {
+        int rights;
+        float heading;
+    };
+    const Case cases[] = {{1, 90.0f}, {4, 0.0f}, {1000, 0.0f}, {1001, 90.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rights << " right turns");
+        party->f3HeadRotation.z = 0.0f;
+        for (int i = 0; i < c.rights; ++i) {
+            ASSERT_TRUE(VRK_UI_TurnRight(&engine, party));
+            for (int pass = 0; pass < 9; ++pass) VRKEngine_PlayersPass(&engine);
+            ASSERT_EQ(*engine.GetPendingTurn(party->iPlayerNumber), 0.0f);
+        }
+        EXPECT_EQ(party->f3HeadRotation.z, c.heading);
+    }
+    ASSERT_TRUE(VRK_UI_TurnLeft(&engine, party));
+    for (int pass = 0; pass < 9; ++pass) VRKEngine_PlayersPass(&engine);
+    EXPECT_EQ(party->f3HeadRotation.z, 0.0f);
+}
+
+TEST_F(PlayersPass, AJumpLandsOnTheTwentyEighthPass) {
+    VRK_UI_Jump(&engine);
+    for (int pass = 1; pass <= 27; ++pass) {
+        VRKEngine_PlayersPass(&engine);
+        ASSERT_GT(party->f3Position.z, 0.7f) << "pass " << pass;
+    }
+    VRKEngine_PlayersPass(&engine);
+    EXPECT_FLOAT_EQ(party->f3Position.z, 0.7f);
+    EXPECT_EQ(party->f3Speed.z, 0.0f);
+    EXPECT_EQ(party->f3Acceleration.z, 0.0f);
+}
+
+TEST(MovementHooks, StepsReachTheCameraAndTheMessageLine) {
+    VRKMovementHooks saved = VRK_SetMovementHooks(VRKMovementHooks{});
+    VRK_InstallMovementHooks();
+    VRK_SetCameraVectors({0, 0, 0}, {0, 0, 0});
+    const VRKMovementHooks installed = VRK_SetMovementHooks(VRKMovementHooks{});
+    VRK_SetMovementHooks(installed);
+    ASSERT_NE(installed.setCamera, nullptr);
+    installed.setCamera({1.0f, -2.0f, 0.7f}, {0.0f, 0.0f, 90.0f});
+    VRKVector3 eye{}, direction{};
+    VRK_GetCameraVectors(&eye, &direction);
+    EXPECT_EQ(eye.y, -2.0f);
+    EXPECT_EQ(direction.z, 90.0f);
+    VRK_SetStatusLine("through the hook");
+    char line[64] = {};
+    VRK_GetStatusMessage(line, sizeof line);
+    EXPECT_STREQ(line, "through the hook");
+    VRKEngine engine;
+    VRKPlayer party;
+    party.SetPosition({3.0f, 4.0f, 0.7f});
+    party.f3HeadRotation.z = 90.0f;
+    engine.SetPlayer(0, &party);
+    VRK_SetSwitchEngine(&engine);
+    EXPECT_EQ(VRK_ShowViewInfo(), 1);
+    VRK_GetStatusMessage(line, sizeof line);
+    EXPECT_EQ(std::string(line).rfind("V=", 0), 0u) << line;
+    VRK_SetSwitchEngine(nullptr);
+    engine.SetPlayer(0, nullptr);
+    VRK_SetMovementHooks(saved);
+}
+
+TEST(ViewSwitches, VolumeSwitchFlipsTheEngineVolume) {
+    const uint8_t before = AudioSystem_IsVolumeOn() ? 1 : 0;
+    EXPECT_EQ(VRK_SwitchVolume(), 1 - before);
+    EXPECT_EQ(VRK_SwitchVolume(), before);
 }
 
 TEST_F(PlayersPass, APartyBelowTheFloorLandsOnIt) {

@@ -97,8 +97,8 @@ void TempDir::CopyRuntime() const {
 std::string RuntimeDir() { return QDL_RUNTIME_DIR; }
 std::string BinaryPath() { return QDL_BINARY; }
 
-void ExecQuandrel(const std::vector<std::string>& args) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+void ExecQuandrel(const std::vector<std::string>& args, const char* audioDriver) {
+    setenv("SDL_AUDIODRIVER", audioDriver, 1);
     std::string bin = BinaryPath();
     std::vector<std::string> copy = args;
     std::vector<char*> argv{bin.data()};

@@ -59,8 +59,8 @@ RunResult RunQuandrel(const std::vector<std::string>& args, const std::string& i
 RunResult RunScriptIn(const TempDir& dir, const std::string& script);
 
 // For a forked child: runs the quandrel binary with args, with
-// SDL_AUDIODRIVER=dummy; exits with 127 when it cannot be run.
-[[noreturn]] void ExecQuandrel(const std::vector<std::string>& args);
+// SDL_AUDIODRIVER=audioDriver; exits with 127 when it cannot be run.
+[[noreturn]] void ExecQuandrel(const std::vector<std::string>& args, const char* audioDriver = "dummy");
 
 // The runtime folder the build prepared and the quandrel binary.
 std::string RuntimeDir();

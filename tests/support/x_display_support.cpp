@@ -87,7 +87,7 @@ bool BackgroundQuandrel::Start(const std::string& cwd, const std::vector<std::st
         // The program is to open its windows on the test's display.
         unsetenv("SDL_VIDEODRIVER");
         if (options.alarmSeconds > 0) alarm(options.alarmSeconds);
-        ExecQuandrel(args);
+        ExecQuandrel(args, options.audioDriver.c_str());
     }
     close(fds[0]);
     if (pid_ < 0) {

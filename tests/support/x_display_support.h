@@ -44,6 +44,9 @@ public:
         // Standard input is /dev/null, which ends at once (as a desktop
         // launcher starts a program); Type then writes to nobody.
         bool inputFromDevNull = false;
+        // SDL's audio driver ("disk" writes the mixed samples to the file
+        // that SDL_DISKAUDIOFILE names).
+        std::string audioDriver = "dummy";
     };
 
     BackgroundQuandrel() = default;

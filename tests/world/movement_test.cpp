@@ -468,3 +468,23 @@ TEST(PartyMovement, BumpTwins) {
 }
 
 }  // namespace
+
+namespace {
+TEST(DebugCommands, StirRandomDrawsOnceOrTwiceAndTheTraceNeedsAParty) {
+    VRK_SeedRand(5);
+    const int first = VRK_Rand(), second = VRK_Rand(), third = VRK_Rand();
+    (void)first;
+    VRK_SeedRand(5);
+    VRK_StirRandom();
+    EXPECT_EQ(VRK_Rand(), second);
+    VRK_SeedRand(5);
+    bStirTwiceB = 1;
+    VRK_StirRandom();
+    bStirTwiceB = 0;
+    EXPECT_EQ(VRK_Rand(), third);
+
+    MoveWorld m;
+    EXPECT_TRUE(m.e().TraceTilesAhead(m.party));
+    EXPECT_FALSE(m.e().TraceTilesAhead(nullptr));
+}
+}  // namespace

@@ -1,6 +1,7 @@
 // The demo graphics archive: a small GDAT2 archive built with the project's
 // own builder from generated pictures, a sound, texts and values in three
-// categories (creatures, weapons, messages).
+// categories (creatures, weapons, messages); creature 0 also has the view
+// pictures and animation tables that the creature animator plays.
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -62,9 +63,35 @@ bool AddText(GDAT* archive, const char* text, int category, int index, int e1, i
            archive->AddDataNeutral(item.data, static_cast<int>(item.size), category, index, 5, e1, e2, 0);
 }
 
-bool AddPicture(GDAT* archive, GImage* image, int category, int index) {
+bool AddPicture(GDAT* archive, GImage* image, int category, int index, int e1 = 0, int e2 = 0) {
     std::unique_ptr<GImage> owned(image);
-    return owned && archive->AddImage(owned.get(), category, index, 0, 0, 0, true);
+    return owned && archive->AddImage(owned.get(), category, index, e1, e2, 0, true);
+}
+
+bool AddTable(GDAT* archive, const std::vector<uint8_t>& bytes, int index, int type, int e1) {
+    return archive->AddDataNeutral(bytes.data(), static_cast<int>(bytes.size()), 15, index, type, e1, 0, 0);
+}
+
+// The rat's animation for the creature animator ("-m anm2"): view pictures
+// 1 to 4 (keyed e2 = 8), two sequences, "Stand" (code 0) over frames 0-1
+// and "Attack 1" (code 8) over frames 2-3, its frames (four view pictures
+// each) and their info (sound 0 on frames 1 and 2; 15 ends a sequence).
+bool AddRatAnimation(GDAT* archive) {
+    const uint32_t brown = PackColor(153, 112, 0, 0), white = PackColor(255, 255, 255, 0);
+    bool ok = AddPicture(archive, Badge(48, 40, white, brown), 15, 0, 1, 8);                     // back
+    ok = AddPicture(archive, Badge(40, 40, brown, white), 15, 0, 2, 8) && ok;                    // side
+    ok = AddPicture(archive, Badge(48, 40, PackColor(255, 0, 0, 0), brown), 15, 0, 3, 8) && ok;  // front
+    ok = AddPicture(archive, Badge(56, 48, PackColor(255, 255, 0, 0), PackColor(255, 0, 0, 0)), 15, 0, 4, 8) && ok;
+    const std::vector<uint8_t> sequences = {0, 0, 0, 0, 8, 0, 2, 0};
+    const std::vector<uint8_t> frames = {1, 2, 3, 2, 0, 0, 0, 0, 1, 2, 4, 2, 0, 0, 0, 0,
+                                         4, 2, 4, 2, 0, 0, 0, 0, 1, 2, 3, 2, 0, 0, 0, 0};
+    const std::vector<uint8_t> info = {127, 0, 0, 0, 0, 15, 0, 0, 0, 0, 0x40, 0, 127, 15, 0x80, 0};
+    const std::vector<uint8_t> scales = {64, 64, 64, 64};
+    ok = AddTable(archive, sequences, 0, 8, 251) && ok;
+    ok = AddTable(archive, frames, 0, 7, 253) && ok;
+    ok = AddTable(archive, info, 0, 7, 252) && ok;
+    ok = AddTable(archive, scales, 0, 7, 254) && ok;
+    return ok;
 }
 
 }  // namespace
@@ -89,6 +116,9 @@ bool GenerateDemoArchive(const char* runtimeDir) {
     ok = archive.AddOrReplaceEntry(7, 16, 2, 12, 0, 0, 0) && ok;
     // A message.
     ok = AddText(&archive, "WELCOME TO THE DEMO ARCHIVE", 3, 0, 0, 0) && ok;
+    // The rat's animation, added last so the elements above keep their
+    // numbers.
+    ok = AddRatAnimation(&archive) && ok;
     const std::string path = std::string(runtimeDir) + "/gamedata/dm2sk/pc/graphics.dat";
     ok = archive.Finalize() && archive.Save(path.c_str()) && ok;
     if (!ok) std::fprintf(stderr, "qdl_assetgen: the demo archive %s was not written\n", path.c_str());

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/world/vrk_movement.h"
+
 namespace {
 
 std::mutex g_cameraMutex;
@@ -38,4 +40,11 @@ void VRK_GetStatusMessage(char* out, int size) {
     if (out == nullptr || size <= 0) return;
     std::lock_guard<std::mutex> hold(g_messageMutex);
     std::snprintf(out, static_cast<size_t>(size), "%s", g_statusMessage);
+}
+
+void VRK_InstallMovementHooks() {
+    VRKMovementHooks hooks = VRK_SetMovementHooks(VRKMovementHooks{});
+    hooks.setCamera = [](const VRKVector3& eye, const VRKVector3& rotation) { VRK_SetCameraVectors(eye, rotation); };
+    hooks.setStatusMessage = &VRK_SetStatusMessage;
+    VRK_SetMovementHooks(hooks);
 }

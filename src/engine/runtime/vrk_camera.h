@@ -11,3 +11,7 @@ void VRK_GetCameraVectors(VRKVector3* eye, VRKVector3* direction);
 // characters are kept).
 void VRK_SetStatusMessage(const char* text);
 void VRK_GetStatusMessage(char* out, int size);
+
+// Points the world's movement hooks at the camera vectors and the message
+// line above (the screen's "MAP" variable belongs to the window).
+void VRK_InstallMovementHooks();

@@ -307,6 +307,13 @@ bool AudioSystem_ToggleVolume() {
     return true;
 }
 
+bool AudioSystem_IsVolumeOn() { return g_volumeOn.load(); }
+
+uint8_t VRK_SwitchVolume() {
+    AudioSystem_ToggleVolume();
+    return AudioSystem_IsVolumeOn() ? 1 : 0;
+}
+
 bool AudioSystem_SetListener(VRKObject* object) {
     g_listener = object;
     return object != nullptr;

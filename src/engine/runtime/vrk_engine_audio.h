@@ -93,6 +93,10 @@ bool AudioSystem_StopAll();
 bool AudioSystem_IsStopped();
 // Flips the volume-on flag and hands it to the service; true.
 bool AudioSystem_ToggleVolume();
+bool AudioSystem_IsVolumeOn();
+// The volume switch of the view's switch bank: flips the volume-on flag
+// through AudioSystem_ToggleVolume; the new value.
+uint8_t VRK_SwitchVolume();
 // Listener = object; true when it is not null.
 bool AudioSystem_SetListener(VRKObject* object);
 VRKObject* AudioSystem_GetListener();

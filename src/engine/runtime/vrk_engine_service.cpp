@@ -16,6 +16,7 @@
 #include "engine/runtime/vrk_run_loops.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_hands.h"
+#include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
@@ -166,6 +167,9 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
     run.fTickScale = 250.0f / float(engine->iTickPeriod);
     run.iStatsPeriod = engine->iTickPeriod;
     run.fTurnStep = 3.0f * run.fMoveStep;
+    // The steps and turns of the players pass run at these rates.
+    g_vrkMoveStep = run.fMoveStep;
+    g_vrkTurnStep = run.fTurnStep;
     LogColor(0, 10, 0, "Game Engine Service starting ...\n");
     VRK_SetStatusMessage("come join my merry band");
     VRK_SetStatusSink(&VRK_SetStatusMessage);  // the hands' actions write the message line

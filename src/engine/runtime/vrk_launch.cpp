@@ -12,6 +12,7 @@
 #include "engine/runtime/network_messages.h"
 #include "engine/runtime/network_transport.h"
 #include "engine/runtime/vrk_audio_load.h"
+#include "engine/runtime/vrk_camera.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/runtime/vrk_input.h"
@@ -89,6 +90,10 @@ void LaunchEngine(const LaunchArguments& a) {
     // 5. The launch's start replaces the ini's.
     const bool bloodwych = dataSet == kVRKDataSetBloodwych;
     const int startX = 2, startY = bloodwych ? 28 : 4, startMap = bloodwych ? 3 : 0;
+    // The world's steps and switches reach the camera, the message line
+    // and this engine.
+    VRK_InstallMovementHooks();
+    VRK_SetSwitchEngine(engine);
     // 6-7. Definition files, the service.
     LoadDefinitionFiles(dataSet);
     VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon);

@@ -11,6 +11,7 @@
 #include "core/zmem.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_objects.h"
 #include "platform/clock.h"
 
@@ -115,19 +116,14 @@ bool VRKEngine_PlayersPass(VRKEngine* engine) {
 
 bool VRKEngine_UpdateTurns(VRKEngine* engine) {
     if (!Usable(engine)) return false;
-    const VRKRunParameters& run = VRK_RunParameters();
-    const float speed = run.fTurnStep / run.fTickScale * 30.0f * engine->fTimeFactor * 3.0f;
     bool any = false;
     for (int slot = 0; slot < kVRKPlayerSlots; ++slot) {
         VRKPlayer* party = engine->GetPlayer(slot);
         if (!Usable(party)) continue;
         any = true;
-        float* pending = engine->GetPendingTurn(party->iPlayerNumber);
-        if (pending == nullptr || *pending == 0.0f) continue;
-        const float step = std::fabs(*pending) < speed ? *pending : std::copysign(speed, *pending);
-        party->RotateHead({0.0f, 0.0f, step});
-        *pending -= step;
-        // The interface zones follow the party's facing (the input's part).
+        // Works off the pending turn; the pass that ends it snaps the heading
+        // and refreshes the interface zones.
+        VRK_UpdatePlayerTurn(engine, party);
     }
     return any;
 }

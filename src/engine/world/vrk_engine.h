@@ -151,6 +151,9 @@ public:
     // target map. The teleport command plays 1502 whatever the teleporter's
     // sound flag and keeps the tile-change mark.
     bool TeleportPlayer(VRKPlayer* player, const VRKTeleporter* teleporter, bool command = false);
+    // Debugging: traces the party's square and the square ahead, then every
+    // object on the square ahead; false without a party.
+    bool TraceTilesAhead(VRKPlayer* player);
     // Enables and disables the click zones for the interface mode and what
     // lies ahead of the party; moving: a step or turn is starting
     // (vrk_interface_zones.cpp).

@@ -471,6 +471,35 @@ int VRK_UI_TakeAllOnFloor(VRKEngine* e, VRKPlayer* p) {
     return taken;
 }
 
+void VRK_TraceTile(const VRKEngine* e, const char* label, int map, int x, int y) {
+    if (!Usable(e)) return;
+    VRKEngine* engine = const_cast<VRKEngine*>(e);
+    const VRKObjectList* list = engine->GetTileList(map, x, y);
+    uint8_t tile = 0;
+    engine->GetTileByteAt(&tile, x, y, map);
+    LogColor(0, 15, 0, "%s: map %d (%d, %d) tile %02x objects %d\n", label != nullptr ? label : "", map, x, y,
+             unsigned(tile), list != nullptr ? list->GetUseCount() : 0);
+}
+
+bool VRKEngine::TraceTilesAhead(VRKPlayer* p) {
+    if (!Usable(p)) return false;
+    const int map = p->iMap, x = p->GetTileX(), y = p->GetTileY();
+    const int fx = p->GetFrontTileX(), fy = p->GetFrontTileY();
+    VRK_TraceTile(this, "Current tile", map, x, y);
+    VRK_TraceTile(this, "  Ahead tile", map, fx, fy);
+    VRKObjectList* list = GetTileList(map, fx, fy);
+    for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i)
+        if (VRKObject* o = list->GetObjectAt(i); Usable(o)) o->TracePrint();
+    return true;
+}
+
+uint8_t bStirTwiceA = 0, bStirTwiceB = 0;
+
+void VRK_StirRandom() {
+    VRK_Rand();
+    if (bStirTwiceA != 0 || bStirTwiceB != 0) VRK_Rand();
+}
+
 bool VRK_SelectLeader(VRKPlayer* p, int slot) { return Usable(p) && p->SetLeader(slot); }
 
 bool VRK_GiveLeaderItem(VRKPlayer* p) {

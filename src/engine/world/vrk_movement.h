@@ -62,6 +62,13 @@ bool VRK_UI_TryTeleport(VRKPlayer* player, VRKMap* map);
 // Every item on the party's square into the leader's backpack; what the
 // backpack refuses stays on the floor. Returns the count taken.
 int VRK_UI_TakeAllOnFloor(VRKEngine* engine, VRKPlayer* player);
+// One trace line for square (x, y) of map: label, position, tile byte and
+// the objects of its tile list.
+void VRK_TraceTile(const VRKEngine* engine, const char* label, int map, int x, int y);
+// One draw of VRK_Rand, and one more while either stir byte is set (both
+// start clear; nothing sets them).
+extern uint8_t bStirTwiceA, bStirTwiceB;
+void VRK_StirRandom();
 // With a valid party, its leader becomes the champion of slot.
 bool VRK_SelectLeader(VRKPlayer* player, int slot);
 // The leader's AddItem without an item, which adds nothing.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,11 +111,16 @@ TEST(EngineWindow, EscapeLeavesWithCodeOneEveryTime) {
         const std::string out = program.Output();
         EXPECT_EQ(code, 1) << out;
         EXPECT_EQ(out.find("Ending VRK."), std::string::npos) << out;
-        // Everything the engine printed reached the log file before the end.
+        // Everything the engine printed reached the log file before the end,
+        // in its order (between the lines the log alone gets, such as the
+        // texture loads).
         const std::string log = qdltest::ReadWholeFile(s.dir->Path() + "/logfile.txt");
         const size_t from = out.find("Starting new thread for function (VKRRenderer_FPSCounter)");
         ASSERT_NE(from, std::string::npos) << out;
-        EXPECT_NE(log.find(out.substr(from)), std::string::npos) << "log:\n" << log << "\nout:\n" << out;
+        std::vector<std::string> lines;
+        std::istringstream printed(out.substr(from));
+        for (std::string line; std::getline(printed, line);) lines.push_back(line + "\n");
+        EXPECT_TRUE(InOrder(log, lines)) << "log:\n" << log << "\nout:\n" << out;
     }
 }
 
