@@ -313,8 +313,13 @@ void DrawMessageLine(VRKEngine* engine) {
     Text(line[0] != '\0' ? line : kDefaultMessage, 24, 0.75f, 10, 670, colour);
     if (!ZIsValidPointer(engine)) return;
     std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
-    const VRKItemDef* def = ItemDefOf(engine->GetHandObject());
-    if (def == nullptr) return;
+    // The label's row: category object type - 12, row the sub-type.
+    const VRKObject* held = engine->GetHandObject();
+    if (!ZIsValidPointer(held)) return;
+    const int category = held->iObjectType - 12;
+    if (category < 0 || category >= kVRKItemCategories) return;
+    const VRKItemDef* def = GetItemDef(category, held->iDMNativeSubType);
+    if (!ZIsValidPointer(def)) return;
     char label[kLabelLength + 1];
     CopyBounded(label, kLabelLength, def->szLabel);
     const VRKFontDef* font = GetFontDef(0);
