@@ -123,6 +123,7 @@ protected:
         SetWindowSize(kW, kH);
         bInventoryShown = bStatsShown = bCandidateMode = bActionMenu = 0;
         iTopCrop = 0;
+        SetInterfaceTint(0, 1, 1);
         engine_.SetPlayer(0, &party_);
         VRK_SetEngine(&engine_);
         VRK_SetStatusMessage("");
@@ -481,6 +482,40 @@ TEST_F(Interface2D, CaptionsFadeOnceComplete) {
     EXPECT_GT(drawn[2], 0u);
     EXPECT_EQ(drawn[3], 0u);
     EXPECT_EQ(fMusicCaptionLevel, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Interface2D, TheSpellPanelShowsTheNextRunesAndTheEnteredOnesThenTakesItsOwnColour) {
+    RegisterFontDef(1, "runes", "rune", 24);
+    VRKFontDef* runes = GetFontDef(1);
+    for (int g = 0; g < 24; ++g) runes->iGlyphImageIds[g] = 7000 + g, runes->iGlyphMaskIds[g] = 7100 + g;
+    party_.iRuneCount = 2;
+    party_.aiSpellRunes[0] = 3;
+    party_.aiSpellRunes[1] = 30;  // not a rune: skipped
+    DrawSpellPanel(&engine_);
+    const std::vector<Drawn> quads = DrawnQuads(rec_);
+    ASSERT_EQ(WithTexture(quads, 17).size(), 1u);
+    EXPECT_TRUE(SameBox(WithTexture(quads, 17)[0].box, Box{737, 192, 276, 76}));
+    // The six runes that can come after two: glyphs 12 to 17, in zones 97 to 102.
+    for (int n = 0; n < 6; ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<Drawn> rune = WithTexture(quads, GLuint(7000 + 12 + n));
+        ASSERT_EQ(rune.size(), 1u);
+        EXPECT_TRUE(SameBox(rune[0].box, ZoneBox(97 + n)));
+    }
+    const Box line = ZoneBox(103);
+    const std::vector<Drawn> entered = WithTexture(quads, 7003);
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_TRUE(SameBox(entered[0].box, Box{line.x + 5, line.y + 2, line.w * 0.9, line.h * 0.9}));
+    // What follows is drawn in the spell panel's colour.
+    float r = 0, g = 0, b = 0;
+    GetInterfaceTint(&r, &g, &b);
+    EXPECT_FLOAT_EQ(r, 0.2578125f);
+    EXPECT_FLOAT_EQ(g, 0.5390625f);
+    EXPECT_FLOAT_EQ(b, 0.93359375f);
 }
 
 }  // namespace
