@@ -134,6 +134,7 @@ protected:
     }
     void TearDown() override {
         rec_.Uninstall();
+        SetInterfaceTint(0, 1, 1);  // as at start, for the suites after these
         VRK_SetEngine(nullptr);
         engine_.SetPlayer(0, nullptr);
         bInventoryShown = bStatsShown = bCandidateMode = bActionMenu = 0;
