@@ -520,3 +520,38 @@ TEST_F(Interface2D, TheSpellPanelShowsTheNextRunesAndTheEnteredOnesThenTakesItsO
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Interface2D, FoodAndWaterAreFullBarsUnderTheirWordsAndPoisonHasNoBar) {
+    DrawFoodWater();
+    const std::vector<Drawn> quads = DrawnQuads(rec_);
+    std::vector<Drawn> bars;
+    for (const Drawn& d : quads)
+        if (d.texture == 0) bars.push_back(d);
+    ASSERT_EQ(bars.size(), 4u);  // shadow and bar of food, then of water
+    const Box origin = ZoneBox(61);
+    struct Want {
+        double dy;
+        std::array<float, 3> colour;
+    };
+    const Want wants[2] = {{0, {0.53f, 0.27f, 0}}, {70, {0, 0, 1}}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(SameBox(bars[size_t(2 * k)].box, Box{origin.x + 5, origin.y + wants[k].dy + 5, 220, 20}));
+        EXPECT_EQ(bars[size_t(2 * k)].colour, (std::array<float, 3>{0, 0, 0}));
+        EXPECT_TRUE(SameBox(bars[size_t(2 * k + 1)].box, Box{origin.x, origin.y + wants[k].dy, 220, 20}));
+        EXPECT_EQ(bars[size_t(2 * k + 1)].colour, wants[k].colour);
+    }
+    // The words, shadowed (each twice), 30 pixels above their bars.
+    std::vector<Drawn> food, water;
+    for (const Drawn& d : quads) {
+        if (d.texture < kGlyphBase) continue;
+        if (d.box.y == origin.y - 30) food.push_back(d);
+        if (d.box.y == origin.y + 40) water.push_back(d);
+    }
+    EXPECT_EQ(Spelled(food), "FOOD");
+    EXPECT_EQ(Spelled(water), "WATER");
+}
+
+}  // namespace
