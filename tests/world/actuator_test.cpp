@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "support/test_support.h"
 #include "recording_shooter.h"
+#include "support/test_support.h"
 #include "trigger_fixture.h"
 
 using namespace vrkfix;

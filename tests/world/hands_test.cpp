@@ -269,6 +269,13 @@ TEST(Hands, AnObjectMadeForTheHandIsTheEnginesOnNoTileAndFreedWhenReplaced) {
     EXPECT_EQ(w.Consistency(), "");
     // Nothing to drop: nothing happens.
     EXPECT_FALSE(VRK_UI_DropHandObject(&w.engine, 4, 4, 0));
+    // No floor outside the map: the hand keeps what it holds.
+    w.engine.CreateHandObject(kVRKTypePotion, 6);
+    VRKObject* kept = w.engine.GetHandObject();
+    EXPECT_FALSE(VRK_UI_DropHandObject(&w.engine, 40, 3, 0));
+    EXPECT_FALSE(VRK_UI_DropHandObject(&w.engine, -1, 3, 0));
+    EXPECT_EQ(w.engine.GetHandObject(), kept);
+    EXPECT_EQ(w.Consistency(), "");
     // The engine frees what is still in the hand when it goes (ASan).
     w.engine.CreateEmptyHandItem();
 }
@@ -335,7 +342,7 @@ TEST(Hands, EatingOrDrinkingFreesTheHandObjectAndChangesNoStatistic) {
         EXPECT_TRUE(VRK_UI_ConsumeHandObject(&w.engine, w.party));
         EXPECT_EQ(w.audio.calls, (std::vector<SoundCall>{{potion ? 1518 : 1517, 0, 2, 2, 100, 0}}));
         EXPECT_EQ(w.engine.GetDeletedCount(), deleted + 1);  // freed at once, not left marked
-        EXPECT_FALSE(w.Listed(item));  // gone
+        EXPECT_FALSE(w.Listed(item));                        // gone
         EXPECT_EQ(w.engine.GetHandObject(), nullptr);
         EXPECT_EQ(w.party->xHandItem, nullptr);
         EXPECT_EQ(iHandIconImage, -1);
@@ -362,9 +369,7 @@ struct ActionWorld : HandsWorld {
         RegisterItemDef(10, 9, "master", "stone", "stone", "stone", 1);
         Champion(0)->iDefIndex = -1;  // no champion row: the war cry is 1519
     }
-    VRKItem* Wield(int type, int subType) {
-        return InSlot(FloorItem(type, subType, 3, 3), 0, kVRKSetHandRight, 0, 0);
-    }
+    VRKItem* Wield(int type, int subType) { return InSlot(FloorItem(type, subType, 3, 3), 0, kVRKSetHandRight, 0, 0); }
 };
 }  // namespace
 
@@ -380,18 +385,18 @@ TEST(Hands, ActionsSoundStrikeAndUseTheWeaponHandByTheirNames) {
         bool strikes;     // the damage message appears
         bool usedUp, thrown;
     } cases[] = {
-        {kBare, 0, kNothing, 1520, -1, true, false, false},   // Punch
-        {kBare, 1, kWall, 1521, 1524, true, false, false},    // Kick
-        {kBare, 2, kWall, 1519, -1, false, false, false},     // War Cry
+        {kBare, 0, kNothing, 1520, -1, true, false, false},  // Punch
+        {kBare, 1, kWall, 1521, 1524, true, false, false},   // Kick
+        {kBare, 2, kWall, 1519, -1, false, false, false},    // War Cry
         {kBare, 0, kCreature, 1520, 1801, true, false, false},
-        {kFalchion, 0, kWall, 1523, 1524, true, false, false},  // Chop
-        {kFalchion, 1, kWall, 0, -1, true, false, true},        // Throw: slot 0, strikes, no hit sound
-        {kFalchion, 2, kNothing, 1525, -1, false, true, false}, // Freeze Life is used up
-        {kBread, 0, kNothing, 1517, -1, false, true, false},    // Eat
-        {kBread, 1, kNothing, 1518, -1, false, true, false},    // Drink
-        {kBread, 2, kWall, 1522, 1524, true, false, false},     // any other name
-        {kStone, 0, kWall, -1, -1, false, false, false},        // no names: nothing
-        {kBare, 3, kWall, -1, -1, false, false, false},         // no such action
+        {kFalchion, 0, kWall, 1523, 1524, true, false, false},   // Chop
+        {kFalchion, 1, kWall, 0, -1, true, false, true},         // Throw: slot 0, strikes, no hit sound
+        {kFalchion, 2, kNothing, 1525, -1, false, true, false},  // Freeze Life is used up
+        {kBread, 0, kNothing, 1517, -1, false, true, false},     // Eat
+        {kBread, 1, kNothing, 1518, -1, false, true, false},     // Drink
+        {kBread, 2, kWall, 1522, 1524, true, false, false},      // any other name
+        {kStone, 0, kWall, -1, -1, false, false, false},         // no names: nothing
+        {kBare, 3, kWall, -1, -1, false, false, false},          // no such action
     };
     for (const Case& c : cases) {
         ActionWorld w;
@@ -470,7 +475,10 @@ TEST(Hands, HitSoundIsTheWallsThenTheClosedDoorsThenTheCreatures) {
         int hitSound;  // -1: none
         bool doorSoundKnown;
     } cases[] = {
-        {0.0f, false, 1700, true}, {0.0f, false, 1524, false}, {1.0f, false, -1, true}, {0.0f, true, 1801, true},
+        {0.0f, false, 1700, true},
+        {0.0f, false, 1524, false},
+        {1.0f, false, -1, true},
+        {0.0f, true, 1801, true},
     };
     for (const auto& c : cases) {
         ActionWorld w;
@@ -681,8 +689,8 @@ TEST(Hands, AThousandRandomHandOperationsKeepEveryObjectInOnePlace) {
                 break;
             case 3:
                 what = "any inventory slot";
-                worked[what] += VRK_UI_InventoryClick(&w.engine, w.party, pick(12) - 2, pick(12) - 1, pick(4) - 1,
-                                                      pick(12) - 1);
+                worked[what] +=
+                    VRK_UI_InventoryClick(&w.engine, w.party, pick(12) - 2, pick(12) - 1, pick(4) - 1, pick(12) - 1);
                 break;
             case 4:
                 what = "throw";

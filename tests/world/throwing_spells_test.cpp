@@ -113,8 +113,8 @@ TEST(Spells, ValidationTurnsTheRunesIntoASpellAPotionALightOrNothing) {
         SpellWorld w;
         RecordingShooter shooter;
         w.engine.SetSpellShooter(&shooter);
-        const std::string what = std::to_string(c.e[0]) + " " + std::to_string(c.e[1]) + " " +
-                                 std::to_string(c.e[2]) + " " + std::to_string(c.e[3]);
+        const std::string what = std::to_string(c.e[0]) + " " + std::to_string(c.e[1]) + " " + std::to_string(c.e[2]) +
+                                 " " + std::to_string(c.e[3]);
         w.party->f3HeadRotation.z = 180.0f;  // south
         w.SetRunes(c.e[0], c.e[1], c.e[2], c.e[3]);
         w.engine.VRK_Action_ValidateCurrentSpell(w.party);
@@ -208,7 +208,8 @@ TEST(Spells, ShotQueuesItsTextFliesWithItsLightAndPlaysItsSound) {
     w.party->SetPosition({2.0f, 3.0f, 0.5f});
     w.party->f3HeadRotation.z = 90.0f;  // east
     EXPECT_TRUE(w.engine.CastSpellFromObject(w.party, "SZO"));
-    EXPECT_EQ(queue.texts, (std::vector<std::string>{"[MFX2.000000Y3.000000DX1.000000DY0.000000S0.100000M00T     SZO]"}));
+    EXPECT_EQ(queue.texts,
+              (std::vector<std::string>{"[MFX2.000000Y3.000000DX1.000000DY0.000000S0.100000M00T     SZO]"}));
     EXPECT_EQ(w.audio.calls, (std::vector<SoundCall>{{777, 0, 2, 3, 100, 0}}));
 
     const auto missiles = ClassObjects(w.engine, kVRKClassSpellMissile);

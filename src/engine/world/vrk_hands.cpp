@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "core/log.h"
 #include "core/zmem.h"
 #include "engine/world/resource_registry.h"
-#include "core/log.h"
 #include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_interface_zones.h"
 #include "engine/world/vrk_inventory.h"
@@ -209,6 +209,8 @@ bool VRK_UI_DropHandObject(VRKEngine* engine, int x, int y, int side) {
     VRKObject* o = engine->GetHandObject();
     if (!Usable(p) || !Usable(o)) return false;
     const int map = p->iMap;
+    // A square outside the map has no floor: the hand keeps the object.
+    if (engine->GetTileList(map, x, y) == nullptr) return false;
     VRK_ReleaseHand(engine);
     o->iMap = map;
     o->SetPosition({float(x), float(y), 0.05f});
@@ -351,9 +353,9 @@ struct ActionKind {
     enum { kNone, kThrow, kConsume } extra;
 };
 const ActionKind kActions[] = {
-    {"Throw", 0, true, false, ActionKind::kThrow},     {"War Cry", -1, false, false, ActionKind::kNone},
-    {"Punch", 1520, true, true, ActionKind::kNone},    {"Kick", 1521, true, true, ActionKind::kNone},
-    {"Chop", 1523, true, true, ActionKind::kNone},     {"Eat", 1517, false, false, ActionKind::kConsume},
+    {"Throw", 0, true, false, ActionKind::kThrow},       {"War Cry", -1, false, false, ActionKind::kNone},
+    {"Punch", 1520, true, true, ActionKind::kNone},      {"Kick", 1521, true, true, ActionKind::kNone},
+    {"Chop", 1523, true, true, ActionKind::kNone},       {"Eat", 1517, false, false, ActionKind::kConsume},
     {"Drink", 1518, false, false, ActionKind::kConsume}, {"Freeze Life", 1525, false, false, ActionKind::kConsume},
 };
 const ActionKind kOtherAction = {nullptr, 1522, true, true, ActionKind::kNone};
@@ -445,8 +447,7 @@ bool VRK_UI_EngageAction(VRKEngine* engine, VRKPlayer* party, int action) {
         int dx = 0, dy = 0;
         party->GetFacingOffset(&dx, &dy);
         c->TakeRightHandItem();
-        engine->ThrowObject(w, float(int(party->f3Position.x)), float(int(party->f3Position.y)), dx, dy, 0.075f,
-                            map);
+        engine->ThrowObject(w, float(int(party->f3Position.x)), float(int(party->f3Position.y)), dx, dy, 0.075f, map);
     }
     AudioSystem_PlaySoundAt(actionSound, map, tx, ty, 125, 0);
     if (kind->hitSound && hitSound != -1) AudioSystem_PlaySoundAt(hitSound, map, fx, fy, 100, 150);

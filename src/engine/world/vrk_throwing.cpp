@@ -3,11 +3,11 @@
 // item, a spell missile with its light, potions and spell lights from the
 // party's runes, plain objects, random items, creatures and parties) and
 // the two fixed damages.
+#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <locale.h>
 
 #include "core/log.h"
 #include "core/zmem.h"
@@ -91,8 +91,8 @@ bool VRKEngine::ThrowObject(VRKObject* item, float x, float y, int dx, int dy, f
 }
 
 // --------------------------------------------------------------- spells
-bool VRKEngine::LaunchSpell(bool broadcast, const char* key, float x, float y, int map, float dx, float dy,
-                            float speed, int) {
+bool VRKEngine::LaunchSpell(bool broadcast, const char* key, float x, float y, int map, float dx, float dy, float speed,
+                            int) {
     const bool valid = ValidText(key);
     auto* missile = new VRKMissile();
     if (valid) missile->SetSpellName(key);
@@ -223,8 +223,7 @@ const SpellRow kSpellTable[] = {
 bool Matches(int want, int have) { return want == kAny || want == have; }
 
 // A spell light on the party, its hold and release in seconds.
-void AddPartyLight(VRKEngine* engine, VRKPlayer* party, VRKVector3 colour, float hold, float intensity,
-                   float release) {
+void AddPartyLight(VRKEngine* engine, VRKPlayer* party, VRKVector3 colour, float hold, float intensity, float release) {
     auto* light = new VRKSpellLight();
     // Registered (so the sweep deletes it once its release is over) but on
     // no tile: the party carries it.
@@ -391,8 +390,7 @@ bool VRKEngine::AddRandomParty(VRKPlayer* party) {
     fresh->CopyTransform(party);
     fresh->iDirection = party->iDirection;
     fresh->bAutoWalk = 1;
-    LogColor(0, 5, 15, "New player = %x on slot %d\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(fresh)),
-             slot);
+    LogColor(0, 5, 15, "New player = %x on slot %d\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(fresh)), slot);
     return AddObject(fresh, fresh->iMap, fresh->GetTileX(), fresh->GetTileY());
 }
 
