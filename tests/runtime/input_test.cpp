@@ -495,6 +495,7 @@ TEST(InputThreads, SeededKeysAndClicksWhileTheEngineRuns) {
             }
             default: VRKController_OnPassiveMouseMotion(VRK_RandBelow(640), VRK_RandBelow(480)); break;
         }
+        std::this_thread::yield();  // lets the passes run between the inputs
     }
     stop = true;
     engineThread.join();
