@@ -4,6 +4,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -445,6 +446,14 @@ void OnIntroDisplay() {
     }
     OnScreenIdle();
     EndOfFrame();
+}
+
+uint8_t ToggleSceneLighting() {
+    std::atomic<uint8_t>& on = VRKRenderer().lighting;
+    uint8_t was = on.load();
+    while (!on.compare_exchange_weak(was, was != 0 ? 0 : 1)) {
+    }
+    return was != 0 ? 0 : 1;
 }
 
 bool RequestTextureLoad(const char* path, int id) {

@@ -81,6 +81,9 @@ void OnIntroDisplay();
 void OnBlankDisplay();
 void OnScreenIdle();
 
+// Flips the lighting switch of the game idle; returns the new value.
+uint8_t ToggleSceneLighting();
+
 // ---- pictures
 // Posts a picture for loading into the texture id by the next screen idle;
 // dropped (still true) while an earlier request waits.
