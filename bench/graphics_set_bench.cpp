@@ -26,17 +26,9 @@
 
 namespace {
 
-glharness::Window* WindowOfWidth(int width) {
-    static glharness::Window* small = glharness::Window::Get(256, 192);
-    static glharness::Window* large = small != nullptr ? glharness::Window::Create(1024, 768) : nullptr;
-    glharness::Window* w = width == 256 ? small : large;
-    if (w != nullptr) w->MakeCurrent();
-    return w;
-}
-
 void BM_GraphicsSetFirstIdleToEmptyQueue(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
-    glharness::Window* window = WindowOfWidth(width);
+    glharness::Window* window = glharness::BenchWindow(width);
     if (window == nullptr || chdir(QDL_BENCH_RUNTIME_DIR) != 0) {
         state.SkipWithError("no display or no runtime folder");
         return;
@@ -68,7 +60,11 @@ void BM_GraphicsSetFirstIdleToEmptyQueue(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(double(frames) / double(state.iterations()));
     state.counters["fps"] = benchmark::Counter(seconds > 0 ? double(frames) / seconds : 0);
 }
-BENCHMARK(BM_GraphicsSetFirstIdleToEmptyQueue)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_GraphicsSetFirstIdleToEmptyQueue)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(2);
 
 }  // namespace

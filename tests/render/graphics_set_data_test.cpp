@@ -197,9 +197,8 @@ TEST_F(StandInPictures, ACreaturesFourViewsDifferAndStandAtLeastThreeUnitsHigh) 
 TEST_F(StandInPictures, InterfacePicturesKeepTheirColourUnderTheInterfaceTint) {
     // Image rows 2-7 are the arrows, 8 and 9 the spell and attack panels,
     // 12 the action panel, 14 the resurrect choice.
-    const char* const tinted[] = {"ArrowStrafeLeft", "ArrowStrafeRight", "ArrowForward", "ArrowBack",
-                                  "ArrowTurnLeft",   "ArrowTurnRight",   "SpellPanel",   "AttackPanel",
-                                  "ActionPanel",     "Resurrect"};
+    const char* const tinted[] = {"ArrowStrafeLeft", "ArrowStrafeRight", "ArrowForward", "ArrowBack",   "ArrowTurnLeft",
+                                  "ArrowTurnRight",  "SpellPanel",       "AttackPanel",  "ActionPanel", "Resurrect"};
     std::set<std::string> arrows;
     for (int i = 0; i < 10; ++i) {
         const Rgb c = Centre(std::string("vrkdata/master/interface/") + tinted[i] + ".bmp");

@@ -82,7 +82,9 @@ protected:
         SetReservedTextureIds(nullptr, 0);
     }
     // Runs the whole load, its console output kept in out_.
-    void LoadAll() { out_ = qdltest::Capture([] { LoadAllGraphics(); }); }
+    void LoadAll() {
+        out_ = qdltest::Capture([] { LoadAllGraphics(); });
+    }
 
     rtfix::RecordingService audio_;
     RecordingSink sink_;

@@ -7,10 +7,14 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/vrk_graphics_set.h"
+#include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
+#include "engine/world/vrk_client_interface.h"
+#include "engine/world/vrk_engine.h"
 #include "graphics_set_fixture.h"
 #include "support/graphics_set_lines.h"
 #include "support/test_support.h"
@@ -90,13 +94,14 @@ TEST_F(GraphicsSet, AChampionWithoutApparatusKeepsItsEightIds) {
                                     Pair(h + "head.bmp", 13), Pair(h + "apparatus.bmp", 15)}));
     // A war cry that does not load is -1; the one that loads keeps its slot.
     EXPECT_EQ(elija->iWarCrySound, -1);
-    EXPECT_EQ(audio_.Calls("load "), (std::vector<std::string>{"load 501 " + e + "warcry.wav",
-                                                               "load 502 " + h + "warcry.wav"}));
+    EXPECT_EQ(audio_.Calls("load "),
+              (std::vector<std::string>{"load 501 " + e + "warcry.wav", "load 502 " + h + "warcry.wav"}));
     EXPECT_EQ(halk->iWarCrySound, 502);
 }
 
 TEST_F(GraphicsSet, APartDecorationsBodyReplacesItsFirstNumberedPiece) {
-    for (const char* f : {"front1.bmp", "front3.bmp", "body.bmp", "legs.bmp"}) dir_.Write(std::string("vrkdata/master/parts/Figure/") + f, "x");
+    for (const char* f : {"front1.bmp", "front3.bmp", "body.bmp", "legs.bmp"})
+        dir_.Write(std::string("vrkdata/master/parts/Figure/") + f, "x");
     RegisterPartDecoDef(0, "master", "Figure", "parts/Figure", 1);
     RegisterPartDecoDef(1, "master", "Empty", "none", 1);
     qdltest::Capture([] { LoadPartDecorations(1); });
@@ -110,8 +115,8 @@ TEST_F(GraphicsSet, APartDecorationsBodyReplacesItsFirstNumberedPiece) {
     EXPECT_EQ(row->iPieceMaskIds[6], 9);
     EXPECT_EQ(row->iPieceImageIds[2], 0) << "a piece without its file gets no id";
     const std::string dir = "vrkdata/master/parts/Figure/";
-    EXPECT_EQ(sink_.pictures, Join({Pair(dir + "front1.bmp", 2), Pair(dir + "front3.bmp", 4),
-                                    Pair(dir + "body.bmp", 6), Pair(dir + "legs.bmp", 8)}));
+    EXPECT_EQ(sink_.pictures, Join({Pair(dir + "front1.bmp", 2), Pair(dir + "front3.bmp", 4), Pair(dir + "body.bmp", 6),
+                                    Pair(dir + "legs.bmp", 8)}));
     // A row without pieces still takes its base; its first pair is provisional.
     const VRKPartDecoDef* empty = GetPartDecoDef(0, 1);
     EXPECT_EQ(empty->iBaseTextureId, 10);
@@ -126,9 +131,9 @@ TEST_F(GraphicsSet, BlocksStepOverTheReservedRangesWhole) {
     const struct {
         int last, count, first;
     } cases[] = {
-        {0, 1, 1},     {48, 1, 49},      {48, 2, 71},      {49, 1, 71},      {69, 1, 71},      {70, 1, 71},
-        {40, 28, 71},  {2970, 28, 2996}, {2989, 1, 2996},  {2995, 8, 2996},  {3890, 28, 3931}, {3909, 2, 3931},
-        {3930, 4, 3931}, {8000, 4, 8001},
+        {0, 1, 1},        {48, 1, 49},     {48, 2, 71},      {49, 1, 71},     {69, 1, 71},
+        {70, 1, 71},      {40, 28, 71},    {2970, 28, 2996}, {2989, 1, 2996}, {2995, 8, 2996},
+        {3890, 28, 3931}, {3909, 2, 3931}, {3930, 4, 3931},  {8000, 4, 8001},
     };
     for (const auto& c : cases) {
         SetLastTextureId(c.last);
@@ -192,11 +197,18 @@ const std::string kTiles = "vrkdata/master/tilesets/stone/";
 INSTANTIATE_TEST_SUITE_P(
     Rows, GraphicsSetKinds,
     ::testing::Values(
-        KindCase{"image", [] { RegisterImageDef("master", "k", "interface", "SpellPanel", "Spell", 1); },
-                 LoadImageDefs, Pair("vrkdata/master/interface/SpellPanel.bmp", 1), {}, nullptr},
-        KindCase{"font", [] { RegisterFontDef(1, "vrkdata/master/runes", "rune", 2); }, LoadFonts,
+        KindCase{"image",
+                 [] { RegisterImageDef("master", "k", "interface", "SpellPanel", "Spell", 1); },
+                 LoadImageDefs,
+                 Pair("vrkdata/master/interface/SpellPanel.bmp", 1),
+                 {},
+                 nullptr},
+        KindCase{"font",
+                 [] { RegisterFontDef(1, "vrkdata/master/runes", "rune", 2); },
+                 LoadFonts,
                  Join({Pair("vrkdata/master/runes/rune00.bmp", 1), Pair("vrkdata/master/runes/rune01.bmp", 3)}),
-                 {}, nullptr},
+                 {},
+                 nullptr},
         KindCase{"spell",
                  [] { RegisterSpellDef(0, "master", "Fireball", "spells/fireball", "SFIRBALL", 0); },
                  LoadSpellGraphics,
@@ -208,9 +220,15 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(s->iSideMaskId, 4);
                      return std::vector<int>{s->xShootSound.iSoundId, s->xExplosionSound.iSoundId};
                  }},
-        KindCase{"teleporter", [] { RegisterTeleporterDef(0, "master", "Blue", "teleporters/Blue", "blue", 0); },
-                 LoadTeleporters, Pair("vrkdata/master/teleporters/Blue/front1.bmp", 1), {}, nullptr},
-        KindCase{"door", [] { RegisterDoorDef(3, "master", "Wooden", "doors/Wooden", "wooden", 1); }, LoadDoors,
+        KindCase{"teleporter",
+                 [] { RegisterTeleporterDef(0, "master", "Blue", "teleporters/Blue", "blue", 0); },
+                 LoadTeleporters,
+                 Pair("vrkdata/master/teleporters/Blue/front1.bmp", 1),
+                 {},
+                 nullptr},
+        KindCase{"door",
+                 [] { RegisterDoorDef(3, "master", "Wooden", "doors/Wooden", "wooden", 1); },
+                 LoadDoors,
                  Pair("vrkdata/master/doors/Wooden/front.bmp", 1),
                  {"vrkdata/master/doors/Wooden/close.wav", "vrkdata/master/doors/Wooden/hit.wav",
                   "vrkdata/master/doors/Wooden/openup.wav", "vrkdata/master/doors/Wooden/step.wav"},
@@ -218,9 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
                      const VRKDoorDef* d = GetDoorDef(0, 3);
                      return std::vector<int>{d->iCloseSound, d->iHitSound, d->iOpenUpSound, d->iStepSound};
                  }},
-        KindCase{"door decoration", [] { RegisterDoorDecoDef(2, "master", "Grid", "SquareGrid", "grid", 0); },
-                 LoadDoorDecorations, Pair("vrkdata/master/doors/decorations/SquareGrid/front.bmp", 1), {}, nullptr},
-        KindCase{"tileset", [] { RegisterTilesetDef(5, "master", "Stone", "tilesets/stone", 1); }, LoadTilesets,
+        KindCase{"door decoration",
+                 [] { RegisterDoorDecoDef(2, "master", "Grid", "SquareGrid", "grid", 0); },
+                 LoadDoorDecorations,
+                 Pair("vrkdata/master/doors/decorations/SquareGrid/front.bmp", 1),
+                 {},
+                 nullptr},
+        KindCase{"tileset",
+                 [] { RegisterTilesetDef(5, "master", "Stone", "tilesets/stone", 1); },
+                 LoadTilesets,
                  std::vector<Picture>{{kTiles + "wall1.bmp", 1, false},
                                       {kTiles + "wall2.bmp", 3, false},
                                       {kTiles + "wall1.bmp", 2, true},
@@ -249,32 +273,40 @@ INSTANTIATE_TEST_SUITE_P(
                                       {kTiles + "StairsUpFront1.bmp", 26, true},
                                       {kTiles + "StairsDownFront1.bmp", 27, false},
                                       {kTiles + "StairsDownFront1.bmp", 28, true}},
-                 {}, nullptr},
+                 {},
+                 nullptr},
         KindCase{"floor decoration",
                  [] { RegisterFloorDecoDef(7, "master", "Moss", "decorations/floors/Moss", 0); },
-                 LoadFloorDecorations, Pair("vrkdata/master/decorations/floors/Moss/Ground1.bmp", 1), {}, nullptr},
+                 LoadFloorDecorations,
+                 Pair("vrkdata/master/decorations/floors/Moss/Ground1.bmp", 1),
+                 {},
+                 nullptr},
         KindCase{"wall decoration",
-                 [] { RegisterWallDecoDef(9, "master", "Hook", "decorations/walls/Hook", 1); }, LoadWallDecorations,
+                 [] { RegisterWallDecoDef(9, "master", "Hook", "decorations/walls/Hook", 1); },
+                 LoadWallDecorations,
                  Join({Pair("vrkdata/master/decorations/walls/Hook/front1.bmp", 1),
                        Pair("vrkdata/master/decorations/walls/Hook/side1.bmp", 3),
                        Pair("vrkdata/master/decorations/walls/Hook/side1flat.bmp", 5)}),
-                 {}, nullptr},
-        KindCase{"item", [] { RegisterItemDef(5, 2, "master", "Torch", "torch", "Torch", 1); }, LoadItems,
-                 Join({Pair("vrkdata/master/items/Torch/ground.bmp", 1),
-                       Pair("vrkdata/master/items/Torch/icon.bmp", 3)}),
-                 {"vrkdata/master/items/Torch/take.wav", "vrkdata/master/items/Torch/putdown.wav",
-                  "vrkdata/master/items/Torch/throw.wav", "vrkdata/master/items/Torch/attack1.wav",
-                  "vrkdata/master/items/Torch/knock.wav"},
-                 [] {
-                     const VRKItemDef* d = GetItemDef(5, 2);
-                     EXPECT_EQ(d->iIconMaskId, 4);
-                     EXPECT_EQ(d->xSounds[4].iSoundId, 0);
-                     EXPECT_EQ(d->xSounds[5].iSoundId, 0);
-                     return std::vector<int>{d->xSounds[0].iSoundId, d->xSounds[1].iSoundId,
-                                             d->xSounds[2].iSoundId, d->xSounds[3].iSoundId,
-                                             d->xSounds[6].iSoundId};
-                 }},
-        KindCase{"creature", [] { RegisterCreatureDef(12, "skullkeep", "Mummy", "Mummy", "creatures", 1); },
+                 {},
+                 nullptr},
+        KindCase{
+            "item",
+            [] { RegisterItemDef(5, 2, "master", "Torch", "torch", "Torch", 1); },
+            LoadItems,
+            Join({Pair("vrkdata/master/items/Torch/ground.bmp", 1), Pair("vrkdata/master/items/Torch/icon.bmp", 3)}),
+            {"vrkdata/master/items/Torch/take.wav", "vrkdata/master/items/Torch/putdown.wav",
+             "vrkdata/master/items/Torch/throw.wav", "vrkdata/master/items/Torch/attack1.wav",
+             "vrkdata/master/items/Torch/knock.wav"},
+            [] {
+                const VRKItemDef* d = GetItemDef(5, 2);
+                EXPECT_EQ(d->iIconMaskId, 4);
+                EXPECT_EQ(d->xSounds[4].iSoundId, 0);
+                EXPECT_EQ(d->xSounds[5].iSoundId, 0);
+                return std::vector<int>{d->xSounds[0].iSoundId, d->xSounds[1].iSoundId, d->xSounds[2].iSoundId,
+                                        d->xSounds[3].iSoundId, d->xSounds[6].iSoundId};
+            }},
+        KindCase{"creature",
+                 [] { RegisterCreatureDef(12, "skullkeep", "Mummy", "Mummy", "creatures", 1); },
                  LoadCreatures,
                  Join({Pair("vrkdata/skullkeep/creatures/Mummy/Front1.bmp", 1),
                        Pair("vrkdata/skullkeep/creatures/Mummy/Side1.bmp", 3),
@@ -296,10 +328,9 @@ TEST_F(GraphicsSet, AVoiceKeepsTheFirstAndLastSlotOfEachGroup) {
     RegisterVoiceDef(1, "man2", "master", "man2", 0);  // another pass
     qdltest::Capture([] { LoadVoices(1); });
     const VRKVoiceDef* v = GetVoiceDef(0);
-    EXPECT_EQ(audio_.Calls("load "), (std::vector<std::string>{"load 501 " + dir + "gethit1.wav",
-                                                               "load 502 " + dir + "gethit2.wav",
-                                                               "load 503 " + dir + "gethit4.wav",
-                                                               "load 504 " + dir + "warcry3.wav"}));
+    EXPECT_EQ(audio_.Calls("load "),
+              (std::vector<std::string>{"load 501 " + dir + "gethit1.wav", "load 502 " + dir + "gethit2.wav",
+                                        "load 503 " + dir + "gethit4.wav", "load 504 " + dir + "warcry3.wav"}));
     EXPECT_EQ(v->xGetHit.iCount, 3);
     EXPECT_EQ(v->xGetHit.iFirstSound, 501);
     EXPECT_EQ(v->xGetHit.iLastSound, 503);
@@ -333,8 +364,8 @@ TEST_F(GraphicsSet, TheWholeLoadStartsWithTheFixedPicturesThenRunsBothPasses) {
     out_ = qdltest::Capture([] { LoadGraphicsSet(); });
     std::vector<int> queued, now;
     for (const Picture& p : sink_.pictures) (p.queued ? queued : now).push_back(p.id);
-    EXPECT_EQ(queued, (std::vector<int>{50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 64, 65, 66, 70, 2990, 2991, 2992,
-                                        2993, 2994, 2995}));
+    EXPECT_EQ(queued, (std::vector<int>{50, 51, 52, 53, 54,   55,   56,   57,   58,   59,  60,
+                                        64, 65, 66, 70, 2990, 2991, 2992, 2993, 2994, 2995}));
     EXPECT_EQ(now, (std::vector<int>{1,    3910, 3912, 3913, 3911, 3917, 3918, 3920, 3921, 3922, 3923,
                                      3924, 3925, 3926, 3927, 3928, 3929, 3930, 3919, 3914, 3915}));
     EXPECT_EQ(sink_.With("Orb10Red").back(), (Picture{"vrkdata/master/Particules/Orb10Red.bmp", 70, true}));
@@ -345,6 +376,49 @@ TEST_F(GraphicsSet, TheWholeLoadStartsWithTheFixedPicturesThenRunsBothPasses) {
     EXPECT_TRUE(qdltest::InOrder(out_.out, qdltest::GraphicsSetHeadingsTwice()));
     EXPECT_EQ(qdltest::CountOf(out_.out, "Loading"), 28u);
     EXPECT_STREQ(GetTilesetBaseName(), "stone");
+}
+
+TEST_F(GraphicsSet, TheBloodwychSetHasAPointerOfItsOwn) {
+    VRKEngine engine;
+    engine.SetDataSet(kVRKDataSetBloodwych);
+    VRKClientInterface* client = VRKClientInterface::GetInstance();
+    VRKEngine* before = client->GetEngine();
+    client->SetEngine(&engine);
+    LoadAll();
+    client->SetEngine(before);
+    EXPECT_EQ(sink_.With("Pointer"),
+              (std::vector<Picture>{{"vrkdata/bloodwych/interface/Pointer.bmp", 3920, true, false},
+                                    {"vrkdata/bloodwych/interface/Pointer.bmp", 3921, false, false}}));
+}
+
+// The engine's threads read the rows' sound ids: the rows are written while
+// the world mutex is held.
+TEST_F(GraphicsSet, RowsAreWrittenUnderTheWorldMutex) {
+    VRKEngine engine;
+    VRKClientInterface* client = VRKClientInterface::GetInstance();
+    VRKEngine* before = client->GetEngine();
+    client->SetEngine(&engine);
+    RegisterDoorDef(0, "master", "Wooden", "doors/Wooden", "wooden", 1);
+    struct Probe : gsfix::RecordingSink {
+        VRKEngine* engine = nullptr;
+        std::vector<bool> heldByLoader;
+        bool Queue(const char* path, int id, bool mask) override {
+            bool free = false;
+            std::thread other([&] {
+                free = engine->WorldMutex().try_lock();
+                if (free) engine->WorldMutex().unlock();
+            });
+            other.join();
+            heldByLoader.push_back(!free);
+            return RecordingSink::Queue(path, id, mask);
+        }
+    } probe;
+    probe.engine = &engine;
+    LoadAll();
+    client->SetEngine(before);
+    EXPECT_EQ(probe.heldByLoader, std::vector<bool>(2, true));
+    EXPECT_TRUE(engine.WorldMutex().try_lock()) << "released after the load";
+    engine.WorldMutex().unlock();
 }
 
 // ----------------------------------------------------------------- mends

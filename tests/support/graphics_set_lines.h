@@ -9,13 +9,20 @@ namespace qdltest {
 
 // The headings of one pass.
 inline std::vector<std::string> GraphicsSetHeadings() {
-    return {"Loading voices SFX ...\n",           "Loading single images GFX ...\n",
-            "Loading fonts GFX ...\n",            "Loading champions GFX ...\n",
-            "Loading spell missiles GFX ...\n",   "Loading teleporters GFX ...\n",
-            "Loading doors GFX ...\n",            "Loading door decorations GFX ...\n",
-            "Loading basic GFX set...\n",         "Loading floor decorations GFX ...\n",
-            "Loading wall decorations GFX ...\n", "Loading part decorations GFX ...\n",
-            "Loading items GFX ...\n",            "Loading creatures GFX ...\n"};
+    return {"Loading voices SFX ...\n",
+            "Loading single images GFX ...\n",
+            "Loading fonts GFX ...\n",
+            "Loading champions GFX ...\n",
+            "Loading spell missiles GFX ...\n",
+            "Loading teleporters GFX ...\n",
+            "Loading doors GFX ...\n",
+            "Loading door decorations GFX ...\n",
+            "Loading basic GFX set...\n",
+            "Loading floor decorations GFX ...\n",
+            "Loading wall decorations GFX ...\n",
+            "Loading part decorations GFX ...\n",
+            "Loading items GFX ...\n",
+            "Loading creatures GFX ...\n"};
 }
 
 // Pass 1, then pass 0.

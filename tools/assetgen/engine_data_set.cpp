@@ -1,8 +1,8 @@
 // The pictures, sounds and font pieces of the engine's data set under
 // vrkdata/. Every row of each set's resources.csv names a folder; this file
 // writes there each file the engine's graphics-set loader asks of a row of
-// that kind: flat stand-in pictures in a colour of their own per kind on a
-// magenta colour key, and short tones for sounds. It also writes the fixed
+// that kind: the stand-in pictures of engine_pictures.h (a colour per kind
+// on a magenta colour key), and short tones for sounds. It also writes the fixed
 // interface and particle pictures and the glyphs of the two fonts.
 #include <cmath>
 #include <cstdint>
@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "assetgen.h"
-#include "engine_pictures.h"
 #include "core/csv_table.h"
 #include "core/gimage.h"
 #include "core/wave_sound.h"
 #include "core/zfile.h"
+#include "engine_pictures.h"
 #include "platform/native_path.h"
 
 namespace {
@@ -138,9 +138,9 @@ std::string Cell(const CsvTable& t, int r, int c) {
     return text ? text : "";
 }
 
-const char* const kKinds[] = {"creature", "champion", "voice",      "spell", "tileset",  "door",   "doordeco",
-                              "floordeco", "walldeco", "partdeco", "teleporter", "image", "weapon", "clothing",
-                              "scroll",   "potion",   "chest",    "misc",       "generic"};
+const char* const kKinds[] = {"creature",  "champion", "voice",    "spell",      "tileset", "door",   "doordeco",
+                              "floordeco", "walldeco", "partdeco", "teleporter", "image",   "weapon", "clothing",
+                              "scroll",    "potion",   "chest",    "misc",       "generic"};
 
 const char* const kTilesetImages[] = {"wall1",      "wall2",          "wallpillar1",      "walldoor1",
                                       "interwall1", "interdoor1",     "interdoorframe1",  "floorpit",

@@ -1,10 +1,10 @@
 // Stand-in pictures of the engine's data set and their 4-bit BMP files.
 #include "engine_pictures.h"
 
+#include <strings.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "core/zfile.h"
@@ -18,12 +18,14 @@ struct Named {
 
 // Tileset faces by file: walls red, floors green, ceilings blue, stairs yellow.
 const Named kTileset[] = {
-    {"wall1.bmp", {210, 40, 40}},         {"wall2.bmp", {140, 25, 25}},          {"wallpillar1.bmp", {180, 50, 30}},
-    {"walldoor1.bmp", {190, 30, 60}},     {"interwall1.bmp", {165, 40, 40}},     {"interdoor1.bmp", {175, 60, 40}},
-    {"interdoorframe1.bmp", {150, 30, 50}}, {"pitwall1.bmp", {120, 30, 30}},     {"floor.bmp", {40, 190, 40}},
-    {"floor_tw.bmp", {30, 150, 60}},      {"floorpit.bmp", {25, 110, 25}},       {"pitopen.bmp", {15, 70, 15}},
-    {"roof1.bmp", {40, 40, 210}},         {"roof2.bmp", {25, 25, 140}},          {"StairsUpFront1.bmp", {230, 210, 40}},
-    {"StairsDownFront1.bmp", {170, 150, 20}},
+    {"wall1.bmp", {210, 40, 40}},           {"wall2.bmp", {140, 25, 25}},
+    {"wallpillar1.bmp", {180, 50, 30}},     {"walldoor1.bmp", {190, 30, 60}},
+    {"interwall1.bmp", {165, 40, 40}},      {"interdoor1.bmp", {175, 60, 40}},
+    {"interdoorframe1.bmp", {150, 30, 50}}, {"pitwall1.bmp", {120, 30, 30}},
+    {"floor.bmp", {40, 190, 40}},           {"floor_tw.bmp", {30, 150, 60}},
+    {"floorpit.bmp", {25, 110, 25}},        {"pitopen.bmp", {15, 70, 15}},
+    {"roof1.bmp", {40, 40, 210}},           {"roof2.bmp", {25, 25, 140}},
+    {"StairsUpFront1.bmp", {230, 210, 40}}, {"StairsDownFront1.bmp", {170, 150, 20}},
 };
 
 // A creature's four views.
@@ -43,11 +45,11 @@ struct ImageRow {
     StandInShape shape;
 };
 const ImageRow kImageRows[15] = {
-    {{0, 96, 96}, StandInShape::Box},     {{0, 64, 128}, StandInShape::Box},   {{0, 255, 0}, StandInShape::Box},
-    {{0, 0, 255}, StandInShape::Box},     {{0, 255, 255}, StandInShape::Box},  {{0, 128, 255}, StandInShape::Box},
-    {{0, 255, 128}, StandInShape::Box},   {{0, 128, 128}, StandInShape::Box},  {{0, 96, 192}, StandInShape::Box},
-    {{0, 192, 96}, StandInShape::Box},    {{40, 190, 210}, StandInShape::Box}, {{255, 140, 0}, StandInShape::Disc},
-    {{0, 160, 224}, StandInShape::Box},   {{230, 210, 40}, StandInShape::Fill}, {{0, 224, 160}, StandInShape::Box},
+    {{0, 96, 96}, StandInShape::Box},   {{0, 64, 128}, StandInShape::Box},    {{0, 255, 0}, StandInShape::Box},
+    {{0, 0, 255}, StandInShape::Box},   {{0, 255, 255}, StandInShape::Box},   {{0, 128, 255}, StandInShape::Box},
+    {{0, 255, 128}, StandInShape::Box}, {{0, 128, 128}, StandInShape::Box},   {{0, 96, 192}, StandInShape::Box},
+    {{0, 192, 96}, StandInShape::Box},  {{40, 190, 210}, StandInShape::Box},  {{255, 140, 0}, StandInShape::Disc},
+    {{0, 160, 224}, StandInShape::Box}, {{230, 210, 40}, StandInShape::Fill}, {{0, 224, 160}, StandInShape::Box},
 };
 
 struct Kind {
@@ -160,9 +162,9 @@ bool EncodeStandIn(const StandIn& p, ZFile* out) {
     PutU32(b, 40);
     PutU32(b, w);
     PutU32(b, h);
-    PutU16(b, 1);   // planes
-    PutU16(b, 4);   // bits per pixel
-    PutU32(b, 0);   // no compression
+    PutU16(b, 1);  // planes
+    PutU16(b, 4);  // bits per pixel
+    PutU32(b, 0);  // no compression
     PutU32(b, stride * h);
     PutU32(b, 2835);
     PutU32(b, 2835);

@@ -6,15 +6,17 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "core/log.h"
+#include "core/zmem.h"
 #include "engine/render/graphics_queue.h"
 #include "engine/render/textures.h"
 #include "engine/render/vrk_graphics_set_parts.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_engine_audio.h"
-#include "engine/runtime/vrk_launch.h"
 #include "engine/world/definition_files.h"
+#include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_engine.h"
 
 namespace {
@@ -212,7 +214,7 @@ namespace {
 
 // The "at once" pictures, in the order they load.
 void LoadFixedInterfacePictures() {
-    const VRKEngine* engine = VRK_GetEngine();
+    const VRKEngine* engine = VRKClientInterface::GetInstance()->GetEngine();
     const bool bloodwych = engine != nullptr && engine->GetDataSet() == kVRKDataSetBloodwych;
     const char* pointer =
         bloodwych ? "vrkdata/bloodwych/interface/Pointer.bmp" : "vrkdata/master/interface/Pointer.bmp";
@@ -246,6 +248,12 @@ void LoadFixedInterfacePictures() {
 
 void LoadAllGraphics() {
     LoadFixedInterfacePictures();
+    // The rows' sound and texture ids change while the engine's threads
+    // read the tables: the rows are written under the world mutex.
+    VRKEngine* engine = VRKClientInterface::GetInstance()->GetEngine();
+    std::unique_lock<std::recursive_mutex> hold;
+    if (engine != nullptr && ZIsValidPointer(engine))
+        hold = std::unique_lock<std::recursive_mutex>(engine->WorldMutex());
     vrkgfx::StartRefusals();
     for (int pass : {1, 0}) {
         LoadVoices(pass);
@@ -312,10 +320,10 @@ void LoadInterfaceTestTextures() {
         std::snprintf(path, sizeof path, "vrkdata/system/font/%d.bmp", d);
         Sink()->Queue(path, 40 + d, false);
     }
-    static const char* const portraits[] = {"Elija", "Halk",  "Syra",  "Hisssssa", "Zed",     "Chani",
-                                            "Hawk",  "Boris", "Mophus", "Leif",    "Wutse",   "Alex",
-                                            "Linflas", "Azizi", "Iaido", "Gando",  "Stamm",   "Leyla",
-                                            "Tiggy", "Sonja", "Nabi",  "Gothmog",  "Wuuf",    "Daroou"};
+    static const char* const portraits[] = {"Elija",   "Halk",  "Syra",   "Hisssssa", "Zed",   "Chani",
+                                            "Hawk",    "Boris", "Mophus", "Leif",     "Wutse", "Alex",
+                                            "Linflas", "Azizi", "Iaido",  "Gando",    "Stamm", "Leyla",
+                                            "Tiggy",   "Sonja", "Nabi",   "Gothmog",  "Wuuf",  "Daroou"};
     for (int n = 0; n < 24; ++n) {
         std::snprintf(path, sizeof path, "vrkdata/system/graphics/interface/Test/ph_%s.bmp", portraits[n]);
         Sink()->Queue(path, 3000 + n, false);

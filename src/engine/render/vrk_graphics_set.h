@@ -14,7 +14,9 @@
 // reserved: image row 0 takes it over the fixed test picture.
 //
 // Everything here runs on the GL thread (the idle callback); the tables
-// were filled before the game screen came up.
+// were filled before the game screen came up. LoadAllGraphics writes the
+// rows under the world mutex of the client interface's engine, whose
+// threads read the rows' sound ids.
 #pragma once
 
 // --------------------------------------------------------- texture ids

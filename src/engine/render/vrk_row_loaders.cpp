@@ -169,8 +169,8 @@ void LoadSpellGraphics(int) {
         row->iFrontMaskId = base + 1;
         row->iSideImageId = base + 2;
         row->iSideMaskId = base + 3;
-        LoadRowSounds(dir, {{"shoot1.wav", &row->xShootSound.iSoundId},
-                            {"explosion1.wav", &row->xExplosionSound.iSoundId}});
+        LoadRowSounds(dir,
+                      {{"shoot1.wav", &row->xShootSound.iSoundId}, {"explosion1.wav", &row->xExplosionSound.iSoundId}});
         row->bLoaded = 1;
     }
 }
@@ -307,8 +307,8 @@ void LoadWallDecorations(int pass) {
             char dir[kVRKGraphicsPathMax];
             int base = 0;
             if (!RowFolder(dir, row->szSetName, row->szFolder) ||
-                !LoadRowPictures(dir, 6, {{"front1.bmp", 0}, {"side1.bmp", 2}, {"side1flat.bmp", 4}},
-                                 "wall decoration", n, &base))
+                !LoadRowPictures(dir, 6, {{"front1.bmp", 0}, {"side1.bmp", 2}, {"side1flat.bmp", 4}}, "wall decoration",
+                                 n, &base))
                 continue;
             row->iBaseTextureId = base;
             for (int k = 0; k < 6; ++k) row->iTextureIds[k] = base + k;
@@ -318,8 +318,8 @@ void LoadWallDecorations(int pass) {
 
 void LoadPartDecorations(int pass) {
     vrkgfx::Heading(kWhite, "Loading part decorations GFX ...\n");
-    static const char* const kNamed[10] = {"none", "body", "head", "pants", "torso",
-                                           "boots", "legs", "arm", "belt", "sleeve"};
+    static const char* const kNamed[10] = {"none",  "body", "head", "pants", "torso",
+                                           "boots", "legs", "arm",  "belt",  "sleeve"};
     for (int n = 0; n < kVRKPartDecoRows; ++n) {
         VRKPartDecoDef* row = GetPartDecoDef(0, n);
         if (row == nullptr || row->szFolder == nullptr || row->iLoadPass != pass) continue;
@@ -401,8 +401,7 @@ void LoadCreatures(int pass) {
             char dir[kVRKGraphicsPathMax];
             int base = 0;
             if (!RowFolder(dir, row->szSetName, row->szFolder) ||
-                !LoadRowPictures(dir, 8,
-                                 {{"Front1.bmp", 0}, {"Side1.bmp", 2}, {"Back1.bmp", 4}, {"Attack1.bmp", 6}},
+                !LoadRowPictures(dir, 8, {{"Front1.bmp", 0}, {"Side1.bmp", 2}, {"Back1.bmp", 4}, {"Attack1.bmp", 6}},
                                  "creature", n, &base))
                 continue;
             row->iBaseTextureId = base;

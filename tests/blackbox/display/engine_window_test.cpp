@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,15 +111,18 @@ TEST(EngineWindow, EscapeLeavesWithCodeOneEveryTime) {
         EXPECT_EQ(code, 1) << out;
         EXPECT_EQ(out.find("Ending VRK."), std::string::npos) << out;
         // Everything the engine printed reached the log file before the end,
-        // in its order (between the lines the log alone gets, such as the
-        // texture loads).
+        // line by line in order (the file also holds lines of its own, such
+        // as the texture loads).
         const std::string log = qdltest::ReadWholeFile(s.dir->Path() + "/logfile.txt");
         const size_t from = out.find("Starting new thread for function (VKRRenderer_FPSCounter)");
         ASSERT_NE(from, std::string::npos) << out;
         std::vector<std::string> lines;
-        std::istringstream printed(out.substr(from));
-        for (std::string line; std::getline(printed, line);) lines.push_back(line + "\n");
-        EXPECT_TRUE(InOrder(log, lines)) << "log:\n" << log << "\nout:\n" << out;
+        for (size_t at = from, end; at < out.size(); at = end + 1) {
+            end = out.find('\n', at);
+            if (end == std::string::npos) end = out.size();
+            if (end > at) lines.push_back(out.substr(at, end - at));
+        }
+        EXPECT_TRUE(InOrder(log, lines)) << "out:\n" << out;
     }
 }
 

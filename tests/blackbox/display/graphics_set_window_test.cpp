@@ -36,9 +36,10 @@ TEST(GraphicsSetWindow, TheFirstGameIdleLoadsEveryPictureOfTheSet) {
     EXPECT_TRUE(InOrder(out, qdltest::GraphicsSetHeadingsTwice()));
 
     const std::string log = dir.Read("logfile.txt");
-    EXPECT_TRUE(InOrder(log, {"Loading vrkdata/master/interface/HandCursor.bmp texture to id 3917 (mask = 1)... done.\n",
-                              "Loading vrkdata/master/interface/HandCursor.bmp texture to id 3918 (mask = 0)... done.\n",
-                              "Loading vrkdata/master/font/large/char00.bmp texture to id 31 (mask = 0)... done.\n"}));
+    EXPECT_TRUE(
+        InOrder(log, {"Loading vrkdata/master/interface/HandCursor.bmp texture to id 3917 (mask = 1)... done.\n",
+                      "Loading vrkdata/master/interface/HandCursor.bmp texture to id 3918 (mask = 0)... done.\n",
+                      "Loading vrkdata/master/font/large/char00.bmp texture to id 31 (mask = 0)... done.\n"}));
     EXPECT_GT(CountOf(log, " texture to id "), 1900u);
     EXPECT_EQ(CountOf(log, " texture to id "), CountOf(log, ")... done.\n")) << "a texture line ends \"failed.\"";
     // The queue emptied: the last picture of the last creature row loaded.
