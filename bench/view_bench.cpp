@@ -37,14 +37,6 @@
 
 namespace {
 
-glharness::Window* ViewWindow(int width) {
-    static glharness::Window* small = glharness::Window::Get(256, 192);
-    static glharness::Window* large = small != nullptr ? glharness::Window::Create(1024, 768) : nullptr;
-    glharness::Window* w = width == 256 ? small : large;
-    if (w != nullptr) w->MakeCurrent();
-    return w;
-}
-
 // The stone tileset of the master data set, loaded once into textures.
 bool LoadTileset() {
     static const bool loaded = [] {
@@ -95,7 +87,7 @@ VRKPlayer* OpenLevelViewer() {
 
 void Frames(benchmark::State& state, VRKPlayer* viewer) {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
-    if (ViewWindow(width) == nullptr || !LoadTileset() || viewer == nullptr) {
+    if (glharness::BenchWindow(width) == nullptr || !LoadTileset() || viewer == nullptr) {
         state.SkipWithError("no display or no runtime folder");
         return;
     }
@@ -120,7 +112,7 @@ BENCHMARK(BM_ViewFrameOpenLevel)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisec
 // frame's hold of the world included.
 void BM_ViewTickDuringFrames(benchmark::State& state) {
     VRKPlayer* party = DemoParty();
-    if (ViewWindow(1024) == nullptr || !LoadTileset() || party == nullptr) {
+    if (glharness::BenchWindow(1024) == nullptr || !LoadTileset() || party == nullptr) {
         state.SkipWithError("no display or no runtime folder");
         return;
     }

@@ -65,9 +65,9 @@ TEST_F(Billboard, GeometryFromTheFactorsFacingNorth) {
 struct TurnCase {
     float angle;
     int direction;
-    bool alongX;   // the quad lies in a plane y = d (else x = d)
+    bool alongX;  // the quad lies in a plane y = d (else x = d)
     float depthSign;
-    bool mirrored; // s runs 1 to 0 from left to right
+    bool mirrored;  // s runs 1 to 0 from left to right
 };
 
 void PrintTo(const TurnCase& c, std::ostream* os) { *os << "angle " << c.angle << " direction " << c.direction; }

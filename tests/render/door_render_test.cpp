@@ -90,9 +90,10 @@ TEST_F(DoorRender, DestroyedShowsTheFrameOnlyAndOffItsSquareNothing) {
     EXPECT_TRUE(w.gl.Quads().empty());
 }
 
-// The frame is the tile's faces drawn twice, 3.8 to either side: along y
-// for bit 3 clear, along x for bit 3 set. A viewer in the doorway loses
-// the copy behind the heading's direction.
+// The frame is the tile's faces drawn twice, 3.8 to either side along the
+// passage: along y for bit 3 clear, along x for bit 3 set; only the faces
+// beside the passage. A viewer in the doorway loses the copy behind the
+// heading's direction.
 TEST_F(DoorRender, FrameCopiesAndTheOneLeftOutInTheDoorway) {
     struct Case {
         int bit3;
@@ -101,9 +102,9 @@ TEST_F(DoorRender, FrameCopiesAndTheOneLeftOutInTheDoorway) {
         std::vector<int> copies;  // the shifts drawn: -1 and/or +1
     };
     const Case cases[] = {
-        {0, 0, false, {-1, 1}},  {0, 0, true, {1}},      {0, 74, true, {1}},   {0, 80, true, {-1, 1}},
-        {0, 180, true, {-1}},    {0, 290, true, {1}},    {8, 90, false, {-1, 1}}, {8, 90, true, {1}},
-        {8, 270, true, {-1}},    {8, 10, true, {-1, 1}}, {8, 180, true, {-1, 1}},
+        {0, 0, false, {-1, 1}}, {0, 0, true, {1}},      {0, 74, true, {1}},      {0, 80, true, {-1, 1}},
+        {0, 180, true, {-1}},   {0, 290, true, {1}},    {8, 90, false, {-1, 1}}, {8, 90, true, {1}},
+        {8, 270, true, {-1}},   {8, 10, true, {-1, 1}}, {8, 180, true, {-1, 1}},
     };
     for (const Case& c : cases) {
         ViewWorld w;
@@ -114,6 +115,9 @@ TEST_F(DoorRender, FrameCopiesAndTheOneLeftOutInTheDoorway) {
         const int axis = c.bit3 != 0 ? 0 : 1;
         const double centre = 0;  // drawn round the tile centre
         for (const auto& q : d.frame) {
+            // Only faces along the passage: the doorway stays open.
+            const char side = viewfix::SideOfFace(q);
+            EXPECT_TRUE(c.bit3 != 0 ? (side == 'N' || side == 'S') : (side == 'E' || side == 'W')) << side;
             double mid = 0;
             for (const auto& v : q.vertices) mid += v.world[size_t(axis)] / 4;
             // The faces of the copy at +3.8 lie at 3.8 (the sides along

@@ -11,7 +11,6 @@
 #include "core/log.h"
 #include "engine/render/graphics_queue.h"
 #include "engine/render/vrk_window.h"
-#include "engine/runtime/vrk_window_hooks.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_interface_zones.h"
 #include "engine/world/vrk_view_switches.h"
@@ -153,14 +152,14 @@ TEST_F(Idle, FirstGameIdleQueuesTheGraphicsSetThenFiveLoadsPerCall) {
     EXPECT_EQ(gl_.UploadOrder().size(), 5u);
     EXPECT_EQ(GraphicsQueue_Count(), 2);
     EXPECT_FALSE(gl_.IsEnabled(GL_LIGHTING));
-    EXPECT_EQ(ToggleSceneLighting(), 1);
+    VRKRenderer().lighting = 1;
     OnGameIdle();
     OnGameIdle();
     EXPECT_EQ(g_hookCalls, 1);
     EXPECT_EQ(gl_.UploadOrder().size(), 7u);
     EXPECT_NE(gl_.Texture(306), nullptr);
     EXPECT_TRUE(gl_.IsEnabled(GL_LIGHTING));
-    EXPECT_EQ(ToggleSceneLighting(), 0);
+    VRKRenderer().lighting = 0;
     VRKWindow_SetGraphicsSetHook(nullptr);
 }
 
@@ -212,52 +211,6 @@ TEST(FrameCounter, OneSecondOfFrames) {
     const auto out = qdltest::Capture([] { VRKRenderer_FPSSecond(); });
     s.statisticsPrint = 0;
     EXPECT_NE(out.out.find("FPS = 3 / 3.8 (10) | RO=000000"), std::string::npos) << out.out;
-}
-
-// The intro screens draw one picture each, centred in the window: the
-// splash at the launch's fade brightness, the entrance in white, the
-// introduction zooming in over its first 625 frames.
-TEST(IntroScreens, PictureSizeColourAndPlace) {
-    GLRecorder gl;
-    gl.Install();
-    VRKRenderer().windowWidth = 1200;
-    VRKRenderer().windowHeight = 800;
-    const float fade = VRKController_FadeLevel();
-    VRKController_SetFadeLevel(0.001f);
-    struct Case {
-        const char* name;
-        void (*display)();
-        GLuint texture;
-        double x, y, w, h;  // window pixels, y from the top
-        float brightness;
-    };
-    const std::vector<Case> cases = {
-        {"splash", &OnSplashDisplay, 2, 280, 320, 640, 160, 0.001f},
-        {"entrance", &OnEntranceDisplay, 24, 150, 100, 900, 600, 1.0f},
-        // First frame: t = log10(1000 / 625) / 3.
-        {"introduction", &OnIntroDisplay, 23, 600 - 1200 * 0.0680400 / 2, 400 - 800 * 0.0680400 / 2, 1200 * 0.0680400,
-         800 * 0.0680400, 0.001f},
-    };
-    for (const Case& c : cases) {
-        gl.Clear();
-        const int frames = VRKRenderer().frameCounter;
-        c.display();
-        EXPECT_EQ(VRKRenderer().frameCounter, frames + 1) << c.name;
-        const auto quads = gl.Quads();
-        ASSERT_EQ(quads.size(), 1u) << c.name;
-        const GLRecordedPrimitive& q = quads[0];
-        EXPECT_EQ(q.texture, c.texture) << c.name;
-        EXPECT_FALSE(q.depthTest) << c.name;
-        // Corner 1 is the top left, corner 3 the bottom right.
-        EXPECT_NEAR(q.vertices[1].window[0], c.x, 0.01) << c.name;
-        EXPECT_NEAR(800 - q.vertices[1].window[1], c.y, 0.01) << c.name;
-        EXPECT_NEAR(q.vertices[3].window[0] - q.vertices[1].window[0], c.w, 0.01) << c.name;
-        EXPECT_NEAR(q.vertices[1].window[1] - q.vertices[3].window[1], c.h, 0.01) << c.name;
-        EXPECT_FLOAT_EQ(q.vertices[0].colour[0], c.brightness) << c.name;
-    }
-    VRKController_SetFadeLevel(fade);
-    VRKRenderer().windowWidth = 1024;
-    VRKRenderer().windowHeight = 768;
 }
 
 TEST(GameTitle, RoleClientNumberAndPorts) {

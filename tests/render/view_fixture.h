@@ -25,15 +25,45 @@ namespace viewfix {
 
 // Tileset ids: a distinct number per slot.
 enum : int {
-    kWallA = 101, kWallB, kPillar, kWallDoor, kInterWall, kInterDoorImage, kInterDoorMask,
-    kInterDoorFrameImage, kInterDoorFrameMask, kRoofA, kRoofB, kFloorA, kFloorB, kPitFloorImage,
-    kPitFloorMask, kPitWall, kPitOpen, kTrickWallFloor
+    kWallA = 101,
+    kWallB,
+    kPillar,
+    kWallDoor,
+    kInterWall,
+    kInterDoorImage,
+    kInterDoorMask,
+    kInterDoorFrameImage,
+    kInterDoorFrameMask,
+    kRoofA,
+    kRoofB,
+    kFloorA,
+    kFloorB,
+    kPitFloorImage,
+    kPitFloorMask,
+    kPitWall,
+    kPitOpen,
+    kTrickWallFloor
 };
 
 inline void SetTileset() {
-    CurrentTileset = {kWallA, kWallB, kPillar, kWallDoor, kInterWall, kInterDoorImage, kInterDoorMask,
-                      kInterDoorFrameImage, kInterDoorFrameMask, kRoofA, kRoofB, kFloorA, kFloorB,
-                      kPitFloorImage, kPitFloorMask, kPitWall, kPitOpen, kTrickWallFloor};
+    CurrentTileset = {kWallA,
+                      kWallB,
+                      kPillar,
+                      kWallDoor,
+                      kInterWall,
+                      kInterDoorImage,
+                      kInterDoorMask,
+                      kInterDoorFrameImage,
+                      kInterDoorFrameMask,
+                      kRoofA,
+                      kRoofB,
+                      kFloorA,
+                      kFloorB,
+                      kPitFloorImage,
+                      kPitFloorMask,
+                      kPitWall,
+                      kPitOpen,
+                      kTrickWallFloor};
 }
 
 // The switches as a run starts them.
@@ -48,7 +78,9 @@ inline void ResetSwitches() {
 // (0.1 + j / 1000, 0.2 + i / 1000, 0.7): every value tells where it came
 // from.
 inline float CellLight(int c, int r, int k) { return k == 0 ? c / 300.0f : k == 1 ? r / 300.0f : 0.5f; }
-inline float CornerLight(int j, int i, int k) { return k == 0 ? 0.1f + j / 1000.0f : k == 1 ? 0.2f + i / 1000.0f : 0.7f; }
+inline float CornerLight(int j, int i, int k) {
+    return k == 0 ? 0.1f + j / 1000.0f : k == 1 ? 0.2f + i / 1000.0f : 0.7f;
+}
 inline void FillLights() {
     for (int c = 0; c < kVRKLightGridSize; ++c)
         for (int r = 0; r < kVRKLightGridSize; ++r)

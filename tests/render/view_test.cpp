@@ -66,8 +66,7 @@ TEST(ViewOrder, FacingNorthWidensOneColumnPerRowFarFirst) {
     size_t at = 0;
     for (int r = 0; r <= 10; ++r) {
         const int d = 10 - r + 1;
-        const std::vector<int> cols =
-            Cat(Cat(Range(std::max(0, 10 - d), 9), Range(std::min(33, 10 + d), 11)), {10});
+        const std::vector<int> cols = Cat(Cat(Range(std::max(0, 10 - d), 9), Range(std::min(33, 10 + d), 11)), {10});
         const std::vector<Tile> want = Row(r, cols);
         ASSERT_LE(at + want.size(), tiles.size()) << "row " << r;
         EXPECT_EQ(std::vector<Tile>(tiles.begin() + long(at), tiles.begin() + long(at + want.size())), want)
@@ -76,15 +75,13 @@ TEST(ViewOrder, FacingNorthWidensOneColumnPerRowFarFirst) {
     }
     EXPECT_EQ(at, tiles.size());
     // Row 0 in full: 0..9, then 21 down to 11, then 10.
-    EXPECT_EQ(std::vector<Tile>(tiles.begin(), tiles.begin() + 22),
-              Row(0, Cat(Cat(Range(0, 9), Range(21, 11)), {10})));
+    EXPECT_EQ(std::vector<Tile>(tiles.begin(), tiles.begin() + 22), Row(0, Cat(Cat(Range(0, 9), Range(21, 11)), {10})));
 }
 
 TEST(ViewOrder, HeadingThirtyMovesBothEndsEast) {
     const std::vector<Tile> tiles = OrderOn(34, 10.0f, 10.0f, 30.0f);
     ASSERT_GE(tiles.size(), 22u);
-    EXPECT_EQ(std::vector<Tile>(tiles.begin(), tiles.begin() + 22),
-              Row(0, Cat(Cat(Range(1, 9), Range(22, 11)), {10})));
+    EXPECT_EQ(std::vector<Tile>(tiles.begin(), tiles.begin() + 22), Row(0, Cat(Cat(Range(1, 9), Range(22, 11)), {10})));
 }
 
 TEST(ViewOrder, HeadingFortyFiveDrawsNorthThenEast) {
@@ -96,8 +93,9 @@ TEST(ViewOrder, HeadingFortyFiveDrawsNorthThenEast) {
     // The east order starts at the level's east edge: column 33 from row
     // 0 (one row north of the usual start, clamped) to row 9.
     const std::vector<Tile> east(both.begin() + long(first.size()), both.end());
-    EXPECT_EQ(std::vector<Tile>(east.begin(), east.begin() + 10), (std::vector<Tile>{{33, 0}, {33, 1}, {33, 2},
-              {33, 3}, {33, 4}, {33, 5}, {33, 6}, {33, 7}, {33, 8}, {33, 9}}));
+    EXPECT_EQ(
+        std::vector<Tile>(east.begin(), east.begin() + 10),
+        (std::vector<Tile>{{33, 0}, {33, 1}, {33, 2}, {33, 3}, {33, 4}, {33, 5}, {33, 6}, {33, 7}, {33, 8}, {33, 9}}));
     EXPECT_EQ(east.back(), (Tile{10, 10}));
 }
 
@@ -141,7 +139,7 @@ TEST(ViewTile, FloorCeilingThenObjects) {
     w.engine.AddObject(particle, 0, 3, 3);
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, w.Level()->GetSquareType(3, 3), 0, true);
     const auto quads = w.gl.Quads();
-    ASSERT_EQ(quads.size(), 4u);  // floor, ceiling, halo mask, halo image
+    ASSERT_EQ(quads.size(), 4u);                              // floor, ceiling, halo mask, halo image
     EXPECT_EQ(quads[0].texture, unsigned(viewfix::kFloorA));  // 3 + 3 even
     EXPECT_DOUBLE_EQ(viewfix::MaxZ(quads[0]), 0.0);
     EXPECT_EQ(quads[1].texture, unsigned(viewfix::kRoofA));
@@ -187,8 +185,8 @@ TEST(ViewTile, WallBlockLeftOutUnderTheViewerAndForAnOpenTrickWall) {
         w.gl.Clear();
         DrawTile(w.Level(), w.viewer, c.c, c.r, 0, 0, w.Level()->GetSquareType(c.c, c.r), 0, false);
         bool wall = false;
-        for (const auto& q : w.gl.Quads()) wall = wall || q.texture == unsigned(viewfix::kWallA) ||
-                                                   q.texture == unsigned(viewfix::kWallB);
+        for (const auto& q : w.gl.Quads())
+            wall = wall || q.texture == unsigned(viewfix::kWallA) || q.texture == unsigned(viewfix::kWallB);
         EXPECT_EQ(wall, c.block) << c.c;
     }
     // Standing on the closed trick wall hides its block.
@@ -215,10 +213,10 @@ TEST(ViewTile, SideFacePassesByKind) {
     for (const auto& f : q) got.push_back({f.texture, viewfix::SideOfFace(f, 40, -40)});
     using viewfix::kInterDoorFrameImage, viewfix::kInterDoorFrameMask, viewfix::kInterDoorImage,
         viewfix::kInterDoorMask, viewfix::kInterWall;
-    const std::vector<std::pair<unsigned, char>> want = {
-        {kInterWall, 'N'},          {kInterDoorFrameMask, 'E'}, {kInterDoorFrameMask, 'W'},
-        {kInterDoorFrameImage, 'E'}, {kInterDoorFrameImage, 'W'}, {kInterDoorMask, 'E'},
-        {kInterDoorImage, 'E'}};
+    const std::vector<std::pair<unsigned, char>> want = {{kInterWall, 'N'},           {kInterDoorFrameMask, 'E'},
+                                                         {kInterDoorFrameMask, 'W'},  {kInterDoorFrameImage, 'E'},
+                                                         {kInterDoorFrameImage, 'W'}, {kInterDoorMask, 'E'},
+                                                         {kInterDoorImage, 'E'}};
     EXPECT_EQ(got, want);
     EXPECT_TRUE(q[1].blend);
     EXPECT_EQ(q[1].blendSource, GLenum(GL_DST_COLOR));

@@ -18,10 +18,10 @@ TEST(NeverVisible, RockWithoutAnOpenNeighbourOnly) {
     ComputeNeverVisibleFor(w.Level());
     const VRKViewGrid& g = NeverVisibleGrid;
     EXPECT_EQ(g.GetWidth(), 12);
-    EXPECT_EQ(g.Get(1, 1), 1);  // the room's corner: rock all round
+    EXPECT_EQ(g.Get(1, 1), 1);    // the room's corner: rock all round
     EXPECT_EQ(g.Get(10, 10), 1);  // the opposite corner
-    EXPECT_EQ(g.Get(1, 2), 0);  // the room's wall, open on its east
-    EXPECT_EQ(g.Get(5, 5), 0);  // walls inside the room touch the floor
+    EXPECT_EQ(g.Get(1, 2), 0);    // the room's wall, open on its east
+    EXPECT_EQ(g.Get(5, 5), 0);    // walls inside the room touch the floor
     EXPECT_EQ(g.Get(5, 6), 0);
     for (int i = 0; i < 12; ++i) {  // the outer ring is never marked
         EXPECT_EQ(g.Get(0, i), 0);
@@ -92,8 +92,8 @@ TEST(Occlusion, LocalPlayerEntryPointsAndDumps) {
     EXPECT_NE(tiles.find("WW    WW"), std::string::npos);
     const std::string occ = dir.Read("vrk.debug.occlusion.txt");
     EXPECT_EQ(std::count(occ.begin(), occ.end(), '\n'), 8);
-    for (const char* f : {"vrk.debug.never.txt", "vrk.debug.occlusion1.txt", "vrk.debug.checked.txt",
-                          "vrk.debug.path.txt"})
+    for (const char* f :
+         {"vrk.debug.never.txt", "vrk.debug.occlusion1.txt", "vrk.debug.checked.txt", "vrk.debug.path.txt"})
         EXPECT_FALSE(dir.Read(f).empty()) << f;
     NeverVisibleGrid.Reset(0, 0);
     OcclusionGrid.Reset(0, 0);

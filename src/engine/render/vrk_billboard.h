@@ -11,19 +11,19 @@
 // The parameters of one billboard pass, passed by value; 20 four-byte
 // fields in this order.
 struct VRKBillboard {
-    int32_t iTexture;          // GL texture id
-    int32_t iPass;             // 1 mask pass, 0 image pass
-    float fRed, fGreen, fBlue; // alpha: 1.0 in the mask pass, 0.5 in the image pass
-    float fWidthFactor1;       // as a rule the picture's width / 256
-    float fHeightFactor1;      // as a rule the picture's height / 256
-    float fWidthFactor2;       // scale of the object kind
+    int32_t iTexture;           // GL texture id
+    int32_t iPass;              // 1 mask pass, 0 image pass
+    float fRed, fGreen, fBlue;  // alpha: 1.0 in the mask pass, 0.5 in the image pass
+    float fWidthFactor1;        // as a rule the picture's width / 256
+    float fHeightFactor1;       // as a rule the picture's height / 256
+    float fWidthFactor2;        // scale of the object kind
     float fHeightFactor2;
-    float fLateral;            // sideways offset, tiles
-    float fLift;               // vertical offset, tiles
+    float fLateral;  // sideways offset, tiles
+    float fLift;     // vertical offset, tiles
     float fReserved1;
     float fReserved2;
-    float fDepth;              // offset toward the viewer, GL units
-    float fViewerAngle;        // the viewer's yaw, degrees
+    float fDepth;        // offset toward the viewer, GL units
+    float fViewerAngle;  // the viewer's yaw, degrees
     int32_t iReserved1;
     int32_t iReserved2;
     int32_t iObjectDirection;  // 0..3

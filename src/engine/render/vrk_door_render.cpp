@@ -40,8 +40,8 @@ void DrawDoorFrame(const VRKObject* viewer, int column, int row, const int sideK
     gl.Translatef(-shiftX, -shiftY, 0);
 }
 
-void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int squareType, int,
-              const VRKDoor* door, float red, float green, float blue) {
+void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int squareType, int, const VRKDoor* door,
+              float red, float green, float blue) {
     if (squareType != kVRKSquareDoor || !Usable(level) || !Usable(viewer) || !Usable(door)) return;
     VRKLightRgb light = VRK_TileCornerMean(column, row);
     light = {light.r * red, light.g * green, light.b * blue};
@@ -58,7 +58,11 @@ void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int s
     const bool acrossX = (level->GetTileByte(column, row) & 0x08) != 0;
     const float h = viewer->f3HeadRotation.z;
     const bool inDoorway = VRK_ViewerOnTile(viewer, column, row);
-    static const int kAllSides[4] = {1, 1, 1, 1};
+    // Each copy shows the two faces that run along the passage (the walls
+    // beside the door), from both sides: its faces across the passage
+    // would close the doorway in front of and behind the door.
+    static const int kAlongY[4] = {0, 1, 0, 1}, kAlongX[4] = {1, 0, 1, 0};
+    const int* sides = acrossX ? kAlongX : kAlongY;
     for (int copy = 0; copy < 2; ++copy) {
         const float shift = copy == 0 ? -3.8f : 3.8f;
         bool leftOut = false;
@@ -69,7 +73,7 @@ void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int s
                 leftOut = copy == 1 ? Within(h, 105, 255) : (h < 75.0f || h > 285.0f);
         }
         if (leftOut) continue;
-        DrawDoorFrame(viewer, column, row, kAllSides, red, green, blue, false, acrossX ? shift : 0.0f,
+        DrawDoorFrame(viewer, column, row, sides, red, green, blue, true, acrossX ? shift : 0.0f,
                       acrossX ? 0.0f : shift, CurrentTileset.iWallDoor);
     }
     if (door->IsDestroyed()) return;
@@ -92,7 +96,8 @@ void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int s
     b.iObjectDirection = turn;
     MaskedPanel(b, image, mask, light.r, light.g, light.b);
     if (door->iOrnament >= 0) {
-        if (const VRKDoorDecoDef* deco = GetDoorDecoDef(door->iOrnament); deco != nullptr && deco->szSetName != nullptr) {
+        if (const VRKDoorDecoDef* deco = GetDoorDecoDef(door->iOrnament);
+            deco != nullptr && deco->szSetName != nullptr) {
             b.fDepth = 0.01f;
             MaskedPanel(b, deco->iFrontImageId, deco->iFrontMaskId, light.r, light.g, light.b);
         }

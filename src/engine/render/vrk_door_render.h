@@ -2,6 +2,11 @@
 // panel (with its decoration) as a masked billboard across the tile,
 // raised as the door opens; a fully open door stands above the ceiling.
 //
+// The frame is the tile's faces with the wall-door picture drawn twice,
+// shifted 3.8 to either side along the passage; of each copy only the two
+// faces running along the passage are drawn (from both sides), so the
+// frame lines the walls beside the door and never closes the doorway.
+//
 // The panel stands at the tile centre across the door, as high as the
 // door opening (z -0.1 to 8 when closed) and as wide as its picture's
 // proportions give at that height, at most the tile; the decoration lies

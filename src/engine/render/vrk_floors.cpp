@@ -171,10 +171,8 @@ void DrawSky(VRKMap*, const VRKObject* viewer, int sector, float x, float y) {
 
 bool DrawSkyWall(const VRKObject*, int sector, float red, float green, float blue) {
     // The wall's two top corners per sector, 208 units out on its side.
-    static const float kEnds[4][2][2] = {{{208, 208}, {-208, 208}},
-                                         {{208, 208}, {208, -208}},
-                                         {{-208, -208}, {208, -208}},
-                                         {{-208, -208}, {-208, 208}}};
+    static const float kEnds[4][2][2] = {
+        {{208, 208}, {-208, 208}}, {{208, 208}, {208, -208}}, {{-208, -208}, {208, -208}}, {{-208, -208}, {-208, 208}}};
     if (sector < 0 || sector > 3) return false;
     const VRKGLApi& gl = VRKGL();
     const auto& e = kEnds[sector];

@@ -8,8 +8,8 @@
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/vrk_cell_faces.h"
-#include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_door_render.h"
+#include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_floors.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/render/vrk_window.h"
@@ -50,8 +50,8 @@ void MarkLastWallElement(VRKObjectList* list) {
 }
 
 bool IsFloorItemType(int type) {
-    return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer ||
-           type == kVRKTypePotion || type == kVRKTypeMiscellaneous || type == kVRKTypeScroll;
+    return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer || type == kVRKTypePotion ||
+           type == kVRKTypeMiscellaneous || type == kVRKTypeScroll;
 }
 
 // Calls a sprite routine with the model-view moved to (x, y, z).
@@ -102,8 +102,7 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
             if (sameLevel && o != viewer && h.DrawOtherParty != nullptr)
                 At(ox, oy, 0, [&] { h.DrawOtherParty(o, viewer, 1, 1, 1); });
         } else if (type == kVRKTypeExplosion) {
-            if (sameLevel && h.DrawExplosionSprite != nullptr)
-                At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
+            if (sameLevel && h.DrawExplosionSprite != nullptr) At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
         } else if (type == kVRKTypeFloorElement) {
             if (bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr)
                 h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
@@ -146,8 +145,7 @@ void DrawSideFaces(VRKMap* level, VRKPlayer* viewer, int c, int r) {
     if (only(pass, [](int k) { return k >= 2 && k <= 4; })) {
         DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameMask, 0, 1.0f, 0,
                       kVRKFaceMultiply);
-        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameImage, 0, 1.0f, 0,
-                      kVRKFaceAdd);
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameImage, 0, 1.0f, 0, kVRKFaceAdd);
     }
     if (only(pass, [](int k) { return k == 2 || k == 3; })) {
         DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorMask, 0, 1.0f, 0, kVRKFaceMultiply);
@@ -201,10 +199,14 @@ VRKSpriteHooks& VRK_SpriteHooks() { return g_hooks; }
 bool VRK_InViewSector(float heading, int sector) {
     const float h = heading;
     switch (sector) {
-        case 0: return (h >= -45.0f && h <= 45.0f) || h >= 315.0f;
-        case 1: return h >= 45.0f && h <= 135.0f;
-        case 2: return h >= 135.0f && h <= 225.0f;
-        default: return h >= 225.0f && h <= 315.0f;
+        case 0:
+            return (h >= -45.0f && h <= 45.0f) || h >= 315.0f;
+        case 1:
+            return h >= 45.0f && h <= 135.0f;
+        case 2:
+            return h >= 135.0f && h <= 225.0f;
+        default:
+            return h >= 225.0f && h <= 315.0f;
     }
 }
 

@@ -35,7 +35,7 @@ struct VRKCurrentTileset {
     int32_t iFloorA, iFloorB;
     int32_t iPitFloorImage, iPitFloorMask;
     int32_t iPitWall;
-    int32_t iPitOpen;       // copied, not drawn
+    int32_t iPitOpen;         // copied, not drawn
     int32_t iTrickWallFloor;  // copied, not drawn
 };
 extern VRKCurrentTileset CurrentTileset;

@@ -62,15 +62,24 @@ void DumpGrid(const char* path, int width, int height, const std::function<char(
 
 char SquareChar(const VRKMap* level, int c, int r) {
     switch (level->GetSquareType(c, r)) {
-        case kVRKSquareWall: return 'W';
-        case kVRKSquareFloor: return ' ';
-        case kVRKSquarePit: return 'X';
-        case kVRKSquareStairs: return '/';
-        case kVRKSquareDoor: return '+';
-        case kVRKSquareTeleporter: return 'T';
-        case kVRKSquareTrickWall: return '#';
-        case kVRKSquareExtern: return char(0xB0);
-        default: return '?';
+        case kVRKSquareWall:
+            return 'W';
+        case kVRKSquareFloor:
+            return ' ';
+        case kVRKSquarePit:
+            return 'X';
+        case kVRKSquareStairs:
+            return '/';
+        case kVRKSquareDoor:
+            return '+';
+        case kVRKSquareTeleporter:
+            return 'T';
+        case kVRKSquareTrickWall:
+            return '#';
+        case kVRKSquareExtern:
+            return char(0xB0);
+        default:
+            return '?';
     }
 }
 
@@ -145,17 +154,13 @@ void ComputeOcclusionFor(const VRKMap* level, int x, int y, float heading) {
     VisitedGrid.Reset(w, h);
     ReachedGrid.Reset(w, h);
     if (VRK_InViewSector(heading, 0))
-        for (int r = std::max(0, y + 1 - 32); r <= std::min(h - 1, y + 1); ++r)
-            OpenSpan(true, r, x, y - r + 1, w - 1);
+        for (int r = std::max(0, y + 1 - 32); r <= std::min(h - 1, y + 1); ++r) OpenSpan(true, r, x, y - r + 1, w - 1);
     if (VRK_InViewSector(heading, 1))
-        for (int c = std::min(w - 1, x - 1 + 32); c >= std::max(0, x - 1); --c)
-            OpenSpan(false, c, y, c - x + 1, h - 1);
+        for (int c = std::min(w - 1, x - 1 + 32); c >= std::max(0, x - 1); --c) OpenSpan(false, c, y, c - x + 1, h - 1);
     if (VRK_InViewSector(heading, 2))
-        for (int r = std::min(h - 1, y - 1 + 32); r >= std::max(0, y - 1); --r)
-            OpenSpan(true, r, x, r - y + 1, w - 1);
+        for (int r = std::min(h - 1, y - 1 + 32); r >= std::max(0, y - 1); --r) OpenSpan(true, r, x, r - y + 1, w - 1);
     if (VRK_InViewSector(heading, 3))
-        for (int c = std::max(0, x + 1 - 32); c <= std::min(w - 1, x + 1); ++c)
-            OpenSpan(false, c, y, x - c + 1, h - 1);
+        for (int c = std::max(0, x + 1 - 32); c <= std::min(w - 1, x + 1); ++c) OpenSpan(false, c, y, x - c + 1, h - 1);
     if (bVisibilityDebugDump != 0) Dump("vrk.debug.occlusion1.txt", OcclusionGrid);
     FloodReachable(level, x, y);
     if (bVisibilityDebugDump != 0) {

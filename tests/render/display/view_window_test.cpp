@@ -33,7 +33,9 @@ Rgb BackPixel(int x, int yFromTop, int height) {
 }
 
 // The stand-ins: walls red, floors green, ceilings blue.
-int Dominant(Rgb c) { return c.r > c.g && c.r > c.b ? 0 : c.g > c.r && c.g > c.b ? 1 : c.b > c.r && c.b > c.g ? 2 : -1; }
+int Dominant(Rgb c) {
+    return c.r > c.g && c.r > c.b ? 0 : c.g > c.r && c.g > c.b ? 1 : c.b > c.r && c.b > c.g ? 2 : -1;
+}
 
 TEST(ViewWindow, CorridorWithAWallTwoSquaresAhead) {
     if (!CreateEngineWindow()) GTEST_SKIP() << "no display";
