@@ -466,6 +466,28 @@ TEST_F(Interface2D, AnItemOnThePointerHasItsLabelSpelledLetterByLetterFromX735) 
     EXPECT_NEAR(label[10].box.x, 735 + 20 * 6, 0.01);  // the 'o' of "of"
     EXPECT_TRUE(label[0].maskPass);
     EXPECT_NEAR(label[0].box.w, 24, 0.01);
+
+    // The row is category object type - 12: a type 16 item reads category
+    // 4; a type below 12 has no row and shows no label.
+    RegisterItemDef(4, 2, "master", "Rope", "rope", "rope", 1);
+    struct Case {
+        int type;
+        std::string spelled;
+    };
+    for (const Case& c : {Case{16, "ROPE"}, Case{11, ""}}) {
+        SCOPED_TRACE(c.type);
+        VRKItem held;
+        held.iObjectType = c.type;
+        held.iDMNativeSubType = 2;
+        engine_.SetHandObject(&held);
+        ClearRecord();
+        DrawMessageLine(&engine_);
+        engine_.SetHandObject(nullptr);
+        std::vector<Drawn> row;
+        for (const Drawn& d : DrawnQuads(rec_))
+            if (d.box.y == 150) row.push_back(d);
+        EXPECT_EQ(Spelled(row), c.spelled);
+    }
 }
 
 TEST_F(Interface2D, CaptionsFadeOnceComplete) {
