@@ -126,6 +126,24 @@ TEST(ViewOrder, AWideLevelFacingEastReachesItsLastColumn) {
     for (const Tile& t : tiles) ASSERT_TRUE(t.first >= 0 && t.second >= 0 && t.first < 258 && t.second < 258);
 }
 
+// With the sky on, each drawn sector starts with its backdrop, placed at
+// 0.9 times the viewer's position plus 32 tiles ahead.
+TEST(ViewOrder, SkyBackdropFollowsAtNineTenths) {
+    ViewWorld w;
+    w.Open(34, 34);
+    w.Viewer(10.0f, 20.0f, 90.0f);
+    bRenderSky = 1;
+    bRenderCeilings = bRenderFaces = bRenderObjects = bRenderFloors = 0;
+    DrawLevel(w.Level(), w.viewer, false);
+    bRenderSky = 0;
+    const auto q = w.gl.Quads();
+    ASSERT_EQ(q.size(), 1u);
+    // Sector 1 at (0.9 x + 32, 0.9 y): its wall 208 units east of there.
+    for (const auto& v : q[0].vertices) EXPECT_NEAR(v.world[0], (0.9 * 10 + 32) * 8 + 208, 1e-3);
+    EXPECT_NEAR(q[0].vertices[0].world[1], -0.9 * 20 * 8 + 208, 1e-3);
+    EXPECT_EQ(w.gl.Top(GL_MODELVIEW).m, GLMatrix::Identity().m);
+}
+
 // ---------------------------------------------------------------- one tile
 
 // What a tile draws, in order: floor and ceiling first, faces, objects.
@@ -280,7 +298,8 @@ TEST(ViewTile, ObjectTableDispatchesByKind) {
         return o;
     };
     add(new VRKItem(), kVRKTypeWeapon, 3.2f, 3.1f, 1);
-    add(new VRKItem(), kVRKTypePotion, 2.8f, 3.0f, 2);  // truncates to column 2: not on this tile
+    add(new VRKItem(), kVRKTypePotion, 2.8f, 3.0f, 2);  // west of the centre: still this tile
+    add(new VRKItem(), kVRKTypeScroll, 3.6f, 3.0f, 8);  // listed here, but its tile is column 4
     add(new VRKCreature(), kVRKTypeCreature, 3.0f, 3.0f, 3);
     add(new VRKCreature(), kVRKTypeCreature, 3.0f, 3.0f, 4)->bLocked = 1;
     auto* other = new VRKPlayer();
@@ -291,11 +310,11 @@ TEST(ViewTile, ObjectTableDispatchesByKind) {
     w.engine.Relocate(w.viewer, 0, 3, 3);  // the viewer's own party is never drawn
     bRenderFloors = bRenderCeilings = bRenderFaces = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
-    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "creature:3", "party:5", "wall:7"}));
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "creature:3", "party:5", "wall:7"}));
     s.calls.clear();
     bRenderCreatures = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
-    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "party:5", "wall:7"}));
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "party:5", "wall:7"}));
     h = saved;
 }
 

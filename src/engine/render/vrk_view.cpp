@@ -77,7 +77,10 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
         if (!Usable(o) || o->bLocked != 0) continue;
         const VRKVector3 p = o->f3Position;
         const bool sameLevel = o->iMap == g_drawnLevel;
-        const bool onTile = int(p.x) == c && int(p.y) == r;
+        // The object's own tile (its position rounded, as the tile lists
+        // file it): a truncated position would lose every object resting
+        // west or north of its tile's centre.
+        const bool onTile = o->GetTileX() == c && o->GetTileY() == r;
         const float ox = o->GetOffsetInTileX() * 8.0f, oy = -o->GetOffsetInTileY() * 8.0f;
         const int type = o->iObjectType;
         if (IsFloorItemType(type)) {
