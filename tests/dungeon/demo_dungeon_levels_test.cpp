@@ -49,3 +49,29 @@ TEST(DemoDungeonLevels, StairsMeetTheirOppositeAndDoorsStartClosed) {
     EXPECT_EQ(4, stairs);
     EXPECT_GE(doors, 6);
 }
+
+// The engine starts there: facing north from (1, 3) over the floor (1, 2) to
+// the wall (1, 1), with the wall (2, 3) on its right, both without things,
+// on a fully lit level (light nibble 0).
+TEST(DemoDungeonLevels, TheStartLooksNorthOverOneFloorToABareWall) {
+    const std::string path = qdltest::RuntimeDir() + "/gamedata/dm1/pc/pcdm_master.dat";
+    ZFile stream;
+    ASSERT_TRUE(stream.Open(path.c_str()));
+    std::unique_ptr<DM1Dungeon> d(new DM1Dungeon());
+    ASSERT_TRUE(d->Read(&stream, false));
+    const uint16_t start = d->header.startPosition;
+    EXPECT_EQ(1, start & 0x1F);
+    EXPECT_EQ(3, (start >> 5) & 0x1F);
+    EXPECT_EQ(0, (start >> 10) & 0x3);  // north
+    EXPECT_EQ(0, (start >> 12) & 0xF);  // map 0
+    EXPECT_EQ(0, d->mapHeaders[0].bytes[13] >> 4);
+    struct Square {
+        int x, y, type;
+    };
+    for (const Square s : {Square{1, 3, kSquareFloor}, Square{1, 2, kSquareFloor}, Square{1, 1, kSquareWall},
+                           Square{2, 3, kSquareWall}}) {
+        SCOPED_TRACE(testing::Message() << s.x << "," << s.y);
+        EXPECT_EQ(s.type, TileSquareType(d->GetTile(s.x, s.y, 0)));
+        EXPECT_EQ(kThingEnd, d->GetFirstThing(0, s.x, s.y));
+    }
+}

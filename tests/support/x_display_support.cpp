@@ -205,6 +205,15 @@ void TapKeyInWindow(const std::string& window, int x, int y, const std::string& 
           "; sleep 0.3; xdotool key " + key);
 }
 
+void ClickInWindow(const std::string& window, int x, int y, int button) {
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+          "; sleep 0.3; xdotool click " + std::to_string(button));
+}
+
+void MoveMouseInWindow(const std::string& window, int x, int y) {
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
 namespace {
 
 struct Xlib {
@@ -216,6 +225,8 @@ struct Xlib {
     Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
     Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
     int (*flush)(Display*) = nullptr;
+    using ErrorHandler = int (*)(Display*, XErrorEvent*);
+    ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
 
     bool Load() {
         if (handle != nullptr) return true;
@@ -228,6 +239,11 @@ struct Xlib {
         internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(handle, "XInternAtom"));
         sendEvent = reinterpret_cast<decltype(sendEvent)>(dlsym(handle, "XSendEvent"));
         flush = reinterpret_cast<decltype(flush)>(dlsym(handle, "XFlush"));
+        setErrorHandler = reinterpret_cast<decltype(setErrorHandler)>(dlsym(handle, "XSetErrorHandler"));
+        // A request on a window that is not viewable (not mapped yet, or
+        // gone) fails instead of ending the test program: Xlib's default
+        // handler exits.
+        if (setErrorHandler != nullptr) setErrorHandler([](Display*, XErrorEvent*) { return 0; });
         return openDisplay && closeDisplay && getWindowAttributes && getImage && internAtom && sendEvent && flush;
     }
 };

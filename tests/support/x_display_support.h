@@ -106,6 +106,11 @@ std::string Geometry(const std::string& window);
 // Puts the mouse at (x, y) in the window, so that keys reach it, waits a
 // moment and taps the key (an xdotool key name) there.
 void TapKeyInWindow(const std::string& window, int x, int y, const std::string& key);
+// Puts the mouse at (x, y) in the window, waits a moment and clicks the
+// button there (xdotool's numbers: 1 left, 2 middle, 3 right).
+void ClickInWindow(const std::string& window, int x, int y, int button = 1);
+// Puts the mouse at (x, y) in the window.
+void MoveMouseInWindow(const std::string& window, int x, int y);
 
 // The contents of one window, one Rgb per pixel, rows top first.
 struct Picture {

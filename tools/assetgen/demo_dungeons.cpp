@@ -24,7 +24,7 @@ namespace {
 // Map plans, one text row per y: '#' wall, '.' floor, 'D' door, '>' stairs
 // down, '<' stairs up, 'O' pit, 'T' teleporter, 'F' trick wall.
 const char* const kEntryLevel[] = {
-    "################", "#..#...........#", "#..D...####....#", "#..#...#..#....#",
+    "################", "##.#...........#", "#..D...####....#", "#.##...#..#....#",
     "####...#..#....#", "#......#..F....#", "#.######..######", "#.#........#...#",
     "#.#..####..D...#", "#.#..#..#..#...#", "#....#.>#..#####", "######..#O.....#",
     "#....#..####.#.#", "#.T..D.......#.#", "#....#########.#", "################",
@@ -125,9 +125,13 @@ void PackText(const char* text, uint16_t* out, unsigned* count, unsigned capacit
 
 bool BuildDm1(DM1Dungeon* d) {
     d->header.randomSeed = 0x0D1A;
-    // Start on the entry level at (1, 1), facing south.
-    d->header.startPosition = uint16_t(1 | (1 << 5) | (2 << 10) | (0 << 12));
+    // Start on the entry level at (1, 3), facing north over the floor at
+    // (1, 2) to the bare wall at (1, 1); the wall at (2, 3) is on its right.
+    // The engine, whose squares are one more in x and y, starts there too.
+    d->header.startPosition = uint16_t(1 | (3 << 5) | (0 << 10) | (0 << 12));
     if (!DrawMap(d, 0, kEntryLevel, 0, 0, 0, 0)) return false;
+    // Light nibble 0: the entry level is fully lit in the engine.
+    d->mapHeaders[0].bytes[13] = uint8_t(d->mapHeaders[0].bytes[13] & 0x0F);
     // The lower level lies under the entry level, 8 rows further south:
     // the stairs at (7, 10) above meet the stairs at (7, 2) below, and the
     // pit at (9, 11) drops onto the floor at (9, 3).
@@ -161,7 +165,7 @@ bool BuildDm1(DM1Dungeon* d) {
     // Teleporters: entry level (2, 13) to the lower level's east room, and
     // the lower level (2, 7) back to the start.
     if (IsNullThing(d->AddTeleporter(2, 13, 0, 9, 7, 1))) return false;
-    if (IsNullThing(d->AddTeleporter(2, 7, 1, 1, 1, 0))) return false;
+    if (IsNullThing(d->AddTeleporter(2, 7, 1, 1, 3, 0))) return false;
     d->SetTeleporterOpen(0, 2, 13, true);
     d->SetTeleporterHaze(0, 2, 13, true);
     d->SetTeleporterOpen(1, 2, 7, true);
@@ -171,14 +175,15 @@ bool BuildDm1(DM1Dungeon* d) {
     if (IsNullThing(Place(d, 3, 0, 3, 1, 3, uint16_t(1 | (0 << 7)), uint16_t((2 << 3) | (1 << 6) | (1 << 12)),
                           uint16_t((0 << 4) | (3 << 6) | (2 << 11)))))
         return false;
-    // A wall text beside the start, on wall tile (0, 1) facing east.
+    // A wall text by the square ahead of the start, on wall tile (0, 2)
+    // facing east.
     unsigned words = 0;
     uint16_t text[64];
     PackText("WELCOME TO QUANDREL.\nMIND THE PIT.", text, &words, 64);
     if (!d->AllocTextData(words)) return false;
     for (unsigned i = 0; i < words; ++i) d->textData[i] = text[i];
     d->header.textDataSize = uint16_t(words);
-    if (IsNullThing(Place(d, 2, 0, 0, 1, 1, 0x0001))) return false;
+    if (IsNullThing(Place(d, 2, 0, 0, 2, 1, 0x0001))) return false;
 
     // Creatures: rats in the east hall, a mummy pair below, a screamer.
     if (IsNullThing(d->AddCreature(12, 2, 0, 4, kThingEnd, 0x0F, 2, 30, 28, 0, 0))) return false;
