@@ -221,12 +221,6 @@ bool BuildDm2(DM2Dungeon* d) {
     return true;
 }
 
-std::string Join(const char* dir, const char* rel) {
-    std::string path = dir ? dir : ".";
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + rel;
-}
-
 using Bytes = std::vector<uint8_t>;
 
 bool WriteBytes(const std::string& path, const Bytes& bytes) {

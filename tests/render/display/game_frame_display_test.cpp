@@ -69,10 +69,7 @@ protected:
             // What the launch wires: the camera and view switches on this
             // engine, the message line, the light of the party's map.
             VRK_SetSwitchEngine(engine_);
-            VRKMovementHooks hooks;
-            hooks.setCamera = [](const VRKVector3& eye, const VRKVector3& r) { VRK_SetCameraVectors(eye, r); };
-            hooks.setStatusMessage = &VRK_SetStatusMessage;
-            VRK_SetMovementHooks(hooks);
+            VRK_InstallMovementHooks();
             VRK_LighterThreadPass(engine_);
         });
     }
