@@ -18,24 +18,13 @@ namespace {
 using qdltest::Picture;
 using qdltest::Rgb;
 using qdltest::TempDir;
+using qdltest::Cyan;
+using qdltest::Dominant;
 using qdltest::Text;
 
 constexpr int kParkX = 1000, kParkY = 740;  // the mouse, out of every test point's way
 
-// The dominant channel of a pixel: 'r', 'g', 'b', or '-' when none leads
-// by 24 or the pixel is dark.
-char Dominant(Rgb p) {
-    const int m = std::max({p.r, p.g, p.b});
-    if (m < 40) return '-';
-    auto leads = [&](int c, int a, int b) { return c == m && c - a >= 24 && c - b >= 24; };
-    if (leads(p.r, p.g, p.b)) return 'r';
-    if (leads(p.g, p.r, p.b)) return 'g';
-    if (leads(p.b, p.r, p.g)) return 'b';
-    return '-';
-}
-
 bool Black(Rgb p) { return p.r < 24 && p.g < 24 && p.b < 24; }
-bool Cyan(Rgb p) { return p.g >= 96 && p.b >= 96 && p.r < p.g / 2 && p.r < p.b / 2; }
 
 // The engine's game window, found by the start of its title.
 std::string WaitForGameWindow(int seconds) {

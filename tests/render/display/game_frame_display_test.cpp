@@ -37,19 +37,10 @@
 namespace {
 
 using qdltest::Rgb;
+using qdltest::Cyan;
+using qdltest::Dominant;
 using qdltest::Text;
 
-char Dominant(Rgb p) {
-    const int m = std::max({p.r, p.g, p.b});
-    if (m < 40) return '-';
-    auto leads = [&](int c, int a, int b) { return c == m && c - a >= 24 && c - b >= 24; };
-    if (leads(p.r, p.g, p.b)) return 'r';
-    if (leads(p.g, p.r, p.b)) return 'g';
-    if (leads(p.b, p.r, p.g)) return 'b';
-    return '-';
-}
-
-bool Cyan(Rgb p) { return p.g >= 96 && p.b >= 96 && p.r * 2 < p.g && p.r * 2 < p.b; }
 bool Black(Rgb p) { return p.r < 24 && p.g < 24 && p.b < 24; }
 
 class GameFrame : public ::testing::Test {

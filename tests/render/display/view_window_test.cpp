@@ -33,10 +33,6 @@ Rgb BackPixel(int x, int yFromTop, int height) {
 }
 
 // The stand-ins: walls red, floors green, ceilings blue.
-int Dominant(Rgb c) {
-    return c.r > c.g && c.r > c.b ? 0 : c.g > c.r && c.g > c.b ? 1 : c.b > c.r && c.b > c.g ? 2 : -1;
-}
-
 TEST(ViewWindow, CorridorWithAWallTwoSquaresAhead) {
     if (!CreateEngineWindow()) GTEST_SKIP() << "no display";
     int width = 0, height = 0;
@@ -78,13 +74,13 @@ TEST(ViewWindow, CorridorWithAWallTwoSquaresAhead) {
     glFinish();
     const Rgb wall = BackPixel(358, 384, height), floor = BackPixel(358, 500, height),
               ceiling = BackPixel(358, 140, height);
-    EXPECT_EQ(Dominant(wall), 0) << int(wall.r) << "," << int(wall.g) << "," << int(wall.b);
-    EXPECT_EQ(Dominant(floor), 1) << int(floor.r) << "," << int(floor.g) << "," << int(floor.b);
-    EXPECT_EQ(Dominant(ceiling), 2) << int(ceiling.r) << "," << int(ceiling.g) << "," << int(ceiling.b);
+    EXPECT_EQ(Dominant(wall), 'r') << int(wall.r) << "," << int(wall.g) << "," << int(wall.b);
+    EXPECT_EQ(Dominant(floor), 'g') << int(floor.r) << "," << int(floor.g) << "," << int(floor.b);
+    EXPECT_EQ(Dominant(ceiling), 'b') << int(ceiling.r) << "," << int(ceiling.g) << "," << int(ceiling.b);
     // The wall two squares ahead reaches this low; the corridor's far end
     // would leave floor here.
     const Rgb low = BackPixel(358, 420, height);
-    EXPECT_EQ(Dominant(low), 0) << int(low.r) << "," << int(low.g) << "," << int(low.b);
+    EXPECT_EQ(Dominant(low), 'r') << int(low.r) << "," << int(low.g) << "," << int(low.b);
 
     bFullBright = 0;
     engine.bRunning = 0;
