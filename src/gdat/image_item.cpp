@@ -129,9 +129,11 @@ bool ReadPictureHeader(const uint8_t* data, uint32_t n, int order, bool img1, Pi
     if (!data || n < 4 || !out) return false;
     *out = PictureHeader();
     if (order == PictureOrderGuess) {
+        // The uncompressed form's size fields reach 1023 x 511: its sizes
+        // must fit the kind's limits as well.
         if (ReadUncompressedHeader(data, n, PictureOrderBig, out) ||
             ReadUncompressedHeader(data, n, PictureOrderLittle, out))
-            return true;
+            return Fits(out->width, out->height, img1);
         uint32_t w = Word(data, PictureOrderBig), h = Word(data + 2, PictureOrderBig);
         if (!Fits(w, h, img1)) {
             w = Word(data, PictureOrderLittle);
@@ -141,7 +143,7 @@ bool ReadPictureHeader(const uint8_t* data, uint32_t n, int order, bool img1, Pi
         out->width = w;
         out->height = h;
     } else {
-        if (ReadUncompressedHeader(data, n, order, out)) return true;
+        if (ReadUncompressedHeader(data, n, order, out)) return Fits(out->width, out->height, img1);
         uint16_t w = Word(data, order), h = Word(data + 2, order);
         out->width = w & 0x3FF;
         out->height = h & 0x3FF;

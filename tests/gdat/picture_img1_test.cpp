@@ -107,6 +107,17 @@ TEST(IMG1Decode, LimitsAndErrors) {
     log = qdltest::Capture([&] { EXPECT_FALSE(item4.Decode()); });
     EXPECT_NE(log.err.find("Wrong image decoding"), std::string::npos) << log.err;
     EXPECT_EQ(item4.decoded, 0);
+
+    // The uncompressed form (height word 1000000x xxxxxxxx, depth 4, zero,
+    // the first four bytes again) has size fields up to 1023 x 511; a
+    // 16-colour picture of 257 x 256 is refused like a command picture.
+    for (int order : {PictureOrderGuess, PictureOrderLittle}) {
+        GDATItem big = pictest::Raw({0x01, 0x01, 0x00, 0x81, 4, 0, 0x01, 0x01, 0x00, 0x81, 0x00});
+        IMG1 item5(big);
+        item5.SetSizeOrder(order);
+        log = qdltest::Capture([&] { EXPECT_FALSE(item5.Decode()) << order; });
+        EXPECT_NE(log.err.find("IMG1: picture size out of range"), std::string::npos) << log.err;
+    }
 }
 
 TEST(IMG1Decode, OffsetsInTheArchiveOrder) {
