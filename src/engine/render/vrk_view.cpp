@@ -20,6 +20,7 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_view_switches.h"
+#include "engine/world/vrk_world.h"
 
 VRKCurrentTileset CurrentTileset = {};
 uint8_t bFullBright = 0;
@@ -182,6 +183,24 @@ void DrawOverheadMap(VRKMap* level) {
     gl.Enable(GL_TEXTURE_2D);
 }
 
+// Map mode shows every level on the viewer's altitude, each at its own
+// offset; without a world (or an altitude index) the viewer's level alone.
+void DrawOverheadMaps(VRKEngine* engine, VRKMap* level) {
+    VRKWorld* world = engine->GetWorld();
+    const int count = Usable(world) ? world->GetAltitudeMapCount(level->iAltitude) : 0;
+    if (count == 0) {
+        DrawOverheadMap(level);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        VRKMap* map = world->GetMap(world->GetAltitudeMap(level->iAltitude, i));
+        if (!Usable(map)) continue;
+        g_drawnMap = map;
+        DrawOverheadMap(map);
+    }
+    g_drawnMap = level;
+}
+
 }  // namespace
 
 VRKSpriteHooks& VRK_SpriteHooks() { return g_hooks; }
@@ -258,7 +277,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
         gl.Ortho(0, w, 0, hgt, -1, 1);  // window pixels, as the 2D interface draws
         gl.MatrixMode(GL_MODELVIEW);
         gl.LoadIdentity();
-        DrawOverheadMap(level);
+        DrawOverheadMaps(engine, level);
         return 0;
     }
     int w = 0, hgt = 0;

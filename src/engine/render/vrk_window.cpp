@@ -22,6 +22,7 @@
 #include "engine/render/textures.h"
 #include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_frame.h"
+#include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_window_input.h"
 #include "engine/runtime/network_transport.h"
 #include "engine/runtime/vrk_camera.h"
@@ -558,6 +559,10 @@ void VRKRender_InstallWindowHooks() {
     hooks.setupSplashScreen = &SetupSplashScreen;
     hooks.setupEntranceScreen = &SetupEntranceScreen;
     hooks.setupGameScreen = &SetupGameScreen;
+    hooks.setupIntroScreen = &SetupIntroScreen;
+    hooks.loadTexture = &ResourceManager_LoadTexture;
+    hooks.requestTextureLoad = &RequestTextureLoad;
+    hooks.setTilesetBaseName = &SetTilesetBaseName;
     VRK_SetWindowHooks(hooks);
     // The 3D view's tile drawer draws objects through the sprite routines.
     VRK_InstallSpriteHooks();

@@ -16,9 +16,11 @@
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/runtime/vrk_input.h"
+#include "engine/runtime/vrk_launch_variants.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
+#include "engine/runtime/vrk_splash.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
@@ -53,6 +55,10 @@ void SleepForever() {
 // The splash and the entrance with the intro skipped: the splash screen at
 // a near-black fade, the second intro music loading, then the entrance.
 void PlaySplash() {
+    if (!VRK_IntroSkipSwitch()) {
+        VRKController_PlayTimedSplash(VRK_SystemSplashClock());
+        return;
+    }
     const VRKWindowHooks window = VRK_WindowHooks();
     if (window.setupSplashScreen != nullptr) window.setupSplashScreen();
     VRKController_SetFadeLevel(0.001f);
@@ -139,6 +145,10 @@ void LaunchThread(void* p) {
     // The engine audio; with "-noaudio" it runs with the service disabled.
     AudioSystem_Init(g_window.bAudioEnabled != 0);
     bIntroWait = 0;
+    if (VRK_EobLaunchSwitch()) {
+        VRKController_LaunchEob(a->argc, a->argv);
+        SleepForever();
+    }
     int64_t seconds = 0;
     int ms = 0;
     PlatformWallClock(&seconds, &ms);

@@ -97,6 +97,9 @@ public:
     VRKWorld* GetWorld() const { return xWorld; }
     VRKMap* GetMap(int map) const;
     VRKMap* GetObjectMap(const VRKObject* object) const;
+    // Prints the square types of a map of the world, one coloured character
+    // per cell (vrk_map_dump.h); the valid player's map replaces map.
+    bool DumpMapToConsole(VRKWorld* world, VRKObject* player, int map);
     void SetDungeon(Dungeon* dungeon) { xDungeon = dungeon; }  // not owned
     Dungeon* GetDungeon() const { return xDungeon; }
     int GetDataSet() const { return iDataSet; }

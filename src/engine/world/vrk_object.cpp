@@ -13,6 +13,7 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_std_names.h"
 
 namespace {
 std::atomic<int> g_internalSerial{0};
@@ -198,7 +199,8 @@ VRKMap* VRKObject::GetMap() const { return Usable(xEngine) ? xEngine->GetMap(iMa
 
 const char* VRKObject::GetStdName(char* out, int size) const {
     if (out == nullptr || size < 1) return "";
-    std::snprintf(out, size_t(size), "%d", iDMNativeSubType);
+    if (!VRK_LookupStdName(iObjectType, iDMNativeSubType, out, size))
+        std::snprintf(out, size_t(size), "%d", iDMNativeSubType);
     return out;
 }
 

@@ -123,6 +123,9 @@ public:
         return true;
     }
     bool PlayDeathSound();
+    // The gender's cry on engine channel 28 at volume 200: 1012 for 'M',
+    // 1002 for anything else.
+    bool PlayGenderSound();
     // The voice's get-hit sound (volume 150) when its definition row names a
     // voice, then always 1553..1555 (volume 75), at its tile.
     bool PlayHurtSound();
