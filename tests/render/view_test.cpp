@@ -445,12 +445,7 @@ TEST(ViewFrame, NothingWithoutAViewerOrLevel) {
 TEST(ViewFrame, MapModeDrawsTheLevelFromAbove) {
     ViewWorld w;
     w.Build(6, 5);
-    VRK_SetViewWindowSize(1024, 768);
-    VRKPlayer* v = w.Viewer(3.0f, 3.0f, 0.0f);
-    bMapMode = 1;
-    DrawView(v, -1);
-    bMapMode = 0;
-    const auto q = w.gl.Quads();
+    const auto q = viewfix::MapModeFrame(w, w.Viewer(3.0f, 3.0f, 0.0f));
     ASSERT_EQ(q.size(), 8u * 7u);
     for (const auto& quad : q) EXPECT_FALSE(quad.depthTest);
     // Cell (2, 3): x from 50 + 32, y from 100 + 48 below the top.

@@ -156,6 +156,7 @@ int Network_AnnounceAddressesTo(bool run, int peers, int pauseMs, const char* tr
         ZFile trace;
         if (trace.Open(tracePath, false)) trace.Seek(trace.Size());
         ZFilePrintfRaw(&trace, "Connection from %s\r\n", address);
+        trace.Finish();
         if (!trace.Save(tracePath)) LogError("The connection could not be noted in %s", tracePath);
         Net_CloseSocket(peer);
         if (pauseMs > 0) PlatformSleepMs(pauseMs);

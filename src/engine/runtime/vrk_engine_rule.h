@@ -47,7 +47,8 @@ VRKEngineRule* VRKEngineRule_Create();
 // one action.
 VRKEngineRule* VRKEngineRule_CreateSample();
 
-// Classes with nothing but a destructor; none is constructed.
+// Classes with nothing but a destructor; none is constructed (the C of the
+// series is the world's own, beside the buffs).
 class VRKStubClassA {
 public:
     virtual ~VRKStubClassA() = default;
@@ -55,10 +56,6 @@ public:
 class VRKStubClassB {
 public:
     virtual ~VRKStubClassB() = default;
-};
-class VRKStubClassC {
-public:
-    virtual ~VRKStubClassC() = default;
 };
 class VRKStubClassD {
 public:
@@ -75,4 +72,8 @@ public:
 class VRKStubClassG {
 public:
     virtual ~VRKStubClassG() = default;
+};
+class VRKStubClassH {
+public:
+    virtual ~VRKStubClassH() = default;
 };
