@@ -31,7 +31,7 @@ TEST(MapMode, DrawsEveryLevelOfTheViewersAltitudeAtItsOffset) {
     w.md.Room(0, 6, 5, 0);
     w.md.Room(1, 4, 3, 0);
     w.md.d->SetMapHeader(1, 4, 3, 0, 10, 2, 0, 0);  // beside map 0
-    w.md.Room(2, 3, 3, 1);                           // another altitude
+    w.md.Room(2, 3, 3, 1);                          // another altitude
     vrkfix::BuildWorld(w.engine, *w.md.d, -1);
     VRK_SetDrawnMap(w.Level());
     VRKPlayer* v = w.Viewer(3.0f, 3.0f, 0.0f);

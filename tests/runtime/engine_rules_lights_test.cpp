@@ -17,8 +17,8 @@
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_std_names.h"
-#include "world/std_name_of.h"
 #include "support/test_support.h"
+#include "world/std_name_of.h"
 
 namespace {
 
@@ -115,7 +115,6 @@ TEST(SkyLight, TwoSinesAdvancingAHundredthARadianAndWrapping) {
     EXPECT_NEAR(VRK_SkyLight(), std::sin(0.007) + std::sin(0.357) + 0.4, 1e-3);
     VRK_SetSkyLightSwitch(false);
 }
-
 
 // The working folder is the runtime folder while fn runs.
 template <class F>

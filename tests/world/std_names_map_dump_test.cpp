@@ -24,7 +24,6 @@ CsvTable* Table(const qdltest::TempDir& dir, const std::string& name, const std:
     return t;
 }
 
-
 struct NameTables {
     ~NameTables() {
         for (int type : {17, 18, 20, 22}) VRK_SetStdNameTable(type, nullptr);
@@ -117,9 +116,9 @@ TEST(MapDump, PrintsTheGlyphsRowByRowOnThePlayersMap) {
     player.SetPosition({1.0f, 1.0f, 0.5f});
     std::string out = qdltest::Capture([&] { EXPECT_TRUE(w.engine.DumpMapToConsole(w.world, &player, 1)); }).out;
     const std::string wall = "\u2593";
-    const std::string want = wall + wall + wall + wall + wall + "\n" +          //
+    const std::string want = wall + wall + wall + wall + wall + "\n" +         //
                              wall + "\u263A" + "X" + "\u2261" + wall + "\n" +  // the player on (1, 1)
-                             wall + "\u256C\u2591\u2592\u2591" + "\n" +         //
+                             wall + "\u256C\u2591\u2592\u2591" + "\n" +        //
                              "??.." + wall + "\n";
     EXPECT_EQ(out, want);
     // Without a player the map given; maps outside the world print nothing.

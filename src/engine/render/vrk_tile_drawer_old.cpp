@@ -20,7 +20,8 @@ constexpr int kMultiTexCoord2f = 12;
 struct Corner {
     float x, y, u, v;
 };
-constexpr Corner kCorners[4] = {{-kHalf, -kHalf, 0, 1}, {kHalf, -kHalf, 1, 1}, {kHalf, kHalf, 1, 0}, {-kHalf, kHalf, 0, 0}};
+constexpr Corner kCorners[4] = {
+    {-kHalf, -kHalf, 0, 1}, {kHalf, -kHalf, 1, 1}, {kHalf, kHalf, 1, 0}, {-kHalf, kHalf, 0, 0}};
 
 void PlainQuad(const VRKGLApi& gl, int texture, const float colour[3]) {
     gl.Enable(GL_TEXTURE_2D);

@@ -17,7 +17,7 @@ struct SquareLook {
     unsigned char glyph;
     int colour;
 };
-constexpr SquareLook kLooks[8] = {{178, 15}, {46, 8},  {88, 8},  {240, 12},
+constexpr SquareLook kLooks[8] = {{178, 15}, {46, 8},   {88, 8},   {240, 12},
                                   {206, 7},  {176, 11}, {177, 14}, {176, kKeepColour}};
 constexpr SquareLook kOther = {63, kKeepColour};
 constexpr SquareLook kPlayer = {1, 10};
