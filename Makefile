@@ -51,7 +51,7 @@ test-tsan: deps
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render test_runtime quandrel runtime_folder
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 SDL_AUDIODRIVER=dummy ./tests/test_editor --gtest_filter='EditorThreads.*'
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_render --gtest_filter='GraphicsQueueThreads.*:ViewThreads.*'
-	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_runtime --gtest_filter='NetworkLoopback.*:InputThreads.*'
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_runtime --gtest_filter='NetworkLoopback.*:InputThreads.*:SocketTestClient.*:AddressAnnouncer.*:SplashStage.*:MainLoopThread.*'
 	# The engine as a pure server for a few seconds on the demo dungeon: it
 	# must still be running when timeout stops it (124), with no report (66).
 	cd $(BUILD_TSAN)/runtime && rc=0; TSAN_OPTIONS="halt_on_error=1 exitcode=66" SDL_AUDIODRIVER=dummy \
