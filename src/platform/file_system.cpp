@@ -65,7 +65,10 @@ bool PlatformMakeDirs(const char* path) {
             built = native;
             continue;
         }
-        if (mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (mkdir(native.c_str(), 0777) == 0)
+            NativePathNoteCreated(native, true);
+        else if (errno != EEXIST)
+            return false;
         built = native;
     }
     return PlatformIsDirectory(s.c_str());
@@ -73,7 +76,10 @@ bool PlatformMakeDirs(const char* path) {
 
 bool PlatformRemoveDir(const char* path) {
     if (!path || !*path) return false;
-    return rmdir(NativePath(path).c_str()) == 0;
+    std::string p = NativePath(path);
+    if (rmdir(p.c_str()) != 0) return false;
+    NativePathNoteRemoved(p);
+    return true;
 }
 
 bool PlatformRemoveFile(const char* path) {
@@ -81,7 +87,9 @@ bool PlatformRemoveFile(const char* path) {
     std::string p = NativePath(path);
     struct stat st;
     if (lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    return unlink(p.c_str()) == 0;
+    if (unlink(p.c_str()) != 0) return false;
+    NativePathNoteRemoved(p);
+    return true;
 }
 
 bool PlatformCopyFile(const char* from, const char* to) {
@@ -121,7 +129,12 @@ bool PlatformCopyFile(const char* from, const char* to) {
     }
     close(in);
     if (close(out) != 0) ok = false;
-    if (!ok) unlink(dst.c_str());
+    if (ok) {
+        NativePathNoteCreated(dst, false);
+    } else {
+        unlink(dst.c_str());
+        NativePathNoteRemoved(dst);
+    }
     return ok;
 }
 
@@ -129,15 +142,21 @@ bool PlatformRename(const char* from, const char* to) {
     if (!from || !*from || !to || !*to) return false;
     std::string src = NativePath(from);
     std::string dst = NativePath(to);
-    if (rename(src.c_str(), dst.c_str()) == 0) return true;
+    if (rename(src.c_str(), dst.c_str()) == 0) {
+        NativePathNoteRemoved(src);
+        NativePathNoteCreated(dst, false);
+        return true;
+    }
     if (errno != EXDEV) return false;
     // Another file system: copy, then remove the source. Folders are not
     // carried across.
     if (!PlatformCopyFile(src.c_str(), dst.c_str())) return false;
     if (unlink(src.c_str()) != 0) {
         unlink(dst.c_str());
+        NativePathNoteRemoved(dst);
         return false;
     }
+    NativePathNoteRemoved(src);
     return true;
 }
 
@@ -162,7 +181,9 @@ bool PlatformGetCurrentDir(std::string* out) {
 
 bool PlatformSetCurrentDir(const char* path) {
     if (!path || !*path) return false;
-    return chdir(NativePath(path).c_str()) == 0;
+    if (chdir(NativePath(path).c_str()) != 0) return false;
+    NativePathForgetListings();
+    return true;
 }
 
 bool PlatformListDir(const char* dir, std::vector<std::string>* names) {
@@ -275,6 +296,11 @@ int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
     if (error == 0 && exists && fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) unlink(temporary.c_str());
+    if (error != 0) {
+        unlink(temporary.c_str());
+        NativePathNoteRemoved(temporary);
+    } else {
+        NativePathNoteCreated(target, false);
+    }
     return error;
 }
