@@ -22,27 +22,38 @@ std::string Lowered(const std::string& s) {
 }
 
 // What a folder looked like when its names were read: any change to its
-// entries moves its modification or change time.
+// entries moves its modification or change time (by a clock tick), and
+// often its size or link count.
 struct FolderStamp {
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{};
     timespec ctime{};
+    off_t size = 0;
+    nlink_t links = 0;
 
     bool operator==(const FolderStamp& o) const {
-        return dev == o.dev && ino == o.ino && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+        return dev == o.dev && ino == o.ino && size == o.size && links == o.links && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
                ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
     }
 };
 
+void FillStamp(const struct stat& st, FolderStamp* stamp);
+
 bool StampOf(const std::string& dir, FolderStamp* stamp) {
     struct stat st;
     if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    FillStamp(st, stamp);
+    return true;
+}
+
+void FillStamp(const struct stat& st, FolderStamp* stamp) {
     stamp->dev = st.st_dev;
     stamp->ino = st.st_ino;
     stamp->mtime = st.st_mtim;
     stamp->ctime = st.st_ctim;
-    return true;
+    stamp->size = st.st_size;
+    stamp->links = st.st_nlink;
 }
 
 // The names of one folder by their lower-case form, each the first entry of
@@ -59,9 +70,13 @@ struct FolderListing {
 class ListingCache {
 public:
     // The entry of dir whose name equals comp without regard to case, or "".
-    std::string Find(const std::string& dir, const std::string& comp) {
+    // known: the folder's stamp when the caller has just taken it.
+    std::string Find(const std::string& dir, const std::string& comp, const FolderStamp* known = nullptr) {
         FolderStamp now;
-        if (!StampOf(dir, &now)) return std::string();
+        if (known)
+            now = *known;
+        else if (!StampOf(dir, &now))
+            return std::string();
         const std::string key = Lowered(comp);
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = listings_.find(dir);
@@ -160,9 +175,38 @@ std::string NativeSeparators(const char* path) {
     return s;
 }
 
+// A path whose components are all plain names ('/'-separated, none empty,
+// "." or ".."), so that its folder part is its own resolved form.
+bool PlainPath(const std::string& s) {
+    size_t start = s[0] == '/' ? 1 : 0;
+    while (start <= s.size()) {
+        size_t slash = s.find('/', start);
+        if (slash == std::string::npos) slash = s.size();
+        const size_t n = slash - start;
+        if (n == 0 || (n == 1 && s[start] == '.') || (n == 2 && s[start] == '.' && s[start + 1] == '.')) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 std::string NativePath(const char* path) {
     std::string s = NativeSeparators(path);
     if (s.empty() || Exists(s)) return s;
+
+    // The usual case of a new name in a folder that exists as written: only
+    // the last component is looked up.
+    const size_t lastSlash = s.find_last_of('/');
+    if (lastSlash != std::string::npos && lastSlash > 0 && PlainPath(s)) {
+        const std::string dir = s.substr(0, lastSlash + 1);
+        struct stat st;
+        if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            FolderStamp stamp;
+            FillStamp(st, &stamp);
+            const std::string comp = s.substr(lastSlash + 1);
+            const std::string match = Listings().Find(dir, comp, &stamp);
+            return dir + (match.empty() ? comp : match);
+        }
+    }
 
     std::string result;
     size_t pos = 0;
