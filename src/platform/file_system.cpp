@@ -41,37 +41,30 @@ bool PlatformIsRegularFile(const char* path) {
 
 bool PlatformMakeDirs(const char* path) {
     if (!path || !*path) return false;
-    std::string s = NativeSeparators(path);
-    // Create each prefix in turn; every prefix goes through NativePath so an
-    // existing folder of another case is reused.
-    std::string built;
-    size_t pos = 0;
-    if (s[0] == '/') {
-        built = "/";
-        pos = 1;
+    // The path as it resolves: existing folders of another case are reused,
+    // the missing part keeps its spelling.
+    const std::string native = NativePath(NativeSeparators(path));
+    // Where each component of it ends.
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < native.size(); ++i)
+        if (native[i] != '/' && (i + 1 == native.size() || native[i + 1] == '/')) ends.push_back(i + 1);
+    // The deepest prefix that exists must be a folder; every one below it
+    // is made in turn.
+    struct stat st;
+    size_t k = ends.size();
+    for (; k > 0; --k) {
+        if (stat(native.substr(0, ends[k - 1]).c_str(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode)) return false;
+        break;
     }
-    while (pos < s.size()) {
-        size_t slash = s.find('/', pos);
-        if (slash == std::string::npos) slash = s.size();
-        std::string comp = s.substr(pos, slash - pos);
-        pos = slash + 1;
-        if (comp.empty()) continue;
-        if (!built.empty() && built.back() != '/') built += '/';
-        built += comp;
-        std::string native = NativePath(built);
-        struct stat st;
-        if (stat(native.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) return false;
-            built = native;
-            continue;
-        }
-        if (mkdir(native.c_str(), 0777) == 0)
-            NativePathNoteCreated(native, true);
+    for (; k < ends.size(); ++k) {
+        const std::string made = native.substr(0, ends[k]);
+        if (mkdir(made.c_str(), 0777) == 0)
+            NativePathNoteCreated(made, true);
         else if (errno != EEXIST)
             return false;
-        built = native;
     }
-    return PlatformIsDirectory(s.c_str());
+    return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool PlatformRemoveDir(const char* path) {
