@@ -1,7 +1,6 @@
 #include "platform/native_path.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <cctype>
