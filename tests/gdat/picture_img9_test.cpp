@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -210,6 +211,71 @@ TEST(ColourMatch, SearchEqualsTheDistanceOverEveryEntryAndIsCached) {
     EXPECT_EQ(ColorCache_Find(7, 31), -1);
     ColorCache_Add(7, 0, 99);  // a key already there keeps its answer
     EXPECT_EQ(ColorCache_Find(7, 0), 0);
+    ColorCache_Reset();
+}
+
+// The nearest-colour search as a full pass over the palette: every entry's
+// distance, then the first smallest below 765.
+int NearestByFullSearch(int r, int g, int b) {
+    const int colourHue = static_cast<int>(ColorHue(r, g, b));
+    double best = 765.0;
+    int result = -1;
+    for (int i = 0; i < 256; ++i) {
+        const int er = DM2PaletteComponent(i, 2), eg = DM2PaletteComponent(i, 1), eb = DM2PaletteComponent(i, 0);
+        const int entryHue = static_cast<int>(ColorHue(er, eg, eb));
+        const double factor = static_cast<double>(std::abs(entryHue - colourHue)) / 180.0 * 3.0 + 1.0;
+        const double d = (std::abs(r - er) * 1.0 + std::abs(g - eg) * 1.2 + std::abs(b - eb) * 0.8) * factor;
+        if (d < best) {
+            best = d;
+            result = i;
+        }
+    }
+    return result;
+}
+
+// Every index the encoder picks for a photo-like picture (gradients and
+// noise), for a lattice through the colour cube, and for the palette's own
+// colours and their neighbours (where distances tie or nearly tie) is the
+// full search's.
+TEST(ColourMatch, EncoderPicksTheFullSearchsIndexes) {
+    GImage photo;
+    ASSERT_TRUE(photo.Create(320, 200));
+    std::mt19937 rng(320200);
+    for (uint32_t y = 0; y < 200; ++y)
+        for (uint32_t x = 0; x < 320; ++x) {
+            const uint32_t r = (x * 255 / 320 + rng() % 24) & 255, g = (y * 255 / 200 + rng() % 24) & 255,
+                           b = ((x + y) * 127 / 520 + rng() % 24) & 255;
+            photo.SetPixel(x, y, r << 16 | g << 8 | b);
+        }
+    ColorCache_Reset();
+    IMG9 item;
+    ASSERT_TRUE(item.FromImage(&photo));
+    int wrong = 0;
+    for (uint32_t i = 0; i < 320 * 200 && wrong < 5; ++i) {
+        const uint8_t* p = photo.pixels + 3 * i;
+        const int expected = NearestByFullSearch(p[0], p[1], p[2]);
+        if (item.pixels[i] != expected) {
+            ++wrong;
+            ADD_FAILURE() << "pixel " << i << " (" << int(p[0]) << "," << int(p[1]) << "," << int(p[2]) << "): "
+                          << int(item.pixels[i]) << " against " << expected;
+        }
+    }
+    ColorCache_Reset();
+    for (int r = 0; r < 256; r += 9)
+        for (int g = 0; g < 256; g += 7)
+            for (int b = 0; b < 256; b += 8)
+                ASSERT_EQ(NearestByFullSearch(r, g, b),
+                          FindNearestColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)))
+                    << r << "," << g << "," << b;
+    for (int i = 0; i < 256; ++i)
+        for (int d = -2; d <= 2; ++d) {
+            const int r = std::clamp(DM2PaletteComponent(i, 2) + d, 0, 255);
+            const int g = std::clamp(DM2PaletteComponent(i, 1) - d, 0, 255);
+            const int b = std::clamp(DM2PaletteComponent(i, 0) + d, 0, 255);
+            ASSERT_EQ(NearestByFullSearch(r, g, b),
+                      FindNearestColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)))
+                << r << "," << g << "," << b;
+        }
     ColorCache_Reset();
 }
 

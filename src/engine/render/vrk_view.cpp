@@ -14,6 +14,7 @@
 #include "engine/render/vrk_visibility.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_camera.h"
+#include "engine/runtime/vrk_map_lighting.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
@@ -253,6 +254,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
     if (!Usable(engine)) return 0;
     // The frame's walk holds the world: the sweep cannot delete what it draws.
     std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
+    VRK_UpdateRendererLights(engine);
     VRKMap* level = engine->GetObjectMap(viewer);
     if (!Usable(level)) return 0;
     g_drawnLevel = level->iNumber;
