@@ -38,24 +38,24 @@ bool ScriptRunner::OpenMap(ScriptRunState& run) {
     for (const OpenMapRow& row : kOpenMapRows)
         if (std::strcmp(game, row.game) == 0) found = &row;
     if (!found) {
+        // The window still opens; no dungeon is loaded into it.
         std::string names;
         for (const OpenMapRow& row : kOpenMapRows) names += std::string(names.empty() ? "" : ", ") + row.game;
         if (game[0] == '\0')
-            LogWarning("open map: a dungeon name is needed (%s); nothing opened.", names.c_str());
+            LogWarning("open map: a dungeon name is needed (%s); no dungeon loaded.", names.c_str());
         else
-            LogWarning("open map: \"%s\" is no dungeon name (%s); nothing opened.", game, names.c_str());
-        return false;
+            LogWarning("open map: \"%s\" is no dungeon name (%s); no dungeon loaded.", game, names.c_str());
     }
     ZFile* script = new ZFile();
     ZFilePrintf(script, "use quandrel\n");
-    ZFilePrintf(script, "%s", found->line);
+    if (found) ZFilePrintf(script, "%s", found->line);
     ZFilePrintf(script, "end quandrel\n");
     script->Finish();
 
     ScriptRunner* runner = new ScriptRunner();
     runner->SetFlag(RUNNER_QUANDREL_MODE, true);
     runner->RunStream(script);
-    const bool ok = runner->FailedLines() == 0 && runner->UnknownLines() == 0;
+    const bool ok = found && runner->FailedLines() == 0 && runner->UnknownLines() == 0;
     delete runner;
     delete script;
     return ok;

@@ -94,7 +94,9 @@ TEST(TruthfulCommands, ArchiveAnimationAndProgramWordsEndWithDoneOrFailed) {
         RunResult r = RunScript(dir, c.lines);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.out << r.err;
         EXPECT_TRUE(InOrder(r.out, c.out)) << c.what << "\n" << r.err;
-        if (c.absent) EXPECT_EQ((r.out + r.err).find(c.absent), std::string::npos) << c.what << "\n" << r.out;
+        if (c.absent) {
+            EXPECT_EQ((r.out + r.err).find(c.absent), std::string::npos) << c.what << "\n" << r.out;
+        }
     }
 }
 
@@ -134,7 +136,9 @@ TEST(TruthfulCommands, DamagedDungeonsOpenNoEditorAndWriteNoReport) {
         dir.Write("output/pcdm_master.rep", "the good report");
         dir.Write("output/pcsk_skullkeep.rep", "the good report");
         RunResult r = c.console ? RunQuandrel({}, c.console, dir.Path()) : RunScript(dir, c.script);
-        if (c.script) EXPECT_EQ(r.exitCode, 1) << c.what;
+        if (c.script) {
+            EXPECT_EQ(r.exitCode, 1) << c.what;
+        }
         const std::string warning = std::string(c.file) + " could not be read whole; nothing is made from it.";
         EXPECT_NE(r.err.find(warning), std::string::npos) << c.what << "\n" << r.err;
         EXPECT_TRUE(InOrder(r.out, {"Quick loading ", "failed.\n"})) << c.what;
@@ -148,13 +152,16 @@ TEST(TruthfulCommands, OpenMapWithoutAKnownNameSaysSo) {
     TempDir dir;
     dir.CopyRuntime();
     RunResult r = RunQuandrel({}, "open map\nopen map zork\nquit\n", dir.Path());
-    EXPECT_NE(r.err.find("WARNING:open map: a dungeon name is needed (dm1, csb, dm2, eob1, eob2, lol); nothing opened."),
+    EXPECT_NE(r.err.find("WARNING:open map: a dungeon name is needed (dm1, csb, dm2, eob1, eob2, lol); no dungeon"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("WARNING:open map: \"zork\" is no dungeon name (dm1, csb, dm2, eob1, eob2, lol); nothing"),
+    EXPECT_NE(r.err.find("WARNING:open map: \"zork\" is no dungeon name (dm1, csb, dm2, eob1, eob2, lol); no dungeon"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.find("Quick loading"), std::string::npos);
+    // In a -soff script the line fails.
+    r = RunScript(dir, "open map zork\n");
+    EXPECT_EQ(r.exitCode, 1);
 }
 
 // "modify ai" names an unknown field, flag, attack or spell and refuses a
