@@ -277,9 +277,9 @@ TEST(TruthfulCommands, AnArchiveBuildSaysWhereItsCreatureEntriesAreListed) {
                                 "Building output/b.dat from b.script ... done.\n"}));
 }
 
-// The Eye of the Beholder reader: the level after the last is looked for
-// without a word, a missing first level is reported, and a level file
-// longer or shorter than its format says so.
+// The Eye of the Beholder and Lands of Lore readers: the level after the
+// last is looked for without a word, a missing first level is reported,
+// and a level file longer or shorter than its format says so.
 TEST(TruthfulCommands, LevelReadersProbeQuietlyAndReportWrongSizes) {
     TempDir dir;
     Maze maze(32, 32);
@@ -289,6 +289,12 @@ TEST(TruthfulCommands, LevelReadersProbeQuietlyAndReportWrongSizes) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("level2.maz"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("level1.maz"), std::string::npos) << r.err;
+
+    dir.Write("lol/level1.cmz.maz", maze.File());
+    dir.Write("lol/level1.ini", eobfix::LolScript({"level1.cmz", "KEEP"}));
+    r = RunScript(dir, "dump dungeon lol/level1.cmz.maz lol\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("level2.cmz.maz"), std::string::npos) << r.err;
 
     r = RunScript(dir, "dump dungeon none/level1.maz eob\n");
     EXPECT_EQ(r.exitCode, 1);
