@@ -44,8 +44,9 @@ bool ScriptRunner::CmdExecute(ScriptCommand* command) {
     if (std::strcmp(command->word2, "dm2x") != 0) {
         LogError("Bad arguments.");
         LogError("execute runs only the extractor: execute dm2x -fin <file> -dout <folder>.");
-    } else if (DM2Extractor_HasArgs(args.inputFile, args.outputDir))
+    } else if (DM2Extractor_HasArgs(args.inputFile, args.outputDir)) {
         ok = DM2Extractor_Extract(&args, args.inputFile, args.outputDir);
+    }
     App_ReleaseArgStrings(&args);
     return ok;
 }
@@ -194,7 +195,6 @@ bool NoMergeArchive(const char* words) {
     LogDoneOrFailed(false);
     return false;
 }
-
 
 void CopyWord(char* out, size_t size, const char* word) { std::snprintf(out, size, "%s", word); }
 
