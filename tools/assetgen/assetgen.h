@@ -39,3 +39,8 @@ bool GenerateEngineDataSet(const char* runtimeDir);
 // sound, texts and values of two creatures, a weapon and a message, built
 // with the archive builder. False when it cannot be written.
 bool GenerateDemoArchive(const char* runtimeDir);
+
+// The stand-in for the Dungeon Master II program file,
+// gamedata/dm2sk/pc/skull.exe, with the creature, rune and spell tables at
+// the offsets "use skull_exe" reads. False when it cannot be written.
+bool GenerateProgramFile(const char* runtimeDir);

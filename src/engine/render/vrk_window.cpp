@@ -153,8 +153,7 @@ void FPSCounterThread(void*) {
 }
 
 void LoadGFXThread(void*) {
-    long total = 0;
-    for (;;) total += GraphicsQueue_Load(10);
+    for (;;) GraphicsQueue_Load(10);
 }
 
 bool OpenWindowHook(bool fullScreen) {
