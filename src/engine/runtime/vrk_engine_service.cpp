@@ -227,6 +227,10 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
         }
         world->BuildAltitudeIndex();
     }
+    // The local party stands in the tile list of its square, like every
+    // object of the world: creatures, doors, missiles and teleporters find
+    // it there, and its moves carry the entry along.
+    if (Usable(party)) engine->AddObject(party, party->iMap, party->GetTileX(), party->GetTileY());
     // 9. The camera on the local party.
     if (Usable(party)) {
         party->RotateHead({0.0f, 0.0f, start.fHeading});
