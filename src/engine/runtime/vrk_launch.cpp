@@ -241,4 +241,6 @@ void VRKEngine_LoadCreatureTables() {
         VRK_GetAudioBackend()->LoadSound(slot, (dir + "/" + sound + ".wav").c_str());
         def->iAttackSound = slot++;
     }
+    // The dungeon's creatures were built before these rows arrived.
+    VRK_RetakeCreatureRows(VRK_GetEngine());
 }

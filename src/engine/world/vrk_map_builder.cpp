@@ -329,6 +329,8 @@ void MakeCreature(Build& b, ThingId id, int x, int y) {
     c->iObjectType = kVRKTypeCreature;
     c->SetType(RecordByte(b.dungeon, id, 4));
     c->InitFromDefinition(1);
+    c->bBuiltFromDungeon = 1;  // the creature tables may load after the build
+    c->iHitPointsLevel = 1;
     if (b.dataSet == 2)
         c->iDefSet = 1;
     else if (b.dataSet == 3)
