@@ -28,6 +28,7 @@
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_view_switches.h"
+#include "host/x_display.h"
 #include "platform/clock.h"
 
 namespace {
@@ -94,7 +95,11 @@ void LaunchEngine(const LaunchArguments& a) {
     VRK_InstallMovementHooks();
     // 6-7. Definition files, the service.
     LoadDefinitionFiles(dataSet);
-    VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon);
+    if (!VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon)) {
+        // Read before the window opened, unreadable now: nothing runs.
+        LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
+        VRK_LeaveProcess(1);
+    }
     AudioSystem_SetListener(engine->GetPlayer(0));  // positional sounds are heard from the local party
     // 8. The client interface.
     VRKClientInterface* client = VRKClientInterface::GetInstance();
@@ -134,6 +139,17 @@ void LaunchEngine(const LaunchArguments& a) {
     VRKEngine_LoadCreatureTables();
 }
 
+// The dungeon the launch will start with, read once from the options and
+// the ini file as the launch reads them.
+bool LaunchDungeonReadable(int argc, char** argv) {
+    char iniPath[kVRKIniPathSize] = "vrkg.ini";
+    VRKEngine options;
+    VRK_ReadEngineOptions(&options, argc, argv, iniPath);
+    VRKIniSettings ini;
+    VRK_ReadIniFile(iniPath, &ini);
+    return VRK_CanReadDataSetDungeon(ini.iDataSet, ini.szDungeon);
+}
+
 void LaunchThread(void* p) {
     const LaunchArguments* a = static_cast<const LaunchArguments*>(p);
     // The engine audio; with "-noaudio" it runs with the service disabled.
@@ -168,15 +184,21 @@ int VRKController_Main(int argc, char** argv) {
     LogToFile(true);
     const bool pureServer = g_window.bPureServer != 0;
     const VRKWindowHooks window = VRK_WindowHooks();
+    auto refuse = [] {
+        LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
+        LogResetColor();
+        return kVRKWindowNotAvailable;
+    };
+    if (!pureServer && (window.openWindow == nullptr || window.mainLoop == nullptr || !XDisplay_Reachable()))
+        return refuse();
+    // The dungeon is read before the window opens: leaving the window's
+    // loop ends the process, so a dungeon that cannot be read is refused
+    // while the caller can still go on.
+    if (!LaunchDungeonReadable(argc, argv)) return kVRKDungeonNotReadable;
     if (!pureServer) {
         // The window and the frame-counter thread, on this thread, which
         // becomes the window's.
-        if (window.openWindow == nullptr || window.mainLoop == nullptr ||
-            !window.openWindow(g_window.bFullScreen != 0)) {
-            LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
-            LogResetColor();
-            return kVRKWindowNotAvailable;
-        }
+        if (!window.openWindow(g_window.bFullScreen != 0)) return refuse();
     } else {
         g_pureServerHold = 1;
     }
