@@ -163,15 +163,17 @@ Dungeon* VRK_ReadDataSetDungeon(int dataSet, const char* iniDungeon) {
     const char* why = nullptr;
     {
         ZFile stream;
-        if (path[0] == '\0' || !stream.Open(path, true))
-            why = path[0] == '\0' ? "no dungeon file is named (the ini's \"dungeon\" key)" : "the file cannot be opened";
+        if (path[0] == '\0')
+            why = "no file is named (the ini file's \"dungeon\" key)";
+        else if (!stream.Open(path, true))
+            why = "the file cannot be opened";
         else if (!dungeon->Read(&stream, false))
             why = "its reader refuses it";
         else if (dungeon->MapCount() < 1)
             why = "it holds no map";
     }
     if (why != nullptr) {
-        LogError("The dungeon %s cannot be read: %s.", path, why);
+        LogError("The dungeon %s%scannot be read: %s.", path, path[0] != '\0' ? " " : "", why);
         delete dungeon;
         return nullptr;
     }

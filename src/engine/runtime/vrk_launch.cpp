@@ -184,21 +184,20 @@ int VRKController_Main(int argc, char** argv) {
     LogToFile(true);
     const bool pureServer = g_window.bPureServer != 0;
     const VRKWindowHooks window = VRK_WindowHooks();
-    auto refuse = [] {
-        LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
-        LogResetColor();
-        return kVRKWindowNotAvailable;
-    };
-    if (!pureServer && (window.openWindow == nullptr || window.mainLoop == nullptr || !XDisplay_Reachable()))
-        return refuse();
     // The dungeon is read before the window opens: leaving the window's
     // loop ends the process, so a dungeon that cannot be read is refused
-    // while the caller can still go on.
-    if (!LaunchDungeonReadable(argc, argv)) return kVRKDungeonNotReadable;
+    // while the caller can still go on. Without a display no window can
+    // open whatever the dungeon: that refusal comes first.
+    if ((pureServer || XDisplay_Reachable()) && !LaunchDungeonReadable(argc, argv)) return kVRKDungeonNotReadable;
     if (!pureServer) {
         // The window and the frame-counter thread, on this thread, which
         // becomes the window's.
-        if (!window.openWindow(g_window.bFullScreen != 0)) return refuse();
+        if (window.openWindow == nullptr || window.mainLoop == nullptr ||
+            !window.openWindow(g_window.bFullScreen != 0)) {
+            LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
+            LogResetColor();
+            return kVRKWindowNotAvailable;
+        }
     } else {
         g_pureServerHold = 1;
     }
