@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "dungeon/dm1_dungeon.h"
+#include "engine/runtime/network_messages.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/runtime/vrk_run_loops.h"
 #include "engine/world/vrk_engine.h"
@@ -161,6 +163,18 @@ TEST(ServiceParty, AStepOntoATeleporterTakesTheTileEntryToTheTarget) {
     for (int pass = 0; pass < 12; ++pass) VRKEngine_PlayersPass(g.engine);
     EXPECT_EQ(g.engine->FindPlayerAt(1, kTargetX, kTargetY + 1), g.party);
     EXPECT_EQ(g.engine->FindPlayerAt(1, kTargetX, kTargetY), nullptr);
+}
+
+TEST(ServiceParty, ANetworkPlayerMessageMovesItsTileEntry) {
+    StartedGame g;
+    ASSERT_NE(g.party, nullptr);
+    const char* text = "[P0X05Y04D2M01]";
+    NetworkMessage m;
+    ASSERT_TRUE(Network_ParseMessage(text, std::strlen(text), &m));
+    ASSERT_TRUE(Network_ApplyMessage(m, g.engine, "SockHost"));
+    EXPECT_EQ(g.party->iMap, 1);
+    EXPECT_EQ(g.engine->FindPlayerAt(1, 5, 4), g.party);
+    EXPECT_EQ(g.engine->FindPlayerAt(0, kStartX, kStartY), nullptr);
 }
 
 }  // namespace
