@@ -358,7 +358,7 @@ namespace {
 
 // The shape of a 4-bit stand-in picture, read by its layout (data offset at
 // byte 10, width and height at 18 and 22, rows bottom up, the left pixel in
-// the high nibble): true where a pixel is not the colour key (index 0).
+// the high nibble): true where a pixel has the fill colour (index 1).
 struct Shape {
     int width = 0, height = 0;
     std::vector<bool> on;
@@ -380,7 +380,7 @@ Shape ReadShape(const std::string& path) {
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) {
             const uint8_t byte = b[offset + stride * size_t(s.height - 1 - y) + size_t(x / 2)];
-            s.on[size_t(y) * size_t(s.width) + size_t(x)] = ((x & 1) ? (byte & 0x0F) : (byte >> 4)) != 0;
+            s.on[size_t(y) * size_t(s.width) + size_t(x)] = ((x & 1) ? (byte & 0x0F) : (byte >> 4)) == 1;
         }
     return s;
 }

@@ -137,13 +137,11 @@ bool Inside(StandInShape shape, double dx, double dy, bool* rim) {
         case StandInShape::Octagon:
             *rim = ax + ay > 0.54 || ax > 0.40 || ay > 0.40;
             return ax + ay < 0.62 && ax < 0.46 && ay < 0.46;
-        default: {
-            // The arrows: the rim where a step aside leaves the shape.
-            constexpr double e = 0.04;
-            *rim = !InArrow(shape, dx - e, dy) || !InArrow(shape, dx + e, dy) || !InArrow(shape, dx, dy - e) ||
-                   !InArrow(shape, dx, dy + e);
-            return InArrow(shape, dx, dy);
-        }
+        default:
+            // The arrows: in the fill colour on a square of the rim colour,
+            // so that the picture stays solid.
+            *rim = !InArrow(shape, dx, dy);
+            return ax < 0.46 && ay < 0.46;
     }
     return false;
 }

@@ -29,8 +29,9 @@ enum class StandInShape {
     Box,      // a square to 0.42 of the size from the centre
     Disc,     // a disc of radius 0.42
     Octagon,  // a diamond cut by the box
-    // The movement arrows: a straight arrow pointing up, down, left or
-    // right, and a bent one turning left or right; each covers the centre.
+    // The movement arrows, in the fill colour on a square of the rim
+    // colour: a straight arrow pointing up, down, left or right, and a bent
+    // one turning left or right; each covers the centre.
     ArrowUp,
     ArrowDown,
     ArrowLeft,
