@@ -222,9 +222,11 @@ bool VRK_InViewSector(float heading, int sector) {
 
 int SelectTileset(VRKMap* level) {
     if (!Usable(level)) return 0;
-    // Engine levels carry no tileset choice: row 0 of set 0 serves them.
-    const VRKTilesetDef* row = GetTilesetDef(0, 0);
-    if (row == nullptr) return 0;
+    // The level's own row; a row that does not exist (a set out of range,
+    // or one whose pictures never loaded) leaves the slots as they are.
+    const VRKTilesetDef* row = GetTilesetDef(level->iTilesetSet, level->iTilesetNumber);
+    if (row == nullptr || level->iTilesetNumber < 0 || level->iTilesetNumber >= kVRKTilesetRows || row->szName == nullptr)
+        return 0;
     const int32_t* id = row->iTextureIds;
     VRKCurrentTileset& t = CurrentTileset;
     t.iWallA = id[kTilesetWall1];

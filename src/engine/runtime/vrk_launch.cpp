@@ -30,6 +30,7 @@
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_view_switches.h"
+#include "host/x_display.h"
 #include "platform/clock.h"
 
 namespace {
@@ -100,7 +101,11 @@ void LaunchEngine(const LaunchArguments& a) {
     VRK_InstallMovementHooks();
     // 6-7. Definition files, the service.
     LoadDefinitionFiles(dataSet);
-    VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon);
+    if (!VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon)) {
+        // Read before the window opened, unreadable now: nothing runs.
+        LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
+        VRK_LeaveProcess(1);
+    }
     AudioSystem_SetListener(engine->GetPlayer(0));  // positional sounds are heard from the local party
     // 8. The client interface.
     VRKClientInterface* client = VRKClientInterface::GetInstance();
@@ -138,6 +143,17 @@ void LaunchEngine(const LaunchArguments& a) {
     if (!engine->bPureServer) engine->LoadSounds();
     std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
     VRKEngine_LoadCreatureTables();
+}
+
+// The dungeon the launch will start with, read once from the options and
+// the ini file as the launch reads them.
+bool LaunchDungeonReadable(int argc, char** argv) {
+    char iniPath[kVRKIniPathSize] = "vrkg.ini";
+    VRKEngine options;
+    VRK_ReadEngineOptions(&options, argc, argv, iniPath);
+    VRKIniSettings ini;
+    VRK_ReadIniFile(iniPath, &ini);
+    return VRK_CanReadDataSetDungeon(ini.iDataSet, ini.szDungeon);
 }
 
 void LaunchThread(void* p) {
@@ -178,6 +194,11 @@ int VRKController_Main(int argc, char** argv) {
     LogToFile(true);
     const bool pureServer = g_window.bPureServer != 0;
     const VRKWindowHooks window = VRK_WindowHooks();
+    // The dungeon is read before the window opens: leaving the window's
+    // loop ends the process, so a dungeon that cannot be read is refused
+    // while the caller can still go on. Without a display no window can
+    // open whatever the dungeon: that refusal comes first.
+    if ((pureServer || XDisplay_Reachable()) && !LaunchDungeonReadable(argc, argv)) return kVRKDungeonNotReadable;
     if (!pureServer) {
         // The window and the frame-counter thread, on this thread, which
         // becomes the window's.
@@ -251,4 +272,6 @@ void VRKEngine_LoadCreatureTables() {
         VRK_GetAudioBackend()->LoadSound(slot, (dir + "/" + sound + ".wav").c_str());
         def->iAttackSound = slot++;
     }
+    // The dungeon's creatures were built before these rows arrived.
+    VRK_RetakeCreatureRows(VRK_GetEngine());
 }

@@ -238,8 +238,9 @@ public:
     bool IsRunning() const { return bRunning != 0; }
 
     // ---- switches the objects read
-    float fMotionScale = 1.0f;     // slow-motion scale of UpdateMove
-    float fTimeFactor = 1.0f;      // global time factor (slow-motion switches)
+    // The global time factor: 1.0, or the slow-motion switches' 0.1 and
+    // 0.025; the turns, steps, doors, object motion and light decay scale by it.
+    float fTimeFactor = 1.0f;
     uint8_t bCreatureUpdates = 1;  // the tick updates creatures while set
     uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
     uint8_t bCollisions = 1;       // the half-way checks of a step run

@@ -463,7 +463,7 @@ bool VRKObject::UpdateMove() {
     if (bActiveUpdate != 1) return true;
     if (bJustChangedTile) PassTeleporters();
     const float g = bUseGravity ? -0.02f : 0.0f;
-    const float scale = Usable(xEngine) ? xEngine->fMotionScale : 1.0f;
+    const float scale = Usable(xEngine) ? xEngine->fTimeFactor : 1.0f;
     f3Speed.x += g + f3Acceleration.x;
     f3Speed.y += g + f3Acceleration.y;
     f3Speed.z += g + f3Acceleration.z;
