@@ -112,16 +112,18 @@ bool AmigaPicSndFile::ExportPicture(const char* path) {
     for (uint32_t i = 0; i < pixels.size() && i < kChunkySize; ++i) {
         const uint32_t v = pixels[i];
         uint32_t rgb = 0;
-        if (kind == GAMEDATA_KIND_PICTURE) {
-            if (file->HasColors())
-                file->ColorAt(v, &rgb);
-            else
-                rgb = PaletteRgb(std::min(8 * v, 255u), std::min(8 * v, 255u), std::min(8 * v, 255u));
-        } else if (embedded) {
+        if (embedded) {
+            // A picture that carries its palette is drawn with it, whatever
+            // its kind: 4 times each 6-bit component.
             if (v * 3 + 2 < embeddedLength) {
                 const uint8_t* c = embedded + v * 3;
                 rgb = PaletteRgb(std::min(4u * c[0], 255u), std::min(4u * c[1], 255u), std::min(4u * c[2], 255u));
             }
+        } else if (kind == GAMEDATA_KIND_PICTURE) {
+            if (file->HasColors())
+                file->ColorAt(v, &rgb);
+            else
+                rgb = PaletteRgb(std::min(8 * v, 255u), std::min(8 * v, 255u), std::min(8 * v, 255u));
         } else if (file->HasColors()) {
             file->ColorAt(v % file->colorCount, &rgb);
         }

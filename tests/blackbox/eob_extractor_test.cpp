@@ -200,22 +200,25 @@ TEST(EobExtractor, PalettesAreFoundInTheFolderBeingExtracted) {
         << miss;
 }
 
-TEST(EobExtractor, TheGameWordChoosesHowChunkyPicturesAreColoured) {
-    // A 64,000-byte picture with a CPS palette: as Eye of the Beholder data
-    // it is grey 8v (clamped), as Lands of Lore data it takes 4 x its palette.
-    const Bytes palette = mediatest::VgaPalette([](int i, int k) { return (i * 3 + k * 20) & 63; });
-    // The first 256 values as literals, then copied on from position 0
-    // (a literal body of 64,000 bytes would not fit the 16-bit size field).
+// A 320 x 200 chunky CPS (compression 4) whose pixel i has the value
+// i mod 256: the first 256 values as literals, then copied on from position
+// 0 (a literal body of 64,000 bytes would not fit the 16-bit size field).
+Bytes RampCps(const Bytes& palette) {
     lcwtest::LcwWriter body;
     Bytes ramp(256);
     for (int i = 0; i < 256; ++i) ramp[i] = static_cast<uint8_t>(i);
     for (int at = 0; at < 256; at += 63) body.Literal(Bytes(ramp.begin() + at, ramp.begin() + std::min(256, at + 63)));
     body.LongCopy(64000 - 256, 0);
-    const Bytes cps = lcwtest::CpsFile(4, 64000, palette, body.bytes);
-    auto grey = [](int i) {
-        const int v = std::min(8 * (i % 256), 255);
-        return qdltest::Rgb{v, v, v};
-    };
+    return lcwtest::CpsFile(4, 64000, palette, body.bytes);
+}
+
+TEST(EobExtractor, APictureWithItsOwnPaletteIsDrawnWithItWhateverTheGame) {
+    // 256 distinct 6-bit colours in the CPS header: (i mod 64, i / 64 * 16 +
+    // i mod 16, 63 - i / 4).
+    const Bytes palette = mediatest::VgaPalette([](int i, int k) {
+        return k == 0 ? (i & 63) : k == 1 ? ((i >> 6) * 16 + (i & 15)) : 63 - (i >> 2);
+    });
+    const Bytes cps = RampCps(palette);
     auto vga = [&](int i) {
         const int v = i % 256;
         return qdltest::Rgb{4 * palette[v * 3], 4 * palette[v * 3 + 1], 4 * palette[v * 3 + 2]};
@@ -224,26 +227,55 @@ TEST(EobExtractor, TheGameWordChoosesHowChunkyPicturesAreColoured) {
         const char* name;
         std::vector<std::string> args;
         std::string script;
-        std::function<qdltest::Rgb(int)> expected;
     };
     const std::vector<Case> cases = {
-        {"eobx", {"-m", "eobx", "-din", "g"}, "", grey},
-        {"lolx", {"-m", "lolx", "-din", "g"}, "", vga},
-        {"extract eobpack lol", {}, "extract eobpack g x lol\n", vga},
-        {"extract eobpack, no game word", {}, "extract eobpack g\n", grey},
+        {"eobx", {"-m", "eobx", "-din", "g"}, ""},
+        {"lolx", {"-m", "lolx", "-din", "g"}, ""},
+        {"extract eobpack lol", {}, "extract eobpack g x lol\n"},
+        {"extract eobpack, no game word", {}, "extract eobpack g\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        dir.Write("g/C.CPS", cps);
+        // In an archive and on its own.
+        dir.Write("g/P.PAK", Pak({{"C.CPS", cps}}));
+        dir.Write("g/D.CPS", cps);
         RunResult r = c.script.empty() ? RunQuandrel(c.args, "", dir.Path()) : RunScript(dir, c.script);
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         if (!c.script.empty()) {
             EXPECT_TRUE(InOrder(r.out, {"extracting..\n", "Changing dir to g\n"}));
         }
-        std::string miss;
-        EXPECT_EQ(PictureMisses(LoadBmp(dir, "g/output/C.CPS.BMP"), c.expected, &miss), 0) << miss;
+        for (const char* bmp : {"g/PAK/P.PAK/output/C.CPS.BMP", "g/output/D.CPS.BMP"}) {
+            SCOPED_TRACE(bmp);
+            std::string miss;
+            EXPECT_EQ(PictureMisses(LoadBmp(dir, bmp), vga, &miss), 0) << miss;
+        }
     }
+}
+
+TEST(EobExtractor, AChunkyPictureWithoutAPaletteKeepsThePaletteFileOrGrey) {
+    // No CPS palette: as Eye of the Beholder data the values are grey 8v
+    // (clamped) without a palette file; as Lands of Lore data they take the
+    // palette file's colour v.
+    const Bytes cps = RampCps({});
+    auto grey = [](int i) {
+        const int v = std::min(8 * (i % 256), 255);
+        return qdltest::Rgb{v, v, v};
+    };
+    TempDir dir;
+    dir.Write("e/C.CPS", cps);
+    dir.Write("l/A.PAL", SixBitPalette());
+    dir.Write("l/C.CPS", cps);
+    RunResult e = RunQuandrel({"-m", "eobx", "-din", "e"}, "", dir.Path());
+    EXPECT_EQ(e.exitCode, 0) << e.out << e.err;
+    RunResult l = RunQuandrel({"-m", "lolx", "-din", "l"}, "", dir.Path());
+    EXPECT_EQ(l.exitCode, 0) << l.out << l.err;
+    std::string miss;
+    EXPECT_EQ(PictureMisses(LoadBmp(dir, "e/output/C.CPS.BMP"), grey, &miss), 0) << miss;
+    EXPECT_EQ(PictureMisses(
+                  LoadBmp(dir, "l/output/C.CPS.BMP"), [](int i) { return SixBitColour(i % 256); }, &miss),
+              0)
+        << miss;
 }
 
 // ---- Sounds ----------------------------------------------------------------
