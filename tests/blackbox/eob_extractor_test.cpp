@@ -414,6 +414,55 @@ TEST(EobExtractor, DamagedArchivesAndEscapingNamesWriteNothingOutside) {
         EXPECT_FALSE(dir.Exists(rel)) << rel;
 }
 
+TEST(EobExtractor, DamagedDirectoryOffsetsUnpackOnlyTheEntriesOwnBytes) {
+    // Three entries of 4, 6 and 8 bytes; the directory is 3 x 10 + 4 = 34
+    // bytes, so their data lie at 34, 38 and 44 of a 52-byte file.
+    const Bytes a(4, 0xA1), b(6, 0xB2), c(8, 0xC3);
+    const Bytes whole = Pak({{"A.BIN", a}, {"B.BIN", b}, {"C.BIN", c}});
+    ASSERT_EQ(whole.size(), 52u);
+    auto with = [&](size_t at, uint32_t offset) {
+        Bytes f = whole;
+        for (int k = 0; k < 4; ++k) f[at + k] = static_cast<uint8_t>(offset >> (8 * k));
+        return f;
+    };
+    const Bytes farPast = with(10, 0x00F00000);  // the second entry's offset
+    const Bytes inside = with(0, 9);             // the first entry's offset
+    auto cat = [](Bytes x, const Bytes& y) {
+        x.insert(x.end(), y.begin(), y.end());
+        return x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string script;
+    };
+    for (const Case& k : std::vector<Case>{{"eobx", {"-m", "eobx", "-din", "g"}, ""},
+                                           {"extract eobpack", {}, "extract eobpack g x eob\n"}}) {
+        SCOPED_TRACE(k.name);
+        TempDir dir;
+        dir.Write("g/FAR.PAK", farPast);
+        dir.Write("g/IN.TLK", inside);
+        RunResult r = k.script.empty() ? RunQuandrel(k.args, "", dir.Path()) : RunScript(dir, k.script);
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        EXPECT_TRUE(InOrder(r.out, {"Unpacking FAR.PAK ...\n", "Unpacking A.BIN ... done.\n",
+                                    "Unpacking B.BIN ... failed.\n", "Unpacking C.BIN ... done.\n",
+                                    "Unpacking IN.TLK ...\n", "Unpacking A.BIN ... failed.\n",
+                                    "Unpacking B.BIN ... done.\n", "Unpacking C.BIN ... done.\n"}))
+            << r.out;
+        EXPECT_TRUE(InOrder(r.err, {"entry 1 (B.BIN) is damaged: its offset 15728640 lies past the end of the file",
+                                    "entry 0 (A.BIN) is damaged: its offset 9 lies inside the directory"}))
+            << r.err;
+        // The first archive: A runs to the next sound offset (C's), C is whole.
+        EXPECT_EQ(dir.ReadBytes("g/PAK/FAR.PAK/A.BIN"), cat(a, b));
+        EXPECT_FALSE(dir.Exists("g/PAK/FAR.PAK/B.BIN"));
+        EXPECT_EQ(dir.ReadBytes("g/PAK/FAR.PAK/C.BIN"), c);
+        // The second: the names after the first are found; A is not written.
+        EXPECT_FALSE(dir.Exists("g/TLK/IN.TLK/A.BIN"));
+        EXPECT_EQ(dir.ReadBytes("g/TLK/IN.TLK/B.BIN"), b);
+        EXPECT_EQ(dir.ReadBytes("g/TLK/IN.TLK/C.BIN"), c);
+    }
+}
+
 TEST(EobExtractor, ArchivesInArchivesAreFollowedOnlyAFewDeep) {
     // L0.PAK holds L1.PAK, which holds L2.PAK, ... down to L6.PAK.
     TempDir dir;
