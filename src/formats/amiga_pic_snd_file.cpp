@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/log.h"
 #include "core/byte_reader.h"
 #include "core/gimage.h"
 #include "core/wave_sound.h"
@@ -55,7 +56,10 @@ bool AmigaPicSndFile::DecodeAs(int variant) {
     samples.clear();
     sampleCount = 0;
     decoded = 0;
-    if (!ZIsValidPointer(data) || capacity == 0) return false;
+    if (!ZIsValidPointer(data) || capacity == 0) {
+        LogWarning("PIC: the file holds no bytes.");
+        return false;
+    }
     if (capacity == kPlanarSize) {
         width = kWidth;
         height = kHeight;
@@ -75,17 +79,30 @@ bool AmigaPicSndFile::DecodeAs(int variant) {
         ByteReader r;
         r.Attach(data, capacity);
         r.Seek(2);
-        if (r.ReadU16(0) != 0 || capacity < kBodyLengthAt + 4) return false;
+        if (r.ReadU16(0) != 0) {
+            LogWarning("8SVX: the word at offset 2 is not 0.");
+            return false;
+        }
+        if (capacity < kBodyLengthAt + 4) {
+            LogWarning("8SVX: %u bytes are too short for the sound's headers.", capacity);
+            return false;
+        }
         r.Seek(kBodyLengthAt);
         const uint32_t length = r.ReadU32(0);
-        if (length >= kMaxBody || length > r.Remaining()) return false;
+        if (length >= kMaxBody || length > r.Remaining()) {
+            LogWarning("8SVX: a body of %u bytes is %s.", length,
+                       length >= kMaxBody ? "128,000 bytes or more" : "longer than the file holds");
+            return false;
+        }
         const int8_t* body = reinterpret_cast<const int8_t*>(data + r.Tell());
         samples.assign(body, body + length);
         sampleCount = length;
         kind = GAMEDATA_KIND_SOUND;
         decoded = r.Tell() + length == capacity ? 1 : 0;
+        if (!decoded) LogWarning("8SVX: %u bytes follow the sound's body.", capacity - r.Tell() - length);
         return decoded != 0;
     } else {
+        LogWarning("PIC: %u bytes are no picture (40,000 or 64,000 bytes) and no 8SVX sound.", capacity);
         return false;
     }
     decoded = 1;

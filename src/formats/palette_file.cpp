@@ -1,6 +1,7 @@
 // PaletteFile: the three palette layouts and the swatch (see palette_file.h).
 #include "formats/palette_file.h"
 
+#include "core/log.h"
 #include "core/byte_reader.h"
 #include "core/gimage.h"
 #include "core/zmem.h"
@@ -26,7 +27,10 @@ bool PaletteFile::Decode() {
     colors.clear();
     colorCount = 0;
     decoded = 0;
-    if (!ZIsValidPointer(data) || capacity == 0) return false;
+    if (!ZIsValidPointer(data) || capacity == 0) {
+        LogWarning("PAL: the file holds no bytes.");
+        return false;
+    }
     const uint32_t n = capacity;
     if (n == 768) {
         bool high = false;
@@ -58,7 +62,10 @@ bool PaletteFile::Decode() {
             r.ReadNibble();
             for (int k = 0; k < 3; ++k) colors[i * 3 + k] = r.ReadNibble();
         }
-        if (n % 2 != 0) return false;
+        if (n % 2 != 0) {
+            LogWarning("PAL: %u bytes is an odd size; a palette of 16-bit colours has an even one.", n);
+            return false;
+        }
     }
     decoded = 1;
     return true;

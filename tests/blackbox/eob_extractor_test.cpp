@@ -463,6 +463,44 @@ TEST(EobExtractor, DamagedDirectoryOffsetsUnpackOnlyTheEntriesOwnBytes) {
     }
 }
 
+TEST(EobExtractor, AFileThatDoesNotConvertSaysWhyAndWritesNothing) {
+    TempDir dir;
+    dir.Write("g/A.PAL", Bytes(33, 0x12));  // odd: no whole 16-bit colours
+    dir.Write("g/B.PAL", Bytes(32, 0x12));  // even: 16 colours
+    // A body whose first command copies from before the start.
+    lcwtest::LcwWriter bad;
+    bad.RelativeCopy(3, 5);
+    dir.Write("g/C.CPS", lcwtest::CpsFile(4, 64000, {}, bad.bytes));
+    dir.Write("g/D.CPS", LiteralCps(Bytes(1000, 7)));  // neither picture nor sound
+    Bytes shapes;
+    Le16(shapes, 300);  // more frames than a set holds
+    Le32(shapes, 0);
+    dir.Write("g/E.SHX", shapes);
+    Bytes voc = mediatest::Voc(Bytes(20, 0x80), 0xA6, {0});
+    voc[0] = 'c';  // not the signature
+    dir.Write("g/F.VOC", voc);
+    dir.Write("g/G.01", voc);
+
+    RunResult r = RunQuandrel({"-m", "eobx", "-din", "g"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {"Extracting A.PAL  ... failed.\n", "Extracting B.PAL  ... done.\n",
+                                "Extracting C.CPS (PIC) ... failed.\n", "Extracting D.CPS (PIC) ... failed.\n",
+                                "Extracting E.SHX  ... failed.\n", "Extracting F.VOC  ... failed.\n",
+                                "Decoding G.01 ... failed.\n"}))
+        << r.out;
+    // One reason a failure, in the same order.
+    EXPECT_TRUE(InOrder(r.err, {"33 bytes is an odd size", "Damaged CPS body",
+                                "1000 bytes are no picture (40,000 or 64,000 bytes) and no 8SVX sound",
+                                "at most 255 frames; this one says 300", "does not start with \"Creative Voice File\"",
+                                "does not start with \"Creative Voice File\""}))
+        << r.err;
+    // Nothing is written for them; the even palette is drawn.
+    EXPECT_TRUE(dir.Exists("g/output/B.PAL.bmp"));
+    for (const char* rel : {"g/output/A.PAL.bmp", "g/output/C.CPS.BMP", "g/output/D.CPS.BMP", "g/output/E.SHX_ALT1",
+                            "g/output/E.SHX_ALT1.BMP", "g/output/F.VOC.wav", "g/output/G.01.wav"})
+        EXPECT_FALSE(dir.Exists(rel)) << rel;
+}
+
 TEST(EobExtractor, ArchivesInArchivesAreFollowedOnlyAFewDeep) {
     // L0.PAK holds L1.PAK, which holds L2.PAK, ... down to L6.PAK.
     TempDir dir;
