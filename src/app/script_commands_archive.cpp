@@ -25,6 +25,7 @@
 #include "gdat/gdat_builder.h"
 #include "gdat/gdat_item.h"
 #include "gdat/gdat_tools.h"
+#include "gdat/log_result.h"
 #include "gdat/text_items.h"
 
 // "execute dm2x -fin FILE -dout DIR": the data extractor on words 3 to 6.
@@ -200,19 +201,24 @@ bool ScriptRunner::AddEntryImage(const ScriptEntryKey& key, const char* name, co
         const char* extension;
         int format;
     } kPictureFiles[] = {{"bmp", GImage::FormatBMP}, {"png", GImage::FormatPNG}, {"jpeg", 7}, {"jpg", 7}};
+    bool found = false;
     for (const auto& f : kPictureFiles) {
         ZFile file;
         if (!OpenScriptFile(*this, &file, name, f.extension)) continue;
+        found = true;
         std::unique_ptr<GImage> image(new GImage());
         if (f.format == 7 || !image->Load(&file, f.format) || !image->IsValid()) {
             LogError("add entry: can't read the picture %s.%s (pictures are read from BMP and PNG files).\n", name,
                      f.extension);
-            return false;
+            break;
         }
         if (options[1]) image->MirrorHorizontal();
         if (options[0]) image->MirrorVertical();
         return archive->AddImage(image.get(), key.category, key.index, key.e1, key.e2, key.e3, options[3] != 0);
     }
+    if (!found) LogError("add entry: no picture file %s (bmp, png, jpeg or jpg) in the script's folder.\n", name);
+    LogPrint("Encoding image %s ... ", name);
+    LogDoneOrFailed(false);
     return false;
 }
 
@@ -323,9 +329,12 @@ bool ScriptRunner::FastbuildGdat2(ScriptRunState& run) {
     child->format = format;
     child->img9 = img9;
     child->RunStream(script.get());
-    const bool linesOk = child->FailedLines() == 0 && child->UnknownLines() == 0;
-    const bool saved = built->Finalize() && built->Save(outputPath);
-    return saved && linesOk;
+    // A build with a failed line writes nothing: the old file stays.
+    if (child->FailedLines() != 0 || child->UnknownLines() != 0) {
+        LogError("fastbuild gdat2: %s is not written, as lines of %s failed.\n", outputPath, scriptPath);
+        return false;
+    }
+    return built->Finalize() && built->Save(outputPath);
 }
 
 bool ScriptRunner::CreateGdat2(ScriptRunState& run) {

@@ -190,13 +190,9 @@ std::string FindUnder(const std::string& root, const std::string& name) {
     return "";
 }
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::vector<unsigned char> b;
-    if (!f) return b;
-    for (int c; (c = std::fgetc(f)) != EOF;) b.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-    return b;
+// A file found under the test folder, by its full path.
+std::vector<unsigned char> ReadIn(const TempDir& dir, const std::string& path) {
+    return dir.ReadBytes(std::filesystem::relative(path, dir.Path()).string());
 }
 
 TEST(ArchiveExtract, UncompressedPicturesWithPlainSizeWords) {
@@ -243,16 +239,16 @@ TEST(ArchiveExtract, UncompressedPicturesWithPlainSizeWords) {
                 const std::string reference = "data0000" + std::to_string(k + 3);
                 const std::string bmpPath = FindUnder(root, name + ".bmp");
                 ASSERT_FALSE(bmpPath.empty()) << name << ".bmp was not written";
-                const bmpfix::File bmp = bmpfix::Parse(ReadFile(bmpPath));
+                const bmpfix::File bmp = bmpfix::Parse(ReadIn(dir, bmpPath));
                 ASSERT_TRUE(bmp.ok) << bmp.problem;
                 EXPECT_EQ(bmp.width, static_cast<int32_t>(p.w));
                 EXPECT_EQ(bmp.height, static_cast<int32_t>(p.h));
                 // The palette indices of the pixels, as the index file holds them.
-                const std::vector<unsigned char> idx = ReadFile(FindUnder(root, name + ".idx"));
+                const std::vector<unsigned char> idx = ReadIn(dir, FindUnder(root, name + ".idx"));
                 ASSERT_EQ(idx.size(), 4 + 6 + p.slots.size() + 16);
                 for (size_t i = 0; i < p.slots.size(); ++i) EXPECT_EQ(idx[10 + i], p.Value(i)) << "pixel " << i;
                 // Their colours, as the command-stream form of the same picture draws them.
-                const bmpfix::File ref = bmpfix::Parse(ReadFile(FindUnder(root, reference + ".bmp")));
+                const bmpfix::File ref = bmpfix::Parse(ReadIn(dir, FindUnder(root, reference + ".bmp")));
                 ASSERT_TRUE(ref.ok) << ref.problem;
                 for (uint32_t y = 0; y < p.h; ++y)
                     for (uint32_t xx = 0; xx < p.w; ++xx)
