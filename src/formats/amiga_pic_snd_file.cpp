@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "core/log.h"
 #include "core/byte_reader.h"
 #include "core/gimage.h"
+#include "core/log.h"
 #include "core/wave_sound.h"
 #include "core/zmem.h"
 #include "formats/converter_output.h"

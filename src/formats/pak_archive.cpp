@@ -179,9 +179,10 @@ bool WestwoodPak::ReadPak(const uint8_t* bytes, uint32_t n) {
         while (nextSound < EntryCount() && !entries_[static_cast<size_t>(nextSound)].damage.empty()) ++nextSound;
         if (nextSound < EntryCount()) to = entries_[static_cast<size_t>(nextSound)].offset;
         if (nextSound > i + 1)
-            LogWarning("PAK: entry %d (%s) runs to %s, as the offsets between are damaged; it may hold their bytes "
-                       "too.",
-                       i, e.name, nextSound < EntryCount() ? entries_[static_cast<size_t>(nextSound)].name : "the end");
+            LogWarning(
+                "PAK: entry %d (%s) runs to %s, as the offsets between are damaged; it may hold their bytes "
+                "too.",
+                i, e.name, nextSound < EntryCount() ? entries_[static_cast<size_t>(nextSound)].name : "the end");
         e.size = to - e.offset;
         e.item = std::make_unique<GDATItem>(bytes + e.offset, e.size);
     }

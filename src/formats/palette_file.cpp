@@ -1,9 +1,9 @@
 // PaletteFile: the three palette layouts and the swatch (see palette_file.h).
 #include "formats/palette_file.h"
 
-#include "core/log.h"
 #include "core/byte_reader.h"
 #include "core/gimage.h"
+#include "core/log.h"
 #include "core/zmem.h"
 #include "formats/converter_output.h"
 

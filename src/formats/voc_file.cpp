@@ -28,8 +28,8 @@ bool VocFile::Decode() {
     sampleCount = 0;
     decoded = 0;
     if (!ZIsValidPointer(data) || capacity < kSamplesAt) {
-        LogWarning("VOC: %u bytes are too short for a Creative Voice header of %u.", ZIsValidPointer(data) ? capacity : 0,
-                   kSamplesAt);
+        LogWarning("VOC: %u bytes are too short for a Creative Voice header of %u.",
+                   ZIsValidPointer(data) ? capacity : 0, kSamplesAt);
         return false;
     }
     if (std::memcmp(data, kSignature, kSignatureLength) != 0) {

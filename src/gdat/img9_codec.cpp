@@ -59,7 +59,9 @@ struct BackReferenceMode {
     uint32_t lengthBits;  // the low bits of byte A hold length - 3
 };
 
-BackReferenceMode ModeOf(uint8_t mode) { return mode == 2 ? BackReferenceMode{18, 4095, 4} : BackReferenceMode{34, 2047, 5}; }
+BackReferenceMode ModeOf(uint8_t mode) {
+    return mode == 2 ? BackReferenceMode{18, 4095, 4} : BackReferenceMode{34, 2047, 5};
+}
 
 // Bytes of the literal-only stream of n pixels: a flag byte per 8.
 uint64_t LiteralStreamSize(uint64_t n) { return n + (n + 7) / 8; }

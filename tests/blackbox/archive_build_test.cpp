@@ -175,7 +175,8 @@ TEST(ArchiveBuild, AFullScreenPictureGoesIntoTheArchive) {
     };
     TempDir dir;
     // The writer's rows are the file's, bottom row first.
-    dir.Write("t/hall.bmp", creaturefixture::Bmp24(320, 200, [&](unsigned x, unsigned row) { return art(x, 199 - row); }));
+    dir.Write("t/hall.bmp",
+              creaturefixture::Bmp24(320, 200, [&](unsigned x, unsigned row) { return art(x, 199 - row); }));
     dir.Write("t/build.script", "add entry category 15 index 3 type image internal 0 0 0 value hall\n");
     auto r = RunScript(dir, "main.script", "fastbuild gdat2 t/build.script t/out.dat\n");
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -205,7 +206,8 @@ TEST(ArchiveBuild, AFailedBuildWritesNoArchiveAndKeepsTheOldFile) {
     std::mt19937 rng(11);
     std::vector<unsigned> noise(64000);
     for (unsigned& c : noise) c = rng() & 0xFFFFFF;
-    dir.Write("t/noise.bmp", creaturefixture::Bmp24(320, 200, [&](unsigned x, unsigned y) { return noise[y * 320 + x]; }));
+    dir.Write("t/noise.bmp",
+              creaturefixture::Bmp24(320, 200, [&](unsigned x, unsigned y) { return noise[y * 320 + x]; }));
     dir.Write("t/ok.bmp", PaletteBmp(10, 3));
     dir.Write("t/noise.script",
               "add entry category 15 index 3 type image internal 0 0 0 value ok\n"

@@ -444,10 +444,10 @@ TEST(EobExtractor, DamagedDirectoryOffsetsUnpackOnlyTheEntriesOwnBytes) {
         dir.Write("g/IN.TLK", inside);
         RunResult r = k.script.empty() ? RunQuandrel(k.args, "", dir.Path()) : RunScript(dir, k.script);
         EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-        EXPECT_TRUE(InOrder(r.out, {"Unpacking FAR.PAK ...\n", "Unpacking A.BIN ... done.\n",
-                                    "Unpacking B.BIN ... failed.\n", "Unpacking C.BIN ... done.\n",
-                                    "Unpacking IN.TLK ...\n", "Unpacking A.BIN ... failed.\n",
-                                    "Unpacking B.BIN ... done.\n", "Unpacking C.BIN ... done.\n"}))
+        EXPECT_TRUE(
+            InOrder(r.out, {"Unpacking FAR.PAK ...\n", "Unpacking A.BIN ... done.\n", "Unpacking B.BIN ... failed.\n",
+                            "Unpacking C.BIN ... done.\n", "Unpacking IN.TLK ...\n", "Unpacking A.BIN ... failed.\n",
+                            "Unpacking B.BIN ... done.\n", "Unpacking C.BIN ... done.\n"}))
             << r.out;
         EXPECT_TRUE(InOrder(r.err, {"entry 1 (B.BIN) is damaged: its offset 15728640 lies past the end of the file",
                                     "entry 0 (A.BIN) is damaged: its offset 9 lies inside the directory"}))
@@ -483,10 +483,10 @@ TEST(EobExtractor, AFileThatDoesNotConvertSaysWhyAndWritesNothing) {
 
     RunResult r = RunQuandrel({"-m", "eobx", "-din", "g"}, "", dir.Path());
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_TRUE(InOrder(r.out, {"Extracting A.PAL  ... failed.\n", "Extracting B.PAL  ... done.\n",
-                                "Extracting C.CPS (PIC) ... failed.\n", "Extracting D.CPS (PIC) ... failed.\n",
-                                "Extracting E.SHX  ... failed.\n", "Extracting F.VOC  ... failed.\n",
-                                "Decoding G.01 ... failed.\n"}))
+    EXPECT_TRUE(InOrder(
+        r.out, {"Extracting A.PAL  ... failed.\n", "Extracting B.PAL  ... done.\n",
+                "Extracting C.CPS (PIC) ... failed.\n", "Extracting D.CPS (PIC) ... failed.\n",
+                "Extracting E.SHX  ... failed.\n", "Extracting F.VOC  ... failed.\n", "Decoding G.01 ... failed.\n"}))
         << r.out;
     // One reason a failure, in the same order.
     EXPECT_TRUE(InOrder(r.err, {"33 bytes is an odd size", "Damaged CPS body",
