@@ -519,6 +519,33 @@ TEST(EobExtractor, ArchivesInArchivesAreFollowedOnlyAFewDeep) {
     EXPECT_TRUE(InOrder(r.out, {"Changing dir to deep\n", "returned to " + Canonical(dir.Path()) + "\n"}));
 }
 
+// ---- The demo folder of the runtime folder ---------------------------------
+
+TEST(EobExtractor, TheDemoLandsOfLoreFolderAsTheReadmeShowsIt) {
+    TempDir dir;
+    dir.CopyRuntime();
+    RunResult r = RunQuandrel({"-m", "lolx", "-din", "gamedata/lol1toc/pc"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(
+        r.out, {"Unpacking DEMO.PAK ...\n", "Extracting DEMO.PAL  ... done.\n",
+                "Extracting TITLE.CPS (PIC) ... done.\n", "Extracting HELLO.VOC  ... done.\n", "Processed 3 files.\n"}))
+        << r.out;
+    EXPECT_EQ(r.out.find("failed."), std::string::npos) << r.out;
+    const std::string out = "gamedata/lol1toc/pc/PAK/DEMO.PAK/output/";
+    // The picture in the palette's colours (4 x its 6-bit ramps): the sky,
+    // the red frame and a grey square of the slab.
+    const bmpfix::File title = LoadBmp(dir, out + "TITLE.CPS.BMP");
+    ASSERT_EQ(title.width, 320);
+    EXPECT_EQ(title.Pixel(0, 0), (qdltest::Rgb{0, 0, 80}));
+    EXPECT_EQ(title.Pixel(100, 50), (qdltest::Rgb{200, 0, 0}));
+    EXPECT_EQ(title.Pixel(110, 60), (qdltest::Rgb{128, 128, 128}));
+    const Wav hello = ParseWav(dir.ReadBytes(out + "HELLO.VOC.wav"));
+    ASSERT_TRUE(hello.ok);
+    EXPECT_EQ(hello.rate, 11111u);
+    EXPECT_EQ(hello.samples.size(), 4000u);
+    EXPECT_TRUE(dir.Exists(out + "DEMO.PAL.bmp"));
+}
+
 // ---- The script word and the working directory ------------------------------
 
 TEST(EobExtractor, TheScriptWordKeepsTheWorkingDirectory) {
