@@ -169,5 +169,6 @@ bool AmigaPicSndFile::Export(const char* path) {
         saved = ExportSound(path) && saved;
         wrote = true;
     }
+    if (!wrote) LogWarning("PIC: the file holds no picture and no samples; nothing is written.");
     return wrote && saved;
 }

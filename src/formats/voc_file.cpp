@@ -58,7 +58,11 @@ bool VocFile::Decode() {
 }
 
 bool VocFile::Export(const char* path) {
-    if (samples.empty() || !path || !*path) return false;
+    if (!path || !*path) return false;
+    if (samples.empty()) {
+        LogWarning("VOC: the sound holds no samples; no WAV is written.");
+        return false;
+    }
     WaveSound sound;
     if (!sound.SetSamples(samples.data(), sampleCount, rateValue, 8, 1)) return false;
     return SaveSoundReplacing(sound, std::string(path) + ".wav");
