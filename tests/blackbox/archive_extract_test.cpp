@@ -258,6 +258,43 @@ TEST(ArchiveExtract, UncompressedPicturesWithPlainSizeWords) {
     }
 }
 
+// The first game's old graphics file holds 16-colour pictures (elements
+// 0-532 of a 563-element file) in the same uncompressed form: element 5 is
+// one with plain size words, element 6 the same picture as commands (a
+// one-pixel run per pixel). Colours 9 and 10 are left out: their palette
+// entries follow the element's palette set.
+TEST(ArchiveExtract, Dm1xUncompressedPicturesWithPlainSizeWords) {
+    SlotPicture p{5, 3, {}, {}};
+    const uint8_t kSlots[] = {3, 12, 1, 8, 15, 6, 13, 4, 11, 2, 0, 7, 14, 5, 3};
+    p.slots.assign(kSlots, kSlots + 15);
+    for (int k = 0; k < 16; ++k) p.map.push_back(static_cast<uint8_t>(k));
+    for (bool big : {true, false}) {
+        SCOPED_TRACE(big ? "big-endian file" : "little-endian file");
+        Bytes four = UncompressedForm(p, 4, big);
+        four.resize(four.size() - 16);  // no colour map in the old file's form
+        Bytes commands;
+        gdattest::Put16(&commands, p.w, big);
+        gdattest::Put16(&commands, p.h, big);
+        for (uint8_t s : p.slots) commands.push_back(s);  // command 0: a run of one
+        std::vector<Element> elements(563);
+        elements[5].bytes = four;
+        elements[6].bytes = commands;
+        TempDir dir;
+        dir.Write("g.dat", AsFile(gdattest::OldFile(elements, big)));
+        auto r = RunQuandrel({"-m", "dm1x", "-fin", "g.dat", "-dout", "o"}, "", dir.Path());
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(r.err.find("Going through limits"), std::string::npos) << r.err;
+        const bmpfix::File bmp = bmpfix::Parse(dir.ReadBytes("o/data00005.bmp"));
+        const bmpfix::File ref = bmpfix::Parse(dir.ReadBytes("o/data00006.bmp"));
+        ASSERT_TRUE(bmp.ok) << bmp.problem;
+        ASSERT_TRUE(ref.ok) << ref.problem;
+        ASSERT_EQ(bmp.width, 5);
+        ASSERT_EQ(bmp.height, 3);
+        for (uint32_t y = 0; y < p.h; ++y)
+            for (uint32_t x = 0; x < p.w; ++x) EXPECT_EQ(bmp.Pixel(x, y), ref.Pixel(x, y)) << x << "," << y;
+    }
+}
+
 // The demo archive of the runtime folder, extracted as the README shows.
 TEST(ArchiveExtract, DemoArchiveOfTheRuntimeFolder) {
     TempDir dir;
