@@ -205,19 +205,24 @@ bool ScriptRunner::AddEntryImage(const ScriptEntryKey& key, const char* name, co
         const char* extension;
         int format;
     } kPictureFiles[] = {{"bmp", GImage::FormatBMP}, {"png", GImage::FormatPNG}, {"jpeg", 7}, {"jpg", 7}};
+    bool found = false;
     for (const auto& f : kPictureFiles) {
         ZFile file;
         if (!OpenScriptFile(*this, &file, name, f.extension)) continue;
+        found = true;
         std::unique_ptr<GImage> image(new GImage());
         if (f.format == 7 || !image->Load(&file, f.format) || !image->IsValid()) {
             LogError("add entry: can't read the picture %s.%s (pictures are read from BMP and PNG files).\n", name,
                      f.extension);
-            return false;
+            break;
         }
         if (options[1]) image->MirrorHorizontal();
         if (options[0]) image->MirrorVertical();
         return archive->AddImage(image.get(), key.category, key.index, key.e1, key.e2, key.e3, options[3] != 0);
     }
+    if (!found) LogError("add entry: no picture file %s (bmp, png, jpeg or jpg) in the script's folder.\n", name);
+    LogPrint("Encoding image %s ... ", name);
+    LogDoneOrFailed(false);
     return false;
 }
 
@@ -329,10 +334,13 @@ bool ScriptRunner::FastbuildGdat2(ScriptRunState& run) {
     child->img9 = img9;
     child->RunStream(script.get());
     const int badLines = child->FailedLines() + child->UnknownLines();
-    const bool saved = built->Finalize() && built->Save(outputPath);
     LogPrint("Building %s from %s ... ", outputPath, scriptPath);
-    if (badLines > 0) LogError("fastbuild gdat2: %d line(s) of %s failed.", badLines, scriptPath);
-    return LogDoneOrFailed(saved && badLines == 0);
+    // A build with a failed line writes nothing: the old file stays.
+    if (badLines > 0) {
+        LogError("fastbuild gdat2: %d line(s) of %s failed; %s is not written.", badLines, scriptPath, outputPath);
+        return LogDoneOrFailed(false);
+    }
+    return LogDoneOrFailed(built->Finalize() && built->Save(outputPath));
 }
 
 bool ScriptRunner::CreateGdat2(ScriptRunState& run) {

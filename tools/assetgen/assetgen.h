@@ -22,6 +22,11 @@ bool GenerateDemoDungeons(const char* runtimeDir);
 // level1.ini. False when one cannot be written.
 bool GenerateDemoLevels(const char* runtimeDir);
 
+// The demo Lands of Lore media archive gamedata/lol1toc/pc/DEMO.PAK: a
+// palette, a CPS picture and a VOC sound for "-m lolx". False when it
+// cannot be written.
+bool GenerateDemoLolMedia(const char* runtimeDir);
+
 // Editor pictures: qdl/images/spot.bmp and qdl/images/arrow.bmp for the map
 // view, and the tileset strips packages/<game>/<set>.tileset.bmp. False when
 // one cannot be written.

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qdl_assetgen: demo levels failed\n");
         ok = false;
     }
+    if (!GenerateDemoLolMedia(dir)) {
+        std::fprintf(stderr, "qdl_assetgen: demo Lands of Lore media failed\n");
+        ok = false;
+    }
     if (!GenerateEditorPictures(dir)) {
         std::fprintf(stderr, "qdl_assetgen: editor pictures failed\n");
         ok = false;
