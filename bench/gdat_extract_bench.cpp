@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -93,10 +94,27 @@ const std::string& ArchivePath() {
     return path;
 }
 
+// Time this thread has run and has waited to run, in seconds, from the
+// scheduler's figures; 0 when they cannot be read.
+double RunAndQueueSeconds() {
+    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!f) return 0.0;
+    unsigned long long run = 0, queued = 0;
+    const bool read = std::fscanf(f, "%llu %llu", &run, &queued) == 2;
+    std::fclose(f);
+    return read ? double(run + queued) / 1e9 : 0.0;
+}
+
+// Besides the wall time, "slept_s" reports how long each extraction was
+// neither running nor waiting for a processor: the folder steps pause
+// 250 ms after making each of the two output folders, which no copy does.
 void BM_ExtractDm2SizedArchive(benchmark::State& state) {
     const std::string& archive = ArchivePath();
     int run = 0;
+    double slept = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double busyBefore = RunAndQueueSeconds();
         const std::string out = TempFolder() + "/x" + std::to_string(run++);
         const int saved = dup(1);
         const int null = open("/dev/null", O_WRONLY);
@@ -107,12 +125,15 @@ void BM_ExtractDm2SizedArchive(benchmark::State& state) {
         dup2(saved, 1);
         close(saved);
         close(null);
+        const double busy = RunAndQueueSeconds() - busyBefore;
+        slept += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - busy;
         if (!ok) state.SkipWithError("the extraction failed");
         state.PauseTiming();
         const std::string remove = "rm -rf '" + out.substr(0, out.rfind('/')) + "'";
         if (std::system(remove.c_str()) != 0) state.SkipWithError("the output could not be removed");
         state.ResumeTiming();
     }
+    state.counters["slept_s"] = benchmark::Counter(slept, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ExtractDm2SizedArchive)->Unit(benchmark::kSecond)->Iterations(3);
 

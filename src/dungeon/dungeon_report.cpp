@@ -43,9 +43,17 @@ RecordView ViewOf(Dungeon* d, int category, unsigned index) {
 
 unsigned Bits(unsigned word, int first, int count) { return (word >> first) & ((1u << count) - 1u); }
 
+// Copies text into out as "%s" would, cut to fit (size > 0).
+void CopyText(char* out, size_t size, const char* text) {
+    if (!text) text = "(null)";
+    const size_t n = strnlen(text, size - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
 // The name of an object number, copied out of the lookup's buffer.
 void NameOf(char* out, size_t size, int number, int category, int kind) {
-    std::snprintf(out, size, "%s", StdItemName(number, category, kind));
+    CopyText(out, size, StdItemName(number, category, kind));
 }
 
 // Detail text of one record of a category.
@@ -155,7 +163,7 @@ bool ListThing(ThingId id, void* ctx) {
     char item[64];
     NameOf(item, sizeof item, subtype, category, d->kind);
     char name[160];
-    std::snprintf(name, sizeof name, "%s", item);
+    CopyText(name, sizeof name, item);
     char extra[64] = "";
     if (category == 3 || (category >= 11 && category <= 13)) {
         const bool wall = TileSquareType(d->maps[c->map].tiles[c->x][c->y]) == kSquareWall;
@@ -421,7 +429,7 @@ bool DungeonDump_Write(Dungeon* dungeon, const char* path) {
     report->Compute();
     for (int c = 0; c < kThingCategories; ++c) {
         char categoryName[64];
-        std::snprintf(categoryName, sizeof categoryName, "%s", StdCategoryName(c));
+        CopyText(categoryName, sizeof categoryName, StdCategoryName(c));
         ZFilePrintf(out, "STATISTICS USAGE OF %s\n", categoryName);
         for (int k = 0; k < 256; ++k)
             ZFilePrintf(out, "[%s %03d] Count = %03d (%24s) (Class ]\n", categoryName, k, report->subtypeTotals[c][k],

@@ -252,6 +252,7 @@ int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
     std::string target = path;
     struct stat st;
     bool exists = lstat(target.c_str(), &st) == 0;
+    const bool nameIsFree = !exists && errno == ENOENT;
     if (exists && S_ISLNK(st.st_mode)) {
         // Replace the file the link points at, not the link.
         char* resolved = realpath(target.c_str(), nullptr);
@@ -274,6 +275,25 @@ int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
         // Even where the system would let us (as root), a file without any
         // write permission is not replaced.
         if ((st.st_mode & 0222) == 0) return EACCES;
+    }
+    if (nameIsFree) {
+        // No old file to lose: the target is made here, exclusively, and
+        // written in place; a failed write removes what it made. Should a
+        // file of that name appear meanwhile, the save starts again and
+        // replaces it as any existing file.
+        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            int error = WriteAll(fd, data, n);
+            if (close(fd) != 0 && error == 0) error = errno;
+            if (error != 0) {
+                unlink(target.c_str());
+                return error;
+            }
+            NativePathNoteCreated(target, false);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+        return PlatformSaveFile(path, data, n);
     }
     static std::atomic<unsigned> counter{0};
     char suffix[48];

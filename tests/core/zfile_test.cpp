@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 #include "support/test_support.h"
@@ -539,6 +541,42 @@ TEST(ZFileFiles, FailedSavesKeepTheOldFileAndSayWhy) {
     struct stat lst;
     ASSERT_EQ(lstat("link.dat", &lst), 0);
     EXPECT_TRUE(S_ISLNK(lst.st_mode));
+}
+
+// A write that fails part way (here: past the file size limit) leaves no
+// new file behind and keeps the bytes of a file it would have replaced.
+TEST(ZFileFiles, WritesThatFailPartWayLeaveNoNewFileAndKeepTheOld) {
+    qdltest::TempDir dir;
+    dir.Write("keep.dat", "precious");
+    ZFile out;
+    const std::string big(64 * 1024, 'z');
+    ZFilePrintfRaw(&out, "%s", big.c_str());
+    out.Finish();
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    for (const char* path : {"fresh.dat", "keep.dat", "KEEP.DAT"}) {
+        auto said = qdltest::Capture([&] {
+            struct rlimit small = saved;
+            small.rlim_cur = 16 * 1024;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            EXPECT_FALSE(out.Save(path)) << path;
+            setrlimit(RLIMIT_FSIZE, &saved);
+        });
+        EXPECT_NE(said.err.find(std::string("Can't save file ") + path + ": File too large"), std::string::npos)
+            << path << ": " << said.err;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(dir.Exists("fresh.dat"));
+    EXPECT_EQ(dir.Read("keep.dat"), "precious");
+    std::string listing = qdltest::Capture([&] { std::system("ls -A"); }).out;
+    EXPECT_EQ(listing, "keep.dat\n");
+    // Without the limit the same saves work, the new file in place.
+    ASSERT_TRUE(out.Save("fresh.dat"));
+    EXPECT_EQ(dir.Read("fresh.dat"), big);
+    ASSERT_TRUE(out.Save("keep.dat"));
+    EXPECT_EQ(dir.Read("keep.dat"), big);
 }
 
 TEST(ZFileTrace, DumpsEveryReadWhenSwitchedOn) {
