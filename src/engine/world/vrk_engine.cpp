@@ -6,6 +6,7 @@
 #include "core/zmem.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_manager.h"
+#include "engine/world/resource_registry.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_world.h"
 
@@ -22,10 +23,41 @@ constexpr int kReferenceHolderClasses[] = {kVRKClassActuator, kVRKClassSpellMiss
 
 // Map numbers above 62 read as map 63 in the wall tests.
 int WallTestMap(int map) { return map > 62 ? 63 : map; }
+
+// Process-wide: the one current-engine pointer of the program, and the
+// standby engine of the free functions (built on first use, kept to the end
+// of the process, never current).
+std::atomic<VRKEngine*> g_currentEngine{nullptr};
+std::atomic<VRKEngine*> g_standby{nullptr};
+std::recursive_mutex g_standbyLock;
 }  // namespace
 
-VRKEngine::VRKEngine() {
+VRKEngine* VRK_CurrentEngine() { return g_currentEngine.load(); }
+void VRK_SetCurrentEngine(VRKEngine* engine) { g_currentEngine.store(engine); }
+
+VRKEngine& VRK_Engine() {
+    if (VRKEngine* e = g_currentEngine.load()) return *e;
+    std::lock_guard<std::recursive_mutex> hold(g_standbyLock);
+    if (g_standby.load() == nullptr) {
+        auto* e = new VRKEngine();
+        VRKEngine* self = e;
+        g_currentEngine.compare_exchange_strong(self, nullptr);
+        g_standby.store(e);
+    }
+    return *g_standby.load();
+}
+
+VRKDefinitions& VRK_Definitions() { return VRK_Engine().Definitions(); }
+
+VRKEngine::VRKEngine() : xDefinitions(std::make_unique<VRKDefinitions>()) {
     for (VRKPlayerStep& s : axSteps) s.bStepEnded = 1;
+    VRKEngine* none = nullptr;
+    if (!g_currentEngine.compare_exchange_strong(none, this)) return;
+    // Built while no engine was current: the tables filled meanwhile through
+    // the free functions (a definition file read before the engine, rows a
+    // test registered first) become this engine's; the standby starts over.
+    std::lock_guard<std::recursive_mutex> hold(g_standbyLock);
+    if (VRKEngine* standby = g_standby.load()) std::swap(xDefinitions, standby->xDefinitions);
 }
 
 VRKEngine::~VRKEngine() {
@@ -46,6 +78,8 @@ VRKEngine::~VRKEngine() {
     xHandObject = nullptr;
     delete xManager;
     delete xWorld;
+    VRKEngine* self = this;
+    g_currentEngine.compare_exchange_strong(self, nullptr);
 }
 
 // ------------------------------------------------------------------ objects

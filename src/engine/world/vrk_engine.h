@@ -14,11 +14,13 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "engine/world/vrk_object.h"
 
 class Dungeon;
+class VRKDefinitions;
 class VRKMap;
 class VRKMessageEvent;
 class VRKObjectList;
@@ -59,6 +61,11 @@ public:
     VRKEngine& operator=(const VRKEngine&) = delete;
     // Deletes every object still registered, then the manager and the world.
     virtual ~VRKEngine();
+
+    // ---- what the engine owns
+    // The definition tables of this engine (resource_registry.h).
+    VRKDefinitions& Definitions() { return *xDefinitions; }
+    const VRKDefinitions& Definitions() const { return *xDefinitions; }
 
     // ---- objects
     VRKObjectManager* GetObjectManager();  // created on first use
@@ -254,6 +261,7 @@ public:
     int32_t iTickPeriod = 20;
 
 private:
+    std::unique_ptr<VRKDefinitions> xDefinitions;
     VRKObjectManager* xManager = nullptr;
     VRKWorld* xWorld = nullptr;
     VRKSpellShooter* xSpellShooter = nullptr;
@@ -277,6 +285,18 @@ private:
     void ForgetEverywhere(const VRKObject* gone);
     bool SweepList(VRKObjectList* list);
 };
+
+// The current engine: the one the free functions of the engine (the
+// definition lookups, the random source, the switches) act on and the one
+// the window's callbacks draw. An engine becomes current when it is built
+// while none is, and stops being current when it is destroyed; the launch
+// makes its engine current. Null while no engine is current.
+VRKEngine* VRK_CurrentEngine();
+void VRK_SetCurrentEngine(VRKEngine* engine);
+// The current engine, else the standby engine: a process-wide engine that
+// serves the free functions while no engine is current (a definition file
+// read without an engine, a test of a table alone). Never current itself.
+VRKEngine& VRK_Engine();
 
 // VRK_AngleToFacing: 0..3 for a heading in degrees.
 int VRK_AngleToFacing(float degrees);
