@@ -198,8 +198,8 @@ TEST(Hands, InventoryClicksPutTakeOrSwapAndKeepEachItemInOnePlace) {
         const int column = c.slot == kSlotDisabled ? 0 : 3, row = c.slot == kSlotDisabled ? 0 : 1;
         EXPECT_EQ(w.Grid(0, kVRKSetBackpack)->GetItemAt(column, row), named(c.inSlot)) << what;
         const std::string h = c.inHand;
-        EXPECT_EQ(iHandIconImage, h == "apple" ? 51 : h == "axe" ? 61 : -1) << what;
-        EXPECT_EQ(iHandIconMask, h == "apple" ? 52 : h == "axe" ? 62 : -1) << what;
+        EXPECT_EQ(w.engine.iHandIconImage, h == "apple" ? 51 : h == "axe" ? 61 : -1) << what;
+        EXPECT_EQ(w.engine.iHandIconMask, h == "apple" ? 52 : h == "axe" ? 62 : -1) << what;
         EXPECT_TRUE(w.audio.calls.empty()) << what;
         EXPECT_EQ(w.Consistency(), "") << what;
     }
@@ -220,7 +220,7 @@ TEST(Hands, DropGoesToItsSpotOnceAndWorksTheFloorActuators) {
         EXPECT_TRUE(VRK_UI_DropHandObject(&w.engine, 3, 2, side));
         EXPECT_EQ(w.engine.GetHandObject(), nullptr);
         EXPECT_EQ(w.party->xHandItem, nullptr);
-        EXPECT_EQ(iHandIconImage, -1);
+        EXPECT_EQ(w.engine.iHandIconImage, -1);
         EXPECT_EQ(apple->iDMSidePosition, side);
         EXPECT_FLOAT_EQ(apple->f3Position.z, 0.05f);
         EXPECT_EQ(apple->bItemFlagA, 0);
@@ -312,7 +312,7 @@ TEST(Hands, HandThrowsStartHalfLeftOrRightOrAheadAndFlyNorth) {
                 EXPECT_TRUE(VRK_UI_ThrowHandObject(&w.engine, c.kind));
             EXPECT_EQ(w.engine.GetHandObject(), nullptr);
             EXPECT_EQ(w.party->xHandItem, nullptr);
-            EXPECT_EQ(iHandIconImage, -1);
+            EXPECT_EQ(w.engine.iHandIconImage, -1);
             const VRKObjectList* list = w.engine.GetObjectManager()->GetClassList(kVRKClassSpellMissile);
             ASSERT_EQ(list->GetUseCount(), 1);
             const auto* m = static_cast<const VRKMissile*>(list->GetObjectAt(0));
@@ -345,7 +345,7 @@ TEST(Hands, EatingOrDrinkingFreesTheHandObjectAndChangesNoStatistic) {
         EXPECT_FALSE(w.Listed(item));                        // gone
         EXPECT_EQ(w.engine.GetHandObject(), nullptr);
         EXPECT_EQ(w.party->xHandItem, nullptr);
-        EXPECT_EQ(iHandIconImage, -1);
+        EXPECT_EQ(w.engine.iHandIconImage, -1);
         EXPECT_FLOAT_EQ(w.Champion(0)->fHealth, health);
         EXPECT_FLOAT_EQ(w.Champion(0)->fStamina, stamina);
         EXPECT_EQ(w.Consistency(), "");

@@ -160,7 +160,7 @@ TEST(WallAhead, ActuatorKindsGiveTheirSoundMessageAndHand) {
         if (c.itemFreed) {
             EXPECT_EQ(pw.e().GetHandObject(), nullptr);
             EXPECT_EQ(pw.party->xHandItem, nullptr);
-            EXPECT_EQ(iHandIconImage, -1);
+            EXPECT_EQ(pw.e().iHandIconImage, -1);
         }
     }
 }

@@ -456,8 +456,8 @@ TEST(PartyMovement, TakeAllOnFloorKeepsWhatTheBackpackRefuses) {
     }
     VRK_ClearHandIcon();
     EXPECT_EQ(VRK_UI_TakeAllOnFloor(&m.e(), m.party), 19) << "the backpack has 19 slots";
-    EXPECT_EQ(iHandIconImage, 4200) << "the icons follow the last item taken";
-    EXPECT_EQ(iHandIconMask, 4201);
+    EXPECT_EQ(m.e().iHandIconImage, 4200) << "the icons follow the last item taken";
+    EXPECT_EQ(m.e().iHandIconMask, 4201);
     VRK_ClearHandIcon();
     int onFloor = 0;
     VRKObjectList* list = m.e().GetTileList(0, 6, 3);

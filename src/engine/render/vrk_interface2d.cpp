@@ -498,7 +498,8 @@ void DrawCursor() {
         aiCursorPair[1] = kVRKTexHandCursorMask;
     }
     int image = aiCursorPair[0], mask = aiCursorPair[1];
-    const int handImage = iHandIconImage, handMask = iHandIconMask;
+    const VRKEngine& hand = VRK_Engine();
+    const int handImage = hand.iHandIconImage, handMask = hand.iHandIconMask;
     if (IsPicture(handImage) && IsPicture(handMask)) image = handImage, mask = handMask;
     const int mx = VRK_GetMouseX(), my = VRK_GetMouseY();
     if (double(mx) > 0.7 * double(WindowWidth())) image = kVRKTexPointerImage, mask = kVRKTexPointerMask;

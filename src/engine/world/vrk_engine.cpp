@@ -7,6 +7,7 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/resource_registry.h"
+#include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_world.h"
 
@@ -49,7 +50,8 @@ VRKEngine& VRK_Engine() {
 
 VRKDefinitions& VRK_Definitions() { return VRK_Engine().Definitions(); }
 
-VRKEngine::VRKEngine() : xDefinitions(std::make_unique<VRKDefinitions>()) {
+VRKEngine::VRKEngine()
+    : xDefinitions(std::make_unique<VRKDefinitions>()), xClientInterface(new VRKClientInterface()) {
     for (VRKPlayerStep& s : axSteps) s.bStepEnded = 1;
     VRKEngine* none = nullptr;
     if (!g_currentEngine.compare_exchange_strong(none, this)) return;
@@ -57,7 +59,24 @@ VRKEngine::VRKEngine() : xDefinitions(std::make_unique<VRKDefinitions>()) {
     // the free functions (a definition file read before the engine, rows a
     // test registered first) become this engine's; the standby starts over.
     std::lock_guard<std::recursive_mutex> hold(g_standbyLock);
-    if (VRKEngine* standby = g_standby.load()) std::swap(xDefinitions, standby->xDefinitions);
+    if (VRKEngine* standby = g_standby.load()) AdoptFrom(*standby);
+}
+
+void VRKEngine::AdoptFrom(VRKEngine& standby) {
+    std::swap(xDefinitions, standby.xDefinitions);
+    xRandom.Swap(standby.xRandom);
+    {
+        std::scoped_lock hold(xClickZones.xLock, standby.xClickZones.xLock);
+        std::swap(xClickZones.axZones, standby.xClickZones.axZones);
+    }
+    {
+        std::scoped_lock hold(xStatusLine.xLock, standby.xStatusLine.xLock);
+        std::swap(xStatusLine.xSink, standby.xStatusLine.xSink);
+        std::swap(xStatusLine.szText, standby.xStatusLine.szText);
+    }
+    std::swap(iHandIconImage, standby.iHandIconImage);
+    std::swap(iHandIconMask, standby.iHandIconMask);
+    std::swap(xClientInterface, standby.xClientInterface);
 }
 
 VRKEngine::~VRKEngine() {

@@ -17,9 +17,12 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/world/vrk_click_zones.h"
 #include "engine/world/vrk_object.h"
+#include "engine/world/vrk_rand.h"
 
 class Dungeon;
+class VRKClientInterface;
 class VRKDefinitions;
 class VRKMap;
 class VRKMessageEvent;
@@ -40,6 +43,19 @@ public:
                             float speed, int power) = 0;
 };
 constexpr int kVRKUpdatesPerList = 5000;
+
+// Where the status line of an action, a step or a view switch goes
+// (vrk_hands.h).
+using VRKStatusSink = void (*)(const char* text);
+struct VRKStatusLine {
+    std::mutex xLock;
+    VRKStatusSink xSink = nullptr;
+    char szText[512] = {};
+};
+
+// The hand icon ids as at load.
+constexpr int32_t kVRKHandIconImageAtLoad = 3918;
+constexpr int32_t kVRKHandIconMaskAtLoad = 3917;
 
 // One party step (worked by the runtime's movement).
 struct VRKPlayerStep {
@@ -66,6 +82,18 @@ public:
     // The definition tables of this engine (resource_registry.h).
     VRKDefinitions& Definitions() { return *xDefinitions; }
     const VRKDefinitions& Definitions() const { return *xDefinitions; }
+    // The random source every random draw goes through (vrk_rand.h).
+    VRKRandomSource& Random() { return xRandom; }
+    // The click zones of the game screen (vrk_click_zones.h).
+    VRKClickZones& ClickZones() { return xClickZones; }
+    // The status line and where it goes (vrk_hands.h).
+    VRKStatusLine& StatusLine() { return xStatusLine; }
+    // The client interface (VRKClientInterface::GetInstance of the current
+    // engine).
+    VRKClientInterface& ClientInterface() { return *xClientInterface; }
+    // The hand's icon texture ids; -1 while the hand is empty.
+    int32_t iHandIconImage = kVRKHandIconImageAtLoad;
+    int32_t iHandIconMask = kVRKHandIconMaskAtLoad;
 
     // ---- objects
     VRKObjectManager* GetObjectManager();  // created on first use
@@ -262,6 +290,10 @@ public:
 
 private:
     std::unique_ptr<VRKDefinitions> xDefinitions;
+    VRKRandomSource xRandom;
+    VRKClickZones xClickZones;
+    VRKStatusLine xStatusLine;
+    std::unique_ptr<VRKClientInterface> xClientInterface;
     VRKObjectManager* xManager = nullptr;
     VRKWorld* xWorld = nullptr;
     VRKSpellShooter* xSpellShooter = nullptr;
@@ -284,6 +316,8 @@ private:
     // the objects of the holder classes keep of it.
     void ForgetEverywhere(const VRKObject* gone);
     bool SweepList(VRKObjectList* list);
+    // Takes over what the free functions filled on the standby engine.
+    void AdoptFrom(VRKEngine& standby);
 };
 
 // The current engine: the one the free functions of the engine (the

@@ -16,15 +16,8 @@
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
 
-int32_t iHandIconImage = kVRKHandIconImageAtLoad;
-int32_t iHandIconMask = kVRKHandIconMaskAtLoad;
-
 namespace {
 bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
-std::mutex g_statusMutex;
-VRKStatusSink g_statusSink = nullptr;
-char g_statusText[512] = {};
 
 const void* ContainerOf(const VRKObject* object) {
     const auto* item = dynamic_cast<const VRKItem*>(object);
@@ -35,15 +28,24 @@ const void* ContainerOf(const VRKObject* object) {
 // ------------------------------------------------------------------ icons
 VRKItemDef* VRK_GetItemInfoFromObject(const VRKObject* object) { return GetObjectItemDef(object); }
 
-bool VRK_SetHandIcon(const VRKObject* object) {
+namespace {
+bool SetIcon(VRKEngine& engine, const VRKObject* object) {
     const VRKItemDef* def = VRK_GetItemInfoFromObject(object);
     if (def == nullptr) return false;
-    iHandIconImage = def->iIconImageId;
-    iHandIconMask = def->iIconMaskId;
+    engine.iHandIconImage = def->iIconImageId;
+    engine.iHandIconMask = def->iIconMaskId;
     return true;
 }
 
-void VRK_ClearHandIcon() { iHandIconImage = iHandIconMask = -1; }
+void ClearIcon(VRKEngine& engine) { engine.iHandIconImage = engine.iHandIconMask = -1; }
+}  // namespace
+
+bool VRK_SetHandIcon(const VRKObject* object) {
+    VRKEngine* owner = object != nullptr && Usable(object) ? object->xEngine : nullptr;
+    return SetIcon(Usable(owner) ? *owner : VRK_Engine(), object);
+}
+
+void VRK_ClearHandIcon() { ClearIcon(VRK_Engine()); }
 
 // ------------------------------------------------------------- hand state
 bool VRK_TakeIntoHand(VRKEngine* engine, VRKObject* object) {
@@ -62,7 +64,7 @@ bool VRK_TakeIntoHand(VRKEngine* engine, VRKObject* object) {
     if (engine->IsRegistered(object)) engine->SetHeld(object, true);
     engine->SetHandObject(object);
     if (VRKPlayer* p = engine->GetPlayer(0); Usable(p)) p->SetHandItem(object);
-    VRK_SetHandIcon(object);
+    SetIcon(*engine, object);
     return true;
 }
 
@@ -71,7 +73,7 @@ VRKObject* VRK_ReleaseHand(VRKEngine* engine) {
     VRKObject* held = engine->GetHandObject();
     engine->SetHandObject(nullptr);
     if (VRKPlayer* p = engine->GetPlayer(0); Usable(p)) p->SetHandItem(nullptr);
-    VRK_ClearHandIcon();
+    ClearIcon(*engine);
     return held;
 }
 
@@ -93,23 +95,25 @@ bool VRK_FreeHandObject(VRKEngine* engine, VRKObject* object) {
 
 // ------------------------------------------------------------ status line
 VRKStatusSink VRK_SetStatusSink(VRKStatusSink sink) {
-    std::lock_guard<std::mutex> hold(g_statusMutex);
-    const VRKStatusSink before = g_statusSink;
-    g_statusSink = sink;
+    VRKStatusLine& line = VRK_Engine().StatusLine();
+    std::lock_guard<std::mutex> hold(line.xLock);
+    const VRKStatusSink before = line.xSink;
+    line.xSink = sink;
     return before;
 }
 
 void VRK_PostStatusMessage(const char* text) {
+    VRKStatusLine& line = VRK_Engine().StatusLine();
     VRKStatusSink sink;
     {
-        std::lock_guard<std::mutex> hold(g_statusMutex);
-        std::snprintf(g_statusText, sizeof g_statusText, "%s", text != nullptr ? text : "");
-        sink = g_statusSink;
+        std::lock_guard<std::mutex> hold(line.xLock);
+        std::snprintf(line.szText, sizeof line.szText, "%s", text != nullptr ? text : "");
+        sink = line.xSink;
     }
     if (sink != nullptr) sink(text != nullptr ? text : "");
 }
 
-const char* VRK_GetPostedStatusMessage() { return g_statusText; }
+const char* VRK_GetPostedStatusMessage() { return VRK_Engine().StatusLine().szText; }
 
 // -------------------------------------------------------- hand operations
 namespace {
