@@ -352,7 +352,7 @@ std::set<int> ZonesAfter(MoveWorld& m, bool moving) {
     std::set<int> on;
     for (int n = 0; n < kClickZoneCount; ++n)
         if (ClickZone_IsEnabled(n)) on.insert(n);
-    bInventoryShown = bCandidateMode = bActionMenu = 0;
+    VRK_View().bInventoryShown = VRK_View().bCandidateMode = VRK_View().bActionMenu = 0;
     return on;
 }
 
@@ -389,9 +389,9 @@ TEST(InterfaceZones, RefreshFollowsModeAheadAndMotion) {
         MoveWorld m(c.x, c.y);
         m.party->f3HeadRotation.z = c.heading;
         if (c.doorButton) m.Add(new VRKDoor(), 0, 6, 4)->bButton = 1;
-        bInventoryShown = c.inventory;
-        bCandidateMode = c.candidate;
-        bActionMenu = c.actionMenu;
+        VRK_View().bInventoryShown = c.inventory;
+        VRK_View().bCandidateMode = c.candidate;
+        VRK_View().bActionMenu = c.actionMenu;
         EXPECT_EQ(ZonesAfter(m, c.moving), c.want);
     }
 }
@@ -493,9 +493,9 @@ TEST(DebugCommands, StirRandomDrawsOnceOrTwiceAndTheTraceNeedsAParty) {
     VRK_StirRandom();
     EXPECT_EQ(VRK_Rand(), second);
     VRK_SeedRand(5);
-    bStirTwiceB = 1;
+    VRK_Engine().bStirTwiceB = 1;
     VRK_StirRandom();
-    bStirTwiceB = 0;
+    VRK_Engine().bStirTwiceB = 0;
     EXPECT_EQ(VRK_Rand(), third);
 
     MoveWorld m;

@@ -46,13 +46,13 @@ void VRKFrame_Draw(VRKEngine* engine) {
     e.drawTopBand();
     e.drawChampionPanels();
     e.drawMoveArrows();
-    if (bActionMenu == 1)
+    if (VRK_View().bActionMenu == 1)
         e.drawActionPanel();
     else
         e.drawAttackPanel();
     e.drawMessageLine(engine);
     e.drawInventory();
-    if (bZoneOverlay) e.drawZoneOverlay();
+    if (VRK_View().bZoneOverlay) e.drawZoneOverlay();
     e.drawMusicCaption();
     e.drawCursor();
     e.end2D();

@@ -168,8 +168,8 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
     run.iStatsPeriod = engine->iTickPeriod;
     run.fTurnStep = 3.0f * run.fMoveStep;
     // The steps and turns of the players pass run at these rates.
-    g_vrkMoveStep = run.fMoveStep;
-    g_vrkTurnStep = run.fTurnStep;
+    engine->fMoveStep = run.fMoveStep;
+    engine->fTurnStep = run.fTurnStep;
     LogColor(0, 10, 0, "Game Engine Service starting ...\n");
     VRK_SetStatusMessage("come join my merry band");
     VRK_SetStatusSink(&VRK_SetStatusMessage);  // the hands' actions write the message line

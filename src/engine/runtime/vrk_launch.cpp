@@ -41,7 +41,6 @@ LaunchArguments g_launch;
 VRKWindowOptions g_window;
 std::atomic<uint8_t> g_pureServerHold{0};
 std::atomic<uint8_t> g_mdlMode{0};
-std::atomic<VRKEngine*> g_engine{nullptr};
 VRKEngineRegistry* g_registry = nullptr;
 constexpr int kFirstAttackSoundSlot = 3249;
 constexpr int kCreatureRows = 32;
@@ -79,9 +78,8 @@ void LaunchEngine(const LaunchArguments& a) {
     bIntroSkipRequest = 0;
     auto* engine = new VRKEngine();
     g_registry = new VRKEngineRegistry();
-    g_engine = engine;
+    VRK_SetEngine(engine);
     g_registry->SetEngine(engine, 0);
-    VRK_SetSwitchEngine(engine);
     // 3-4. Engine options and the ini file.
     VRK_ReadEngineOptions(engine, a.argc, a.argv, iniPath);
     VRKIniSettings ini;
@@ -158,8 +156,8 @@ bool VRKEngineRegistry::SetEngine(VRKEngine* engine, int slot) {
     return true;
 }
 
-VRKEngine* VRK_GetEngine() { return g_engine.load(); }
-void VRK_SetEngine(VRKEngine* engine) { g_engine = engine; }
+VRKEngine* VRK_GetEngine() { return VRK_CurrentEngine(); }
+void VRK_SetEngine(VRKEngine* engine) { VRK_SetCurrentEngine(engine); }
 
 void VRKController_SetMdlMode() { g_mdlMode = 1; }
 

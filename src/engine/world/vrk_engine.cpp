@@ -77,6 +77,18 @@ void VRKEngine::AdoptFrom(VRKEngine& standby) {
     std::swap(iHandIconImage, standby.iHandIconImage);
     std::swap(iHandIconMask, standby.iHandIconMask);
     std::swap(xClientInterface, standby.xClientInterface);
+    xView.Exchange(standby.xView);
+}
+
+VRKViewSettings& VRK_View() { return VRK_Engine().View(); }
+
+void VRKViewSettings::Exchange(VRKViewSettings& other) {
+#define VRK_VIEW_FIELD(type, name, start) std::swap(name, other.name);
+    VRK_VIEW_SWITCHES(VRK_VIEW_FIELD)
+#undef VRK_VIEW_FIELD
+#define VRK_VIEW_MODE(name) name = other.name.exchange(name.load());
+    VRK_VIEW_MODES(VRK_VIEW_MODE)
+#undef VRK_VIEW_MODE
 }
 
 VRKEngine::~VRKEngine() {

@@ -20,6 +20,7 @@
 #include "engine/world/vrk_click_zones.h"
 #include "engine/world/vrk_object.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_view_settings.h"
 
 class Dungeon;
 class VRKClientInterface;
@@ -91,6 +92,9 @@ public:
     // The client interface (VRKClientInterface::GetInstance of the current
     // engine).
     VRKClientInterface& ClientInterface() { return *xClientInterface; }
+    // The camera, drawing switches and interface modes the renderer reads.
+    VRKViewSettings& View() { return xView; }
+    const VRKViewSettings& View() const { return xView; }
     // The hand's icon texture ids; -1 while the hand is empty.
     int32_t iHandIconImage = kVRKHandIconImageAtLoad;
     int32_t iHandIconMask = kVRKHandIconMaskAtLoad;
@@ -276,6 +280,12 @@ public:
     uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
     uint8_t bCollisions = 1;       // the half-way checks of a step run
     uint8_t bTeleporters = 1;      // teleporters on squares take the party
+    uint8_t bFineSteps = 0;        // the fine-steps switch (fMoveStep 0.02)
+    uint8_t bSlowMotion = 0;       // fTimeFactor 0.1 while set
+    uint8_t bVerySlowMotion = 0;   // fTimeFactor 0.025 while set
+    float fMoveStep = 0.5f;        // tiles per step pass of the party
+    float fTurnStep = 1.5f;        // turn step, three move steps
+    uint8_t bStirTwiceA = 0, bStirTwiceB = 0;  // the stir draws a second value
 
     // Network and run options, set by the launch from the command line.
     std::atomic<uint8_t> bPureServer{0};
@@ -293,6 +303,7 @@ private:
     VRKRandomSource xRandom;
     VRKClickZones xClickZones;
     VRKStatusLine xStatusLine;
+    VRKViewSettings xView;
     std::unique_ptr<VRKClientInterface> xClientInterface;
     VRKObjectManager* xManager = nullptr;
     VRKWorld* xWorld = nullptr;

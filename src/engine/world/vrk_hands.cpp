@@ -329,7 +329,7 @@ bool VRK_UI_SwitchToHandAction(VRKEngine* engine, VRKPlayer* party, int champion
     engine->iSelectedChampion = champion;
     const VRKChampion* c = ChampionAt(party, champion);
     if (c == nullptr || c->fActionCooldown > 0.0f) return false;
-    bActionMenu = 1;
+    VRK_View().bActionMenu = 1;
     engine->RefreshInterfaceZones(party, false);
     return true;
 }
@@ -416,7 +416,7 @@ bool VRK_UI_EngageAction(VRKEngine* engine, VRKPlayer* party, int action) {
     if (!Usable(engine)) return false;
     if (engine->iSelectedChampion == -1) engine->iSelectedChampion = 0;
     const int selected = engine->iSelectedChampion;
-    bActionMenu = 0;
+    VRK_View().bActionMenu = 0;
     engine->RefreshInterfaceZones(party, false);
     LogColorNull(0, 7, 0, "VRK_UI_EngageAction %d for champion %d\n", action, selected);
     if (!Usable(party)) {
@@ -505,10 +505,10 @@ void OfferChampion(VRKPlayer* p, const VRKActuator* mirror, const VRKObjectList*
 bool VRK_UI_AcceptChampion(VRKEngine* engine, VRKPlayer* party, int status) {
     Lock hold = Hold(engine);
     if (status == 0) {
-        bCandidateMode = bInventoryShown = bStatsShown = 0;
+        VRK_View().bCandidateMode = VRK_View().bInventoryShown = VRK_View().bStatsShown = 0;
     } else if (status == 1) {
-        bCandidateMode = bInventoryShown = 1;
-        bStatsShown = 0;
+        VRK_View().bCandidateMode = VRK_View().bInventoryShown = 1;
+        VRK_View().bStatsShown = 0;
     }
     if (!Usable(engine) || !Usable(party)) return false;
     const VRKObjectList* list = engine->GetTileList(party->iMap, party->GetFrontTileX(), party->GetFrontTileY());
