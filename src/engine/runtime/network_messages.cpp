@@ -35,7 +35,6 @@ public:
     bool Queue(const char* text) override { return Network_AppendOutgoing(text); }
 };
 
-std::atomic<VRKEngine*> g_engine{nullptr};
 std::atomic<NetworkRunHook> g_runStart{nullptr};
 std::atomic<NetworkRunHook> g_runStop{nullptr};
 
@@ -330,11 +329,9 @@ bool Network_ApplyMessage(const NetworkMessage& m, VRKEngine* engine, const char
 bool Network_HandleMessage(const char* chunk, size_t length, const char* instance) {
     NetworkMessage m;
     if (!Network_ParseMessage(chunk, length, &m)) return false;
-    return Network_ApplyMessage(m, g_engine.load(), instance);
+    return Network_ApplyMessage(m, VRK_CurrentEngine(), instance);
 }
 
-void Network_SetEngine(VRKEngine* engine) { g_engine = engine; }
-VRKEngine* Network_GetEngine() { return g_engine.load(); }
 
 void Network_SetRunHooks(NetworkRunHook start, NetworkRunHook stop) {
     g_runStart = start;

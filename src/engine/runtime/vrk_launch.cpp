@@ -28,6 +28,7 @@
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_view_switches.h"
+#include "host/server_ui.h"
 #include "platform/clock.h"
 
 namespace {
@@ -80,6 +81,9 @@ void LaunchEngine(const LaunchArguments& a) {
     g_registry = new VRKEngineRegistry();
     VRK_SetEngine(engine);
     g_registry->SetEngine(engine, 0);
+    // The UI service's letter keys reach the engine's key entry.
+    ServerUI_SetEngine(engine);
+    ServerUI_SetKeyForwarder([](VRKEngine* e, int letter, int x, int y) { e->ForwardKey(letter, x, y); });
     // 3-4. Engine options and the ini file.
     VRK_ReadEngineOptions(engine, a.argc, a.argv, iniPath);
     VRKIniSettings ini;
@@ -100,10 +104,10 @@ void LaunchEngine(const LaunchArguments& a) {
         client->SetEngine(engine);
         client->SetPlayer(engine->GetPlayer(0));
     }
-    // The network messages act on this engine and go out through its queue;
-    // "[ZS" and "[ZX" start and stop its run loops. Nothing opens a socket.
+    // The network messages act on this engine, the current one, and go out
+    // through its queue; "[ZS" and "[ZX" start and stop its run loops.
+    // Nothing opens a socket.
     Network_InstallOutgoingQueue();
-    Network_SetEngine(engine);
     Network_SetRunHooks(&VRKEngine_RunStart, &VRKEngine_RunStop);
     Network_SetKeyHandler(&VRK_UI_OnKey);  // a received key acts like a key of the game screen
     // 9-11. Run.
