@@ -359,6 +359,7 @@ TEST(KeyInput, GameKeysRunTheirCommands) {
 
 TEST(KeyInput, OnlyTheLowByteOfAForwardedKeyCounts) {
     InputWorld iw;
+    VRK_InstallEngineHooks(&iw.e());  // as the launch wires it
     iw.e().ForwardKey(0x100 | '5', 0, 0);
     EXPECT_EQ(iw.State(), "step 0,-1");
 }

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/zmem.h"
+#include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_launch.h"
 #include "engine/runtime/vrk_run_loops.h"
 #include "engine/world/vrk_click_zones.h"
@@ -222,7 +223,8 @@ void VRK_UI_ToggleStats() {
     VRK_View().bStatsShown = VRK_View().bStatsShown ? 0 : 1;
 }
 
-bool VRKEngine::ForwardKey(int key, int x, int y) {
-    VRK_UI_OnKey(static_cast<unsigned char>(key & 0xFF), x, y);
-    return true;
+void VRK_InstallEngineHooks(VRKEngine* engine) {
+    if (!Usable(engine)) return;
+    engine->xRuntimeHooks.loadSounds = &VRK_LoadEngineSounds;
+    engine->xRuntimeHooks.forwardKey = [](VRKEngine*, unsigned char key, int x, int y) { VRK_UI_OnKey(key, x, y); };
 }

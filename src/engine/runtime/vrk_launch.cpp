@@ -81,7 +81,9 @@ void LaunchEngine(const LaunchArguments& a) {
     g_registry = new VRKEngineRegistry();
     VRK_SetEngine(engine);
     g_registry->SetEngine(engine, 0);
-    // The UI service's letter keys reach the engine's key entry.
+    // The engine's sound loading and key entry are the runtime's; the UI
+    // service's letter keys reach that key entry.
+    VRK_InstallEngineHooks(engine);
     ServerUI_SetEngine(engine);
     ServerUI_SetKeyForwarder([](VRKEngine* e, int letter, int x, int y) { e->ForwardKey(letter, x, y); });
     // 3-4. Engine options and the ini file.

@@ -80,6 +80,16 @@ void VRKEngine::AdoptFrom(VRKEngine& standby) {
     xView.Exchange(standby.xView);
 }
 
+bool VRKEngine::LoadSounds() {
+    if (xRuntimeHooks.loadSounds != nullptr) xRuntimeHooks.loadSounds(this);
+    return true;
+}
+
+bool VRKEngine::ForwardKey(int key, int x, int y) {
+    if (xRuntimeHooks.forwardKey != nullptr) xRuntimeHooks.forwardKey(this, static_cast<unsigned char>(key & 0xFF), x, y);
+    return true;
+}
+
 VRKViewSettings& VRK_View() { return VRK_Engine().View(); }
 
 void VRKViewSettings::Exchange(VRKViewSettings& other) {

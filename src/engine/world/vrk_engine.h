@@ -224,12 +224,20 @@ public:
     void ResetSecondCounters();
     std::recursive_mutex& WorldMutex() { return xWorldMutex; }
 
-    // Loads the engine sound table; defined with the engine audio of the
-    // runtime, which the world does not link. True.
+    // Loads the engine sound table through the runtime's loader of
+    // xRuntimeHooks (nothing without one). True.
     bool LoadSounds();
-    // The key entry of the SDL front end: the game-screen key callback with
-    // the key's low byte; defined with the input of the runtime. True.
+    // The key entry of the SDL front end: the runtime's game-screen key
+    // callback of xRuntimeHooks with the key's low byte (nothing without
+    // one). True.
     bool ForwardKey(int key, int x, int y);
+    // The runtime's halves of LoadSounds and ForwardKey; the launch fills
+    // them (VRK_InstallEngineHooks).
+    struct RuntimeHooks {
+        void (*loadSounds)(VRKEngine* engine) = nullptr;
+        void (*forwardKey)(VRKEngine* engine, unsigned char key, int x, int y) = nullptr;
+    };
+    RuntimeHooks xRuntimeHooks;
 
     // ---- creation, throwing, spells and damage (vrk_throwing.cpp)
     // A missile carrying the item from (x, y) along (dx, -dy); the throw
