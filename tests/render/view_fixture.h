@@ -68,8 +68,10 @@ inline void SetTileset() {
 
 // The switches as a run starts them.
 inline void ResetSwitches() {
-    VRK_View().bRenderFaces = VRK_View().bRenderFloors = VRK_View().bRenderCeilings = VRK_View().bRenderObjects = VRK_View().bRenderDoors = 1;
-    VRK_View().bRenderTeleporters = VRK_View().bRenderCreatures = VRK_View().bRenderMissiles = VRK_View().bRenderFloorDecorations = VRK_View().bRenderWallDecorations = 1;
+    VRK_View().bRenderFaces = VRK_View().bRenderFloors = VRK_View().bRenderCeilings = VRK_View().bRenderObjects =
+        VRK_View().bRenderDoors = 1;
+    VRK_View().bRenderTeleporters = VRK_View().bRenderCreatures = VRK_View().bRenderMissiles =
+        VRK_View().bRenderFloorDecorations = VRK_View().bRenderWallDecorations = 1;
     VRK_View().bRenderSky = 0, VRK_View().bVertexLighting = 1, bFullBright = 0, VRK_View().bMapMode = 0;
     VRK_View().dFieldOfViewY = 45.0;
 }

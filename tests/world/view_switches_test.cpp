@@ -26,9 +26,7 @@ struct ViewWorld {
         w.engine.SetPlayer(0, party);
         before = VRK_SetStatusSink([](const char* text) { g_status = text; });
     }
-    ~ViewWorld() {
-        VRK_SetStatusSink(before);
-    }
+    ~ViewWorld() { VRK_SetStatusSink(before); }
 };
 
 TEST(ViewSettings, PresetsCycleThroughFourAndReportTheView) {

@@ -12,6 +12,7 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 
 int32_t iSkyTexture = 0;
@@ -20,7 +21,6 @@ namespace {
 
 const int kAllSides[4] = {1, 1, 1, 1};
 
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 bool Even(int column, int row) { return (column + row) % 2 == 0; }
 
 // A horizontal quad over the whole tile at height z: south-west,

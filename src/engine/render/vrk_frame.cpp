@@ -12,13 +12,10 @@
 #include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_interface_zones.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 
-namespace {
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
-}  // namespace
+namespace {}  // namespace
 
 VRKFrameElements& VRKFrame_Elements() {
     static VRKFrameElements elements;

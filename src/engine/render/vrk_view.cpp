@@ -19,6 +19,7 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 
 VRKCurrentTileset CurrentTileset = {};
@@ -33,8 +34,6 @@ VRKMap* g_drawnMap = nullptr;
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kMapCellSize = 16;
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 bool IsFloorItemType(int type) {
     return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer || type == kVRKTypePotion ||

@@ -12,6 +12,7 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_world.h"
 
 namespace {
@@ -37,8 +38,6 @@ public:
 
 std::atomic<NetworkRunHook> g_runStart{nullptr};
 std::atomic<NetworkRunHook> g_runStop{nullptr};
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 // ---- parsing helpers: the chunk is copied (bounded) and read with a cursor
 struct Cursor {

@@ -14,6 +14,7 @@
 #include "engine/world/vrk_interface_zones.h"
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 
 std::atomic<int32_t> iMouseX{0};
@@ -27,8 +28,6 @@ int VRK_GetMouseX() { return iMouseX.load(); }
 int VRK_GetMouseY() { return iMouseY.load(); }
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 constexpr int kKeyEscape = 27;
 constexpr int kButtonLeft = 0;
 constexpr int kButtonRight = 2;

@@ -16,7 +16,6 @@ const char* const kVRKChampionStatNames[kVRKChampionStatCount] = {
 
 namespace {
 
-
 bool InRange(int n, int count) { return n >= 0 && n < count; }
 
 // Releases the old copy and stores a fresh one (null for a missing text).
@@ -64,8 +63,8 @@ void ResetVoiceGroup(VRKVoiceGroup& g) {
 
 }  // namespace
 
-void VRKDefinitions::SetTabPair(int n, char* VRKCreatureTabInfo::*kind, char* VRKCreatureTabInfo::*colour, const char* k,
-                const char* c) {
+void VRKDefinitions::SetTabPair(int n, char* VRKCreatureTabInfo::*kind, char* VRKCreatureTabInfo::*colour,
+                                const char* k, const char* c) {
     VRKCreatureTabInfo* row = TabInfoRow(n);
     if (!row) return;
     Replace(row->*kind, k);
@@ -100,8 +99,8 @@ void VRKDefinitions::RegisterTilesetDef(int n, const char* set, const char* labe
     row.iBaseTextureId = 0;
 }
 
-void VRKDefinitions::RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName, const char* folder,
-                     int loadPass) {
+void VRKDefinitions::RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName,
+                                     const char* folder, int loadPass) {
     VRKItemDef* row = GetItemDef(category, n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -116,7 +115,8 @@ void VRKDefinitions::RegisterItemDef(int category, int n, const char* set, const
     for (VRKItemSoundSlot& s : row->xSounds) s = {0, 0, 0, 100};
 }
 
-void VRKDefinitions::RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder, const char* key, int) {
+void VRKDefinitions::RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder,
+                                           const char* key, int) {
     VRKTeleporterDef* row = GetTeleporterDef(ResourceManager_GetSetIndex(set), n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -124,7 +124,8 @@ void VRKDefinitions::RegisterTeleporterDef(int n, const char* set, const char* l
     row->iIndex = n;
 }
 
-void VRKDefinitions::RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) {
+void VRKDefinitions::RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                                     int loadPass) {
     VRKDoorDef* row = GetDoorDef(ResourceManager_GetSetIndex(set), n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -133,7 +134,8 @@ void VRKDefinitions::RegisterDoorDef(int n, const char* set, const char* label, 
     row->iLoadPass = loadPass;
 }
 
-void VRKDefinitions::RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key, int) {
+void VRKDefinitions::RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                                         int) {
     VRKDoorDecoDef* row = GetDoorDecoDef(n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -165,8 +167,8 @@ void VRKDefinitions::RegisterPartDecoDef(int n, const char* set, const char* lab
     row->iLoadPass = loadPass;
 }
 
-void VRKDefinitions::RegisterChampionDef(int n, const char* set, const char* name, const char* text, const char* parentFolder,
-                         int loadPass) {
+void VRKDefinitions::RegisterChampionDef(int n, const char* set, const char* name, const char* text,
+                                         const char* parentFolder, int loadPass) {
     VRKChampionDef* row = ChampionRow(n);
     if (!row) return;
     Replace(row->szSetName, set);
@@ -183,8 +185,8 @@ void VRKDefinitions::RegisterChampionDef(int n, const char* set, const char* nam
     row->iWarCrySound = -1;
 }
 
-void VRKDefinitions::RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder,
-                         int loadPass) {
+void VRKDefinitions::RegisterCreatureDef(int n, const char* setName, const char* label, const char* name,
+                                         const char* parentFolder, int loadPass) {
     VRKCreatureDef* row = GetCreatureDef(n, GetCreatureSetIndex(setName));
     if (!row) return;
     Replace(row->szSetName, setName);
@@ -205,15 +207,16 @@ void VRKDefinitions::RegisterCreatureDef(int n, const char* setName, const char*
     row->iCleared = 0;
 }
 
-void VRKDefinitions::RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key, int) {
+void VRKDefinitions::RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                                      int) {
     VRKSpellDef* row = GetSpellDef(n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
     Replace(row->szKey, key);
 }
 
-bool VRKDefinitions::RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label,
-                      int) {
+bool VRKDefinitions::RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName,
+                                      const char* label, int) {
     if (!InRange(xImageCount, kVRKImageRows)) return false;
     VRKImageDef& row = xImages[xImageCount];
     RegisterNamed(row, set, label, folder);
@@ -353,27 +356,37 @@ VRKDoorDef* VRKDefinitions::GetDoorDef(int set, int n) {
     return &xDoors[set][n];
 }
 
-VRKDoorDecoDef* VRKDefinitions::GetDoorDecoDef(int n) { return InRange(n, kVRKDoorDecoRows) ? &xDoorDecos[n] : nullptr; }
+VRKDoorDecoDef* VRKDefinitions::GetDoorDecoDef(int n) {
+    return InRange(n, kVRKDoorDecoRows) ? &xDoorDecos[n] : nullptr;
+}
 
-VRKFloorDecoDef* VRKDefinitions::GetFloorDecoDef(int n) { return InRange(n, kVRKFloorDecoRows) ? &xFloorDecos[n] : nullptr; }
+VRKFloorDecoDef* VRKDefinitions::GetFloorDecoDef(int n) {
+    return InRange(n, kVRKFloorDecoRows) ? &xFloorDecos[n] : nullptr;
+}
 
 VRKWallDecoDef* VRKDefinitions::GetWallDecoDef(int set, int n) {
     if (!InRange(set, kVRKResourceSets) || !InRange(n, kVRKWallDecoRows)) return nullptr;
     return &xWallDecos[set][n];
 }
 
-VRKPartDecoDef* VRKDefinitions::GetPartDecoDef(int, int n) { return InRange(n, kVRKPartDecoRows) ? &xPartDecos[n] : nullptr; }
+VRKPartDecoDef* VRKDefinitions::GetPartDecoDef(int, int n) {
+    return InRange(n, kVRKPartDecoRows) ? &xPartDecos[n] : nullptr;
+}
 
 VRKChampionDef* VRKDefinitions::GetChampionDef(int n) { return ChampionRow(n); }
 
-VRKCreatureDef* VRKDefinitions::GetCreatureDefSet(int set) { return InRange(set, kVRKCreatureSets) ? xCreatures[set] : nullptr; }
+VRKCreatureDef* VRKDefinitions::GetCreatureDefSet(int set) {
+    return InRange(set, kVRKCreatureSets) ? xCreatures[set] : nullptr;
+}
 
 VRKCreatureDef* VRKDefinitions::GetCreatureDef(int n, int set) {
     if (!InRange(set, kVRKCreatureSets) || !InRange(n, kVRKCreatureRows)) return nullptr;
     return &xCreatures[set][n];
 }
 
-VRKCreatureTabInfo* VRKDefinitions::GetCreatureTabInfo(int n) { return InRange(n, kVRKCreatureTabInfoRows) ? &xTabInfos[n] : nullptr; }
+VRKCreatureTabInfo* VRKDefinitions::GetCreatureTabInfo(int n) {
+    return InRange(n, kVRKCreatureTabInfoRows) ? &xTabInfos[n] : nullptr;
+}
 
 VRKSpellDef* VRKDefinitions::GetSpellDef(int n) { return InRange(n, kVRKSpellRows) ? &xSpells[n] : nullptr; }
 
@@ -613,35 +626,84 @@ VRKDefinitions::~VRKDefinitions() {
 
 // ------------------------------------------- the free functions
 
-void RegisterTilesetDef(int n, const char* set, const char* label, const char* name, int loadPass) { VRK_Definitions().RegisterTilesetDef(n, set, label, name, loadPass); }
-void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName, const char* folder, int loadPass) { VRK_Definitions().RegisterItemDef(category, n, set, label, itemName, folder, loadPass); }
-void RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) { VRK_Definitions().RegisterTeleporterDef(n, set, label, folder, key, loadPass); }
-void RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) { VRK_Definitions().RegisterDoorDef(n, set, label, folder, key, loadPass); }
-void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) { VRK_Definitions().RegisterDoorDecoDef(n, set, label, folder, key, loadPass); }
-void RegisterFloorDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) { VRK_Definitions().RegisterFloorDecoDef(n, set, label, folder, loadPass); }
-void RegisterWallDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) { VRK_Definitions().RegisterWallDecoDef(n, set, label, folder, loadPass); }
-void RegisterPartDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) { VRK_Definitions().RegisterPartDecoDef(n, set, label, folder, loadPass); }
-void RegisterChampionDef(int n, const char* set, const char* name, const char* text, const char* parentFolder, int loadPass) { VRK_Definitions().RegisterChampionDef(n, set, name, text, parentFolder, loadPass); }
-void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder, int loadPass) { VRK_Definitions().RegisterCreatureDef(n, setName, label, name, parentFolder, loadPass); }
-void RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) { VRK_Definitions().RegisterSpellDef(n, set, label, folder, key, loadPass); }
-bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label, int loadPass) { return VRK_Definitions().RegisterImageDef(set, key, folder, fileName, label, loadPass); }
-void RegisterVoiceDef(int n, const char* key, const char* set, const char* folder, int loadPass) { VRK_Definitions().RegisterVoiceDef(n, key, set, folder, loadPass); }
-void RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int glyphCount) { VRK_Definitions().RegisterFontDef(slot, folder, glyphPrefix, glyphCount); }
-void SetItemDefActions(VRKItemDef* def, const char* first, const char* second, const char* third) { VRK_Definitions().SetItemDefActions(def, first, second, third); }
+void RegisterTilesetDef(int n, const char* set, const char* label, const char* name, int loadPass) {
+    VRK_Definitions().RegisterTilesetDef(n, set, label, name, loadPass);
+}
+void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName, const char* folder,
+                     int loadPass) {
+    VRK_Definitions().RegisterItemDef(category, n, set, label, itemName, folder, loadPass);
+}
+void RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                           int loadPass) {
+    VRK_Definitions().RegisterTeleporterDef(n, set, label, folder, key, loadPass);
+}
+void RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) {
+    VRK_Definitions().RegisterDoorDef(n, set, label, folder, key, loadPass);
+}
+void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) {
+    VRK_Definitions().RegisterDoorDecoDef(n, set, label, folder, key, loadPass);
+}
+void RegisterFloorDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
+    VRK_Definitions().RegisterFloorDecoDef(n, set, label, folder, loadPass);
+}
+void RegisterWallDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
+    VRK_Definitions().RegisterWallDecoDef(n, set, label, folder, loadPass);
+}
+void RegisterPartDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
+    VRK_Definitions().RegisterPartDecoDef(n, set, label, folder, loadPass);
+}
+void RegisterChampionDef(int n, const char* set, const char* name, const char* text, const char* parentFolder,
+                         int loadPass) {
+    VRK_Definitions().RegisterChampionDef(n, set, name, text, parentFolder, loadPass);
+}
+void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder,
+                         int loadPass) {
+    VRK_Definitions().RegisterCreatureDef(n, setName, label, name, parentFolder, loadPass);
+}
+void RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) {
+    VRK_Definitions().RegisterSpellDef(n, set, label, folder, key, loadPass);
+}
+bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label,
+                      int loadPass) {
+    return VRK_Definitions().RegisterImageDef(set, key, folder, fileName, label, loadPass);
+}
+void RegisterVoiceDef(int n, const char* key, const char* set, const char* folder, int loadPass) {
+    VRK_Definitions().RegisterVoiceDef(n, key, set, folder, loadPass);
+}
+void RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int glyphCount) {
+    VRK_Definitions().RegisterFontDef(slot, folder, glyphPrefix, glyphCount);
+}
+void SetItemDefActions(VRKItemDef* def, const char* first, const char* second, const char* third) {
+    VRK_Definitions().SetItemDefActions(def, first, second, third);
+}
 void SetItemDefText(VRKItemDef* def, const char* text) { VRK_Definitions().SetItemDefText(def, text); }
 void SetItemDefSlot(VRKItemDef* def, const char* word) { VRK_Definitions().SetItemDefSlot(def, word); }
-VRKItemDef* FindItemDefByCategoryName(const char* word, const char* indexText) { return VRK_Definitions().FindItemDefByCategoryName(word, indexText); }
+VRKItemDef* FindItemDefByCategoryName(const char* word, const char* indexText) {
+    return VRK_Definitions().FindItemDefByCategoryName(word, indexText);
+}
 VRKItemDef* FindItemDefByName(const char* name) { return VRK_Definitions().FindItemDefByName(name); }
 void SetChampionDefTitle(int n, const char* title) { VRK_Definitions().SetChampionDefTitle(n, title); }
 void SetChampionDefVoice(int n, const char* voiceName) { VRK_Definitions().SetChampionDefVoice(n, voiceName); }
 void SetChampionDefStat(int n, const char* name, float value) { VRK_Definitions().SetChampionDefStat(n, name, value); }
 float GetChampionDefStat(int n, const char* name) { return VRK_Definitions().GetChampionDefStat(n, name); }
-void SetCreatureTabInfoBase(int n, const char* gender, const char* model, const char* skinColour) { VRK_Definitions().SetCreatureTabInfoBase(n, gender, model, skinColour); }
-void SetCreatureTabInfoHead(int n, const char* kind, const char* colour) { VRK_Definitions().SetCreatureTabInfoHead(n, kind, colour); }
-void SetCreatureTabInfoTorso(int n, const char* kind, const char* colour) { VRK_Definitions().SetCreatureTabInfoTorso(n, kind, colour); }
-void SetCreatureTabInfoLegs(int n, const char* kind, const char* colour) { VRK_Definitions().SetCreatureTabInfoLegs(n, kind, colour); }
-void SetCreatureTabInfoFeet(int n, const char* kind, const char* colour) { VRK_Definitions().SetCreatureTabInfoFeet(n, kind, colour); }
-void SetCreatureTabInfoArms(int n, const char* kind, const char* colour) { VRK_Definitions().SetCreatureTabInfoArms(n, kind, colour); }
+void SetCreatureTabInfoBase(int n, const char* gender, const char* model, const char* skinColour) {
+    VRK_Definitions().SetCreatureTabInfoBase(n, gender, model, skinColour);
+}
+void SetCreatureTabInfoHead(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoHead(n, kind, colour);
+}
+void SetCreatureTabInfoTorso(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoTorso(n, kind, colour);
+}
+void SetCreatureTabInfoLegs(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoLegs(n, kind, colour);
+}
+void SetCreatureTabInfoFeet(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoFeet(n, kind, colour);
+}
+void SetCreatureTabInfoArms(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoArms(n, kind, colour);
+}
 VRKTilesetDef* GetTilesetDef(int set, int n) { return VRK_Definitions().GetTilesetDef(set, n); }
 VRKItemDef* GetItemDef(int category, int n) { return VRK_Definitions().GetItemDef(category, n); }
 VRKTeleporterDef* GetTeleporterDef(int set, int n) { return VRK_Definitions().GetTeleporterDef(set, n); }

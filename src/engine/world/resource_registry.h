@@ -444,17 +444,23 @@ public:
     ~VRKDefinitions();
 
     void RegisterTilesetDef(int n, const char* set, const char* label, const char* name, int loadPass);
-    void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName, const char* folder, int loadPass);
-    void RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass);
+    void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName,
+                         const char* folder, int loadPass);
+    void RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                               int loadPass);
     void RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass);
-    void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass);
+    void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                             int loadPass);
     void RegisterFloorDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass);
     void RegisterWallDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass);
     void RegisterPartDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass);
-    void RegisterChampionDef(int n, const char* set, const char* name, const char* text, const char* parentFolder, int loadPass);
-    void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder, int loadPass);
+    void RegisterChampionDef(int n, const char* set, const char* name, const char* text, const char* parentFolder,
+                             int loadPass);
+    void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder,
+                             int loadPass);
     void RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass);
-    bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label, int loadPass);
+    bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label,
+                          int loadPass);
     void RegisterVoiceDef(int n, const char* key, const char* set, const char* folder, int loadPass);
     void RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int glyphCount);
     void SetItemDefActions(VRKItemDef* def, const char* first, const char* second, const char* third);

@@ -10,10 +10,9 @@
 #include "core/zmem.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 unsigned Hex32(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 

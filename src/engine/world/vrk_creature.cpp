@@ -14,10 +14,9 @@
 #include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 constexpr int kStepX[4] = {0, 1, 0, -1};
 constexpr int kStepY[4] = {-1, 0, 1, 0};
 

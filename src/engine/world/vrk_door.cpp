@@ -10,10 +10,9 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 // Openness moves in float steps of 0.025: forty of them add up to a hair
 // below 1.0. Ends within this of 0 or 1 count as reached.

@@ -4,16 +4,15 @@
 
 #include "core/log.h"
 #include "core/zmem.h"
-#include "engine/world/vrk_map.h"
-#include "engine/world/vrk_object_manager.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_client_interface.h"
+#include "engine/world/vrk_map.h"
+#include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_world.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 // The classes whose updates the statistics count.
 bool CountsPerSecond(int c) { return c == 5 || c == 17 || c == 20 || c == 21 || c == 27 || c == 28; }
 
@@ -50,8 +49,7 @@ VRKEngine& VRK_Engine() {
 
 VRKDefinitions& VRK_Definitions() { return VRK_Engine().Definitions(); }
 
-VRKEngine::VRKEngine()
-    : xDefinitions(std::make_unique<VRKDefinitions>()), xClientInterface(new VRKClientInterface()) {
+VRKEngine::VRKEngine() : xDefinitions(std::make_unique<VRKDefinitions>()), xClientInterface(new VRKClientInterface()) {
     for (VRKPlayerStep& s : axSteps) s.bStepEnded = 1;
     VRKEngine* none = nullptr;
     if (!g_currentEngine.compare_exchange_strong(none, this)) return;
@@ -86,7 +84,8 @@ bool VRKEngine::LoadSounds() {
 }
 
 bool VRKEngine::ForwardKey(int key, int x, int y) {
-    if (xRuntimeHooks.forwardKey != nullptr) xRuntimeHooks.forwardKey(this, static_cast<unsigned char>(key & 0xFF), x, y);
+    if (xRuntimeHooks.forwardKey != nullptr)
+        xRuntimeHooks.forwardKey(this, static_cast<unsigned char>(key & 0xFF), x, y);
     return true;
 }
 

@@ -282,17 +282,17 @@ public:
     bool IsRunning() const { return bRunning != 0; }
 
     // ---- switches the objects read
-    float fMotionScale = 1.0f;     // slow-motion scale of UpdateMove
-    float fTimeFactor = 1.0f;      // global time factor (slow-motion switches)
-    uint8_t bCreatureUpdates = 1;  // the tick updates creatures while set
-    uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
-    uint8_t bCollisions = 1;       // the half-way checks of a step run
-    uint8_t bTeleporters = 1;      // teleporters on squares take the party
-    uint8_t bFineSteps = 0;        // the fine-steps switch (fMoveStep 0.02)
-    uint8_t bSlowMotion = 0;       // fTimeFactor 0.1 while set
-    uint8_t bVerySlowMotion = 0;   // fTimeFactor 0.025 while set
-    float fMoveStep = 0.5f;        // tiles per step pass of the party
-    float fTurnStep = 1.5f;        // turn step, three move steps
+    float fMotionScale = 1.0f;                 // slow-motion scale of UpdateMove
+    float fTimeFactor = 1.0f;                  // global time factor (slow-motion switches)
+    uint8_t bCreatureUpdates = 1;              // the tick updates creatures while set
+    uint8_t bNoClip = 0;                       // steps ignore walls, pits and doors
+    uint8_t bCollisions = 1;                   // the half-way checks of a step run
+    uint8_t bTeleporters = 1;                  // teleporters on squares take the party
+    uint8_t bFineSteps = 0;                    // the fine-steps switch (fMoveStep 0.02)
+    uint8_t bSlowMotion = 0;                   // fTimeFactor 0.1 while set
+    uint8_t bVerySlowMotion = 0;               // fTimeFactor 0.025 while set
+    float fMoveStep = 0.5f;                    // tiles per step pass of the party
+    float fTurnStep = 1.5f;                    // turn step, three move steps
     uint8_t bStirTwiceA = 0, bStirTwiceB = 0;  // the stir draws a second value
 
     // Network and run options, set by the launch from the command line.

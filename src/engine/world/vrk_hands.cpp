@@ -15,10 +15,9 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 const void* ContainerOf(const VRKObject* object) {
     const auto* item = dynamic_cast<const VRKItem*>(object);
     return item != nullptr ? item->GetContainer() : nullptr;

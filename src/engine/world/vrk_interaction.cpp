@@ -14,12 +14,11 @@
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 #include "engine/world/vrk_world.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 constexpr int kSoundTeleport = 1502;
 constexpr int kSoundDoorButton = 1504;
 constexpr int kSoundItemEater = 1507;

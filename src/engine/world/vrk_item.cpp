@@ -11,10 +11,9 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 // Item category of an object type: 17..22 give 5..10, any other type the
 // fallback.
 int CategoryOfType(int type, int otherwise) {

@@ -19,18 +19,17 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/dungeon_cell_records.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_objects.h"
-#include "dungeon/dungeon_cell_records.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
 
 constexpr int kKindBloodwych = 5;
 constexpr int kKindEobLol = 7;
 constexpr int kKindReturnToChaos = 9;
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 unsigned Hex32(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 

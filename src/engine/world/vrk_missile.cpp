@@ -11,10 +11,9 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 // Light recipe of an explosion kind: base diffuse colour, power, decay.
 struct ExplosionLight {
     VRKVector3 diffuse;

@@ -16,11 +16,10 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 VRKMovementHooks g_hooks;
 
 constexpr int kSoundBump = 1528;

@@ -9,10 +9,9 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 int SlotOf(int slot) { return slot > 7 ? 8 : slot; }
 
 // The automatic walk's values, one set for the whole process.

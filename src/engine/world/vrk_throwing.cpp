@@ -18,10 +18,9 @@
 #include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 constexpr double kPi = 3.141592653589793;
 constexpr int kThrowSound = 1505;
 

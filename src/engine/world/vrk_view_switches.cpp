@@ -7,12 +7,12 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 // The engine given, else the current one.
 VRKEngine& Engine(VRKEngine* engine) { return Usable(engine) ? *engine : VRK_Engine(); }
+VRKViewSettings& View(VRKEngine* engine) { return Engine(engine).View(); }
 VRKPlayer* Party(VRKEngine& e) {
     VRKPlayer* p = e.GetPlayer(0);
     return Usable(p) ? p : nullptr;
@@ -82,12 +82,9 @@ int VRK_AdjustFieldOfView(VRKPlayer*, int32_t degrees, VRKEngine* engine) {
     return VRK_ShowViewInfo(engine);
 }
 
-uint8_t VRK_SwitchSky(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderSky); }
+uint8_t VRK_SwitchSky(VRKEngine* engine) { return Flip(View(engine).bRenderSky); }
 uint8_t VRK_SwitchFineSteps(VRKEngine* engine) {
     VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View();
     Flip(e.bFineSteps);
     e.fMoveStep = e.bFineSteps ? 0.02f : 0.5f;
     e.fTurnStep = 3.0f * e.fMoveStep;
@@ -95,19 +92,17 @@ uint8_t VRK_SwitchFineSteps(VRKEngine* engine) {
 }
 uint8_t VRK_SwitchSlowMotion(VRKEngine* engine) {
     VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View();
     e.fTimeFactor = Flip(e.bSlowMotion) ? 0.1f : 1.0f;
     return e.bSlowMotion;
 }
 uint8_t VRK_SwitchVerySlowMotion(VRKEngine* engine) {
     VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View();
     e.fTimeFactor = Flip(e.bVerySlowMotion) ? 0.025f : 1.0f;
     return e.bVerySlowMotion;
 }
 uint8_t VRK_SwitchMapMode(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return FlipSaying(v.bMapMode, "Rendered 2D/3D mode is now : %d\n"); }
+    return FlipSaying(View(engine).bMapMode, "Rendered 2D/3D mode is now : %d\n");
+}
 uint8_t VRK_SwitchOverheadView(VRKEngine* engine) {
     VRKEngine& e = Engine(engine);
     VRKViewSettings& v = e.View();
@@ -117,18 +112,15 @@ uint8_t VRK_SwitchOverheadView(VRKEngine* engine) {
 }
 uint8_t VRK_SwitchTeleporters(VRKEngine* engine) {
     VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View();
     return Flip(e.bTeleporters);
 }
 uint8_t VRK_SwitchVertexLighting(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return FlipSaying(v.bVertexLighting, "SWITCH INTERTILE LIGHTS: %d\n"); }
-uint8_t VRK_SwitchViewMark(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bViewMark); }
+    return FlipSaying(View(engine).bVertexLighting, "SWITCH INTERTILE LIGHTS: %d\n");
+}
+uint8_t VRK_SwitchViewMark(VRKEngine* engine) { return Flip(View(engine).bViewMark); }
 uint8_t VRK_SwitchPermanentLight(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return FlipSaying(v.bPermanentLight, "SWITCH PERMANENT LIGHT: %d\n"); }
+    return FlipSaying(View(engine).bPermanentLight, "SWITCH PERMANENT LIGHT: %d\n");
+}
 uint8_t VRK_SwitchFaces(VRKEngine* engine) {
     VRKEngine& e = Engine(engine);
     VRKViewSettings& v = e.View();
@@ -137,64 +129,34 @@ uint8_t VRK_SwitchFaces(VRKEngine* engine) {
     e.bCollisions = v.bRenderFaces;
     return v.bRenderFaces;
 }
-uint8_t VRK_SwitchCeilings(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderCeilings); }
-uint8_t VRK_SwitchFloors(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderFloors); }
-uint8_t VRK_SwitchDoors(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderDoors); }
-uint8_t VRK_SwitchZoneOverlay(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bZoneOverlay); }
-uint8_t VRK_SwitchObjects(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderObjects); }
-uint8_t VRK_SwitchCreatures(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderCreatures); }
-uint8_t VRK_SwitchTeleporterFields(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderTeleporters); }
-uint8_t VRK_SwitchReservedLayer(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderReserved); }
-uint8_t VRK_SwitchMissiles(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderMissiles); }
-uint8_t VRK_SwitchFloorDecorations(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderFloorDecorations); }
-uint8_t VRK_SwitchWallDecorations(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bRenderWallDecorations); }
+uint8_t VRK_SwitchCeilings(VRKEngine* engine) { return Flip(View(engine).bRenderCeilings); }
+uint8_t VRK_SwitchFloors(VRKEngine* engine) { return Flip(View(engine).bRenderFloors); }
+uint8_t VRK_SwitchDoors(VRKEngine* engine) { return Flip(View(engine).bRenderDoors); }
+uint8_t VRK_SwitchZoneOverlay(VRKEngine* engine) { return Flip(View(engine).bZoneOverlay); }
+uint8_t VRK_SwitchObjects(VRKEngine* engine) { return Flip(View(engine).bRenderObjects); }
+uint8_t VRK_SwitchCreatures(VRKEngine* engine) { return Flip(View(engine).bRenderCreatures); }
+uint8_t VRK_SwitchTeleporterFields(VRKEngine* engine) { return Flip(View(engine).bRenderTeleporters); }
+uint8_t VRK_SwitchReservedLayer(VRKEngine* engine) { return Flip(View(engine).bRenderReserved); }
+uint8_t VRK_SwitchMissiles(VRKEngine* engine) { return Flip(View(engine).bRenderMissiles); }
+uint8_t VRK_SwitchFloorDecorations(VRKEngine* engine) { return Flip(View(engine).bRenderFloorDecorations); }
+uint8_t VRK_SwitchWallDecorations(VRKEngine* engine) { return Flip(View(engine).bRenderWallDecorations); }
 uint8_t VRK_SwitchLightCalculation(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return FlipSaying(v.bLightCalculation, "SWITCH LIGHT CALCULATION: %d\n"); }
-uint8_t VRK_SwitchSkyLight(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return FlipSaying(v.bSkyLight, "SWITCH SKY LIGHT: %d\n"); }
+    return FlipSaying(View(engine).bLightCalculation, "SWITCH LIGHT CALCULATION: %d\n");
+}
+uint8_t VRK_SwitchSkyLight(VRKEngine* engine) { return FlipSaying(View(engine).bSkyLight, "SWITCH SKY LIGHT: %d\n"); }
 uint8_t VRK_SwitchCreatureUpdates(VRKEngine* engine) {
     VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View();
     return FlipSaying(e.bCreatureUpdates, "SWITCH UPDATE CREATURES: %d\n");
 }
 uint8_t VRK_SwitchInterface(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return FlipSaying(v.bInterfaceDisplayed, "Interface displayed: %d\n"); }
-uint8_t VRK_SwitchInterfaceExtra(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bInterfaceExtra); }
+    return FlipSaying(View(engine).bInterfaceDisplayed, "Interface displayed: %d\n");
+}
+uint8_t VRK_SwitchInterfaceExtra(VRKEngine* engine) { return Flip(View(engine).bInterfaceExtra); }
 uint8_t VRK_SwitchNoClip(VRKEngine* engine) {
     VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View();
     return Flip(e.bNoClip);
 }
-uint8_t VRK_SwitchTorchLight(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return Flip(v.bTorchLight); }
+uint8_t VRK_SwitchTorchLight(VRKEngine* engine) { return Flip(View(engine).bTorchLight); }
 uint8_t VRK_SwitchStatistics(VRKEngine* engine) {
     VRKEngine& e = Engine(engine);
     VRKViewSettings& v = e.View();
@@ -210,5 +172,6 @@ int32_t VRK_CycleChampionOrder(VRKEngine* engine) {
     return before;
 }
 int32_t VRK_CycleSpareCounter(VRKEngine* engine) {
-    VRKEngine& e = Engine(engine);
-    VRKViewSettings& v = e.View(); return v.iSpareCounter = (v.iSpareCounter + 1) % 3; }
+    VRKViewSettings& v = View(engine);
+    return v.iSpareCounter = (v.iSpareCounter + 1) % 3;
+}
