@@ -11,6 +11,7 @@
 #include "app/script_command_registry.h"
 #include "app/script_runner.h"
 #include "core/log.h"
+#include "core/log_result.h"
 #include "core/zfile.h"
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"
@@ -81,14 +82,7 @@ bool ExportDsb(const char* from, const char* source, const char* destination) {
 }
 
 // "done." or "failed."; the result.
-bool SayResult(bool ok) {
-    if (ok)
-        LogColor(1, 10, 0, "done.\n");
-    else
-        LogColor(1, 12, 0, "failed.\n");
-    LogResetColor();
-    return ok;
-}
+bool SayResult(bool ok) { return LogDoneOrFailed(ok); }
 
 void PrintUsage() {
     LogWarning("Usage: convert dungeon <source> <destination> <dm1|eob1|lol> dm2 | <dm1|dm2|eob|lol> dsb");

@@ -18,6 +18,7 @@
 #include "app/script_runner.h"
 #include "core/app_version.h"
 #include "core/log.h"
+#include "core/log_result.h"
 #include "core/path_split.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
@@ -190,13 +191,7 @@ Dungeon* OpenReadable(const char* path, int game) {
     return d;
 }
 
-void ReportDone(bool ok) {
-    if (ok)
-        LogColor(1, 10, 0, "done.\n");
-    else
-        LogColor(1, 12, 0, "failed.\n");
-    LogResetColor();
-}
+void ReportDone(bool ok) { LogDoneOrFailed(ok); }
 
 }  // namespace
 
