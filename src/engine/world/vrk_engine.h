@@ -294,6 +294,8 @@ public:
     float fMoveStep = 0.5f;                    // tiles per step pass of the party
     float fTurnStep = 1.5f;                    // turn step, three move steps
     uint8_t bStirTwiceA = 0, bStirTwiceB = 0;  // the stir draws a second value
+    int32_t iWalkFacing = 0, iWalkCooldown = 0;  // the parties' automatic walk
+    float fDeathFade = 0.0f;  // lowered on each light query of a party all dead
 
     // Network and run options, set by the launch from the command line.
     std::atomic<uint8_t> bPureServer{0};
