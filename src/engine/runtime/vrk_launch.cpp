@@ -97,7 +97,7 @@ void LaunchEngine(const LaunchArguments& a) {
     // The world's steps reach the camera and the message line.
     VRK_InstallMovementHooks();
     // 6-7. Definition files, the service.
-    LoadDefinitionFiles(dataSet);
+    LoadDefinitionFiles(engine->Definitions(), dataSet);
     VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon);
     AudioSystem_SetListener(engine->GetPlayer(0));  // positional sounds are heard from the local party
     // 8. The client interface.
@@ -121,8 +121,8 @@ void LaunchEngine(const LaunchArguments& a) {
     // tables already: they are written under the world mutex.
     {
         std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
-        LoadSpellSounds();
-        LoadCreatureSounds();
+        engine->Definitions().LoadSpellSounds();
+        engine->Definitions().LoadCreatureSounds();
     }
     LogResetColor();
     // 13-14. The game screen; the in-game music.
