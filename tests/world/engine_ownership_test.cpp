@@ -101,6 +101,13 @@ TEST(EngineOwnership, TwoEnginesEachTickTheirOwnWorld) {
     EXPECT_EQ(b.engine.Definitions().FindSpellDefIndex("SFIRBALL"), 3);
     EXPECT_EQ(a.engine.Definitions().FindSpellDef("SFIRBALL"), nullptr);
     EXPECT_EQ(FindSpellDef("SFIRBALL"), nullptr) << "the free lookups read the current engine, a";
+    // An object reads the tables of its own engine.
+    b.engine.Definitions().RegisterItemDef(10, 1, "master", "Waterskin", "waterskin", "misc/waterskin", 0);
+    auto* skin = AddAt<VRKItem>(set, b.engine, 0, 4, 4);
+    skin->iObjectType = kVRKTypeMiscellaneous;
+    skin->iDMNativeSubType = 1;
+    EXPECT_EQ(GetObjectItemDef(skin), b.engine.Definitions().GetItemDef(10, 1));
+    EXPECT_STREQ(GetObjectItemDef(skin)->szItemName, "waterskin");
     a.engine.Random().Seed(42);
     b.engine.Random().Seed(42);
     const std::vector<int> first = Draws(a.engine.Random(), 4);

@@ -551,6 +551,9 @@ private:
 // The definitions of the current engine (VRK_CurrentEngine), else those of
 // the standby engine that serves the free functions while no engine exists.
 VRKDefinitions& VRK_Definitions();
+// The definitions of the object's engine; those of VRK_Definitions for an
+// object in no engine.
+VRKDefinitions& VRK_DefinitionsOf(const class VRKObject* object);
 
 // Declared for completeness; nothing creates it.
 class ResourceManager {

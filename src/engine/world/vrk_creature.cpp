@@ -126,7 +126,7 @@ bool VRKCreature::SetType(int type) {
 bool VRKCreature::InitFromDefinition(int level) {
     // Rows that are not loaded yet count as found: all their numbers are 0,
     // so a creature initialised before the tables load gets 1 hit point.
-    if (const VRKCreatureDef* def = GetCreatureDef(iCreatureType, 0)) {
+    if (const VRKCreatureDef* def = VRK_DefinitionsOf(this).GetCreatureDef(iCreatureType, 0)) {
         const int r = def->iHitPointsRandom < 0 ? 0 : def->iHitPointsRandom;
         int hp = VRK_Rand() % (r + 1) + level * def->iHitPointsBase;
         if (hp < 1) hp = 1;
@@ -223,8 +223,8 @@ bool VRKCreature::UpdateCycle(bool active) {
             if (iSpeed != 0) {
                 Move({float(dx), float(dy), 0.0f});
                 FaceAlong({float(dx), float(dy), 0.0f});
-                AudioSystem_PlaySoundAt(GetCreatureMoveSound(iCreatureType, iDefSet), iMap, GetTileX(), GetTileY(), 100,
-                                        0);
+                AudioSystem_PlaySoundAt(VRK_DefinitionsOf(this).GetCreatureMoveSound(iCreatureType, iDefSet), iMap,
+                                        GetTileX(), GetTileY(), 100, 0);
             }
         }
         iTurnTimer =
@@ -278,7 +278,7 @@ bool VRKCreature::AttackTurn() {
     bAttacking = 1;
     iAttackCooldown = 3;
     iTurnTimer = Scaled(xEngine, 50 + VRK_Rand() % 51);
-    const VRKCreatureDef* def = GetCreatureDef(iCreatureType, iDefSet);
+    const VRKCreatureDef* def = VRK_DefinitionsOf(this).GetCreatureDef(iCreatureType, iDefSet);
     AudioSystem_PlaySoundAt(def != nullptr ? def->iAttackSound : 14, iMap, GetTileX(), GetTileY(), 100, 50);
     if (bSpellCaster)
         CastRandomSpell();
@@ -303,7 +303,7 @@ bool VRKCreature::CastRandomSpell() {
     int dx = 0, dy = 0;
     GetFacingOffset(&dx, &dy);
     xEngine->ShootSpell(true, key, float(GetTileX()), float(GetTileY()), iMap, float(dx), float(dy), 0.075f, 100);
-    const VRKSpellDef* spell = FindSpellDef(key);
+    const VRKSpellDef* spell = VRK_DefinitionsOf(this).FindSpellDef(key);
     return AudioSystem_PlaySoundAt(spell != nullptr ? spell->xShootSound.iSoundId : 404, iMap, GetTileX(), GetTileY(),
                                    100, 0);
 }

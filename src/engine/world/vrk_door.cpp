@@ -71,7 +71,7 @@ bool VRKDoor::ProcessImmediate(VRKMessageEvent* message) {
 bool VRKDoor::UpdateCycle(bool) {
     int moveSound = 998, closeSound = 996, openUpSound = 997;
     // A row that was never registered is no definition.
-    const VRKDoorDef* def = GetDoorDef(0, iDoorType);
+    const VRKDoorDef* def = VRK_DefinitionsOf(this).GetDoorDef(0, iDoorType);
     if (def != nullptr && (def->szSetName != nullptr || def->szLabel != nullptr || def->szKey != nullptr)) {
         moveSound = def->iStepSound;
         closeSound = def->iCloseSound;

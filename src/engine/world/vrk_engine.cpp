@@ -49,6 +49,11 @@ VRKEngine& VRK_Engine() {
 
 VRKDefinitions& VRK_Definitions() { return VRK_Engine().Definitions(); }
 
+VRKDefinitions& VRK_DefinitionsOf(const VRKObject* object) {
+    VRKEngine* e = Usable(object) ? object->xEngine : nullptr;
+    return Usable(e) ? e->Definitions() : VRK_Definitions();
+}
+
 VRKEngine::VRKEngine() : xDefinitions(std::make_unique<VRKDefinitions>()), xClientInterface(new VRKClientInterface()) {
     for (VRKPlayerStep& s : axSteps) s.bStepEnded = 1;
     VRKEngine* none = nullptr;

@@ -106,7 +106,8 @@ bool VRKMissile::Explode() {
     if (item != nullptr)
         if (const VRKItemDef* def = GetObjectItemDef(item))
             AudioSystem_PlaySoundAt(def->xSounds[kItemSoundKnock].iSoundId, iMap, tx, ty, 100, 0);
-    if (const VRKSpellDef* spell = FindSpellDef(szSpellName); spell != nullptr && spell->xExplosionSound.iSoundId > 0)
+    if (const VRKSpellDef* spell = VRK_DefinitionsOf(this).FindSpellDef(szSpellName);
+        spell != nullptr && spell->xExplosionSound.iSoundId > 0)
         AudioSystem_PlaySoundAt(spell->xExplosionSound.iSoundId, iMap, tx, ty, 100, 0);
 
     const VRKVector3 p = {f3Position.x + f3Direction.x * f3Speed.x, f3Position.y + f3Direction.y * f3Speed.y,
