@@ -140,7 +140,7 @@ int GridOfInventory(int number) {
 // 17..22, none for other types.
 const VRKItemDef* FloorItemDef(const VRKObject* o) {
     if (o->iObjectType < kVRKTypeWeapon || o->iObjectType > kVRKTypeMiscellaneous) return nullptr;
-    return GetItemDef(o->iObjectType - 12, o->iDMNativeSubType);
+    return VRK_DefinitionsOf(o).GetItemDef(o->iObjectType - 12, o->iDMNativeSubType);
 }
 
 int ItemSound(const VRKObject* o, int record) {
@@ -381,12 +381,13 @@ int MeleeStep(VRKEngine* engine, VRKPlayer* p, int fx, int fy) {
     auto* door = dynamic_cast<VRKDoor*>(engine->FindDoorAt(map, fx, fy));
     if (Usable(door) && !door->IsPassable() && !door->IsDestroyed()) {
         target = true;
-        if (const VRKDoorDef* def = GetDoorDef(0, door->iDoorType)) doorSound = def->iHitSound;
+        if (const VRKDoorDef* def = engine->Definitions().GetDoorDef(0, door->iDoorType)) doorSound = def->iHitSound;
     }
     auto* creature = dynamic_cast<VRKCreature*>(engine->FindCreatureAt(map, fx, fy));
     if (Usable(creature)) {
         target = true;
-        if (const VRKCreatureDef* def = GetCreatureDef(creature->iCreatureType, 0)) creatureSound = def->iGetHitSound;
+        if (const VRKCreatureDef* def = engine->Definitions().GetCreatureDef(creature->iCreatureType, 0))
+            creatureSound = def->iGetHitSound;
     }
     const bool wall = engine->IsSolid(fx, fy, map);
     target = target || wall;
@@ -424,7 +425,7 @@ bool VRK_UI_EngageAction(VRKEngine* engine, VRKPlayer* party, int action) {
     }
     const int map = party->iMap, tx = party->GetTileX(), ty = party->GetTileY();
     VRKChampion* c = ChampionAt(party, selected);
-    const VRKChampionDef* def = c != nullptr ? GetChampionDef(c->GetDefIndex()) : nullptr;
+    const VRKChampionDef* def = c != nullptr ? VRK_DefinitionsOf(party).GetChampionDef(c->GetDefIndex()) : nullptr;
     if (c != nullptr) c->fActionCooldown = 100.0f;
     const char* names[3];
     VRK_GetActionNames(party, selected, names);
@@ -485,7 +486,7 @@ bool HasCandidate(const VRKPlayer* p) {
 // A champion from the mirror's row joins as a candidate with the items of
 // the mirror's square, which leave the square for its inventories.
 void OfferChampion(VRKPlayer* p, const VRKActuator* mirror, const VRKObjectList* list) {
-    if (!HasFreeSlot(p) || HasCandidate(p) || GetChampionDef(mirror->iValue) == nullptr) return;
+    if (!HasFreeSlot(p) || HasCandidate(p) || VRK_DefinitionsOf(p).GetChampionDef(mirror->iValue) == nullptr) return;
     auto* champion = new VRKChampion(mirror->iValue);
     if (!p->AddChampion(champion)) {
         delete champion;

@@ -161,9 +161,10 @@ void BumpRounds(const VRKPlayer* p, bool footsteps, bool voices) {
         }
         const VRKChampion* c = p->GetChampion(i);
         if (!voices || c == nullptr || !c->IsAlive()) continue;
-        const VRKChampionDef* row = GetChampionDef(c->GetDefIndex());
+        VRKDefinitions& d = VRK_DefinitionsOf(p);
+        const VRKChampionDef* row = d.GetChampionDef(c->GetDefIndex());
         const VRKVoiceDef* voice =
-            row != nullptr && row->szVoiceName != nullptr ? FindVoiceDef(row->szVoiceName) : nullptr;
+            row != nullptr && row->szVoiceName != nullptr ? d.FindVoiceDef(row->szVoiceName) : nullptr;
         if (voice != nullptr && voice->xGetHit.iCount > 0)
             AudioSystem_PlaySoundAt(voice->xGetHit.iFirstSound + VRK_Rand() % voice->xGetHit.iCount, p->iMap,
                                     p->GetTileX(), p->GetTileY(), 150, 0);

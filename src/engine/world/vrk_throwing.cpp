@@ -99,7 +99,7 @@ bool VRKEngine::LaunchSpell(bool broadcast, const char* key, float x, float y, i
     missile->iMap = map;
     missile->bFlyingOver = 1;
     AddObject(missile, map, missile->GetTileX(), missile->GetTileY());
-    const VRKSpellDef* def = valid ? FindSpellDef(key) : nullptr;
+    const VRKSpellDef* def = valid ? Definitions().FindSpellDef(key) : nullptr;
 
     auto* light = new VRKLight();
     light->iMap = map;
