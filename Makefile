@@ -3,7 +3,8 @@
 # make test : the same set-up, the layer check (scripts/check-layers), then every test (unit, black-box, display
 #             under xvfb-run), the unit tests again under ASan+UBSan, the
 #             editor's and the graphics queue's thread tests under ThreadSanitizer, and a
-#             short run of every fuzz target (clang, libFuzzer).
+#             short run of every fuzz target (clang, libFuzzer); it ends with one
+#             summary line per stage.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
@@ -30,12 +31,20 @@ build: configure
 run: build
 	cd $(BUILD)/runtime && ../quandrel
 
+# Every stage runs, even after one failed; the run ends with one line per
+# stage (scripts/test-stage) and fails when one of them did.
+SUMMARY = $(BUILD)/test-summary.txt
+
 test: build
 	scripts/check-layers
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) test-asan
-	$(MAKE) test-tsan
-	$(MAKE) test-fuzz
+	@rm -f $(SUMMARY)
+	-@scripts/test-stage $(SUMMARY) unit sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS)'
+	-@scripts/test-stage $(SUMMARY) ASan $(MAKE) --no-print-directory test-asan
+	-@scripts/test-stage $(SUMMARY) TSan $(MAKE) --no-print-directory test-tsan
+	-@scripts/test-stage $(SUMMARY) fuzz $(MAKE) --no-print-directory test-fuzz
+	@echo "== make test: one line per stage =="
+	@cat $(SUMMARY)
+	@! grep -q FAILED $(SUMMARY)
 
 test-asan: deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DQDL_SANITIZE=ON -DQDL_BENCH=OFF $(CMAKE_FLAGS)
@@ -51,7 +60,7 @@ test-tsan: deps
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render test_runtime quandrel runtime_folder
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 SDL_AUDIODRIVER=dummy ./tests/test_editor --gtest_filter='EditorThreads.*'
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_render --gtest_filter='GraphicsQueueThreads.*:ViewThreads.*'
-	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_runtime --gtest_filter='NetworkLoopback.*:InputThreads.*'
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_runtime --gtest_filter='NetworkLoopback.*:InputThreads.*:SocketTestClient.*:AddressAnnouncer.*:SplashStage.*:MainLoopThread.*'
 	# The engine as a pure server for a few seconds on the demo dungeon: it
 	# must still be running when timeout stops it (124), with no report (66).
 	cd $(BUILD_TSAN)/runtime && rc=0; TSAN_OPTIONS="halt_on_error=1 exitcode=66" SDL_AUDIODRIVER=dummy \

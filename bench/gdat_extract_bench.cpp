@@ -116,4 +116,31 @@ void BM_ExtractDm2SizedArchive(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractDm2SizedArchive)->Unit(benchmark::kSecond)->Iterations(3);
 
+// The baseline of the extraction: "cp -r" of the tree it writes.
+void BM_CopyExtractedTree(benchmark::State& state) {
+    const std::string& archive = ArchivePath();
+    const std::string out = TempFolder() + "/tree";
+    const int saved = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    fflush(stdout);
+    dup2(null, 1);
+    const bool ok = DM2Extractor_Extract(nullptr, archive.c_str(), out.c_str());
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    close(null);
+    if (!ok) state.SkipWithError("the extraction failed");
+    const std::string parent = out.substr(0, out.rfind('/'));
+    int run = 0;
+    for (auto _ : state) {
+        const std::string copy = parent + "/copy" + std::to_string(run++);
+        if (std::system(("cp -r '" + out + "' '" + copy + "'").c_str()) != 0) state.SkipWithError("cp failed");
+        state.PauseTiming();
+        if (std::system(("rm -rf '" + copy + "'").c_str()) != 0) state.SkipWithError("the copy could not be removed");
+        state.ResumeTiming();
+    }
+    if (std::system(("rm -rf '" + parent + "'").c_str()) != 0) state.SkipWithError("the tree could not be removed");
+}
+BENCHMARK(BM_CopyExtractedTree)->Unit(benchmark::kSecond)->Iterations(3);
+
 }  // namespace

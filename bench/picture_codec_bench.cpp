@@ -68,6 +68,17 @@ void BM_IMG9Encode320x200(benchmark::State& state) {
 }
 BENCHMARK(BM_IMG9Encode320x200)->Unit(benchmark::kMicrosecond);
 
+// Random pixels: few copies, so the back-reference search walks its chains
+// at every pixel.
+void BM_IMG9EncodeNoise320x200(benchmark::State& state) {
+    IMG9 item;
+    item.AllocatePixels(320, 200);
+    std::mt19937 rng(64000);
+    for (uint32_t i = 0; i < 64000; ++i) item.pixels[i] = static_cast<uint8_t>(rng());
+    for (auto _ : state) benchmark::DoNotOptimize(item.Encode());
+}
+BENCHMARK(BM_IMG9EncodeNoise320x200)->Unit(benchmark::kMicrosecond);
+
 void BM_IMG9Decode320x200(benchmark::State& state) {
     IMG9 source;
     source.AllocatePixels(320, 200);

@@ -37,16 +37,25 @@
 
 namespace {
 
-// The stone tileset of the master data set, loaded once into textures.
-bool LoadTileset() {
-    static const bool loaded = [] {
+// The stone tileset of the master data set, loaded into textures of the
+// window that is current. The benchmark windows share no GL context, so the
+// tileset is loaded again whenever a case draws in another window than the
+// one it was last loaded in.
+bool LoadTileset(const glharness::Window* window) {
+    static const bool registered = [] {
         if (chdir(QDL_BENCH_RUNTIME_DIR) != 0) return false;
         RegisterTilesetDef(0, "master", "Stone", "tilesets/stone", 0);
-        LoadTilesets(0);
-        GraphicsQueue_LoadAll();
         return true;
     }();
-    return loaded;
+    static const glharness::Window* loadedIn = nullptr;
+    if (!registered || window == nullptr) return false;
+    if (window != loadedIn) {
+        if (chdir(QDL_BENCH_RUNTIME_DIR) != 0) return false;
+        LoadTilesets(0);
+        GraphicsQueue_LoadAll();
+        loadedIn = window;
+    }
+    return true;
 }
 
 VRKPlayer* DemoParty() {
@@ -87,7 +96,8 @@ VRKPlayer* OpenLevelViewer() {
 
 void Frames(benchmark::State& state, VRKPlayer* viewer) {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
-    if (glharness::BenchWindow(width) == nullptr || !LoadTileset() || viewer == nullptr) {
+    glharness::Window* window = glharness::BenchWindow(width);
+    if (window == nullptr || !LoadTileset(window) || viewer == nullptr) {
         state.SkipWithError("no display or no runtime folder");
         return;
     }
@@ -98,6 +108,14 @@ void Frames(benchmark::State& state, VRKPlayer* viewer) {
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // 1 when the window holds the tileset's textures.
+    const VRKTilesetDef* row = GetTilesetDef(0, 0);
+    GLint side = 0;
+    if (row != nullptr) {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(row->iBaseTextureId));
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+    }
+    state.counters["textured"] = side > 0 ? 1 : 0;
     VRK_SetViewWindowSize(1024, 768);
 }
 
@@ -112,7 +130,8 @@ BENCHMARK(BM_ViewFrameOpenLevel)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisec
 // frame's hold of the world included.
 void BM_ViewTickDuringFrames(benchmark::State& state) {
     VRKPlayer* party = DemoParty();
-    if (glharness::BenchWindow(1024) == nullptr || !LoadTileset() || party == nullptr) {
+    glharness::Window* window = glharness::BenchWindow(1024);
+    if (window == nullptr || !LoadTileset(window) || party == nullptr) {
         state.SkipWithError("no display or no runtime folder");
         return;
     }

@@ -1,6 +1,7 @@
 // Fuzz target: PAK archives from outside. Every entry read lies inside the
-// file; an archive written from what was read loads back with the same
-// names (upper-cased) and the same bytes.
+// file, or is marked damaged with no bytes; an archive written from what
+// was read loads back with the same names (upper-cased) and the same bytes
+// (none for a damaged entry).
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pak.Load(&in);
     if (pak.EntryCount() > kPakMaxEntries) std::abort();
     for (int i = 0; i < pak.EntryCount(); ++i) {
+        if (!pak.EntryDamage(i)) std::abort();
+        if (pak.EntryDamage(i)[0] != '\0') {
+            if (pak.EntryItem(i)) std::abort();
+            continue;
+        }
         const uint64_t end = static_cast<uint64_t>(pak.EntryOffset(i)) + pak.EntrySize(i);
         const GDATItem* item = pak.EntryItem(i);
         if (end > size || !item || item->capacity != pak.EntrySize(i) || std::strlen(pak.EntryName(i)) == 0 ||
@@ -41,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (std::toupper(static_cast<unsigned char>(a[k])) != static_cast<unsigned char>(b[k])) std::abort();
         const GDATItem* x = pak.EntryItem(i);
         const GDATItem* y = back.EntryItem(i);
-        if (x->capacity != y->capacity || (x->capacity && std::memcmp(x->data, y->data, x->capacity) != 0))
-            std::abort();
+        if (!y) std::abort();
+        const uint32_t held = x ? x->capacity : 0;
+        if (held != y->capacity || (held && std::memcmp(x->data, y->data, held) != 0)) std::abort();
     }
     return 0;
 }

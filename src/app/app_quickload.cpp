@@ -95,8 +95,10 @@ const QuickLoadTilesets* QuickLoad_TilesetsOf(uint32_t gameId) {
 Element* App_LastQuickLoadElement() { return g_lastElement.load(); }
 
 bool App_QuickLoadDungeon(const char* path, uint32_t gameId) {
+    // A dungeon read only in part is never shown, edited or reported.
+    Dungeon* dungeon = OpenWholeDungeon(path, gameId);
+    if (!dungeon) return false;
     TilesetCollection* project = new TilesetCollection();
-    Dungeon* dungeon = OpenDungeon(path, gameId);
     project->SetDungeon(dungeon);
 
     Element* element = Element_Create(&DrawEditorView, &EditorInput);

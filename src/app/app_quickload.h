@@ -25,14 +25,15 @@ struct QuickLoadTilesets {
 };
 const QuickLoadTilesets* QuickLoad_TilesetsOf(uint32_t gameId);
 
-// Opens the dungeon (a failed open gives an editor showing "NO MAP"), sets
-// the Element's variables DUNGEON, MAP 0, PROJECT, CURSORX 0 and CURSORY 0
-// and loads the tilesets before the Element joins the Screen, so that the
-// graphics thread never sees it half made. An earlier editor Element of
-// the Screen is hidden and no longer takes input. A window smaller than
-// the editor's (the 600 x 400 of "use quandrel") grows to 1152 x 832, and
-// the UI service takes its input to the editor's Screen, however the window
-// was opened. True.
+// Opens the dungeon (OpenWholeDungeon), sets the Element's variables
+// DUNGEON, MAP 0, PROJECT, CURSORX 0 and CURSORY 0 and loads the tilesets
+// before the Element joins the Screen, so that the graphics thread never
+// sees it half made. An earlier editor Element of the Screen is hidden and
+// no longer takes input. A window smaller than the editor's (the 600 x 400
+// of "use quandrel") grows to 1152 x 832, and the UI service takes its
+// input to the editor's Screen, however the window was opened. True; false,
+// with no Element, no window and no map report, for a dungeon that could
+// not be opened or read whole.
 bool App_QuickLoadDungeon(const char* path, uint32_t gameId);
 
 // The Element the last quick load made (null before the first).

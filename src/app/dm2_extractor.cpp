@@ -23,6 +23,15 @@ bool MakeOutputFolder(const std::string& path) {
 
 }  // namespace
 
+bool DM2Extractor_HasArgs(const char* input, const char* output) {
+    const bool noInput = !input || !*input, noOutput = !output || !*output;
+    if (!noInput && !noOutput) return true;
+    LogError("Bad arguments.");
+    if (noInput) LogError("The archive to extract is missing: -fin <file>.");
+    if (noOutput) LogError("The folder to extract into is missing: -dout <folder>.");
+    return false;
+}
+
 bool DM2Extractor_Run(AppArgs* args) {
     LogColor(1, 15, 0, "DM2 Data Extractor.\n");
     LogResetColor();
@@ -30,10 +39,7 @@ bool DM2Extractor_Run(AppArgs* args) {
     const char* output = args ? args->outputDir : nullptr;
     LogPrint("Input file = %s\n", TextOrEmpty(input));
     LogPrint("Output dir = %s\n", TextOrEmpty(output));
-    if (!input || !output || !*input || !*output) {
-        LogError("Bad arguments.\n");
-        return false;
-    }
+    if (!DM2Extractor_HasArgs(input, output)) return false;
     return DM2Extractor_Extract(args, input, output);
 }
 

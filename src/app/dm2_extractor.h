@@ -5,8 +5,11 @@
 
 #include "app/app_args.h"
 
-// Logs the extractor's lines and extracts -fin into -dout; "Bad arguments."
-// when one of them is missing. True when the extraction succeeded.
+// True when both are given; otherwise "Bad arguments." and a line naming
+// each missing option (-fin, -dout).
+bool DM2Extractor_HasArgs(const char* input, const char* output);
+// Logs the extractor's lines and extracts -fin into -dout; DM2Extractor_HasArgs
+// first. True when the extraction succeeded.
 bool DM2Extractor_Run(AppArgs* args);
 // Reads the input archive, makes the output folder and its data folder and
 // extracts everything with the picture options of the arguments (null: the

@@ -36,8 +36,10 @@ bool AppMode_EobExtractor(AppArgs* args, int variant) {
 bool AppMode_Engine(AppArgs* args, bool mdlMode) {
     if (mdlMode) VRKController_SetMdlMode();
     const int argc = args != nullptr ? static_cast<int>(args->argc) : 0;
-    // No window could open: the engine has said so.
-    if (VRKController_Main(argc, args != nullptr ? args->argv : nullptr) == kVRKWindowNotAvailable) {
+    // No window could open, or the dungeon cannot be read: the engine has
+    // said so.
+    const int result = VRKController_Main(argc, args != nullptr ? args->argv : nullptr);
+    if (result == kVRKWindowNotAvailable || result == kVRKDungeonNotReadable) {
         App_SetExitFailure();
         return false;
     }

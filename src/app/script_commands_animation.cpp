@@ -12,13 +12,15 @@
 #include "core/log.h"
 #include "core/zmem.h"
 #include "gdat/anm2_builder.h"
+#include "gdat/log_result.h"
 
 namespace {
 
 bool NoBuilder(const ScriptRunState& run) {
-    LogError("%s %s: no animation builder (create anm2 first).\n", run.Word(1), run.Word(2));
+    LogError("%s %s: no animation builder (create anm2 first).", run.Word(1), run.Word(2));
     return false;
 }
+
 
 // Word n of the line, unquoted, in a buffer of its own.
 std::string Unquoted(const ScriptRunState& run, int n) {
@@ -60,10 +62,11 @@ std::vector<std::string> Pieces(const char* line) {
 }  // namespace
 
 bool ScriptRunner::CreateAnm2(ScriptRunState& run) {
+    LogPrint("Creating animation tables ... ");
     if (run.madeAnm2) delete anm2;
     anm2 = new ANM2Builder();
     run.madeAnm2 = true;
-    return true;
+    return LogDoneOrFailed(true);
 }
 
 void ScriptRunner::ReleaseRunAnimation(ScriptRunState& run) {
@@ -74,20 +77,26 @@ void ScriptRunner::ReleaseRunAnimation(ScriptRunState& run) {
 }
 
 bool ScriptRunner::SaveAnm2(ScriptRunState& run) {
-    if (!ZIsValidPointer(anm2)) return NoBuilder(run);
     char name[256];
     std::snprintf(name, sizeof(name), "%s", run.Word(3));
     UnquoteUnescape(name);
+    LogPrint("Saving animation tables %s ... ", name);
+    if (!ZIsValidPointer(anm2)) return LogDoneOrFailed(NoBuilder(run));
     if (name[0] == '\0') {
-        LogError("save anm2: a name is needed.\n");
-        return false;
+        LogError("save anm2: a name is needed.");
+        return LogDoneOrFailed(false);
     }
-    return anm2->Save(scriptDir, name);
+    return LogDoneOrFailed(anm2->Save(scriptDir, name));
 }
 
 bool ScriptRunner::TemplateAnm2(ScriptRunState& run) {
-    if (!ZIsValidPointer(anm2)) return NoBuilder(run);
-    if (Unquoted(run, 3) != "static") return true;
+    const std::string kind = Unquoted(run, 3);
+    LogPrint("Animation template %s ... ", kind.c_str());
+    if (!ZIsValidPointer(anm2)) return LogDoneOrFailed(NoBuilder(run));
+    if (kind != "static") {
+        LogWarning("template anm2: the only template is static; nothing changed.");
+        return LogDoneOrFailed(false);
+    }
     const int row = anm2->NewScaleFloat(1, 1, 1, 1);
     for (int animation : {17, 255}) {
         anm2->NewFrame();
@@ -97,7 +106,7 @@ bool ScriptRunner::TemplateAnm2(ScriptRunState& run) {
         anm2->EndSequence();
         anm2->SetAnimationSequence(animation, sequence);
     }
-    return true;
+    return LogDoneOrFailed(true);
 }
 
 bool ScriptRunner::AddScale(ScriptRunState& run) {

@@ -25,6 +25,7 @@
 #include "gdat/gdat_builder.h"
 #include "gdat/gdat_item.h"
 #include "gdat/gdat_tools.h"
+#include "gdat/log_result.h"
 #include "gdat/text_items.h"
 
 // "execute dm2x -fin FILE -dout DIR": the data extractor on words 3 to 6.
@@ -40,10 +41,11 @@ bool ScriptRunner::CmdExecute(ScriptCommand* command) {
     LogPrint("Input file = %s\n", args.inputFile ? args.inputFile : "");
     LogPrint("Output dir = %s\n", args.outputDir ? args.outputDir : "");
     bool ok = false;
-    if (args.inputFile && args.outputDir && std::strcmp(command->word2, "dm2x") == 0) {
+    if (std::strcmp(command->word2, "dm2x") != 0) {
+        LogError("Bad arguments.");
+        LogError("execute runs only the extractor: execute dm2x -fin <file> -dout <folder>.");
+    } else if (DM2Extractor_HasArgs(args.inputFile, args.outputDir)) {
         ok = DM2Extractor_Extract(&args, args.inputFile, args.outputDir);
-    } else {
-        LogError("Bad arguments.\n");
     }
     App_ReleaseArgStrings(&args);
     return ok;
@@ -110,6 +112,8 @@ bool ScriptRunner::ExportGdat2(ScriptRunState& run) {
         ok = DM2Extractor_Extract(nullptr, file.c_str(), folder.c_str());
         ZSetMaxAlloc(-1);
     }
+    LogPrint("Exporting %s into %s ... ", file.c_str(), folder.c_str());
+    LogDoneOrFailed(ok);
     run.endRun = true;
     run.endResult = ok;
     return ok;
@@ -188,6 +192,7 @@ bool NoArchive(const char* words) {
 
 bool NoMergeArchive(const char* words) {
     LogWarning("%s: no archive was started with create gdat2; nothing done.", words);
+    LogDoneOrFailed(false);
     return false;
 }
 
@@ -200,19 +205,24 @@ bool ScriptRunner::AddEntryImage(const ScriptEntryKey& key, const char* name, co
         const char* extension;
         int format;
     } kPictureFiles[] = {{"bmp", GImage::FormatBMP}, {"png", GImage::FormatPNG}, {"jpeg", 7}, {"jpg", 7}};
+    bool found = false;
     for (const auto& f : kPictureFiles) {
         ZFile file;
         if (!OpenScriptFile(*this, &file, name, f.extension)) continue;
+        found = true;
         std::unique_ptr<GImage> image(new GImage());
         if (f.format == 7 || !image->Load(&file, f.format) || !image->IsValid()) {
             LogError("add entry: can't read the picture %s.%s (pictures are read from BMP and PNG files).\n", name,
                      f.extension);
-            return false;
+            break;
         }
         if (options[1]) image->MirrorHorizontal();
         if (options[0]) image->MirrorVertical();
         return archive->AddImage(image.get(), key.category, key.index, key.e1, key.e2, key.e3, options[3] != 0);
     }
+    if (!found) LogError("add entry: no picture file %s (bmp, png, jpeg or jpg) in the script's folder.\n", name);
+    LogPrint("Encoding image %s ... ", name);
+    LogDoneOrFailed(false);
     return false;
 }
 
@@ -308,11 +318,11 @@ bool ScriptRunner::FastbuildGdat2(ScriptRunState& run) {
     UnquoteUnescape(scriptPath);
     UnquoteUnescape(outputPath);
     if (scriptPath[0] == '\0' || outputPath[0] == '\0') {
-        LogError("fastbuild gdat2: a script file and an output file are needed.\n");
-        return false;
+        LogError("fastbuild gdat2: a script file and an output file are needed.");
+        return LogDoneOrFailed(false);
     }
     std::unique_ptr<ZFile> script(new ZFile());
-    if (!script->Open(scriptPath, true)) return false;
+    if (!script->Open(scriptPath, true)) return LogDoneOrFailed(false);
     std::unique_ptr<GDAT> built(new GDAT());
     built->Init(4096);
     built->SetPlatform(format);
@@ -323,17 +333,28 @@ bool ScriptRunner::FastbuildGdat2(ScriptRunState& run) {
     child->format = format;
     child->img9 = img9;
     child->RunStream(script.get());
-    const bool linesOk = child->FailedLines() == 0 && child->UnknownLines() == 0;
-    const bool saved = built->Finalize() && built->Save(outputPath);
-    return saved && linesOk;
+    const int badLines = child->FailedLines() + child->UnknownLines();
+    LogPrint("Building %s from %s ... ", outputPath, scriptPath);
+    // A build with a failed line writes nothing: the old file stays.
+    if (badLines > 0) {
+        LogError("fastbuild gdat2: %d line(s) of %s failed; %s is not written.", badLines, scriptPath, outputPath);
+        return LogDoneOrFailed(false);
+    }
+    return LogDoneOrFailed(built->Finalize() && built->Save(outputPath));
 }
 
 bool ScriptRunner::CreateGdat2(ScriptRunState& run) {
     delete run.archive.mergeArchive;
-    run.archive.mergeArchive = new GDAT();
+    run.archive.mergeArchive = nullptr;
     CopyWord(run.archive.mergePath, sizeof run.archive.mergePath, run.Word(3));
     UnquoteUnescape(run.archive.mergePath);
-    return true;
+    LogPrint("Creating archive %s ... ", run.archive.mergePath);
+    if (run.archive.mergePath[0] == '\0') {
+        LogError("create gdat2: the file the archive goes to is needed.");
+        return LogDoneOrFailed(false);
+    }
+    run.archive.mergeArchive = new GDAT();
+    return LogDoneOrFailed(true);
 }
 
 bool ScriptRunner::MergeGdat2(ScriptRunState& run) {
@@ -348,22 +369,30 @@ bool ScriptRunner::MergeGdat2(ScriptRunState& run) {
 bool ScriptRunner::FlushGdat2(ScriptRunState& run) {
     if (!run.archive.mergeArchive) return NoMergeArchive("flush gdat2");
     if (std::strcmp(run.Word(3), "category") != 0) {
-        LogError("flush gdat2: the word category and a category number are needed.\n");
-        return false;
+        LogError("flush gdat2: the word category and a category number are needed.");
+        return LogDoneOrFailed(false);
     }
-    return run.archive.mergeArchive->RemoveCategory(ParseNumber(run.Word(4)));
+    const int category = ParseNumber(run.Word(4));
+    LogPrint("Flushing category %d ... ", category);
+    return LogDoneOrFailed(run.archive.mergeArchive->RemoveCategory(category));
 }
 
 bool ScriptRunner::EndGdat2(ScriptRunState& run) {
     run.archive.on = false;
     GDAT* merged = run.archive.mergeArchive;
-    if (!merged) return true;
-    bool ok = merged->Finalize() && merged->Save(run.archive.mergePath);
-    if (!ok) LogError("end gdat2: the archive %s was not written.\n", run.archive.mergePath);
+    if (!merged) {
+        LogPrint("Archive mode off; no archive was started with create gdat2, none written ... ");
+        return LogDoneOrFailed(true);
+    }
+    LogPrint("Writing archive %s ... ", run.archive.mergePath);
+    const bool finalized = merged->Finalize();
+    if (!finalized) LogError("end gdat2: nothing was merged into the archive; %s not written.", run.archive.mergePath);
+    const bool ok = finalized && merged->Save(run.archive.mergePath);
+    if (finalized && !ok) LogError("end gdat2: the archive %s was not written.", run.archive.mergePath);
     delete merged;
     run.archive.mergeArchive = nullptr;
     run.archive.mergePath[0] = '\0';
-    return ok;
+    return LogDoneOrFailed(ok);
 }
 
 bool ScriptRunner::SetFormat(ScriptRunState& run) {
@@ -382,6 +411,10 @@ bool ScriptRunner::SetFormat(ScriptRunState& run) {
 }
 
 bool ScriptRunner::UnmergeGdat2(ScriptRunState& run) {
+    if (run.Word(3)[0] == '\0' || run.Word(4)[0] == '\0') {
+        LogWarning("Usage: unmerge gdat2 <source> <output> [static|dynamic] [catN|cat?|text]");
+        return LogDoneOrFailed(false);
+    }
     bool flag = false;
     int category = -1, type = -1;
     const char* selector = run.Word(6);
@@ -394,7 +427,7 @@ bool ScriptRunner::UnmergeGdat2(ScriptRunState& run) {
         category = selector[3] == '?' ? -1 : std::atoi(selector + 3);
     else if (std::strcmp(selector, "text") == 0)
         type = 5;
-    return GDATTool_Unmerge(run.Word(3), run.Word(4), category, type, flag);
+    return LogDoneOrFailed(GDATTool_Unmerge(run.Word(3), run.Word(4), category, type, flag));
 }
 
 // ---- Registration --------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "dungeon/game_ids.h"
 #include "dungeon/open_dungeon.h"
 #include "formats/dsb_exporter.h"
+#include "gdat/log_result.h"
 
 namespace {
 
@@ -81,9 +82,6 @@ bool ExportDsb(const char* from, const char* source, const char* destination) {
     return DsbExport_WriteObjectDefs(objects);
 }
 
-// "done." or "failed."; the result.
-bool SayResult(bool ok) { return LogDoneOrFailed(ok); }
-
 void PrintUsage() {
     LogWarning("Usage: convert dungeon <source> <destination> <dm1|eob1|lol> dm2 | <dm1|dm2|eob|lol> dsb");
 }
@@ -106,7 +104,7 @@ bool ScriptRunner::ConvertDungeon(ScriptRunState& run) {
     LogColor(1, 11, 1, "Converting dungeon (%s) [%s] -> (%s) [%s]\n", source, from, destination, to);
     LogResetColor();
 
-    if (Same(to, "dsb")) return SayResult(ExportDsb(from, source, destination));
+    if (Same(to, "dsb")) return LogDoneOrFailed(ExportDsb(from, source, destination));
     uint32_t gameId = 0;
     if (Same(from, "dm1"))
         gameId = kGameDungeonMaster;
@@ -119,7 +117,7 @@ bool ScriptRunner::ConvertDungeon(ScriptRunState& run) {
         PrintUsage();
         return false;
     }
-    return SayResult(Convert(gameId, source, destination));
+    return LogDoneOrFailed(Convert(gameId, source, destination));
 }
 
 void RegisterConvertScriptCommands(ScriptCommandRegistry& commands) {

@@ -16,22 +16,44 @@
 
 // ---- Command table -------------------------------------------------------
 
-bool ScriptRunner::CmdRunScript(ScriptCommand* command) {
-    if (!ZIsValidPointer(command)) return false;
+namespace {
+
+// Runs the script file one level deeper; false when it cannot be opened or
+// one of its lines failed.
+bool RunScriptFile(const char* path, int level) {
     ZFile* file = new ZFile();
-    if (!file->Open(command->value, true)) {
+    if (!file->Open(path, true)) {
         delete file;
         return false;
     }
     ScriptRunner* child = new ScriptRunner();
-    child->SetLevel(command->level + 1);
+    child->SetLevel(level + 1);
     child->SetFlag(RUNNER_QUANDREL_MODE, true);
     child->RunStream(file);
-    // The run fails when a line of the script it ran failed.
     const bool ok = child->FailedLines() == 0 && child->UnknownLines() == 0;
     delete child;
     delete file;
     return ok;
+}
+
+// "script <file>", the word the console's help names: the file runs as
+// after "run script". The name is taken whole from the line, as the
+// command's second word is kept to 31 characters.
+bool ScriptWord(ScriptRunner& runner, ScriptRunState& run) {
+    char path[256] = {};
+    const ScanTarget targets[2] = {{nullptr, 0}, {path, sizeof path}};
+    if (ScanWords(run.line, "%s %s", targets, 2) < 2) {
+        LogWarning("Usage: script <scriptname>");
+        return false;
+    }
+    return RunScriptFile(path, runner.level);
+}
+
+}  // namespace
+
+bool ScriptRunner::CmdRunScript(ScriptCommand* command) {
+    if (!ZIsValidPointer(command)) return false;
+    return RunScriptFile(command->value, command->level);
 }
 
 bool ScriptRunner::CmdGoto(ScriptCommand* command) {
@@ -124,7 +146,7 @@ bool ScriptRunner::UseQuandrel(ScriptRunState& run) {
 
 bool ScriptRunner::EndSkullExe(ScriptRunState& run) {
     run.image.on = false;
-    if (run.Word(3)[0] != '\0' && ZIsValidPointer(programImage)) return SaveProgramImage(run);
+    if (run.Word(3)[0] != '\0') return SaveProgramImage(run);
     return true;
 }
 
@@ -201,6 +223,7 @@ void RegisterCoreScriptCommands(ScriptCommandRegistry& commands) {
     commands.Table(150, "add", "item", nullptr, &ScriptRunner::CmdAddItem);
     commands.Table(160, "remove", "item", nullptr, &ScriptRunner::CmdRemoveItem);
 
+    commands.Chain(5, "script", nullptr, &ScriptWord);
     commands.Chain(20, "use", "skull_exe", &ScriptRunner::UseSkullExe);
     commands.Chain(30, "use", "dng2", &ScriptRunner::UseDng2);
     commands.Chain(40, "use", "gdat2", &ScriptRunner::UseGdat2);

@@ -27,6 +27,7 @@
 #include "dungeon/dungeon_report.h"
 #include "dungeon/game_registry.h"
 #include "dungeon/open_dungeon.h"
+#include "gdat/log_result.h"
 
 namespace {
 
@@ -177,21 +178,6 @@ bool WriteDM2File(Dungeon* dungeon, const char* path) {
     delete stream;
     return ok;
 }
-
-// Opens a dungeon file for a command that writes something from it: null
-// (with the reader's own lines said) unless the whole file was read.
-Dungeon* OpenReadable(const char* path, int game) {
-    bool complete = false;
-    Dungeon* d = OpenDungeon(path, static_cast<uint32_t>(game), &complete);
-    if (d && !complete) {
-        LogWarning("%s could not be read whole; nothing is made from it.", path);
-        delete d;
-        d = nullptr;
-    }
-    return d;
-}
-
-void ReportDone(bool ok) { LogDoneOrFailed(ok); }
 
 }  // namespace
 
@@ -484,7 +470,7 @@ bool ScriptRunner::CmdTranscodeAct(ScriptCommand* command) {
         return false;
     }
     LogColor(1, 7, 0, "Transcoding actuators of dungeon %s ... ", command->args[0]);
-    Dungeon* d = OpenReadable(command->args[0], GameTypeFromName(command->args[1]));
+    Dungeon* d = OpenWholeDungeon(command->args[0], static_cast<uint32_t>(GameTypeFromName(command->args[1])));
     bool saved = false;
     if (d && d->databases[11].used > 0) {
         LogWarning("transcode_act: database 11 of %s already holds things; nothing written.", command->args[0]);
@@ -494,7 +480,7 @@ bool ScriptRunner::CmdTranscodeAct(ScriptCommand* command) {
         saved = d->SaveFile(command->args[2], false);
     }
     delete d;
-    ReportDone(saved);
+    LogDoneOrFailed(saved);
     return saved;
 }
 
@@ -502,13 +488,13 @@ bool ScriptRunner::CmdDumpDungeon(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return false;
     const int game = GameTypeFromName(command->args[1]);
     LogColor(1, 7, 0, "Making dump from dungeon %s ... ", command->args[0]);
-    Dungeon* d = OpenReadable(command->args[0], game);
+    Dungeon* d = OpenWholeDungeon(command->args[0], static_cast<uint32_t>(game));
     char path[640];
     std::snprintf(path, sizeof(path), "output/debug_%s.dump", PathBaseName(command->args[0]));
     // A dungeon that could not be read makes no dump: the last good one stays.
     const bool written = d && DungeonDump_Write(d, path);
     delete d;
-    ReportDone(written);
+    LogDoneOrFailed(written);
     return written;
 }
 

@@ -2,6 +2,7 @@
 // window of "use quandrel" and "quickload dungeon".
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/app_quickload.h"
 #include "app/script_command_registry.h"
@@ -10,6 +11,7 @@
 #include "core/log.h"
 #include "core/zfile.h"
 #include "dungeon/game_registry.h"
+#include "gdat/log_result.h"
 #include "host/server_ui.h"
 
 namespace {
@@ -31,24 +33,32 @@ const OpenMapRow kOpenMapRows[] = {
 }  // namespace
 
 bool ScriptRunner::OpenMap(ScriptRunState& run) {
+    const char* game = run.value != nullptr ? run.value : "";
+    const OpenMapRow* found = nullptr;
+    for (const OpenMapRow& row : kOpenMapRows)
+        if (std::strcmp(game, row.game) == 0) found = &row;
+    if (!found) {
+        // The window still opens; no dungeon is loaded into it.
+        std::string names;
+        for (const OpenMapRow& row : kOpenMapRows) names += std::string(names.empty() ? "" : ", ") + row.game;
+        if (game[0] == '\0')
+            LogWarning("open map: a dungeon name is needed (%s); no dungeon loaded.", names.c_str());
+        else
+            LogWarning("open map: \"%s\" is no dungeon name (%s); no dungeon loaded.", game, names.c_str());
+    }
     ZFile* script = new ZFile();
     ZFilePrintf(script, "use quandrel\n");
-    const char* game = run.value != nullptr ? run.value : "";
-    for (const OpenMapRow& row : kOpenMapRows) {
-        if (std::strcmp(game, row.game) == 0) {
-            ZFilePrintf(script, "%s", row.line);
-            break;
-        }
-    }
+    if (found) ZFilePrintf(script, "%s", found->line);
     ZFilePrintf(script, "end quandrel\n");
     script->Finish();
 
     ScriptRunner* runner = new ScriptRunner();
     runner->SetFlag(RUNNER_QUANDREL_MODE, true);
     runner->RunStream(script);
+    const bool ok = found && runner->FailedLines() == 0 && runner->UnknownLines() == 0;
     delete runner;
     delete script;
-    return true;
+    return ok;
 }
 
 bool ScriptRunner::OpenQuandrelWindow(ScriptRunState&) {
@@ -67,7 +77,7 @@ bool ScriptRunner::QuickloadDungeon(ScriptRunState& run) {
     const int gameId = GameTypeFromName(run.Word(4));
     LogColor(1, 11, 0, "Quick loading %s as dungeon.\n", path);
     LogResetColor();
-    return App_QuickLoadDungeon(path, static_cast<uint32_t>(gameId));
+    return LogDoneOrFailed(App_QuickLoadDungeon(path, static_cast<uint32_t>(gameId)));
 }
 
 void RegisterEditorScriptCommands(ScriptCommandRegistry& commands) {

@@ -1,7 +1,8 @@
 // Script commands of the engine: "start vrk" hands the line's words to the
 // engine entry, so "start vrk -ps -noaudio" runs the pure server and
 // "start vrk" the engine window, as the run mode does. Without a display
-// the engine says it cannot start and the command fails.
+// the engine says it cannot start and the command fails; so it does when
+// the dungeon cannot be read.
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -29,7 +30,7 @@ bool CmdStartEngine(ScriptRunner&, ScriptCommand* command) {
     const int result = VRKController_Main(argc, argv);
     for (int i = 0; i < argc; ++i) free(argv[i]);
     delete[] argv;
-    return result != kVRKWindowNotAvailable;
+    return result != kVRKWindowNotAvailable && result != kVRKDungeonNotReadable;
 }
 
 }  // namespace

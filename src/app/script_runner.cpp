@@ -126,6 +126,35 @@ int ParseNumber(const char* text) {
     return static_cast<int>(v);
 }
 
+bool ParseWholeNumber(const char* text, long long* out) {
+    if (!text || !out) return false;
+    constexpr long long kLimit = 1000000000000LL;
+    const char* p = text;
+    long long v = 0;
+    if (p[0] == '0' && p[1] == 'x') {
+        p += 2;
+        if (*p == '\0') return false;
+        for (; *p != '\0'; ++p) {
+            const int digit = std::isxdigit(static_cast<unsigned char>(*p))
+                                  ? (std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : (*p | 0x20) - 'a' + 10)
+                                  : -1;
+            if (digit < 0) return false;
+            if (v < kLimit) v = v * 16 + digit;
+        }
+        *out = v;
+        return true;
+    }
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if (*p == '\0') return false;
+    for (; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        if (v < kLimit) v = v * 10 + (*p - '0');
+    }
+    *out = negative ? -v : v;
+    return true;
+}
+
 bool ClearImageOptions(uint8_t* options) {
     if (!ZIsValidPointer(options)) return false;
     std::memset(options, 0, 4);
@@ -223,9 +252,8 @@ bool ScriptRunner::RunStream(ZFile* value) {
 bool ScriptRunner::DumpChildScript(ScriptCommand* command) {
     if (!ZIsValidPointer(command)) return true;
     ScriptRunner* child = command->child;
-    if (ZIsValidPointer(child) && ZIsValidPointer(child->stream)) {
-        child->stream->Save("output/dump_last.script");
-    }
+    if (ZIsValidPointer(child) && ZIsValidPointer(child->stream))
+        return child->stream->Save("output/dump_last.script");
     return true;
 }
 

@@ -146,6 +146,8 @@ public:
     // the run; true otherwise.
     bool Run();
     bool RunStream(ZFile* value);
+    // Saves the script of the record's child as "output/dump_last.script";
+    // false only when that save failed.
     bool DumpChildScript(ScriptCommand* command);
     bool RunChild(ScriptCommand* command);
 
@@ -302,6 +304,10 @@ char* UnquoteUnescape(char* text);
 // "0x" + hexadecimal digits (any other character is digit 0); otherwise
 // decimal like atoi. Wraps modulo 2^32.
 int ParseNumber(const char* text);
+// A word that is wholly a number: an optional sign and decimal digits, or
+// "0x" and hexadecimal digits. The value saturates far beyond the int
+// range. False (and *out unchanged) for anything else, the empty word too.
+bool ParseWholeNumber(const char* text, long long* out);
 // Zeroes the 4-byte image options; false for an invalid pointer.
 bool ClearImageOptions(uint8_t* options);
 

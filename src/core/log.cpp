@@ -72,7 +72,35 @@ public:
     const char* text() const { return text_; }
     size_t size() const { return len_; }
 
+    // Control bytes other than tab, line feed and carriage return (an ESC
+    // from a damaged file's name, for one) become "\xNN": no byte of a
+    // logged text can steer the terminal.
+    void EscapeControls() {
+        size_t n = 0;
+        while (n < len_ && !NeedsEscape(text_[n])) ++n;
+        if (n == len_) return;
+        std::string out(text_, n);
+        for (; n < len_; ++n) {
+            const unsigned char c = static_cast<unsigned char>(text_[n]);
+            if (NeedsEscape(text_[n])) {
+                char hex[5];
+                snprintf(hex, sizeof hex, "\\x%02X", c);
+                out += hex;
+            } else {
+                out += text_[n];
+            }
+        }
+        big_.swap(out);
+        text_ = big_.data();
+        len_ = big_.size();
+    }
+
 private:
+    static bool NeedsEscape(char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+    }
+
     char buf_[1024];
     std::string big_;
     const char* text_ = buf_;
@@ -99,6 +127,7 @@ void WritePieces(FILE* stream, const char* head, const Formatted& text, const ch
 void Emit(std::mutex& busy, FILE* console, const char* head, const char* tail, const char* fmt, va_list args,
           bool consoleToo) {
     Formatted text(fmt, args);
+    text.EscapeControls();
     EnsureFile();
     std::lock_guard<std::recursive_mutex> whole(g_lineHold);
     std::lock_guard<std::mutex> lock(busy);
@@ -190,10 +219,26 @@ void LogFileOnly(const char* fmt, ...) {
     va_end(args);
 }
 
+std::string LogSafeText(const char* text) {
+    std::string out;
+    for (const char* p = text ? text : ""; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x7F) {
+            out += *p;
+        } else {
+            char hex[5];
+            snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 void LogFlush() { fflush(stdout); }
 
 void LogPrintV(const char* fmt, va_list args) {
     Formatted text(fmt, args);
+    text.EscapeControls();
     fwrite(text.text(), 1, text.size(), stdout);
     fflush(stdout);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 #define QDL_PRINTF(fmtIndex, firstArg) __attribute__((format(printf, fmtIndex, firstArg)))
 
@@ -25,6 +26,11 @@ void LogTrace(const char* fmt, ...) QDL_PRINTF(1, 2);
 void LogWarning(const char* fmt, ...) QDL_PRINTF(1, 2);
 void LogError(const char* fmt, ...) QDL_PRINTF(1, 2);
 void LogFileOnly(const char* fmt, ...) QDL_PRINTF(1, 2);
+
+// Every logged text has its control bytes (other than tab, line feed and
+// carriage return) written as "\xNN". A name taken from a file can go
+// further through this: every byte outside printable ASCII as "\xNN".
+std::string LogSafeText(const char* text);
 
 void LogFlush();
 void LogPrintV(const char* fmt, va_list args) QDL_PRINTF(1, 0);

@@ -32,6 +32,6 @@ private:
 
     char* text_ = nullptr;
     int32_t length_ = 0;
-    int32_t reserved_ = 0;
+    [[maybe_unused]] int32_t reserved_ = 0;  // stays 0
     bool valid_ = false;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/app_version.h"
 #include "core/zfile.h"
@@ -227,20 +228,69 @@ bool DungeonDump_Database(int category, Dungeon* dungeon, ZFile* stream) {
 
 namespace {
 
-// The layouts of one dump count the things they list in one array, so that
-// each layout shows the count of all the layouts before it.
-bool ItemsOfType(int category, int map, Dungeon* dungeon, ZFile* stream, int* cumulative) {
-    if (!Usable(dungeon, stream)) return false;
-    if (category < 0 || category >= kThingCategories || map < 0 || map >= kMaxMaps) return false;
-    ZFilePrintf(stream, "ITEMS of TYPE %d\n", category);
-    ItemsContext ctx{dungeon, stream, category, map, 0, 0, cumulative};
+// The things of one map's chains, walked once: for each category, the
+// things of that category in the order the layouts list them (rows, then
+// columns, then chain order). A category's listing of a chain ends at its
+// first damaged reference, as a walk for that category alone would.
+struct MapThings {
+    struct Entry {
+        uint8_t x;
+        uint8_t y;
+        ThingId id;
+    };
+    std::vector<Entry> byCategory[kThingCategories];
+};
+
+struct CollectContext {
+    Dungeon* dungeon;
+    MapThings* things;
+    int x;
+    int y;
+    bool ended[kThingCategories];
+};
+
+bool CollectThing(ThingId id, void* ctx) {
+    CollectContext* c = static_cast<CollectContext*>(ctx);
+    const int category = ThingCategory(id);
+    if (c->ended[category]) return true;
+    c->things->byCategory[category].push_back(
+        MapThings::Entry{static_cast<uint8_t>(c->x), static_cast<uint8_t>(c->y), id});
+    if (ThingIndex(id) >= c->dungeon->databases[category].used) c->ended[category] = true;
+    return true;
+}
+
+void CollectMapThings(Dungeon* dungeon, int map, MapThings* things) {
+    CollectContext ctx{dungeon, things, 0, 0, {}};
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             ctx.x = x;
             ctx.y = y;
-            dungeon->WalkChain(dungeon->maps[map].firstThings[x][y], ListThing, &ctx);
+            for (bool& e : ctx.ended) e = false;
+            dungeon->WalkChain(dungeon->maps[map].firstThings[x][y], CollectThing, &ctx);
         }
+}
+
+// The layouts of one dump count the things they list in one array, so that
+// each layout shows the count of all the layouts before it.
+bool ItemsOfType(int category, int map, Dungeon* dungeon, ZFile* stream, int* cumulative, const MapThings& things) {
+    if (!Usable(dungeon, stream)) return false;
+    if (category < 0 || category >= kThingCategories || map < 0 || map >= kMaxMaps) return false;
+    ZFilePrintf(stream, "ITEMS of TYPE %d\n", category);
+    ItemsContext ctx{dungeon, stream, category, map, 0, 0, cumulative};
+    for (const MapThings::Entry& e : things.byCategory[category]) {
+        ctx.x = e.x;
+        ctx.y = e.y;
+        ListThing(e.id, &ctx);
+    }
     return true;
+}
+
+bool ItemsOfType(int category, int map, Dungeon* dungeon, ZFile* stream, int* cumulative) {
+    if (!Usable(dungeon, stream)) return false;
+    if (category < 0 || category >= kThingCategories || map < 0 || map >= kMaxMaps) return false;
+    MapThings things;
+    CollectMapThings(dungeon, map, &things);
+    return ItemsOfType(category, map, dungeon, stream, cumulative, things);
 }
 
 bool MapLayout(int map, Dungeon* dungeon, ZFile* stream, int* cumulative) {
@@ -260,7 +310,9 @@ bool MapLayout(int map, Dungeon* dungeon, ZFile* stream, int* cumulative) {
     }
     ZFilePrintf(stream, "\n");
     DumpSeparator(stream, '.');
-    for (int c = 0; c < kThingCategories; ++c) ItemsOfType(c, map, dungeon, stream, cumulative);
+    MapThings things;
+    CollectMapThings(dungeon, map, &things);
+    for (int c = 0; c < kThingCategories; ++c) ItemsOfType(c, map, dungeon, stream, cumulative, things);
     ZFilePrintf(stream, "CUMULATIVE ITEMS COUNT:\n");
     for (int c = 0; c < kThingCategories; ++c)
         ZFilePrintf(stream, "[DB %02d %16.16s] Count = %04d / %04d\n", c, StdCategoryName(c), cumulative[c],

@@ -1,6 +1,7 @@
 // Game registry: ids, short names and gamedata paths of the games.
 #include "dungeon/game_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -64,7 +65,12 @@ const char* VersionText(uint32_t id) { return id < kVersionCount ? kVersionNames
 const char* Publish(char* result, size_t resultSize, const char* text, char* out, size_t outSize) {
     std::memset(result, 0, resultSize);
     std::snprintf(result, resultSize, "%s", text);
-    if (out != nullptr) std::snprintf(out, outSize, "%s", result);
+    // The caller's buffer may be shorter than the text: it gets what fits.
+    if (out != nullptr && outSize > 0) {
+        const size_t n = std::min(std::strlen(result), outSize - 1);
+        std::memcpy(out, result, n);
+        out[n] = '\0';
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <new>
 
+#include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dm1_dungeon.h"
@@ -102,6 +103,17 @@ Dungeon* OpenDungeon(const char* path, uint32_t gameId, bool* complete) {
     }
     delete stream;
     return dungeon;
+}
+
+Dungeon* OpenWholeDungeon(const char* path, uint32_t gameId) {
+    bool complete = false;
+    Dungeon* d = OpenDungeon(path, gameId, &complete);
+    if (d && !complete) {
+        LogWarning("%s could not be read whole; nothing is made from it.", path);
+        delete d;
+        d = nullptr;
+    }
+    return d;
 }
 
 void SetDungeonWindowHook(DungeonWindowHook hook) { g_windowHook.store(hook); }

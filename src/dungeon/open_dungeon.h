@@ -25,6 +25,12 @@ bool RegisterDungeonReader(uint32_t gameId, DungeonFactory factory);
 // be made. The current dungeon is not touched. *complete (when given) tells
 // whether the reader took the whole file without a failure.
 Dungeon* OpenDungeon(const char* path, uint32_t gameId, bool* complete = nullptr);
+// OpenDungeon for a command that makes something of the dungeon (a dump, a
+// conversion, an editor view): null unless the reader took the whole file.
+// A dungeon read only in part is deleted with the warning "<path> could not
+// be read whole; nothing is made from it."; a file that cannot be opened is
+// reported by the open.
+Dungeon* OpenWholeDungeon(const char* path, uint32_t gameId);
 
 // Stores a dungeon pointer (null when the dungeon is closed) into the
 // "DUNGEON" variable of the window "MAP" on the current Screen; it does

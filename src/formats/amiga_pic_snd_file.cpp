@@ -9,6 +9,7 @@
 
 #include "core/byte_reader.h"
 #include "core/gimage.h"
+#include "core/log.h"
 #include "core/wave_sound.h"
 #include "core/zmem.h"
 #include "formats/converter_output.h"
@@ -55,7 +56,10 @@ bool AmigaPicSndFile::DecodeAs(int variant) {
     samples.clear();
     sampleCount = 0;
     decoded = 0;
-    if (!ZIsValidPointer(data) || capacity == 0) return false;
+    if (!ZIsValidPointer(data) || capacity == 0) {
+        LogWarning("PIC: the file holds no bytes.");
+        return false;
+    }
     if (capacity == kPlanarSize) {
         width = kWidth;
         height = kHeight;
@@ -75,17 +79,30 @@ bool AmigaPicSndFile::DecodeAs(int variant) {
         ByteReader r;
         r.Attach(data, capacity);
         r.Seek(2);
-        if (r.ReadU16(0) != 0 || capacity < kBodyLengthAt + 4) return false;
+        if (r.ReadU16(0) != 0) {
+            LogWarning("8SVX: the word at offset 2 is not 0.");
+            return false;
+        }
+        if (capacity < kBodyLengthAt + 4) {
+            LogWarning("8SVX: %u bytes are too short for the sound's headers.", capacity);
+            return false;
+        }
         r.Seek(kBodyLengthAt);
         const uint32_t length = r.ReadU32(0);
-        if (length >= kMaxBody || length > r.Remaining()) return false;
+        if (length >= kMaxBody || length > r.Remaining()) {
+            LogWarning("8SVX: a body of %u bytes is %s.", length,
+                       length >= kMaxBody ? "128,000 bytes or more" : "longer than the file holds");
+            return false;
+        }
         const int8_t* body = reinterpret_cast<const int8_t*>(data + r.Tell());
         samples.assign(body, body + length);
         sampleCount = length;
         kind = GAMEDATA_KIND_SOUND;
         decoded = r.Tell() + length == capacity ? 1 : 0;
+        if (!decoded) LogWarning("8SVX: %u bytes follow the sound's body.", capacity - r.Tell() - length);
         return decoded != 0;
     } else {
+        LogWarning("PIC: %u bytes are no picture (40,000 or 64,000 bytes) and no 8SVX sound.", capacity);
         return false;
     }
     decoded = 1;
@@ -112,16 +129,18 @@ bool AmigaPicSndFile::ExportPicture(const char* path) {
     for (uint32_t i = 0; i < pixels.size() && i < kChunkySize; ++i) {
         const uint32_t v = pixels[i];
         uint32_t rgb = 0;
-        if (kind == GAMEDATA_KIND_PICTURE) {
-            if (file->HasColors())
-                file->ColorAt(v, &rgb);
-            else
-                rgb = PaletteRgb(std::min(8 * v, 255u), std::min(8 * v, 255u), std::min(8 * v, 255u));
-        } else if (embedded) {
+        if (embedded) {
+            // A picture that carries its palette is drawn with it, whatever
+            // its kind: 4 times each 6-bit component.
             if (v * 3 + 2 < embeddedLength) {
                 const uint8_t* c = embedded + v * 3;
                 rgb = PaletteRgb(std::min(4u * c[0], 255u), std::min(4u * c[1], 255u), std::min(4u * c[2], 255u));
             }
+        } else if (kind == GAMEDATA_KIND_PICTURE) {
+            if (file->HasColors())
+                file->ColorAt(v, &rgb);
+            else
+                rgb = PaletteRgb(std::min(8 * v, 255u), std::min(8 * v, 255u), std::min(8 * v, 255u));
         } else if (file->HasColors()) {
             file->ColorAt(v % file->colorCount, &rgb);
         }
@@ -150,5 +169,6 @@ bool AmigaPicSndFile::Export(const char* path) {
         saved = ExportSound(path) && saved;
         wrote = true;
     }
+    if (!wrote) LogWarning("PIC: the file holds no picture and no samples; nothing is written.");
     return wrote && saved;
 }

@@ -33,11 +33,13 @@ public:
     // body of 128,000 bytes or more, or one that runs past the data fail.
     virtual bool DecodeAs(int variant);
     // "<path>.BMP" for a picture, "<path>.WAV" (8,683 Hz, 8 bits, mono) for
-    // a sound. A picture of kind 3 takes the colours of the palette file
-    // named by PaletteName() (without them, value v is grey 8v); one of kind
-    // 4 takes the CPS palette (4 times each 6-bit component), else the
-    // palette file's colour (v mod its count), else black. False when there
-    // is nothing to write or a save fails.
+    // a sound. A picture that carries a CPS palette of its own (or copied
+    // from its source) is drawn with it, 4 times each 6-bit component,
+    // whatever the variant. Without one, a picture of kind 3 takes the
+    // colours of the palette file named by PaletteName() (without them,
+    // value v is grey 8v) and one of kind 4 the palette file's colour (v mod
+    // its count), else black. False when there is nothing to write or a
+    // save fails.
     bool Export(const char* path) override;
 
     // The palette file of every picture without a palette of its own; cut

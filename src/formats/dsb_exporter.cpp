@@ -352,10 +352,11 @@ bool DsbLuaExporter::WriteDungeon(ZFile* stream, int flavour) {
     if (!tables) return false;
     tables->Load();
     tables->column = FlavourColumn(flavour);
-    // The copy goes only into a "test" folder that is there; none is made.
-    if (tables->clothes.IsLoaded()) {
+    // The copy goes only into a "test" folder that is there; none is made,
+    // and without one nothing is said.
+    if (tables->clothes.IsLoaded() && PlatformIsDirectory(kClothesCopyFolder)) {
         ZFile copy;
-        if (!PlatformIsDirectory(kClothesCopyFolder) || !tables->clothes.Write(&copy) || !copy.Save(kClothesCopyPath))
+        if (!tables->clothes.Write(&copy) || !copy.Save(kClothesCopyPath))
             LogWarning("The copy of the clothing table (%s) was not written; the export goes on.", kClothesCopyPath);
     }
 

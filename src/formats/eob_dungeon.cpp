@@ -118,6 +118,12 @@ bool ReadMazeView(ZFile* stream, const char* path, MazeView* out) {
                  path, static_cast<unsigned long long>(needed), out->tileBytes);
         return false;
     }
+    if (needed < out->tileBytes)
+        LogWarning(
+            "Maze file %s does not have the size of its format: %u bytes, where a header and %d x %d tiles of %d "
+            "bytes make %llu; the bytes after the tiles are not read.",
+            path, stream->Size(), out->width, out->height, out->bytesPerTile,
+            static_cast<unsigned long long>(needed + 6));
     return true;
 }
 
@@ -181,7 +187,9 @@ bool EobDungeon::BeginLevel(ZFile* file, const char* nameFormat, int j, ZFile* m
     char name[32];
     std::snprintf(name, sizeof name, nameFormat, j + 1);
     const std::string path = LevelFilePath(file, name);
-    if (!maze->Open(path.c_str(), true)) return false;
+    // The levels end at the first missing file: only a missing first level
+    // is worth a word.
+    if (!maze->Open(path.c_str(), j == 0)) return false;
     if (!ReadMazeView(maze, path.c_str(), view)) {
         *whole = false;
         if (view->tiles == nullptr) return false;

@@ -206,23 +206,31 @@ bool FolderRun::Convert(const ConverterRow& row, const std::string& name) {
             break;
     }
 
+    // Each step that fails has said why; a file that did not decode is
+    // not exported (no picture or sound from half-read data).
     bool decoded = file->DecodeCps();
     int colour = row.colour;
     const char* tag = row.tag;
-    if (row.converter == Converter::Picture) {
+    if (!decoded) {
+        // A damaged CPS container: the file is left packed.
+    } else if (row.converter == Converter::Picture) {
         auto* picture = static_cast<AmigaPicSndFile*>(file.get());
-        decoded = picture->DecodeAs(variant_) && decoded;
+        decoded = picture->DecodeAs(variant_);
         if (picture->kind == GAMEDATA_KIND_SOUND) {
             colour = 11;
             tag = "(SND)";
         }
     } else {
-        decoded = file->Decode() && decoded;
+        decoded = file->Decode();
     }
     LogPrint("Extracting ");
     LogColor(1, colour, 0, "%s %s", name.c_str(), tag);
     LogResetColor();
     LogPrint(" ... ");
+    if (!decoded) {
+        ReportDone(false);
+        return false;
+    }
 
     bool exported = false;
     switch (row.converter) {
@@ -247,8 +255,8 @@ bool FolderRun::Convert(const ConverterRow& row, const std::string& name) {
             exported = file->Export(out.c_str());
             break;
     }
-    ReportDone(decoded && exported);
-    return decoded && exported;
+    ReportDone(exported);
+    return exported;
 }
 
 void FolderRun::NumberedSounds() {
@@ -256,11 +264,12 @@ void FolderRun::NumberedSounds() {
         char wildcard[8];
         std::snprintf(wildcard, sizeof wildcard, "*.%02d", n);
         for (const std::string& name : MatchingFiles(dir_, wildcard)) {
-            LogPrint("Decoding %s ... ", name.c_str());
+            // Decoded before its line, so that a reason comes on the line
+            // before the "failed.".
             VocFile sound(Join(dir_, name).c_str());
-            bool ok = sound.DecodeCps();
-            ok = sound.Decode() && ok;
-            ok = sound.Export(OutputName(name).c_str()) && ok;
+            const bool decoded = sound.DecodeCps() && sound.Decode();
+            LogPrint("Decoding %s ... ", name.c_str());
+            const bool ok = decoded && sound.Export(OutputName(name).c_str());
             ReportDone(ok);
             if (!ok) ++failures_;
         }

@@ -304,18 +304,19 @@ bool EobInfFile::ReadHeader(int nameColour) {
     CopyName(paletteName, data + 26, 12);
     CopyName(monster1, data + 48, 13);
     CopyName(monster2, data + 61, 13);
-    LogColor(1, nameColour, 0, "[%04X] MAZE = %s\n", 2, maze);
-    LogColor(1, nameColour, 0, "[%04X] WALLSET = %s\n", 14, wallset);
-    LogColor(1, nameColour, 0, "[%04X] PALETTE = %s\n", 26, paletteName);
-    LogColor(1, nameColour, 0, "[%04X] MONSTER1 = %s\n", 48, monster1);
-    LogColor(1, nameColour, 0, "[%04X] MONSTER2 = %s\n", 61, monster2);
+    LogColor(1, nameColour, 0, "[%04X] MAZE = %s\n", 2, LogSafeText(maze).c_str());
+    LogColor(1, nameColour, 0, "[%04X] WALLSET = %s\n", 14, LogSafeText(wallset).c_str());
+    LogColor(1, nameColour, 0, "[%04X] PALETTE = %s\n", 26, LogSafeText(paletteName).c_str());
+    LogColor(1, nameColour, 0, "[%04X] MONSTER1 = %s\n", 48, LogSafeText(monster1).c_str());
+    LogColor(1, nameColour, 0, "[%04X] MONSTER2 = %s\n", 61, LogSafeText(monster2).c_str());
     LogResetColor();
 
     for (uint32_t m = 0; m < kEobInfMonsterCount; ++m) {
         const uint32_t at = kEobInfMonsters + m * kEobInfMonsterBytes;
         std::memcpy(monsters[m], data + at, kEobInfMonsterBytes);
         std::string line =
-            Format("[%04X] MON %02d / T=%d (%.16s) ", at, monsters[m][0], monsters[m][1], MonsterName(monsters[m][1]));
+            Format("[%04X] MON %02d / T=%d (%.16s) ", at, monsters[m][0], monsters[m][1],
+                   LogSafeText(MonsterName(monsters[m][1])).c_str());
         for (uint32_t k = 2; k < kEobInfMonsterBytes; ++k) line += Format(" %02X", monsters[m][k]);
         LogPrint("%s\n", line.c_str());
     }
@@ -323,6 +324,7 @@ bool EobInfFile::ReadHeader(int nameColour) {
     decorationCount = data[kEobInfDecorationCount];
     LogPrint("[%04X] Decoration Instructions; #CMD = %d\n", kEobInfDecorationCount, decorationCount);
     uint32_t pos = kEobInfDecorations;
+    LogRepeats badCommands;
     for (int k = 0; k < decorationCount && pos < capacity; ++k) {
         Decoration d;
         d.code = data[pos++];
@@ -335,7 +337,7 @@ bool EobInfFile::ReadHeader(int nameColour) {
             CopyName(d.name1, data + pos, 12);
             CopyName(d.name2, data + pos + 12, 12);
             pos += 24;
-            LogPrint("DCMD %02d %02X %s %s\n", k, d.code, d.name1, d.name2);
+            LogPrint("DCMD %02d %02X %s %s\n", k, d.code, LogSafeText(d.name1).c_str(), LogSafeText(d.name2).c_str());
         } else if (d.code == 0xFB) {
             if (capacity - pos < 5) {
                 LogWarning("EOBINF: decoration command %d runs past the end of the file.", k);
@@ -346,12 +348,13 @@ bool EobInfFile::ReadHeader(int nameColour) {
             pos += 5;
             LogPrint("DCMD %02d %02X [%02X %02X %02X %02X %02X]\n", k, d.code, d.bytes[0], d.bytes[1], d.bytes[2],
                      d.bytes[3], d.bytes[4]);
-        } else {
+        } else if (badCommands.Take()) {
             LogError("Bad decoration command");
         }
         decorations.push_back(d);
     }
 
+    badCommands.Flush();
     eventOffset = pos;
     LogPrint("[%04X] Event Instructions\n", eventOffset);
     events.assign(data + pos, data + capacity);

@@ -3,6 +3,7 @@
 #include "formats/pak_archive.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -67,6 +68,7 @@ const char* WestwoodPak::EntryName(int i) const { return At(i) ? At(i)->name : n
 uint32_t WestwoodPak::EntryOffset(int i) const { return At(i) ? At(i)->offset : 0; }
 uint32_t WestwoodPak::EntrySize(int i) const { return At(i) ? At(i)->size : 0; }
 const GDATItem* WestwoodPak::EntryItem(int i) const { return At(i) ? At(i)->item.get() : nullptr; }
+const char* WestwoodPak::EntryDamage(int i) const { return At(i) ? At(i)->damage.c_str() : nullptr; }
 
 bool WestwoodPak::Load(ZFile* stream) {
     if (!ZIsValidPointer(stream)) return false;
@@ -74,6 +76,16 @@ bool WestwoodPak::Load(ZFile* stream) {
     if (mode_ == MODE_AESOP) return AesopDirectoryDump(stream->Data(), stream->Size());
     return ReadPak(stream->Data(), stream->Size());
 }
+
+namespace {
+
+bool PrintableName(const uint8_t* name, uint32_t length) {
+    for (uint32_t k = 0; k < length; ++k)
+        if (name[k] < 0x20 || name[k] > 0x7E) return false;
+    return true;
+}
+
+}  // namespace
 
 bool WestwoodPak::ReadPak(const uint8_t* bytes, uint32_t n) {
     entries_.clear();
@@ -87,9 +99,18 @@ bool WestwoodPak::ReadPak(const uint8_t* bytes, uint32_t n) {
         LogWarning("PAK: the directory's length %u does not fit the file of %u bytes.", first, n);
         return false;
     }
+    // The directory: per entry its offset (the first at 0, each later one
+    // after the previous name) and its name. It normally ends where the
+    // first offset points; when that offset lies inside the directory, the
+    // names are read on to an empty name or to an offset equal to the
+    // file's length (the end offset).
     uint32_t pos = 4;
     uint32_t current = first;
-    while (pos < first) {
+    uint32_t endOffset = 0;
+    // A first offset of 4 leaves no room for a name: any name there means
+    // the offset lies inside the directory.
+    bool readOn = first <= pos, ended = false;
+    while (readOn || pos < first) {
         if (EntryCount() >= kPakMaxEntries) {
             LogWarning("PAK: an archive holds at most %d entries; the rest of the directory is ignored.",
                        kPakMaxEntries);
@@ -98,25 +119,74 @@ bool WestwoodPak::ReadPak(const uint8_t* bytes, uint32_t n) {
         uint32_t end = pos;
         while (end < n && bytes[end] != 0) ++end;
         if (end >= n || end == pos) break;  // no terminated name, or the empty name
+        if (readOn && !PrintableName(bytes + pos, end - pos)) break;
         Entry e;
         e.offset = current;
         CopyName(e.name, reinterpret_cast<const char*>(bytes + pos), end - pos);
-        pos = end + 1;
-        // The next offset; a missing, zero, backward or too large one ends
-        // the directory with this entry running to the end of the file.
-        bool last = pos + 4 > n || pos + 4 < pos;
-        uint32_t next = last ? n : U32At(bytes, pos);
-        pos += 4;
-        if (next == 0 || next < current || next > n) {
-            next = n;
-            last = true;
-        }
-        e.size = next - current;
         entries_.push_back(std::move(e));
+        pos = end + 1;
+        if (pos > n - 4) {  // no next offset: the last entry runs to the end
+            endOffset = n;
+            ended = true;
+            pos = n;
+            break;
+        }
+        const uint32_t next = U32At(bytes, pos);
+        pos += 4;
+        if (!readOn && pos > first) readOn = true;
+        if (readOn && (next == 0 || next == n)) {
+            endOffset = n;
+            ended = true;
+            break;
+        }
         current = next;
-        if (last) break;
     }
-    for (Entry& e : entries_) e.item = std::make_unique<GDATItem>(bytes + e.offset, e.size);
+    // An end offset of 0 stands for the file's length.
+    if (!ended) endOffset = current == 0 ? n : current;
+    const uint32_t directoryEnd = readOn ? pos : first;
+    if (readOn && EntryCount() > 0)
+        LogWarning("PAK: the first offset %u lies inside the directory of %u bytes; the names were read on to its end.",
+                   first, directoryEnd);
+
+    // Offsets that cannot be an entry's own mark it damaged; the others
+    // run to the next sound offset (or the end offset).
+    int64_t lastSound = -1;
+    for (int i = 0; i < EntryCount(); ++i) {
+        Entry& e = entries_[static_cast<size_t>(i)];
+        char why[160] = "";
+        if (e.offset < directoryEnd)
+            std::snprintf(why, sizeof why, "its offset %u lies inside the directory, which ends at %u", e.offset,
+                          directoryEnd);
+        else if (e.offset > n)
+            std::snprintf(why, sizeof why, "its offset %u lies past the end of the file of %u bytes", e.offset, n);
+        else if (lastSound >= 0 && e.offset < lastSound)
+            std::snprintf(why, sizeof why, "its offset %u lies below the previous entry's offset %u", e.offset,
+                          static_cast<uint32_t>(lastSound));
+        if (why[0]) {
+            e.damage = why;
+            continue;
+        }
+        lastSound = e.offset;
+    }
+    const bool endSound = endOffset <= n && static_cast<int64_t>(endOffset) >= lastSound;
+    if (lastSound >= 0 && !endSound)
+        LogWarning("PAK: the end offset %u does not fit the file of %u bytes; the last entry runs to the file's end.",
+                   endOffset, n);
+    for (int i = 0; i < EntryCount(); ++i) {
+        Entry& e = entries_[static_cast<size_t>(i)];
+        if (!e.damage.empty()) continue;
+        uint32_t to = endSound ? endOffset : n;
+        int nextSound = i + 1;
+        while (nextSound < EntryCount() && !entries_[static_cast<size_t>(nextSound)].damage.empty()) ++nextSound;
+        if (nextSound < EntryCount()) to = entries_[static_cast<size_t>(nextSound)].offset;
+        if (nextSound > i + 1)
+            LogWarning(
+                "PAK: entry %d (%s) runs to %s, as the offsets between are damaged; it may hold their bytes "
+                "too.",
+                i, e.name, nextSound < EntryCount() ? entries_[static_cast<size_t>(nextSound)].name : "the end");
+        e.size = to - e.offset;
+        e.item = std::make_unique<GDATItem>(bytes + e.offset, e.size);
+    }
     lastIndex_ = EntryCount() - 1;
     return true;
 }
@@ -196,11 +266,15 @@ bool WestwoodPak::Extract(const char* prefix) const {
     bool ok = header.Save((std::string(prefix) + "_header.csv").c_str());
     if (!ok) LogWarning("PAK: can't write %s_header.csv.", prefix);
     for (const Entry& e : entries_) {
+        // The reason goes on the line before the entry's "failed.".
+        if (!e.damage.empty())
+            LogWarning("PAK: entry %d (%s) is damaged: %s; nothing is unpacked for it.",
+                       static_cast<int>(&e - entries_.data()), e.name, e.damage.c_str());
         LogPrint("Unpacking ");
         LogColor(1, 8, 0, "%s", e.name);
         LogPrint(" ... ");
         bool done = false;
-        if (e.item && !IsUnsafeName(e.name)) {
+        if (e.damage.empty() && e.item && !IsUnsafeName(e.name)) {
             const std::string target = std::string(prefix) + e.name;
             done = e.item->WriteRaw(target.c_str());
             if (done && e.item->decoded) e.item->Export((target + ".decomp").c_str());

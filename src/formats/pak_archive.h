@@ -9,13 +9,18 @@
 //              last entry the end offset (the file length)
 //   data       the entries' bytes one after another; the first offset is
 //              therefore the directory's length
-// A reader also ends the directory at an empty name, at the first offset,
-// and at a next offset of 0, below the current one or beyond the file; the
-// last entry then runs to the end of the file.
+// A reader ends the directory where the first offset points or at an empty
+// name; an end offset of 0 stands for the file's length. When the first
+// offset lies inside the directory, the names are read on to an empty name
+// or to an offset equal to the file's length. An entry whose offset lies
+// inside the directory, past the file or below the previous sound offset is
+// damaged: its bytes are not read, and the entry before it runs to the next
+// sound offset.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ZFile;
@@ -55,8 +60,9 @@ public:
     bool AddFile(const char* path);
     // Writes "<prefix>_header.csv" and every entry to "<prefix><name>"
     // (a decoded entry also through its Export to "<prefix><name>.decomp").
-    // A name holding "..", "/" or "\" would leave the folder and is refused.
-    // False when there are no entries or any entry failed.
+    // A name holding "..", "/" or "\" would leave the folder and is refused;
+    // a damaged entry is reported with its reason and nothing is written
+    // for it. False when there are no entries or any entry failed.
     bool Extract(const char* prefix) const;
     // "name,size[,deleted][,added]" per entry into the stream (finished),
     // or to the console when none is given.
@@ -73,6 +79,9 @@ public:
     uint32_t EntryOffset(int i) const;
     uint32_t EntrySize(int i) const;
     const GDATItem* EntryItem(int i) const;
+    // Why the entry is damaged (its bytes are then not read); "" for a
+    // sound entry, null for an index out of range.
+    const char* EntryDamage(int i) const;
 
     // True for a name that would reach outside an extraction folder.
     static bool IsUnsafeName(const char* name);
@@ -84,6 +93,9 @@ private:
         char name[kPakNameMax + 1] = {};
         bool deleted = false;
         bool added = false;
+        // Why the directory's offset of this entry cannot be its own (its
+        // bytes are then not read); empty for a sound entry.
+        std::string damage;
         std::unique_ptr<GDATItem> item;
     };
     const Entry* At(int i) const;

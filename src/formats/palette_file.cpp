@@ -3,6 +3,7 @@
 
 #include "core/byte_reader.h"
 #include "core/gimage.h"
+#include "core/log.h"
 #include "core/zmem.h"
 #include "formats/converter_output.h"
 
@@ -26,7 +27,10 @@ bool PaletteFile::Decode() {
     colors.clear();
     colorCount = 0;
     decoded = 0;
-    if (!ZIsValidPointer(data) || capacity == 0) return false;
+    if (!ZIsValidPointer(data) || capacity == 0) {
+        LogWarning("PAL: the file holds no bytes.");
+        return false;
+    }
     const uint32_t n = capacity;
     if (n == 768) {
         bool high = false;
@@ -58,7 +62,10 @@ bool PaletteFile::Decode() {
             r.ReadNibble();
             for (int k = 0; k < 3; ++k) colors[i * 3 + k] = r.ReadNibble();
         }
-        if (n % 2 != 0) return false;
+        if (n % 2 != 0) {
+            LogWarning("PAL: %u bytes is an odd size; a palette of 16-bit colours has an even one.", n);
+            return false;
+        }
     }
     decoded = 1;
     return true;

@@ -68,11 +68,17 @@ bool ShapeFile::Decode() {
     endOffset = 0;
     decoded = 0;
     kind = GAMEDATA_KIND_SHAPES32;
-    if (!ZIsValidPointer(data) || capacity == 0) return false;
+    if (!ZIsValidPointer(data) || capacity == 0) {
+        LogWarning("SHP: the file holds no bytes.");
+        return false;
+    }
     ByteReader r;
     r.Attach(data, capacity);
     const uint16_t count = r.ReadU16(1);
-    if (count > kMaxFrames) return false;
+    if (count > kMaxFrames) {
+        LogWarning("SHP: a shape set holds at most %u frames; this one says %u.", kMaxFrames, count);
+        return false;
+    }
     frameCount = count;
     const uint16_t a = r.ReadU16(1);
     const uint16_t b = r.ReadU16(1);
@@ -174,7 +180,11 @@ void ShapeFile::ExpandFrame(ShapeFrame* frame) const {
 }
 
 bool ShapeFile::Export(const char* path) {
-    if (frames.empty() || !path || !*path) return false;
+    if (!path || !*path) return false;
+    if (frames.empty()) {
+        LogWarning("SHP: the set holds no frame inside the file; nothing to draw.");
+        return false;
+    }
     std::unique_ptr<PaletteFile> palette;
     if (kind == GAMEDATA_KIND_SHAPES16) {
         palette = PaletteFile::ReadFile("IBM.PAL");

@@ -8,6 +8,7 @@
 
 #include "core/byte_reader.h"
 #include "core/gimage.h"
+#include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "formats/converter_output.h"
@@ -36,7 +37,10 @@ bool WallBlockFile::Decode() {
     shiftBytes.clear();
     pixels.clear();
     decoded = 0;
-    if (!ZIsValidPointer(data) || capacity < 2) return false;
+    if (!ZIsValidPointer(data) || capacity < 2) {
+        LogWarning("VCN: the file is too short for a block count.");
+        return false;
+    }
     ByteReader r;
     r.Attach(data, capacity);
     const uint32_t count = r.ReadU16(1);
@@ -44,7 +48,10 @@ bool WallBlockFile::Decode() {
         r.Skip(1);
         kind = GAMEDATA_KIND_LOL_WALLS;
         const uint32_t header = std::max<uint32_t>(count, 1) + 128 + 384;
-        if (r.Remaining() + 1 < header) return false;
+        if (r.Remaining() + 1 < header) {
+            LogWarning("VCN: the file is too short for the tables of %u blocks.", count);
+            return false;
+        }
         shiftBytes.assign(count, 0);
         if (count > 0) shiftBytes[0] = 'p';
         for (uint32_t i = 1; i < count; ++i) shiftBytes[i] = r.ReadByte();
@@ -52,7 +59,10 @@ bool WallBlockFile::Decode() {
         r.ReadBlock(blockPalette, sizeof blockPalette);
     } else {
         kind = GAMEDATA_KIND_EOB_WALLS;
-        if (r.Remaining() < 32) return false;
+        if (r.Remaining() < 32) {
+            LogWarning("VCN: the file is too short for its two colour tables.");
+            return false;
+        }
         r.ReadBlock(tableA, sizeof tableA);
         r.ReadBlock(tableB, sizeof tableB);
     }
@@ -67,6 +77,10 @@ bool WallBlockFile::Decode() {
             }
     blockCount = static_cast<uint16_t>(held);
     decoded = held == count && r.AtEnd() ? 1 : 0;
+    if (held < count)
+        LogWarning("VCN: the file holds %u of its %u blocks.", held, count);
+    else if (!decoded)
+        LogWarning("VCN: %u bytes follow the last block.", r.Remaining());
     return decoded != 0;
 }
 

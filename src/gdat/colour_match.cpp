@@ -2,8 +2,10 @@
 // with -ffp-contract=off so the distances are the same on every machine.
 #include "gdat/colour_match.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -76,6 +78,54 @@ struct CacheBucket {
 CacheBucket gCache[kBuckets];
 bool gCacheReady = false;
 
+// The colour cube in cells of 8 x 8 x 8 colours. An entry can be nearest to
+// a colour of a cell only if its least channel sum over the cell is no more
+// than the hue factor's largest value (1 + 6 / 60) times the greatest
+// channel sum over the cell of some other entry: the distance is the
+// channel sum |dr| + 1.2 |dg| + 0.8 |db| times a factor of 1 to 1.1. Each
+// cell's candidates are found the first time a colour of it is searched.
+constexpr int kCellShift = 3;
+constexpr int kCellSide = 1 << kCellShift;
+constexpr int kCellsPerAxis = 256 / kCellSide;
+
+struct CellCandidates {
+    bool ready = false;
+    int count = 0;
+    uint8_t entries[256];
+};
+
+// Least and greatest of |c - e| over c in lo..hi.
+void ChannelSpan(int lo, int hi, int e, int* least, int* most) {
+    *least = e < lo ? lo - e : e > hi ? e - hi : 0;
+    *most = std::max(std::abs(lo - e), std::abs(hi - e));
+}
+
+const CellCandidates& CandidatesOf(int r, int g, int b) {
+    static std::unique_ptr<CellCandidates[]> cells(new CellCandidates[kCellsPerAxis * kCellsPerAxis * kCellsPerAxis]);
+    const int cr = r >> kCellShift, cg = g >> kCellShift, cb = b >> kCellShift;
+    CellCandidates& cell = cells[(cr * kCellsPerAxis + cg) * kCellsPerAxis + cb];
+    if (cell.ready) return cell;
+    const Palette256& pal = Palette();
+    // Channel sums in fifths: 5 |dr| + 6 |dg| + 4 |db|, whole numbers.
+    int least[256];
+    int bestMost = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        int lr, mr, lg, mg, lb, mb;
+        ChannelSpan(cr * kCellSide, cr * kCellSide + kCellSide - 1, pal.red[i], &lr, &mr);
+        ChannelSpan(cg * kCellSide, cg * kCellSide + kCellSide - 1, pal.green[i], &lg, &mg);
+        ChannelSpan(cb * kCellSide, cb * kCellSide + kCellSide - 1, pal.blue[i], &lb, &mb);
+        least[i] = 5 * lr + 6 * lg + 4 * lb;
+        bestMost = std::min(bestMost, 5 * mr + 6 * mg + 4 * mb);
+    }
+    // Room for the rounding of the distances in floating point.
+    const double cut = bestMost * 1.1 * (1.0 + 1e-9) + 1e-6;
+    cell.count = 0;
+    for (int i = 0; i < 256; ++i)
+        if (least[i] <= cut) cell.entries[cell.count++] = static_cast<uint8_t>(i);
+    cell.ready = true;
+    return cell;
+}
+
 // The distance with the entry's hue given.
 double DistanceWithHue(int r, int g, int b, int index, double entryHue) {
     const int32_t* e = Palette().bgr[index];
@@ -136,26 +186,22 @@ int FindNearestColor(uint8_t r, uint8_t g, uint8_t b) {
     if (cached >= 0) return cached;
     const Palette256& pal = Palette();
     // The colour's hue is the same against every entry: one arc tangent,
-    // the entries' hues made once. Distances are computed for all entries
-    // first (a loop the compiler can vectorise), then the first smallest
-    // below 765 is taken.
+    // the entries' hues made once. Hues from atan2 lie in -pi..pi, so whole
+    // hues differ by 0..6 and the fold of HueDifference never applies.
     const int colourHue = static_cast<int>(ColorHue(r, g, b));
-    // Hues from atan2 lie in -pi..pi, so whole hues differ by 0..6 and the
-    // fold of HueDifference never applies: the hue factor of each possible
-    // difference, computed as ColorDistance computes it.
-    double factor[7];
-    for (int d = 0; d < 7; ++d) factor[d] = static_cast<double>(d) / 180.0 * 3.0 + 1.0;
-    double distance[256];
-    for (int i = 0; i < 256; ++i) {
-        distance[i] =
-            (std::abs(r - pal.red[i]) * 1.0 + std::abs(g - pal.green[i]) * 1.2 + std::abs(b - pal.blue[i]) * 0.8) *
-            factor[std::abs(pal.hueWhole[i] - colourHue)];
-    }
+    // Only the entries that can be nearest anywhere in the colour's cell
+    // are measured, in index order, as ColorDistance measures them; the
+    // first smallest below 765 is taken, as a pass over all would take it.
+    const CellCandidates& cell = CandidatesOf(r, g, b);
     double best = 765.0;
     int result = -1;
-    for (int i = 0; i < 256; ++i) {
-        if (distance[i] < best) {
-            best = distance[i];
+    for (int k = 0; k < cell.count; ++k) {
+        const int i = cell.entries[k];
+        const double d =
+            (std::abs(r - pal.red[i]) * 1.0 + std::abs(g - pal.green[i]) * 1.2 + std::abs(b - pal.blue[i]) * 0.8) *
+            (static_cast<double>(std::abs(pal.hueWhole[i] - colourHue)) / 180.0 * 3.0 + 1.0);
+        if (d < best) {
+            best = d;
             result = i;
         }
     }

@@ -261,7 +261,8 @@ bool CreatureHtmlExporter::WriteCreatures() {
     ZFile list;
     ZFilePrintf(&list, "<html>\n");
     ZFilePrintf(&list, "<body>\n");
-    for (int n : present) ZFilePrintf(&list, "<a href=\"creatures\\creature%03d.html\">Creature %03d</a><br>\n", n, n);
+    // Links with '/', which browsers on every system follow.
+    for (int n : present) ZFilePrintf(&list, "<a href=\"creatures/creature%03d.html\">Creature %03d</a><br>\n", n, n);
     ZFilePrintf(&list, "</body>\n");
     ZFilePrintf(&list, "</html>\n");
     ok = SaveText(&list, Format("%s%s", folder, "creatures.html")) && ok;
@@ -338,7 +339,9 @@ bool CreatureHtmlExporter::WriteCreaturePage(int n, int previous, int next) {
     if (previous >= 0) ZFilePrintf(p, "<a href=\"creature%03d.html\">PREVIOUS</a>\n", previous);
     if (next >= 0) ZFilePrintf(p, "<a href=\"creature%03d.html\">NEXT</a>\n", next);
     ZFilePrintf(p, "<br><h2>CREATURE %03d (%02Xh) : %s</h2><br>\n", n, n, name.c_str());
-    ZFilePrintf(p, "<img src=\"../images/%05u.bmp\" alt=\"%05u\"><br>\n", pictures[18], pictures[18]);
+    // Every picture and sound linked is one this export wrote.
+    if (pictures[18] != 0)
+        ZFilePrintf(p, "<img src=\"../images/%05u.bmp\" alt=\"%05u\"><br>\n", pictures[18], pictures[18]);
     ZFilePrintf(p, "<br><br><img src=\"../style/bar_512.jpg\" align=\"center\" />\n");
 
     // Sounds.
@@ -441,9 +444,13 @@ bool CreatureHtmlExporter::WriteCreaturePage(int n, int previous, int next) {
             ZFilePrintf(p, "</span>");
             ZFilePrintf(p, "%02X <span style=\"color:#CC22CC\">%02X</span> %02X %02X\n", d[4], d[5], d[6], d[7]);
             ZFilePrintf(p, "</td>");
-            for (int j = 0; j < 4; ++j)
-                ZFilePrintf(p, "<td><img src=\"../images/%05u.bmp\" alt=\"%05u\"></td>\n", picture(d[j]),
-                            picture(d[j]));
+            for (int j = 0; j < 4; ++j) {
+                if (picture(d[j]) != 0)
+                    ZFilePrintf(p, "<td><img src=\"../images/%05u.bmp\" alt=\"%05u\"></td>\n", picture(d[j]),
+                                picture(d[j]));
+                else
+                    ZFilePrintf(p, "<td></td>\n");
+            }
             ZFilePrintf(p, "<td>");
             if (hasActions)
                 ZFilePrintf(p,
@@ -468,7 +475,8 @@ bool CreatureHtmlExporter::WriteCreaturePage(int n, int previous, int next) {
             if (s != 127) {
                 ZFilePrintf(p, "Sound = <span style=\"color:#008800\">%02X </span> : %s", s,
                             CreatureHtml_AICommandName(static_cast<int>(s)));
-                ZFilePrintf(p, "<audio src=\"../sounds/%05u.wav\" controls=\"controls\">Sound</audio>", sounds[s]);
+                if (sounds[s] != 0)
+                    ZFilePrintf(p, "<audio src=\"../sounds/%05u.wav\" controls=\"controls\">Sound</audio>", sounds[s]);
             }
             ZFilePrintf(p, "</td>");
             const bool ends = hasActions && a[1] == 15;

@@ -24,6 +24,8 @@ struct GDATEntry {
 
 // Short name of an entry type ("cop", "img", "snd" ... "rwF"); "???" above 15.
 const char* EntryTypeName(unsigned type);
+// The table's sort order: category, index, e1, type, e2, e3.
+bool EntryKeyLess(const GDATEntry& a, const GDATEntry& b);
 // True when an entry of this type and value names an element of an archive
 // of elementCount elements: types 1 to 9, 13 and 14 with a value below the
 // count (real archives keep records, palettes and large tables in types 4,

@@ -518,9 +518,11 @@ bool GDAT::AddMerge(const char* path, bool replace) {
     LogResetColor();
     LogPrint(" ... ");
     LogFileOnly("GDAT::AddMerge(%s,%d)\n", path ? path : "", replace ? 1 : 0);
-    if (!path) return false;
     ZFile file;
-    if (!file.Open(path, true)) return false;
+    if (!path || !file.Open(path, true)) {
+        LogDoneOrFailed(false);
+        return false;
+    }
     GDATPack pack;
     pack.SetAutoKindMap(true);
     bool ok = pack.Read(&file);

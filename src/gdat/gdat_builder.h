@@ -141,6 +141,15 @@ public:
     // The source entries of that category or that type (-1: any), merged as
     // AddMerge does; with both -1 the source's unreferenced elements.
     bool MergeCategoryType(GDAT* source, int category, int type);
+    // The source entries whose category or index is the one given (-1
+    // matches no entry on that side) and whose type is the one given (-1:
+    // any), merged as AddMerge does.
+    bool MergeCategoryIndex(GDAT* source, int category, int index, int type);
+    // The comparison report of this archive (the master) and the other,
+    // appended to the stream: the element counts, the elements that one of
+    // them holds but none of its entries names, and both sorted entry tables
+    // side by side. False for a null archive or stream.
+    bool WriteComparison(GDAT* other, ZFile* out);
     // Every entry of the category becomes a removed entry (category 255,
     // e1, e2, e3 and value 0); Finalize drops them.
     bool RemoveCategory(int category);

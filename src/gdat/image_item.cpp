@@ -106,12 +106,18 @@ int32_t Signed6(uint16_t word) {
 }
 
 // The uncompressed form in this order: height word with bits 9-15 reading
-// 1000000, byte 4 the pixel depth, byte 5 zero and bytes 6-9 repeating 0-3.
+// 1000000, byte 4 the pixel depth, byte 5 zero, and bytes 6-9 the sizes
+// again: the width and the height as plain size words (the height without
+// its 0x8000 flag, as the games' archives hold them), or an exact copy of
+// bytes 0-3.
 bool ReadUncompressedHeader(const uint8_t* d, uint32_t n, int order, PictureHeader* out) {
     if (n < 10) return false;
     uint16_t h = Word(d + 2, order);
-    if ((h & 0xFE00) != 0x8000 || (d[4] != 4 && d[4] != 8) || d[5] != 0 || memcmp(d, d + 6, 4) != 0) return false;
+    if ((h & 0xFE00) != 0x8000 || (d[4] != 4 && d[4] != 8) || d[5] != 0) return false;
     uint16_t w = Word(d, order);
+    const bool copy = memcmp(d, d + 6, 4) == 0;
+    const bool plainSizes = Word(d + 6, order) == (w & 0x3FF) && Word(d + 8, order) == (h & 0x1FF);
+    if (!copy && !plainSizes) return false;
     out->width = w & 0x3FF;
     out->height = h & 0x1FF;
     out->xOffset = Signed6(w);

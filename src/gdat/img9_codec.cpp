@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/zmem.h"
 #include "gdat/colour_match.h"
+#include "gdat/gdat_builder.h"
 
 namespace {
 
@@ -48,6 +49,91 @@ bool ReadIMG9Header(const uint8_t* d, uint32_t n, int order, IMG9Header* h) {
         if (h->width > kMaxDecodeSide || h->height > kMaxDecodeSide) return false;
     }
     return true;
+}
+
+// The back-reference form of a mode: lengths 3..maxLength, distances
+// 1..maxDistance (0 would copy the pixel being written).
+struct BackReferenceMode {
+    uint32_t maxLength;
+    uint32_t maxDistance;
+    uint32_t lengthBits;  // the low bits of byte A hold length - 3
+};
+
+BackReferenceMode ModeOf(uint8_t mode) {
+    return mode == 2 ? BackReferenceMode{18, 4095, 4} : BackReferenceMode{34, 2047, 5};
+}
+
+// Bytes of the literal-only stream of n pixels: a flag byte per 8.
+uint64_t LiteralStreamSize(uint64_t n) { return n + (n + 7) / 8; }
+
+// The stream with back-references: at each pixel the longest copy among
+// the pixel before (a run), the row above and earlier places with the
+// same next three pixels (a bounded hash chain); shorter than three pixels
+// it is a literal. Greedy, so every picture encodes in one pass.
+void AppendBackReferenceStream(const uint8_t* px, uint32_t total, uint32_t width, uint8_t modeByte,
+                               std::vector<uint8_t>* out) {
+    const BackReferenceMode mode = ModeOf(modeByte);
+    constexpr uint32_t kHashBits = 14;
+    constexpr int kChainDepth = 24;
+    std::vector<int32_t> head(1u << kHashBits, -1), previous(total, -1);
+    auto hash = [&](uint32_t i) {
+        return ((px[i] * 0x9E37u) ^ (px[i + 1] * 0x85EBu) ^ (px[i + 2] * 0xC2B3u)) & ((1u << kHashBits) - 1);
+    };
+    auto insert = [&](uint32_t i) {
+        if (i + 2 >= total) return;
+        const uint32_t h = hash(i);
+        previous[i] = head[h];
+        head[h] = static_cast<int32_t>(i);
+    };
+    auto matchLength = [&](uint32_t i, uint32_t distance, uint32_t limit) {
+        uint32_t n = 0;
+        while (n < limit && px[i + n] == px[i + n - distance]) ++n;
+        return n;
+    };
+    uint32_t i = 0;
+    while (i < total) {
+        const size_t flagAt = out->size();
+        out->push_back(0xFF);
+        uint8_t flags = 0xFF;
+        for (int bit = 0; bit < 8 && i < total; ++bit) {
+            const uint32_t limit = std::min(mode.maxLength, total - i);
+            uint32_t bestLength = 0, bestDistance = 0;
+            auto consider = [&](uint32_t distance) {
+                if (distance == 0 || distance > i || distance > mode.maxDistance) return;
+                const uint32_t n = matchLength(i, distance, limit);
+                if (n > bestLength) {
+                    bestLength = n;
+                    bestDistance = distance;
+                }
+            };
+            if (limit >= 3) {
+                consider(1);
+                consider(width);
+                if (i + 2 < total) {
+                    int depth = 0;
+                    for (int32_t at = head[hash(i)]; at >= 0 && depth < kChainDepth && bestLength < limit;
+                         at = previous[at], ++depth) {
+                        const uint32_t distance = i - static_cast<uint32_t>(at);
+                        if (distance > mode.maxDistance) break;
+                        consider(distance);
+                    }
+                }
+            }
+            if (bestLength >= 3) {
+                flags = static_cast<uint8_t>(flags & ~(1u << bit));
+                const uint32_t low = bestDistance & ((1u << (8 - mode.lengthBits)) - 1);
+                out->push_back(static_cast<uint8_t>((bestLength - 3) | low << mode.lengthBits));
+                out->push_back(static_cast<uint8_t>(bestDistance >> (8 - mode.lengthBits)));
+                for (uint32_t k = 0; k < bestLength; ++k) insert(i + k);
+                i += bestLength;
+            } else {
+                out->push_back(px[i]);
+                insert(i);
+                ++i;
+            }
+        }
+        (*out)[flagAt] = flags;  // bits past the last pixel stay set
+    }
 }
 
 GImage* PaletteStrip(uint32_t w, uint32_t h, uint32_t square, uint32_t columns, int firstEntry) {
@@ -145,11 +231,18 @@ bool IMG9::Encode() {
     out.push_back(static_cast<uint8_t>(height / 256 + 0x7C));
     out.push_back(static_cast<uint8_t>(xOffset));
     out.push_back(static_cast<uint8_t>(yOffset));
-    out.push_back(width == 320 && height == 200 ? 2 : 3);
+    const uint8_t mode = width == 320 && height == 200 ? 2 : 3;
+    out.push_back(mode);
     out.push_back(0);
-    for (uint32_t i = 0; i < total; i += 8) {
-        out.push_back(0xFF);
-        for (uint32_t k = i; k < i + 8 && k < total; ++k) out.push_back(pixels[k]);
+    if (8 + LiteralStreamSize(total) <= GDAT::MaxElementSize) {
+        // Literal runs: a flag byte 0xFF and up to eight pixels.
+        for (uint32_t i = 0; i < total; i += 8) {
+            out.push_back(0xFF);
+            for (uint32_t k = i; k < i + 8 && k < total; ++k) out.push_back(pixels[k]);
+        }
+    } else {
+        // Too large for an archive element as literals.
+        AppendBackReferenceStream(pixels, total, width, mode, &out);
     }
     return StoreEncoded(out, "IMG9", GDAT_KIND_IMG9);
 }

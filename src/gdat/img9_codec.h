@@ -13,8 +13,11 @@ public:
     explicit IMG9(const GDATItem& raw);
 
     bool Decode() override;
-    // Literal-only stream; refuses (an error line, false) pictures with a
-    // side above 511, which the 9-bit header cannot hold.
+    // A literal-only stream when it fits an archive element
+    // (GDAT::MaxElementSize bytes), else one with back-references (copies
+    // of the pixel before, the row above and earlier runs within the
+    // mode's lengths and distances); refuses (an error line, false)
+    // pictures with a side above 511, which the 9-bit header cannot hold.
     bool Encode() override;
     // "%s.bmp", "%s.pal.bmp" and, once per process, "_palette.bmp".
     bool Export(const char* baseName) override;

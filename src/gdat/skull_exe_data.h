@@ -58,6 +58,8 @@ public:
     // Gives creatures 0 to 61 a plain record; false without an image.
     bool ResetCreatures();
     bool IsLoaded() const { return image != nullptr; }
+    // Takes two arguments and refuses: always false.
+    bool Refuse(int, int) const { return false; }
 
     uint32_t imageSize = 0;
     uint8_t* image = nullptr;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -15,6 +16,43 @@ int AnsiColor(int c) {
     int g = (c & 2) ? 2 : 0;
     int b = (c & 1) ? 4 : 0;
     return r | g | b;
+}
+
+// What a standard stream's descriptor refers to and whether that is a
+// terminal. Descriptors may be redirected at any time, so each colour change
+// looks at what the descriptor refers to (one fstat); isatty is asked again
+// only when that changed.
+struct StreamIdentity {
+    bool known = false;
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    dev_t rdev = 0;
+    mode_t mode = 0;
+    bool terminal = false;
+};
+
+std::mutex gStreamMutex;
+StreamIdentity gStdout, gStderr;
+
+bool TerminalBehind(FILE* stream, StreamIdentity* known, struct stat* st) {
+    const int fd = stream ? fileno(stream) : -1;
+    if (fd < 0 || fstat(fd, st) != 0) {
+        known->known = false;
+        return false;
+    }
+    if (known->known && known->fd == fd && known->dev == st->st_dev && known->ino == st->st_ino &&
+        known->rdev == st->st_rdev && known->mode == st->st_mode)
+        return known->terminal;
+    known->known = true;
+    known->fd = fd;
+    known->dev = st->st_dev;
+    known->ino = st->st_ino;
+    known->rdev = st->st_rdev;
+    known->mode = st->st_mode;
+    // Only a character device can be a terminal.
+    known->terminal = S_ISCHR(st->st_mode) && isatty(fd);
+    return known->terminal;
 }
 
 }  // namespace
@@ -38,16 +76,16 @@ bool ConsoleIsTerminal(FILE* stream) { return stream && isatty(fileno(stream)); 
 void ConsoleSetColor(int attribute) {
     attribute &= 0xFF;
     g_color.store(attribute);
-    bool out = ConsoleIsTerminal(stdout);
-    bool err = ConsoleIsTerminal(stderr);
-    if (!out && !err) return;
-    if (out && err) {
-        // Both streams on the same terminal: one sequence is enough.
+    bool out, err;
+    {
+        std::lock_guard<std::mutex> lock(gStreamMutex);
         struct stat so, se;
-        if (fstat(fileno(stdout), &so) == 0 && fstat(fileno(stderr), &se) == 0 && so.st_rdev == se.st_rdev &&
-            so.st_ino == se.st_ino)
-            err = false;
+        out = TerminalBehind(stdout, &gStdout, &so);
+        err = TerminalBehind(stderr, &gStderr, &se);
+        // Both streams on the same terminal: one sequence is enough.
+        if (out && err && so.st_rdev == se.st_rdev && so.st_ino == se.st_ino) err = false;
     }
+    if (!out && !err) return;
     std::string seq = ConsoleAnsiSequence(attribute);
     fflush(stdout);
     if (out) {

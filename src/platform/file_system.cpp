@@ -41,39 +41,38 @@ bool PlatformIsRegularFile(const char* path) {
 
 bool PlatformMakeDirs(const char* path) {
     if (!path || !*path) return false;
-    std::string s = NativeSeparators(path);
-    // Create each prefix in turn; every prefix goes through NativePath so an
-    // existing folder of another case is reused.
-    std::string built;
-    size_t pos = 0;
-    if (s[0] == '/') {
-        built = "/";
-        pos = 1;
+    // The path as it resolves: existing folders of another case are reused,
+    // the missing part keeps its spelling.
+    const std::string native = NativePath(NativeSeparators(path));
+    // Where each component of it ends.
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < native.size(); ++i)
+        if (native[i] != '/' && (i + 1 == native.size() || native[i + 1] == '/')) ends.push_back(i + 1);
+    // The deepest prefix that exists must be a folder; every one below it
+    // is made in turn.
+    struct stat st;
+    size_t k = ends.size();
+    for (; k > 0; --k) {
+        if (stat(native.substr(0, ends[k - 1]).c_str(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode)) return false;
+        break;
     }
-    while (pos < s.size()) {
-        size_t slash = s.find('/', pos);
-        if (slash == std::string::npos) slash = s.size();
-        std::string comp = s.substr(pos, slash - pos);
-        pos = slash + 1;
-        if (comp.empty()) continue;
-        if (!built.empty() && built.back() != '/') built += '/';
-        built += comp;
-        std::string native = NativePath(built);
-        struct stat st;
-        if (stat(native.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) return false;
-            built = native;
-            continue;
-        }
-        if (mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return false;
-        built = native;
+    for (; k < ends.size(); ++k) {
+        const std::string made = native.substr(0, ends[k]);
+        if (mkdir(made.c_str(), 0777) == 0)
+            NativePathNoteCreated(made, true);
+        else if (errno != EEXIST)
+            return false;
     }
-    return PlatformIsDirectory(s.c_str());
+    return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool PlatformRemoveDir(const char* path) {
     if (!path || !*path) return false;
-    return rmdir(NativePath(path).c_str()) == 0;
+    std::string p = NativePath(path);
+    if (rmdir(p.c_str()) != 0) return false;
+    NativePathNoteRemoved(p);
+    return true;
 }
 
 bool PlatformRemoveFile(const char* path) {
@@ -81,7 +80,9 @@ bool PlatformRemoveFile(const char* path) {
     std::string p = NativePath(path);
     struct stat st;
     if (lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    return unlink(p.c_str()) == 0;
+    if (unlink(p.c_str()) != 0) return false;
+    NativePathNoteRemoved(p);
+    return true;
 }
 
 bool PlatformCopyFile(const char* from, const char* to) {
@@ -121,7 +122,12 @@ bool PlatformCopyFile(const char* from, const char* to) {
     }
     close(in);
     if (close(out) != 0) ok = false;
-    if (!ok) unlink(dst.c_str());
+    if (ok) {
+        NativePathNoteCreated(dst, false);
+    } else {
+        unlink(dst.c_str());
+        NativePathNoteRemoved(dst);
+    }
     return ok;
 }
 
@@ -129,15 +135,21 @@ bool PlatformRename(const char* from, const char* to) {
     if (!from || !*from || !to || !*to) return false;
     std::string src = NativePath(from);
     std::string dst = NativePath(to);
-    if (rename(src.c_str(), dst.c_str()) == 0) return true;
+    if (rename(src.c_str(), dst.c_str()) == 0) {
+        NativePathNoteRemoved(src);
+        NativePathNoteCreated(dst, false);
+        return true;
+    }
     if (errno != EXDEV) return false;
     // Another file system: copy, then remove the source. Folders are not
     // carried across.
     if (!PlatformCopyFile(src.c_str(), dst.c_str())) return false;
     if (unlink(src.c_str()) != 0) {
         unlink(dst.c_str());
+        NativePathNoteRemoved(dst);
         return false;
     }
+    NativePathNoteRemoved(src);
     return true;
 }
 
@@ -162,7 +174,9 @@ bool PlatformGetCurrentDir(std::string* out) {
 
 bool PlatformSetCurrentDir(const char* path) {
     if (!path || !*path) return false;
-    return chdir(NativePath(path).c_str()) == 0;
+    if (chdir(NativePath(path).c_str()) != 0) return false;
+    NativePathForgetListings();
+    return true;
 }
 
 bool PlatformListDir(const char* dir, std::vector<std::string>* names) {
@@ -275,6 +289,11 @@ int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
     if (error == 0 && exists && fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) unlink(temporary.c_str());
+    if (error != 0) {
+        unlink(temporary.c_str());
+        NativePathNoteRemoved(temporary);
+    } else {
+        NativePathNoteCreated(target, false);
+    }
     return error;
 }

@@ -1,8 +1,11 @@
 #include "platform/native_path.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
+
+#include <cctype>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -11,22 +14,158 @@ bool Exists(const std::string& p) {
     return lstat(p.c_str(), &st) == 0;
 }
 
-// The entry of dir whose name equals comp without regard to case, or "".
-std::string FindInsensitive(const std::string& dir, const std::string& comp) {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return std::string();
-    std::string found;
-    while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, comp.c_str()) == 0) {
-            found = e->d_name;
-            break;
+std::string Lowered(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// What a folder looked like when its names were read: any change to its
+// entries moves its modification or change time (by a clock tick), and
+// often its size or link count.
+struct FolderStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{};
+    timespec ctime{};
+    off_t size = 0;
+    nlink_t links = 0;
+
+    bool operator==(const FolderStamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && links == o.links && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+               ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+void FillStamp(const struct stat& st, FolderStamp* stamp);
+
+bool StampOf(const std::string& dir, FolderStamp* stamp) {
+    struct stat st;
+    if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    FillStamp(st, stamp);
+    return true;
+}
+
+void FillStamp(const struct stat& st, FolderStamp* stamp) {
+    stamp->dev = st.st_dev;
+    stamp->ino = st.st_ino;
+    stamp->mtime = st.st_mtim;
+    stamp->ctime = st.st_ctim;
+    stamp->size = st.st_size;
+    stamp->links = st.st_nlink;
+}
+
+// The names of one folder by their lower-case form, each the first entry of
+// that form in listing order.
+struct FolderListing {
+    FolderStamp stamp;
+    std::unordered_map<std::string, std::string> byLowered;
+};
+
+// Folder listings by the folder's path as NativePath builds it ("" for the
+// working directory, otherwise ending in '/'). A listing is trusted while
+// the folder's stamp is unchanged; the file-system commands report what
+// they create so that filling a folder does not read it again per file.
+class ListingCache {
+public:
+    // The entry of dir whose name equals comp without regard to case, or "".
+    // known: the folder's stamp when the caller has just taken it.
+    std::string Find(const std::string& dir, const std::string& comp, const FolderStamp* known = nullptr) {
+        FolderStamp now;
+        if (known)
+            now = *known;
+        else if (!StampOf(dir, &now))
+            return std::string();
+        const std::string key = Lowered(comp);
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = listings_.find(dir);
+        if (it != listings_.end() && it->second.stamp == now) {
+            auto name = it->second.byLowered.find(key);
+            if (name == it->second.byLowered.end()) return std::string();
+            // A name removed behind the listing's back is not answered.
+            if (Exists(dir + name->second)) return name->second;
+        }
+        FolderListing& listing = Read(dir, now);
+        auto name = listing.byLowered.find(key);
+        return name == listing.byLowered.end() ? std::string() : name->second;
+    }
+
+    void NoteCreated(const std::string& path, bool folder) {
+        std::string dir, name;
+        if (!Split(path, &dir, &name)) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = listings_.find(dir);
+        if (it != listings_.end()) {
+            if (StampOf(dir, &it->second.stamp))
+                it->second.byLowered.emplace(Lowered(name), name);
+            else
+                listings_.erase(it);
+        }
+        if (folder) {
+            // A folder just made holds nothing.
+            FolderListing empty;
+            if (StampOf(path + "/", &empty.stamp)) Store(path + "/", std::move(empty));
         }
     }
-    closedir(d);
-    return found;
+
+    void NoteRemoved(const std::string& path) {
+        std::string dir, name;
+        if (!Split(path, &dir, &name)) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        listings_.erase(dir);
+        listings_.erase(path + "/");
+    }
+
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        listings_.clear();
+    }
+
+private:
+    static constexpr size_t kMaxFolders = 16384;
+
+    static bool Split(const std::string& path, std::string* dir, std::string* name) {
+        size_t slash = path.find_last_of('/');
+        *dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        *name = slash == std::string::npos ? path : path.substr(slash + 1);
+        return !name->empty();
+    }
+
+    FolderListing& Read(const std::string& dir, const FolderStamp& stamp) {
+        FolderListing listing;
+        listing.stamp = stamp;
+        if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+            while (dirent* e = readdir(d)) listing.byLowered.emplace(Lowered(e->d_name), e->d_name);
+            closedir(d);
+        }
+        return Store(dir, std::move(listing));
+    }
+
+    FolderListing& Store(const std::string& dir, FolderListing&& listing) {
+        if (listings_.size() >= kMaxFolders && listings_.find(dir) == listings_.end()) listings_.clear();
+        FolderListing& slot = listings_[dir];
+        slot = std::move(listing);
+        return slot;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, FolderListing> listings_;
+};
+
+ListingCache& Listings() {
+    static ListingCache cache;
+    return cache;
 }
 
 }  // namespace
+
+void NativePathNoteCreated(const std::string& nativePath, bool folder) {
+    Listings().NoteCreated(nativePath, folder);
+}
+
+void NativePathNoteRemoved(const std::string& nativePath) { Listings().NoteRemoved(nativePath); }
+
+void NativePathForgetListings() { Listings().Clear(); }
 
 std::string NativeSeparators(const char* path) {
     std::string s = path ? path : "";
@@ -35,9 +174,38 @@ std::string NativeSeparators(const char* path) {
     return s;
 }
 
+// A path whose components are all plain names ('/'-separated, none empty,
+// "." or ".."), so that its folder part is its own resolved form.
+bool PlainPath(const std::string& s) {
+    size_t start = s[0] == '/' ? 1 : 0;
+    while (start <= s.size()) {
+        size_t slash = s.find('/', start);
+        if (slash == std::string::npos) slash = s.size();
+        const size_t n = slash - start;
+        if (n == 0 || (n == 1 && s[start] == '.') || (n == 2 && s[start] == '.' && s[start + 1] == '.')) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 std::string NativePath(const char* path) {
     std::string s = NativeSeparators(path);
     if (s.empty() || Exists(s)) return s;
+
+    // The usual case of a new name in a folder that exists as written: only
+    // the last component is looked up.
+    const size_t lastSlash = s.find_last_of('/');
+    if (lastSlash != std::string::npos && lastSlash > 0 && PlainPath(s)) {
+        const std::string dir = s.substr(0, lastSlash + 1);
+        struct stat st;
+        if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            FolderStamp stamp;
+            FillStamp(st, &stamp);
+            const std::string comp = s.substr(lastSlash + 1);
+            const std::string match = Listings().Find(dir, comp, &stamp);
+            return dir + (match.empty() ? comp : match);
+        }
+    }
 
     std::string result;
     size_t pos = 0;
@@ -55,7 +223,7 @@ std::string NativePath(const char* path) {
             if (!result.empty() && result.back() != '/') result += '/';
             std::string candidate = result + comp;
             if (resolving && comp != "." && comp != ".." && !Exists(candidate)) {
-                std::string match = FindInsensitive(result, comp);
+                std::string match = Listings().Find(result, comp);
                 if (match.empty()) {
                     resolving = false;
                 } else {

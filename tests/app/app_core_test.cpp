@@ -203,6 +203,10 @@ TEST_F(AppCoreTest, EngineModeWithoutAWindowSaysSoAndFails) {
         bool fullScreen;
     };
     for (const Case& c : std::vector<Case>{{{"-m", "vrkg"}, false}, {{"-m", "vrkg", "-noaudio", "-fs"}, true}}) {
+        // With a display the dungeon is read before the window is asked
+        // for: the runtime folder's is there.
+        qdltest::TempDir dir;
+        dir.CopyRuntime();
         g_windowAsks = 0;
         std::string out = Run(c.words);
         EXPECT_EQ(g_windowAsks, 1);

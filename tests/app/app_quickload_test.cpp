@@ -14,6 +14,7 @@
 #include "editor/current_screen.h"
 #include "editor/editor_input.h"
 #include "editor/editor_view.h"
+#include "formats/dungeon_readers.h"
 #include "gdat/gdat_builder.h"
 #include "host/gui.h"
 #include "mapview/tileset_collection.h"
@@ -63,19 +64,23 @@ TEST_F(QuickLoad, AddsAnEditorElementWithItsVariables) {
 }
 
 TEST_F(QuickLoad, TilesetSlotsByGame) {
+    Formats_RegisterDungeonReaders();
     struct Case {
+        const char* path;
         uint32_t game;
         int slots;
         std::vector<int> loaded;
     };
     const Case cases[] = {
-        {10, 1, {0}},         {20, 1, {0}},        {13, 16, {0, 1, 2, 3, 4, 5}}, {31, 5, {0, 1, 2, 3, 4}},
-        {34, 12, {0, 5, 11}}, {100, 3, {0, 1, 2}},
+        {"gamedata/dm1/pc/pcdm_master.dat", 10, 1, {0}},
+        {"vrkdata/bloodwych/dungeon/Bloodwych_Main.dat", 20, 1, {0}},
+        {"gamedata/dm2sk/pc/pcsk_skullkeep.dat", 13, 16, {0, 1, 2, 3, 4, 5}},
+        {"gamedata/eob1/am/level1.maz", 31, 5, {0, 1, 2, 3, 4}},
+        {"gamedata/lol1toc/pc/level1.cmz.maz", 34, 12, {0, 5, 11}},
     };
     for (const Case& c : cases) {
-        Element* e = Load("no/such/file.dat", c.game);
+        Element* e = Load(c.path, c.game);
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->GetVariable("DUNGEON"), 0) << c.game;
         TilesetCollection* p = EditorView_Tilesets(e);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->tilesetCount, c.slots) << c.game;
@@ -84,8 +89,22 @@ TEST_F(QuickLoad, TilesetSlotsByGame) {
             EXPECT_EQ(p->GetTileset(6), nullptr);
         }
     }
+    EXPECT_EQ(QuickLoad_TilesetsOf(100)->slots, 3);
+    EXPECT_STREQ(QuickLoad_TilesetsOf(100)->names[2], "temple");
     EXPECT_STREQ(QuickLoad_TilesetsOf(34)->names[11], "cimmeria");
     EXPECT_STREQ(QuickLoad_TilesetsOf(7)->folder, "master");
+}
+
+// A file that is missing, or read only in part, gives no editor: no
+// Element joins the Screen.
+TEST_F(QuickLoad, ADungeonNotReadWholeMakesNoEditor) {
+    dir_.Write("gamedata/short.dat", std::string(40, '\x01'));
+    for (const char* path : {"no/such/file.dat", "gamedata/short.dat"}) {
+        bool loaded = true;
+        qdltest::Capture([&] { loaded = App_QuickLoadDungeon(path, 10); });
+        EXPECT_FALSE(loaded) << path;
+        EXPECT_EQ(screen_->GetSlot(0), nullptr) << path;
+    }
 }
 
 TEST_F(QuickLoad, ASecondLoadRetiresTheFirstEditor) {

@@ -49,7 +49,7 @@ TEST(ScriptCommandRegistry, TheInterpretersRowsInTheirOrder) {
         "quickextract",
     };
     const std::vector<std::string> chain = {
-        "open map",      "use skull_exe", "use dng2",          "use gdat2",    "use img9",        "use anm2",
+        "script",        "open map",      "use skull_exe", "use dng2",          "use gdat2",    "use img9",        "use anm2",
         "use eob",       "use quandrel",  "end skull_exe",     "end dng2",     "end anm2",        "end eob",
         "end quandrel",  "set variable",  "quickload dungeon", "create anm2",  "save anm2",       "template anm2",
         "add scale",     "add frame",     "add animation",     "modify ai",    "export csv",      "create dng2",

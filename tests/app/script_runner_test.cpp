@@ -121,6 +121,35 @@ TEST(ScriptText, ParseNumberTable) {
     EXPECT_EQ(ParseNumber(nullptr), 0);
 }
 
+// A word that is wholly a number, or nothing: the checks of "modify ai".
+TEST(ScriptText, ParseWholeNumberTakesOnlyWholeNumbers) {
+    struct Case {
+        const char* text;
+        bool number;
+        long long value;
+    };
+    const Case cases[] = {
+        {"120", true, 120},         {"-7", true, -7},       {"+3", true, 3},     {"0x1234", true, 0x1234},
+        {"0xFf", true, 255},        {"99999", true, 99999}, {"abc", false, 0},   {"12a", false, 0},
+        {"", false, 0},             {"-", false, 0},        {"0x", false, 0},    {"0x1G", false, 0},
+        {" 5", false, 0},           {"1.5", false, 0},
+    };
+    for (const Case& c : cases) {
+        long long v = 0;
+        EXPECT_EQ(ParseWholeNumber(c.text, &v), c.number) << c.text;
+        if (c.number) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    // Far beyond the int range it saturates, never wraps.
+    long long v = 0;
+    EXPECT_TRUE(ParseWholeNumber("99999999999999999999999", &v));
+    EXPECT_GT(v, 0xFFFFFFFFLL);
+    EXPECT_TRUE(ParseWholeNumber("-99999999999999999999999", &v));
+    EXPECT_LT(v, -0xFFFFFFFFLL);
+    EXPECT_FALSE(ParseWholeNumber(nullptr, &v));
+}
+
 TEST(ScriptText, UnquoteTable) {
     struct Case {
         const char* in;

@@ -4,9 +4,12 @@
 // merging ("create", "merge", "flush", "end gdat2", "set format").
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "support/dungeon/bmp24.h"
 #include "support/gdat/creature_archive_fixture.h"
 #include "support/test_support.h"
 
@@ -140,6 +143,101 @@ TEST(ArchiveBuild, EntryWords) {
     r = RunScript(dir, "p.script", "fastbuild gdat2 p/build.script p/out.dat\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(InOrder(r.err, {"stone.bmp", "stone.png", "stone.jpeg", "stone.jpg"})) << r.err;
+}
+
+// The pictures of an extraction (not their colour strips), by path.
+std::vector<std::string> PicturesUnder(const std::string& root) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0 &&
+            name.find(".pal.") == std::string::npos && name != "_palette.bmp")
+            found.push_back(e.path().string());
+    }
+    return found;
+}
+
+// A file found under the test folder, by its full path.
+std::vector<unsigned char> ReadIn(const TempDir& dir, const std::string& path) {
+    return dir.ReadBytes(std::filesystem::relative(path, dir.Path()).string());
+}
+
+TEST(ArchiveBuild, AFullScreenPictureGoesIntoTheArchive) {
+    // 320 x 200 in colours of the archive palette, drawn as game art is:
+    // bands and runs, rows that repeat the row above, a repeating pattern
+    // and single pixels. As literals it would take 72,008 bytes.
+    static const unsigned kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFFFF00, 0x000000, 0x606060};
+    auto art = [](unsigned x, unsigned y) -> unsigned {
+        if (y % 50 >= 35) y = y - y % 50 + 34;  // repeated rows
+        if (y < 40) return kColours[(x / 23) % 7];
+        if (y < 100) return kColours[(x * 3 + y / 7) % 5];
+        return kColours[(x * x + y * y / 9) % 7];
+    };
+    TempDir dir;
+    // The writer's rows are the file's, bottom row first.
+    dir.Write("t/hall.bmp",
+              creaturefixture::Bmp24(320, 200, [&](unsigned x, unsigned row) { return art(x, 199 - row); }));
+    dir.Write("t/build.script", "add entry category 15 index 3 type image internal 0 0 0 value hall\n");
+    auto r = RunScript(dir, "main.script", "fastbuild gdat2 t/build.script t/out.dat\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {"Encoding image 320 * 200 ... done."})) << r.out;
+    r = RunQuandrel({"-m", "dm2x", "-fin", "t/out.dat", "-dout", "t/x"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::vector<std::string> pictures = PicturesUnder(dir.Path() + "/t/x/PACK");
+    ASSERT_EQ(pictures.size(), 1u);
+    const bmpfix::File bmp = bmpfix::Parse(ReadIn(dir, pictures[0]));
+    ASSERT_TRUE(bmp.ok) << bmp.problem;
+    ASSERT_EQ(bmp.width, 320);
+    ASSERT_EQ(bmp.height, 200);
+    int misses = 0;
+    for (unsigned y = 0; y < 200; ++y)
+        for (unsigned x = 0; x < 320; ++x) {
+            const unsigned c = art(x, y);
+            const qdltest::Rgb want{int(c >> 16), int((c >> 8) & 255), int(c & 255)};
+            if (!(bmp.Pixel(x, y) == want) && misses++ < 3) ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    EXPECT_EQ(misses, 0);
+}
+
+TEST(ArchiveBuild, AFailedBuildWritesNoArchiveAndKeepsTheOldFile) {
+    TempDir dir;
+    // Noise of many colours: no copies to make of it, so its picture stays
+    // above what an archive element holds.
+    std::mt19937 rng(11);
+    std::vector<unsigned> noise(64000);
+    for (unsigned& c : noise) c = rng() & 0xFFFFFF;
+    dir.Write("t/noise.bmp",
+              creaturefixture::Bmp24(320, 200, [&](unsigned x, unsigned y) { return noise[y * 320 + x]; }));
+    dir.Write("t/ok.bmp", PaletteBmp(10, 3));
+    dir.Write("t/noise.script",
+              "add entry category 15 index 3 type image internal 0 0 0 value ok\n"
+              "add entry category 15 index 3 type image internal 1 0 0 value noise\n");
+    dir.Write("t/missing.script",
+              "add entry category 15 index 3 type image internal 0 0 0 value ok\n"
+              "add entry category 15 index 3 type image internal 1 0 0 value stone\n");
+    for (const char* build : {"noise", "missing"}) {
+        SCOPED_TRACE(build);
+        dir.Write("t/out.dat", "the old archive");
+        auto r = RunScript(dir, "main.script", std::string("fastbuild gdat2 t/") + build + ".script t/out.dat\n");
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        EXPECT_EQ(dir.Read("t/out.dat"), "the old archive");
+        EXPECT_NE(r.err.find("t/out.dat is not written"), std::string::npos) << r.err;
+        if (std::string(build) == "noise") {
+            EXPECT_TRUE(InOrder(r.out, {"Encoding image 10 * 3 ... done.", "Encoding image 320 * 200 ... failed."}))
+                << r.out;
+            EXPECT_NE(r.err.find(" bytes is refused: an archive element holds at most 65534 bytes"), std::string::npos)
+                << r.err;
+        } else {
+            EXPECT_TRUE(InOrder(r.out, {"Encoding image 10 * 3 ... done.", "Encoding image stone ... failed."}))
+                << r.out;
+            EXPECT_NE(r.err.find("no picture file stone"), std::string::npos) << r.err;
+        }
+    }
+    // Without an old file, none is made.
+    std::filesystem::remove(dir.Path() + "/t/out.dat");
+    auto r = RunScript(dir, "main.script", "fastbuild gdat2 t/missing.script t/out.dat\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(dir.Exists("t/out.dat"));
 }
 
 TEST(ArchiveBuild, MergeFlushAndFormat) {

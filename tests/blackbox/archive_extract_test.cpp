@@ -4,10 +4,12 @@
 // folders that cannot be made and truncated archives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gdat/archive_writers.h"
+#include "support/dungeon/bmp24.h"
 #include "support/test_support.h"
 
 namespace {
@@ -133,6 +135,164 @@ TEST(ArchiveExtract, ScriptExecuteAndExportGdat2) {
     // The run ends with "export gdat2".
     EXPECT_EQ(r.out.find("Script: Breakpoint intercepted"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Ending L1 script"), std::string::npos) << r.out;
+}
+
+// ---- Uncompressed pictures in the games' form -------------------------------
+
+// A w x h picture of 16 slots: an uncompressed 4-bit one (height word with
+// the 0x8000 flag, depth 4, a zero byte, then the width and the height as
+// plain size words), or with depth 8 its mapped values byte by byte.
+struct SlotPicture {
+    uint32_t w, h;
+    std::vector<uint8_t> slots;  // w x h, row by row, 0..15
+    std::vector<uint8_t> map;    // 16 palette indices
+    uint8_t Value(size_t i) const { return map[slots[i]]; }
+};
+
+Bytes UncompressedForm(const SlotPicture& p, int depth, bool big) {
+    Bytes b;
+    gdattest::Put16(&b, p.w, big);
+    gdattest::Put16(&b, 0x8000 | p.h, big);
+    b.push_back(static_cast<uint8_t>(depth));
+    b.push_back(0);
+    gdattest::Put16(&b, p.w, big);
+    gdattest::Put16(&b, p.h, big);
+    if (depth == 8) {
+        for (size_t i = 0; i < p.slots.size(); ++i) b.push_back(p.Value(i));
+        return b;
+    }
+    // Rows padded to a whole byte, high nibble first, then the colour map.
+    for (uint32_t y = 0; y < p.h; ++y)
+        for (uint32_t x = 0; x < p.w; x += 2) {
+            const uint8_t hi = p.slots[y * p.w + x];
+            const uint8_t lo = x + 1 < p.w ? p.slots[y * p.w + x + 1] : 0;
+            b.push_back(static_cast<uint8_t>(hi << 4 | lo));
+        }
+    b.insert(b.end(), p.map.begin(), p.map.end());
+    return b;
+}
+
+// The same picture as a command stream: size words, six local colours (0),
+// one "colour nibble" command a pixel (0x7s), then the colour map.
+Bytes CommandForm(const SlotPicture& p, bool big) {
+    Bytes b;
+    gdattest::Put16(&b, p.w, big);
+    gdattest::Put16(&b, p.h, big);
+    b.insert(b.end(), {0, 0, 0});
+    for (uint8_t s : p.slots) b.push_back(static_cast<uint8_t>(0x70 | s));
+    b.insert(b.end(), p.map.begin(), p.map.end());
+    return b;
+}
+
+std::string FindUnder(const std::string& root, const std::string& name) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.path().filename() == name) return e.path().string();
+    return "";
+}
+
+// A file found under the test folder, by its full path.
+std::vector<unsigned char> ReadIn(const TempDir& dir, const std::string& path) {
+    return dir.ReadBytes(std::filesystem::relative(path, dir.Path()).string());
+}
+
+TEST(ArchiveExtract, UncompressedPicturesWithPlainSizeWords) {
+    // 5 x 3 (odd: each row ends with a padding half byte) and 4 x 3.
+    SlotPicture four{5, 3, {}, {}}, eight{4, 3, {}, {}};
+    for (int k = 0; k < 16; ++k) {
+        four.map.push_back(static_cast<uint8_t>(16 * k + 8 + k % 8));
+        eight.map.push_back(static_cast<uint8_t>(255 - 15 * k));
+    }
+    for (uint32_t i = 0; i < 15; ++i) four.slots.push_back(static_cast<uint8_t>((i * 7 + 3) % 16));
+    for (uint32_t i = 0; i < 12; ++i) eight.slots.push_back(static_cast<uint8_t>((i * 5 + 1) % 16));
+
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian archive" : "little-endian archive");
+        // Elements 1 and 2 in the uncompressed form; 3 and 4 the same
+        // pictures as command streams, whose BMPs they must match.
+        const std::vector<Entry> entries = {
+            {15, 3, 1, 0, 0, 0, 1},
+            {15, 3, 1, 1, 0, 0, 2},
+            {15, 3, 1, 2, 0, 0, 3},
+            {15, 3, 1, 3, 0, 0, 4},
+        };
+        std::vector<Element> elements = {
+            {gdattest::EntryTable(entries)}, {UncompressedForm(four, 4, big)}, {UncompressedForm(eight, 8, big)},
+            {CommandForm(four, big)},        {CommandForm(eight, big)},
+        };
+        TempDir dir;
+        dir.Write("a.dat", AsFile(gdattest::Gdat2File(elements, 0x8005, big)));
+        dir.Write("s.script", "export gdat2 a.dat g\n");
+        auto x = RunQuandrel({"-m", "dm2x", "-fin", "a.dat", "-dout", "x"}, "", dir.Path());
+        EXPECT_EQ(x.exitCode, 0) << x.out << x.err;
+        auto g = RunQuandrel({"-sin", "s.script", "-soff"}, "", dir.Path());
+        EXPECT_EQ(g.exitCode, 0) << g.out << g.err;
+        for (const auto* r : {&x, &g}) {
+            EXPECT_EQ(r->err.find("Too far"), std::string::npos) << r->err;
+            EXPECT_EQ(r->err.find("Going through limits"), std::string::npos) << r->err;
+        }
+        for (const char* out : {"x", "g"}) {
+            SCOPED_TRACE(out);
+            const std::string root = dir.Path() + "/" + out;
+            for (int k = 0; k < 2; ++k) {
+                const SlotPicture& p = k == 0 ? four : eight;
+                const std::string name = "data0000" + std::to_string(k + 1);
+                const std::string reference = "data0000" + std::to_string(k + 3);
+                const std::string bmpPath = FindUnder(root, name + ".bmp");
+                ASSERT_FALSE(bmpPath.empty()) << name << ".bmp was not written";
+                const bmpfix::File bmp = bmpfix::Parse(ReadIn(dir, bmpPath));
+                ASSERT_TRUE(bmp.ok) << bmp.problem;
+                EXPECT_EQ(bmp.width, static_cast<int32_t>(p.w));
+                EXPECT_EQ(bmp.height, static_cast<int32_t>(p.h));
+                // The palette indices of the pixels, as the index file holds them.
+                const std::vector<unsigned char> idx = ReadIn(dir, FindUnder(root, name + ".idx"));
+                ASSERT_EQ(idx.size(), 4 + 6 + p.slots.size() + 16);
+                for (size_t i = 0; i < p.slots.size(); ++i) EXPECT_EQ(idx[10 + i], p.Value(i)) << "pixel " << i;
+                // Their colours, as the command-stream form of the same picture draws them.
+                const bmpfix::File ref = bmpfix::Parse(ReadIn(dir, FindUnder(root, reference + ".bmp")));
+                ASSERT_TRUE(ref.ok) << ref.problem;
+                for (uint32_t y = 0; y < p.h; ++y)
+                    for (uint32_t xx = 0; xx < p.w; ++xx)
+                        EXPECT_EQ(bmp.Pixel(xx, y), ref.Pixel(xx, y)) << name << " at " << xx << "," << y;
+            }
+        }
+    }
+}
+
+// The first game's old graphics file holds 16-colour pictures (elements
+// 0-532 of a 563-element file) in the same uncompressed form: element 5 is
+// one with plain size words, element 6 the same picture as commands (a
+// one-pixel run per pixel). Colours 9 and 10 are left out: their palette
+// entries follow the element's palette set.
+TEST(ArchiveExtract, Dm1xUncompressedPicturesWithPlainSizeWords) {
+    SlotPicture p{5, 3, {}, {}};
+    const uint8_t kSlots[] = {3, 12, 1, 8, 15, 6, 13, 4, 11, 2, 0, 7, 14, 5, 3};
+    p.slots.assign(kSlots, kSlots + 15);
+    for (int k = 0; k < 16; ++k) p.map.push_back(static_cast<uint8_t>(k));
+    for (bool big : {true, false}) {
+        SCOPED_TRACE(big ? "big-endian file" : "little-endian file");
+        Bytes four = UncompressedForm(p, 4, big);
+        four.resize(four.size() - 16);  // no colour map in the old file's form
+        Bytes commands;
+        gdattest::Put16(&commands, p.w, big);
+        gdattest::Put16(&commands, p.h, big);
+        for (uint8_t s : p.slots) commands.push_back(s);  // command 0: a run of one
+        std::vector<Element> elements(563);
+        elements[5].bytes = four;
+        elements[6].bytes = commands;
+        TempDir dir;
+        dir.Write("g.dat", AsFile(gdattest::OldFile(elements, big)));
+        auto r = RunQuandrel({"-m", "dm1x", "-fin", "g.dat", "-dout", "o"}, "", dir.Path());
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(r.err.find("Going through limits"), std::string::npos) << r.err;
+        const bmpfix::File bmp = bmpfix::Parse(dir.ReadBytes("o/data00005.bmp"));
+        const bmpfix::File ref = bmpfix::Parse(dir.ReadBytes("o/data00006.bmp"));
+        ASSERT_TRUE(bmp.ok) << bmp.problem;
+        ASSERT_TRUE(ref.ok) << ref.problem;
+        ASSERT_EQ(bmp.width, 5);
+        ASSERT_EQ(bmp.height, 3);
+        for (uint32_t y = 0; y < p.h; ++y)
+            for (uint32_t x = 0; x < p.w; ++x) EXPECT_EQ(bmp.Pixel(x, y), ref.Pixel(x, y)) << x << "," << y;
+    }
 }
 
 // The demo archive of the runtime folder, extracted as the README shows.

@@ -4,6 +4,8 @@
 // pictures and sounds compared with what the archive holds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ TEST(CreaturePages, PagesListAndResourcesOfACreature) {
 
     EXPECT_EQ(dir.Read("t/site/index.html"), "<html>\r\n<body>\r\n</body>\r\n</html>\r\n");
     EXPECT_EQ(dir.Read("t/site/creatures.html"),
-              "<html>\r\n<body>\r\n<a href=\"creatures\\creature000.html\">Creature 000</a><br>\r\n</body>\r\n"
+              "<html>\r\n<body>\r\n<a href=\"creatures/creature000.html\">Creature 000</a><br>\r\n</body>\r\n"
               "</html>\r\n");
     const std::string list = dir.Read("t/site/clink.html");
     EXPECT_NE(list.find("<li id=\"c000\"><a href=\"creature000.html\">C000 BIG BAT</a></li>\r\n"), std::string::npos)
@@ -79,13 +81,12 @@ TEST(CreaturePages, PagesListAndResourcesOfACreature) {
     EXPECT_NE(page.find(soundLine), std::string::npos) << page;
     EXPECT_EQ(dir.Read("t/site/sounds/" + sounds[0] + ".wav").substr(0, 4), "RIFF");
 
-    // The frames link the pictures of their views; each was exported.
+    // The frames link the pictures of their views; each was exported. The
+    // creature has no picture 18, so the heading shows none.
+    EXPECT_NE(page.find("</h2><br>\r\n<br><br><img src=\"../style/bar_512.jpg\""), std::string::npos) << page;
     const std::vector<std::string> images = Links(page, "images", "bmp");
-    ASSERT_GE(images.size(), 16u);
-    for (const std::string& n : images) {
-        if (n == "00000") continue;  // picture 18 of the heading: none
-        EXPECT_EQ(dir.Read("t/site/images/" + n + ".bmp").substr(0, 2), "BM") << n;
-    }
+    ASSERT_EQ(images.size(), 16u);
+    for (const std::string& n : images) EXPECT_EQ(dir.Read("t/site/images/" + n + ".bmp").substr(0, 2), "BM") << n;
     // Frame 0's views are pictures 1, 2, 3, 2: the side views share a file.
     const size_t frame0 = page.find("<td rowspan=\"3\">000 (00)</td>");
     ASSERT_NE(frame0, std::string::npos);
@@ -137,7 +138,7 @@ TEST(CreaturePages, NamesAreEscapedAndOutOfRangePicturesShowNone) {
     cf::Options o;
     o.name = "A<B_&_\"C\"D";
     auto frames = cf::DefaultFrames();
-    frames[0].views[1] = 254;  // no picture 254 exists: shown as picture 0
+    frames[0].views[1] = 254;  // no picture 254 exists: an empty cell
     frames[0].views[3] = 255;
     o.frames = cf::FrameTable(frames);
     auto r = BuildAndExport(dir, o);
@@ -147,11 +148,12 @@ TEST(CreaturePages, NamesAreEscapedAndOutOfRangePicturesShowNone) {
     EXPECT_EQ(page.find("A<B"), std::string::npos);
     EXPECT_NE(dir.Read("t/site/clink.html").find(">C000 A&lt;B &amp; &quot;C&quot;D</a>"), std::string::npos);
     const size_t frame0 = page.find("<td rowspan=\"3\">000 (00)</td>");
-    const std::vector<std::string> views = Links(page.substr(frame0, 600), "images", "bmp");
-    ASSERT_GE(views.size(), 4u);
-    EXPECT_EQ(views[1], "00000");
-    EXPECT_EQ(views[3], "00000");
-    EXPECT_NE(views[0], "00000");
+    const size_t frame0End = page.find("</tr>", frame0);
+    const std::string row = page.substr(frame0, frame0End - frame0);
+    const std::vector<std::string> views = Links(row, "images", "bmp");
+    EXPECT_EQ(views.size(), 2u) << row;
+    EXPECT_EQ(CountOf(row, "<td></td>\r\n"), 2u) << row;
+    EXPECT_EQ(row.find("00000"), std::string::npos) << row;
 }
 
 // Creatures 3 and 7 only: each page links its neighbour; creature 254 is
@@ -187,6 +189,51 @@ TEST(CreaturePages, NeighboursAndTheDefaultsCreature) {
         InOrder(list, {"C003 THREE</a>", "C007 SEVEN</a>", "C254 DEFAULT ATTRIBUTES FOR CREATURES/OBJECTS</a>"}))
         << list;
     EXPECT_EQ(list.find("IGNORED"), std::string::npos);
+}
+
+// Every href and src of the written pages, resolved from the page that
+// holds it, names a file the export wrote; only the style sheet and the
+// style/ folder, which are the user's, are left aside. The list fragment
+// clink.html is no page: its links resolve in the creature pages that
+// include it.
+TEST(CreaturePages, EveryLinkOfThePagesNamesAWrittenFile) {
+    TempDir dir;
+    cf::Options o;
+    auto frames = cf::DefaultFrames();
+    frames[0].views[1] = 200;  // a picture the creature does not have
+    frames[2].sound = 9;       // a sound it does not have
+    o.frames = cf::FrameTable(frames);
+    o.frameInfo = cf::FrameInfoTable(frames);
+    cf::WriteCreatureFolder(dir, "t", o);
+    // Two more creatures without pictures or sounds.
+    std::string script = dir.Read("t/build.script");
+    script += "add entry category 15 index 4 type text internal 0 240 0 value FOUR\n";
+    script += "add entry category 15 index 9 type text internal 0 240 0 value NINE\n";
+    dir.Write("t/build.script", script);
+    ASSERT_EQ(RunScript(dir, "fastbuild gdat2 t/build.script t/out.dat\n").exitCode, 0);
+    auto r = RunScript(dir, "export gdat2 t/out.dat t/site html\n");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+
+    namespace fs = std::filesystem;
+    const fs::path site = fs::path(dir.Path()) / "t/site";
+    const std::regex link("(href|src)=\"([^\"]*)\"");
+    int pages = 0, links = 0;
+    for (const auto& e : fs::recursive_directory_iterator(site)) {
+        if (e.path().extension() != ".html" || e.path().filename() == "clink.html") continue;
+        ++pages;
+        const std::string text = dir.Read(fs::relative(e.path(), dir.Path()).string());
+        for (std::sregex_iterator m(text.begin(), text.end(), link), end; m != end; ++m) {
+            const std::string target = (*m)[2];
+            const fs::path resolved = (e.path().parent_path() / target).lexically_normal();
+            const fs::path inSite = resolved.lexically_relative(site);
+            if (inSite == "style.css" || *inSite.begin() == "style") continue;
+            ++links;
+            EXPECT_TRUE(fs::is_regular_file(resolved))
+                << fs::relative(e.path(), site).string() << " links " << target << ", which was not written";
+        }
+    }
+    EXPECT_EQ(pages, 5);  // index.html, creatures.html and three creature pages
+    EXPECT_GT(links, 20);
 }
 
 TEST(CreaturePages, AMissingArchiveFailsTheRun) {

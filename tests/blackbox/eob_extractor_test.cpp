@@ -200,22 +200,25 @@ TEST(EobExtractor, PalettesAreFoundInTheFolderBeingExtracted) {
         << miss;
 }
 
-TEST(EobExtractor, TheGameWordChoosesHowChunkyPicturesAreColoured) {
-    // A 64,000-byte picture with a CPS palette: as Eye of the Beholder data
-    // it is grey 8v (clamped), as Lands of Lore data it takes 4 x its palette.
-    const Bytes palette = mediatest::VgaPalette([](int i, int k) { return (i * 3 + k * 20) & 63; });
-    // The first 256 values as literals, then copied on from position 0
-    // (a literal body of 64,000 bytes would not fit the 16-bit size field).
+// A 320 x 200 chunky CPS (compression 4) whose pixel i has the value
+// i mod 256: the first 256 values as literals, then copied on from position
+// 0 (a literal body of 64,000 bytes would not fit the 16-bit size field).
+Bytes RampCps(const Bytes& palette) {
     lcwtest::LcwWriter body;
     Bytes ramp(256);
     for (int i = 0; i < 256; ++i) ramp[i] = static_cast<uint8_t>(i);
     for (int at = 0; at < 256; at += 63) body.Literal(Bytes(ramp.begin() + at, ramp.begin() + std::min(256, at + 63)));
     body.LongCopy(64000 - 256, 0);
-    const Bytes cps = lcwtest::CpsFile(4, 64000, palette, body.bytes);
-    auto grey = [](int i) {
-        const int v = std::min(8 * (i % 256), 255);
-        return qdltest::Rgb{v, v, v};
-    };
+    return lcwtest::CpsFile(4, 64000, palette, body.bytes);
+}
+
+TEST(EobExtractor, APictureWithItsOwnPaletteIsDrawnWithItWhateverTheGame) {
+    // 256 distinct 6-bit colours in the CPS header: (i mod 64, i / 64 * 16 +
+    // i mod 16, 63 - i / 4).
+    const Bytes palette = mediatest::VgaPalette([](int i, int k) {
+        return k == 0 ? (i & 63) : k == 1 ? ((i >> 6) * 16 + (i & 15)) : 63 - (i >> 2);
+    });
+    const Bytes cps = RampCps(palette);
     auto vga = [&](int i) {
         const int v = i % 256;
         return qdltest::Rgb{4 * palette[v * 3], 4 * palette[v * 3 + 1], 4 * palette[v * 3 + 2]};
@@ -224,26 +227,55 @@ TEST(EobExtractor, TheGameWordChoosesHowChunkyPicturesAreColoured) {
         const char* name;
         std::vector<std::string> args;
         std::string script;
-        std::function<qdltest::Rgb(int)> expected;
     };
     const std::vector<Case> cases = {
-        {"eobx", {"-m", "eobx", "-din", "g"}, "", grey},
-        {"lolx", {"-m", "lolx", "-din", "g"}, "", vga},
-        {"extract eobpack lol", {}, "extract eobpack g x lol\n", vga},
-        {"extract eobpack, no game word", {}, "extract eobpack g\n", grey},
+        {"eobx", {"-m", "eobx", "-din", "g"}, ""},
+        {"lolx", {"-m", "lolx", "-din", "g"}, ""},
+        {"extract eobpack lol", {}, "extract eobpack g x lol\n"},
+        {"extract eobpack, no game word", {}, "extract eobpack g\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        dir.Write("g/C.CPS", cps);
+        // In an archive and on its own.
+        dir.Write("g/P.PAK", Pak({{"C.CPS", cps}}));
+        dir.Write("g/D.CPS", cps);
         RunResult r = c.script.empty() ? RunQuandrel(c.args, "", dir.Path()) : RunScript(dir, c.script);
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         if (!c.script.empty()) {
             EXPECT_TRUE(InOrder(r.out, {"extracting..\n", "Changing dir to g\n"}));
         }
-        std::string miss;
-        EXPECT_EQ(PictureMisses(LoadBmp(dir, "g/output/C.CPS.BMP"), c.expected, &miss), 0) << miss;
+        for (const char* bmp : {"g/PAK/P.PAK/output/C.CPS.BMP", "g/output/D.CPS.BMP"}) {
+            SCOPED_TRACE(bmp);
+            std::string miss;
+            EXPECT_EQ(PictureMisses(LoadBmp(dir, bmp), vga, &miss), 0) << miss;
+        }
     }
+}
+
+TEST(EobExtractor, AChunkyPictureWithoutAPaletteKeepsThePaletteFileOrGrey) {
+    // No CPS palette: as Eye of the Beholder data the values are grey 8v
+    // (clamped) without a palette file; as Lands of Lore data they take the
+    // palette file's colour v.
+    const Bytes cps = RampCps({});
+    auto grey = [](int i) {
+        const int v = std::min(8 * (i % 256), 255);
+        return qdltest::Rgb{v, v, v};
+    };
+    TempDir dir;
+    dir.Write("e/C.CPS", cps);
+    dir.Write("l/A.PAL", SixBitPalette());
+    dir.Write("l/C.CPS", cps);
+    RunResult e = RunQuandrel({"-m", "eobx", "-din", "e"}, "", dir.Path());
+    EXPECT_EQ(e.exitCode, 0) << e.out << e.err;
+    RunResult l = RunQuandrel({"-m", "lolx", "-din", "l"}, "", dir.Path());
+    EXPECT_EQ(l.exitCode, 0) << l.out << l.err;
+    std::string miss;
+    EXPECT_EQ(PictureMisses(LoadBmp(dir, "e/output/C.CPS.BMP"), grey, &miss), 0) << miss;
+    EXPECT_EQ(PictureMisses(
+                  LoadBmp(dir, "l/output/C.CPS.BMP"), [](int i) { return SixBitColour(i % 256); }, &miss),
+              0)
+        << miss;
 }
 
 // ---- Sounds ----------------------------------------------------------------
@@ -382,6 +414,93 @@ TEST(EobExtractor, DamagedArchivesAndEscapingNamesWriteNothingOutside) {
         EXPECT_FALSE(dir.Exists(rel)) << rel;
 }
 
+TEST(EobExtractor, DamagedDirectoryOffsetsUnpackOnlyTheEntriesOwnBytes) {
+    // Three entries of 4, 6 and 8 bytes; the directory is 3 x 10 + 4 = 34
+    // bytes, so their data lie at 34, 38 and 44 of a 52-byte file.
+    const Bytes a(4, 0xA1), b(6, 0xB2), c(8, 0xC3);
+    const Bytes whole = Pak({{"A.BIN", a}, {"B.BIN", b}, {"C.BIN", c}});
+    ASSERT_EQ(whole.size(), 52u);
+    auto with = [&](size_t at, uint32_t offset) {
+        Bytes f = whole;
+        for (int k = 0; k < 4; ++k) f[at + k] = static_cast<uint8_t>(offset >> (8 * k));
+        return f;
+    };
+    const Bytes farPast = with(10, 0x00F00000);  // the second entry's offset
+    const Bytes inside = with(0, 9);             // the first entry's offset
+    auto cat = [](Bytes x, const Bytes& y) {
+        x.insert(x.end(), y.begin(), y.end());
+        return x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string script;
+    };
+    for (const Case& k : std::vector<Case>{{"eobx", {"-m", "eobx", "-din", "g"}, ""},
+                                           {"extract eobpack", {}, "extract eobpack g x eob\n"}}) {
+        SCOPED_TRACE(k.name);
+        TempDir dir;
+        dir.Write("g/FAR.PAK", farPast);
+        dir.Write("g/IN.TLK", inside);
+        RunResult r = k.script.empty() ? RunQuandrel(k.args, "", dir.Path()) : RunScript(dir, k.script);
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        EXPECT_TRUE(
+            InOrder(r.out, {"Unpacking FAR.PAK ...\n", "Unpacking A.BIN ... done.\n", "Unpacking B.BIN ... failed.\n",
+                            "Unpacking C.BIN ... done.\n", "Unpacking IN.TLK ...\n", "Unpacking A.BIN ... failed.\n",
+                            "Unpacking B.BIN ... done.\n", "Unpacking C.BIN ... done.\n"}))
+            << r.out;
+        EXPECT_TRUE(InOrder(r.err, {"entry 1 (B.BIN) is damaged: its offset 15728640 lies past the end of the file",
+                                    "entry 0 (A.BIN) is damaged: its offset 9 lies inside the directory"}))
+            << r.err;
+        // The first archive: A runs to the next sound offset (C's), C is whole.
+        EXPECT_EQ(dir.ReadBytes("g/PAK/FAR.PAK/A.BIN"), cat(a, b));
+        EXPECT_FALSE(dir.Exists("g/PAK/FAR.PAK/B.BIN"));
+        EXPECT_EQ(dir.ReadBytes("g/PAK/FAR.PAK/C.BIN"), c);
+        // The second: the names after the first are found; A is not written.
+        EXPECT_FALSE(dir.Exists("g/TLK/IN.TLK/A.BIN"));
+        EXPECT_EQ(dir.ReadBytes("g/TLK/IN.TLK/B.BIN"), b);
+        EXPECT_EQ(dir.ReadBytes("g/TLK/IN.TLK/C.BIN"), c);
+    }
+}
+
+TEST(EobExtractor, AFileThatDoesNotConvertSaysWhyAndWritesNothing) {
+    TempDir dir;
+    dir.Write("g/A.PAL", Bytes(33, 0x12));  // odd: no whole 16-bit colours
+    dir.Write("g/B.PAL", Bytes(32, 0x12));  // even: 16 colours
+    // A body whose first command copies from before the start.
+    lcwtest::LcwWriter bad;
+    bad.RelativeCopy(3, 5);
+    dir.Write("g/C.CPS", lcwtest::CpsFile(4, 64000, {}, bad.bytes));
+    dir.Write("g/D.CPS", LiteralCps(Bytes(1000, 7)));  // neither picture nor sound
+    Bytes shapes;
+    Le16(shapes, 300);  // more frames than a set holds
+    Le32(shapes, 0);
+    dir.Write("g/E.SHX", shapes);
+    Bytes voc = mediatest::Voc(Bytes(20, 0x80), 0xA6, {0});
+    voc[0] = 'c';  // not the signature
+    dir.Write("g/F.VOC", voc);
+    dir.Write("g/G.01", voc);
+
+    RunResult r = RunQuandrel({"-m", "eobx", "-din", "g"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(InOrder(
+        r.out, {"Extracting A.PAL  ... failed.\n", "Extracting B.PAL  ... done.\n",
+                "Extracting C.CPS (PIC) ... failed.\n", "Extracting D.CPS (PIC) ... failed.\n",
+                "Extracting E.SHX  ... failed.\n", "Extracting F.VOC  ... failed.\n", "Decoding G.01 ... failed.\n"}))
+        << r.out;
+    // One reason a failure, in the same order.
+    EXPECT_TRUE(InOrder(r.err, {"33 bytes is an odd size", "Damaged CPS body",
+                                "1000 bytes are no picture (40,000 or 64,000 bytes) and no 8SVX sound",
+                                "at most 255 frames; this one says 300", "does not start with \"Creative Voice File\"",
+                                "does not start with \"Creative Voice File\""}))
+        << r.err;
+    // Nothing is written for them; the even palette is drawn.
+    EXPECT_TRUE(dir.Exists("g/output/B.PAL.bmp"));
+    for (const char* rel : {"g/output/A.PAL.bmp", "g/output/C.CPS.BMP", "g/output/D.CPS.BMP", "g/output/E.SHX_ALT1",
+                            "g/output/E.SHX_ALT1.BMP", "g/output/F.VOC.wav", "g/output/G.01.wav"})
+        EXPECT_FALSE(dir.Exists(rel)) << rel;
+}
+
 TEST(EobExtractor, ArchivesInArchivesAreFollowedOnlyAFewDeep) {
     // L0.PAK holds L1.PAK, which holds L2.PAK, ... down to L6.PAK.
     TempDir dir;
@@ -398,6 +517,33 @@ TEST(EobExtractor, ArchivesInArchivesAreFollowedOnlyAFewDeep) {
     }
     EXPECT_FALSE(dir.Exists(path + "/output")) << "the fifth archive's folder is not extracted";
     EXPECT_TRUE(InOrder(r.out, {"Changing dir to deep\n", "returned to " + Canonical(dir.Path()) + "\n"}));
+}
+
+// ---- The demo folder of the runtime folder ---------------------------------
+
+TEST(EobExtractor, TheDemoLandsOfLoreFolderAsTheReadmeShowsIt) {
+    TempDir dir;
+    dir.CopyRuntime();
+    RunResult r = RunQuandrel({"-m", "lolx", "-din", "gamedata/lol1toc/pc"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(
+        r.out, {"Unpacking DEMO.PAK ...\n", "Extracting DEMO.PAL  ... done.\n",
+                "Extracting TITLE.CPS (PIC) ... done.\n", "Extracting HELLO.VOC  ... done.\n", "Processed 3 files.\n"}))
+        << r.out;
+    EXPECT_EQ(r.out.find("failed."), std::string::npos) << r.out;
+    const std::string out = "gamedata/lol1toc/pc/PAK/DEMO.PAK/output/";
+    // The picture in the palette's colours (4 x its 6-bit ramps): the sky,
+    // the red frame and a grey square of the slab.
+    const bmpfix::File title = LoadBmp(dir, out + "TITLE.CPS.BMP");
+    ASSERT_EQ(title.width, 320);
+    EXPECT_EQ(title.Pixel(0, 0), (qdltest::Rgb{0, 0, 80}));
+    EXPECT_EQ(title.Pixel(100, 50), (qdltest::Rgb{200, 0, 0}));
+    EXPECT_EQ(title.Pixel(110, 60), (qdltest::Rgb{128, 128, 128}));
+    const Wav hello = ParseWav(dir.ReadBytes(out + "HELLO.VOC.wav"));
+    ASSERT_TRUE(hello.ok);
+    EXPECT_EQ(hello.rate, 11111u);
+    EXPECT_EQ(hello.samples.size(), 4000u);
+    EXPECT_TRUE(dir.Exists(out + "DEMO.PAL.bmp"));
 }
 
 // ---- The script word and the working directory ------------------------------

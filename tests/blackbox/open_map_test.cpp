@@ -82,19 +82,20 @@ TEST(OpenMap, QuickloadNeedsQuandrelMode) {
     EXPECT_NE(scripted.out.find("Quick loading gamedata/dm2sk/pc/pcsk_skullkeep.dat as dungeon."), std::string::npos);
 }
 
-TEST(OpenMap, MissingFileAndOverlongPathLoadAnEmptyEditor) {
+TEST(OpenMap, MissingFileAndOverlongPathAreRefused) {
     TempDir dir;
     dir.CopyRuntime();
     const std::string longPath = "gamedata/" + std::string(100, 'x') + ".dat";
     dir.Write("q.script", "use quandrel\nquickload dungeon nothing/here.dat dm\nquickload dungeon " + longPath +
                               " sk\nquickload dungeon gamedata/dm1/pc/pcdm_master.dat dm\n");
     auto r = RunQuandrel({"-soff", "-sin", "q.script"}, "", dir.Path());
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("Quick loading nothing/here.dat as dungeon."), std::string::npos);
+    // The two refused loads are failed lines of the -soff run.
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("Can't open file nothing/here.dat"), std::string::npos) << r.err;
     // At most 63 characters of the path are kept.
     EXPECT_NE(r.out.find("Quick loading " + longPath.substr(0, 63) + " as dungeon.\n"), std::string::npos) << r.out;
-    EXPECT_EQ(qdltest::CountOf(r.out, "Quick loading"), 3u);
-    EXPECT_NE(r.out.find("done.\n"), std::string::npos);
+    EXPECT_TRUE(InOrder(r.out, {"Quick loading nothing/here.dat as dungeon.\n", "failed.\n", "Quick loading gamedata/x",
+                                "failed.\n", "Quick loading gamedata/dm1/pc/pcdm_master.dat as dungeon.\n", "done.\n"}));
 }
 
 }  // namespace

@@ -97,6 +97,10 @@ TEST(Log, EachCallWritesItsPiecesToItsStream) {
         {"color null", [] { LogColorNull(1, 10, 0, "%s", "x"); }, "", ""},
         {"prefixed null", [] { LogPrefixedNull("T", 1, 10, 0, "%s", "x"); }, "", ""},
         {"long text", [] { LogPrint("%s", std::string(5000, 'q').c_str()); }, nullptr, ""},
+        // Control bytes of a text (an ESC sequence from a damaged file's
+        // name) are written escaped; tab, line feed and carriage return stay.
+        {"control bytes", [] { LogPrint("MAZE = %s\n", "\x1b[2Jx\ty\r\x7f\x07"); }, "MAZE = \\x1B[2Jx\ty\r\\x7F\\x07\n", ""},
+        {"control bytes of a warning", [] { LogWarning("%s", "a\x1b]0;title\x07"); }, "", "WARNING:a\\x1B]0;title\\x07\n"},
     };
     for (const PrintCase& c : cases) {
         auto got = Capture(c.call);
@@ -107,6 +111,11 @@ TEST(Log, EachCallWritesItsPiecesToItsStream) {
         EXPECT_EQ(got.err, c.err) << c.what;
     }
     LogResetColor();
+}
+
+TEST(Log, SafeTextEscapesEveryByteOutsidePrintableAscii) {
+    EXPECT_EQ(LogSafeText("level1 \x1b\xff\x80~"), "level1 \\x1B\\xFF\\x80~");
+    EXPECT_EQ(LogSafeText(nullptr), "");
 }
 
 TEST(Log, SwitchesSilenceTheirCalls) {

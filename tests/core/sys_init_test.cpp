@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 #include <string>
 
 #include "core/log.h"
@@ -59,7 +58,10 @@ TEST(SysDateAndTime, LocalDateAndTimeOfDayText) {
 
     char buffer[32];
     ASSERT_EQ(FormatTimeOfDay(buffer), buffer);
-    EXPECT_TRUE(std::regex_match(buffer, std::regex("[0-2][0-9]:[0-5][0-9]\\.[0-5][0-9],[0-9]{3}"))) << buffer;
+    EXPECT_TRUE(qdltest::MatchesShape(buffer, "##:##.##,###")) << buffer;
+    EXPECT_LE(buffer[0], '2') << buffer;
+    EXPECT_LE(buffer[3], '5') << buffer;
+    EXPECT_LE(buffer[6], '5') << buffer;
     int hours = atoi(buffer);
     struct tm utc;
     time_t after = time(nullptr);
@@ -69,7 +71,9 @@ TEST(SysDateAndTime, LocalDateAndTimeOfDayText) {
 
 TEST(SysOsVersionText, NamesTheSystemAndItsVersion) {
     std::string text = SysOsVersionText();
-    EXPECT_TRUE(std::regex_match(text, std::regex("Linux [0-9]+\\.[0-9]+\\.[0-9]+ .+"))) << text;
+    int major = -1, minor = -1, patch = -1;
+    char machine = 0;
+    EXPECT_EQ(std::sscanf(text.c_str(), "Linux %d.%d.%d %c", &major, &minor, &patch, &machine), 4) << text;
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using qdltest::Capture;
+using qdltest::MatchesShape;
 
 // The checkpoint difference line, for comparing counters around a call.
 std::string DiffLine(bool* balanced = nullptr) {
@@ -282,9 +282,9 @@ TEST(ZMem, HeapStackAndZmemPointersPass) {
 }
 
 TEST(ZMem, StatisticsAndTraceLines) {
-    const std::regex stats(R"(ZMEM: TA: \d{9} MAX: \d{9} TF: \d{9} CA: \d{9} A/F \d{6}/\d{6}\n)");
     auto got = Capture([] { ZPrintStats(); });
-    EXPECT_TRUE(std::regex_match(got.out, stats)) << got.out;
+    EXPECT_TRUE(MatchesShape(got.out, "ZMEM: TA: ######### MAX: ######### TF: ######### CA: ######### A/F ######/######\n"))
+        << got.out;
 
     int64_t before = ZCurrentAlloc();
     ZTraceMem(true);
@@ -294,9 +294,10 @@ TEST(ZMem, StatisticsAndTraceLines) {
         ZReleaseMem(p);
     });
     ZTraceMem(false);
-    const std::regex lines(R"(ZMEM: TA: \d{9} \(\+000000015\) TF: \d{9} CA: \d{9} A/F \d{6}/\d{6}\n)"
-                           R"(ZMEM: TA: \d{9} \(-000000015\) TF: \d{9} CA: \d{9} A/F \d{6}/\d{6}\n)");
-    EXPECT_TRUE(std::regex_match(traced.out, lines)) << traced.out;
+    EXPECT_TRUE(MatchesShape(traced.out,
+                             "ZMEM: TA: ######### (+000000015) TF: ######### CA: ######### A/F ######/######\n"
+                             "ZMEM: TA: ######### (-000000015) TF: ######### CA: ######### A/F ######/######\n"))
+        << traced.out;
     EXPECT_EQ(ZCurrentAlloc(), before);
 
     auto silent = Capture([] { ZReleaseMem(ZRequestMem(1, 4)); });

@@ -4,6 +4,8 @@
 // dungeons and streams.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +176,85 @@ TEST_F(DungeonReport, MapLayoutsCountThingsCumulatively) {
     ASSERT_EQ(1u, clothing.size());
     EXPECT_EQ("[06|#id=0000]@(m=00,x=07,y=09) T=003 (Sandals) <>", clothing[0]);
     EXPECT_EQ(std::string::npos, text.find("WORLD MAP LAYOUT"));  // a Dungeon Master dungeon has none
+}
+
+// The thing lines of map m as a walk of every chain for each category on
+// its own lists them: category by category, rows then columns, chain order,
+// a category's walk of a chain ending at its first damaged reference.
+std::vector<std::string> ThingLinesByCategoryWalks(Dungeon* d, int m) {
+    struct Walk {
+        Dungeon* d;
+        int category, m, x, y;
+        std::vector<std::string>* lines;
+    };
+    std::vector<std::string> lines;
+    for (int c = 0; c < kThingCategories; ++c)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                Walk w{d, c, m, x, y, &lines};
+                d->WalkChain(
+                    d->maps[m].firstThings[x][y],
+                    [](ThingId id, void* ctx) {
+                        Walk* w = static_cast<Walk*>(ctx);
+                        if (ThingCategory(id) != w->category) return true;
+                        char line[64];
+                        std::snprintf(line, sizeof line, "[%02d|#id=%04d]@(m=%02d,x=%02d,y=%02d)", w->category,
+                                      int(ThingIndex(id)), w->m, w->x, w->y);
+                        w->lines->push_back(line);
+                        return ThingIndex(id) < w->d->databases[w->category].used;
+                    },
+                    &w);
+            }
+    return lines;
+}
+
+TEST_F(DungeonReport, LayoutsListThingsInTheOrderOfOneWalkPerCategory) {
+    auto d = std::make_unique<DM1Dungeon>();
+    constexpr int kMaps = 6;
+    for (int m = 0; m < kMaps; ++m) d->SetMapHeader(m, 32, 32, m, 0, 0, kSquareFloor, 0);
+    // Chains of mixed categories on scattered tiles, several things deep.
+    std::vector<ThingId> weapons;
+    for (int i = 0; i < 600; ++i) {
+        const int m = i % kMaps, x = (i * 7) % 32, y = (i * 13 / 5) % 32;
+        switch (i % 5) {
+            case 0: weapons.push_back(d->AddWeapon(x, y, m, i % 20)); break;
+            case 1: d->AddClothing(x, y, m, i % 30, 0, 0, 0); break;
+            case 2: d->AddPotion(x, y, m, i % 20, 3); break;
+            case 3: d->AddMisc(x, y, m, i % 20, 0, 0); break;
+            default: d->AddTeleporter(x, y, m, 1, 2, 0); break;
+        }
+    }
+    d->UpdateHeaderCounts();
+    // Damaged references inside chains: weapons linking to records past the
+    // weapons database's used ones.
+    const unsigned used = d->databases[5].used;
+    for (int k = 0; k < 4; ++k) {
+        uint8_t* record = d->GetThingRecord(weapons[k * 11]);
+        ASSERT_NE(nullptr, record);
+        const uint16_t damaged = static_cast<uint16_t>(5 << 10 | (used + 3 + k));
+        record[0] = damaged & 0xFF;
+        record[1] = damaged >> 8;
+        // The damaged record leads on to another tile's chain, whose weapons
+        // the weapons' walk never reaches and whose other things it lists.
+        uint8_t* beyond = d->GetRecord(5, used + 3 + k);
+        ASSERT_NE(nullptr, beyond);
+        beyond[0] = weapons[k * 11 + 5] & 0xFF;
+        beyond[1] = weapons[k * 11 + 5] >> 8;
+    }
+    const std::string text = Report(d.get());
+    std::vector<std::string> listed[kMaps];
+    int map = -1;
+    for (const std::string& l : SplitLines(text)) {
+        if (l.rfind("MAP LAYOUT ", 0) == 0) map = std::atoi(l.c_str() + 11);
+        if (map >= 0 && map < kMaps && l.size() >= 30 && l[0] == '[' && l[3] == '|')
+            listed[map].push_back(l.substr(0, 30));
+    }
+    for (int m = 0; m < kMaps; ++m) {
+        const std::vector<std::string> expected = ThingLinesByCategoryWalks(d.get(), m);
+        EXPECT_GT(expected.size(), 75u) << m;
+        EXPECT_EQ(expected, listed[m]) << "map " << m;
+    }
+    EXPECT_NE(std::string::npos, text.find("DAMAGED REFERENCE"));
 }
 
 TEST_F(DungeonReport, EachDumpAndLayoutCountsOnlyItsOwnThings) {

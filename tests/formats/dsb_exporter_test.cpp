@@ -274,13 +274,13 @@ TEST(DsbExport, MissingTablesNameEverythingUnknownAndTheClothingTableIsCopied) {
     EXPECT_NE(std::string::npos, lua.find("dsb_spawn(15, \"unknown_n\""));
     EXPECT_FALSE(dir.Exists("test/DSB_Clothes.csv"));
 
-    // No "test" folder: a warning, no folder made, the export goes on.
+    // No "test" folder: no copy, no folder made, not a word about it.
     WriteTables(dir);
     std::string said;
     const std::string withTables = Export(d.get(), kDsbFlavourDM, &ok, &said);
     EXPECT_TRUE(ok);
     EXPECT_NE(std::string::npos, withTables.find("dsb_party_place("));
-    EXPECT_NE(std::string::npos, said.find("test/DSB_Clothes.csv")) << said;
+    EXPECT_EQ(std::string::npos, said.find("DSB_Clothes")) << said;
     EXPECT_FALSE(dir.Exists("test"));
     // With the folder, the clothing table is written back into it.
     dir.Write("test/keep.txt", "");

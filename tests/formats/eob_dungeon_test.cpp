@@ -174,7 +174,8 @@ TEST(EobDungeon, AFileWithoutAFolderReadsTheLevelsBesideIt) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->MapCount(), 3) << cap.err;
     EXPECT_EQ(cap.err.find("\\level"), std::string::npos) << cap.err;
-    EXPECT_NE(cap.err.find("Can't open file level4.maz"), std::string::npos) << cap.err;
+    // The levels end at the first file missing; looking for it says nothing.
+    EXPECT_EQ(cap.err.find("level4.maz"), std::string::npos) << cap.err;
 }
 
 TEST(EobDungeon, ReadReportsWhetherTheLevelsWereReadWhole) {

@@ -145,18 +145,74 @@ TEST(WestwoodPak, EveryDirectoryEndReadsTheSameEntries) {
     }
 }
 
-TEST(WestwoodPak, ABrokenLinkInTheMiddleEndsTheDirectoryThere) {
-    // The second entry's next offset is 0: it runs to the end of the file,
-    // taking the third entry's bytes; the third is not read.
-    Bytes b = BuildPak({{"A", Seq(4, 1)}, {"B", Seq(6, 20)}, {"C", Seq(8, 40)}}, {kFileLength});
-    const uint32_t secondNext = 4 + 2 + 4 + 2;  // offset and name of A, offset and name of B
-    SetU32(b, secondNext, 0);
-    WestwoodPak pak;
-    ASSERT_TRUE(LoadBytes(pak, b));
-    ASSERT_EQ(pak.EntryCount(), 2);
-    EXPECT_EQ(pak.EntrySize(0), 4u);
-    EXPECT_EQ(pak.EntrySize(1), 14u);
-    EXPECT_EQ(pak.EntryOffset(1) + pak.EntrySize(1), b.size());
+Bytes Cat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(WestwoodPak, DamagedOffsetsMarkTheirEntriesAndTheOthersKeepTheirBytes) {
+    // A, B and C of 4, 6 and 8 bytes: the directory is 3 x 6 + 4 = 22 bytes,
+    // the data lie at 22, 26 and 32, the file is 40 bytes long.
+    const Bytes a = Seq(4, 1), b = Seq(6, 20), c = Seq(8, 40);
+    const Bytes whole = BuildPak({{"A", a}, {"B", b}, {"C", c}}, {kFileLength});
+    ASSERT_EQ(whole.size(), 40u);
+    const size_t offsetAt[3] = {0, 6, 12};  // where each entry's offset is stored
+    struct Case {
+        const char* what;
+        int entry;  // whose offset is damaged
+        uint32_t offset;
+        const char* reason;
+        Bytes others[3];  // the bytes of the other entries
+    };
+    const std::vector<Case> cases = {
+        // The entry before a damaged one runs to the next sound offset.
+        {"second offset far past the file", 1, 0x7FFFFFF0, "past the end of the file of 40 bytes", {Cat(a, b), {}, c}},
+        {"second offset inside the directory", 1, 9, "inside the directory, which ends at 22", {Cat(a, b), {}, c}},
+        {"second offset of 0", 1, 0, "inside the directory", {Cat(a, b), {}, c}},
+        {"third offset below the second", 2, 23, "below the previous entry's offset 26", {a, Cat(b, c), {}}},
+        // The names are read on past a first offset inside the directory.
+        {"first offset inside the directory", 0, 8, "inside the directory, which ends at 22", {{}, b, c}},
+        {"first offset where the first name is", 0, 4, "inside the directory", {{}, b, c}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Bytes file = whole;
+        SetU32(file, offsetAt[k.entry], k.offset);
+        WestwoodPak pak;
+        bool loaded = false;
+        qdltest::Captured log = Capture([&] { loaded = LoadBytes(pak, file); });
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(pak.EntryCount(), 3) << log.err;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_STREQ(pak.EntryName(i), std::string(1, static_cast<char>('A' + i)).c_str());
+            if (i == k.entry) {
+                EXPECT_EQ(pak.EntryItem(i), nullptr);
+                EXPECT_NE(std::string(pak.EntryDamage(i)).find(k.reason), std::string::npos) << pak.EntryDamage(i);
+            } else {
+                EXPECT_STREQ(pak.EntryDamage(i), "");
+                EXPECT_EQ(ItemBytes(pak, i), k.others[i]);
+            }
+        }
+
+        // Unpacked: nothing for the damaged entry, the others in full.
+        TempDir dir;
+        log = Capture([&] { EXPECT_FALSE(pak.Extract("out/")); });
+        EXPECT_NE(log.err.find(std::string("entry ") + std::to_string(k.entry) + " (" +
+                               static_cast<char>('A' + k.entry) + ") is damaged: "),
+                  std::string::npos)
+            << log.err;
+        EXPECT_NE(log.out.find(std::string("Unpacking ") + static_cast<char>('A' + k.entry) + " ... failed.\n"),
+                  std::string::npos)
+            << log.out;
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = std::string("out/") + static_cast<char>('A' + i);
+            if (i == k.entry)
+                EXPECT_FALSE(dir.Exists(name)) << name;
+            else
+                EXPECT_EQ(dir.ReadBytes(name), k.others[i]) << name;
+        }
+    }
 }
 
 TEST(WestwoodPak, NamesHoldThirtyTwoCharactersAndLongerOnesAreCut) {

@@ -76,7 +76,9 @@ TEST(CreatureHtmlPage, UndecodedPicturesAndFramesWithoutActions) {
     std::snprintf(linked, sizeof linked, "../images/%05u.bmp", e->value);
     EXPECT_NE(row.find(linked), std::string::npos) << row;
     EXPECT_TRUE(dir.Exists(std::string("site/images/") + (linked + 10)));
-    EXPECT_NE(row.find("<td><img src=\"../images/00000.bmp\" alt=\"00000\"></td>"), std::string::npos) << row;
+    // The undecoded view leaves its cell empty: no link to a file never written.
+    EXPECT_EQ(row.find("00000"), std::string::npos) << row;
+    EXPECT_NE(row.find("</td>\r\n<td></td>\r\n"), std::string::npos) << row;
     const GDATEntry* junk = g.entries->Find(15, 2, 1, 5, 0, 0);
     ASSERT_NE(junk, nullptr);
     std::snprintf(linked, sizeof linked, "site/images/%05u.bmp", junk->value);

@@ -120,6 +120,27 @@ TEST(IMG1Decode, LimitsAndErrors) {
     }
 }
 
+TEST(IMG1Decode, UncompressedPicturesWithPlainSizeWords) {
+    // 3 x 2 of 4-bit pixels (rows padded to a whole byte), bytes 6-9 the
+    // width and the height without the 0x8000 flag, as the games' old
+    // graphics files hold them; the 4-bit values are kept.
+    for (bool big : {true, false}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        Bytes head;
+        pictest::PutWord(&head, 3, big);
+        pictest::PutWord(&head, 0x8002, big);
+        GDATItem raw = pictest::Raw(Cat({head, {4, 0}, pictest::SizeWords(3, 2, big), {0x12, 0x30, 0x45, 0x60}}));
+        for (int order : {big ? 0 : 1, int(PictureOrderGuess)}) {
+            IMG1 item(raw);
+            item.SetSizeOrder(order);
+            ASSERT_TRUE(item.Decode());
+            EXPECT_EQ(item.width, 3u);
+            EXPECT_EQ(item.height, 2u);
+            EXPECT_EQ(pictest::Take(item.pixels, 6), (Bytes{1, 2, 3, 4, 5, 6}));
+        }
+    }
+}
+
 TEST(IMG1Decode, OffsetsInTheArchiveOrder) {
     for (bool big : {true, false}) {
         GDATItem raw = pictest::Raw(Cat({pictest::SizeWords(3, 1, big, 7, -1), {0x2C}}));

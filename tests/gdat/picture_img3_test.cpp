@@ -186,43 +186,51 @@ TEST(IMG3Decode, SizeWordsInTheArchiveOrderCarryOffsets) {
 
 TEST(IMG3Decode, UncompressedPicturesInBothOrders) {
     for (bool big : {true, false}) {
-        SCOPED_TRACE(big ? "big-endian" : "little-endian");
-        // 3 x 2, 4-bit: rows of two bytes (the last half byte is padding),
-        // then the 16-byte colour map.
-        Bytes head = Bytes{0, 0, 0, 0};
-        head = SizeWords(3, 2, big);
-        uint32_t hw = big ? (head[2] << 8 | head[3]) : (head[3] << 8 | head[2]);
-        hw |= 0x8000;
-        head[2] = static_cast<uint8_t>(big ? hw >> 8 : hw);
-        head[3] = static_cast<uint8_t>(big ? hw : hw >> 8);
-        Bytes map(16);
-        for (int k = 0; k < 16; ++k) map[k] = static_cast<uint8_t>(100 + k);
-        Bytes four = Cat({head, {4, 0}, head, {0x12, 0x30, 0x45, 0x60}, map});
-        GDATItem raw4 = pictest::Raw(four);
-        IMG3 item4(raw4);
-        item4.SetSizeOrder(big ? 0 : 1);
-        ASSERT_TRUE(item4.Decode());
-        EXPECT_EQ(item4.width, 3u);
-        EXPECT_EQ(item4.height, 2u);
-        EXPECT_EQ(item4.hasColorMap, 1);
-        EXPECT_EQ(pictest::Take(item4.pixels, 6), (Bytes{101, 102, 103, 104, 105, 106}));
+        // Bytes 6-9 hold the sizes again: an exact copy of bytes 0-3, or (as
+        // the games' archives have it) the width and the height as plain
+        // size words, the height without its 0x8000 flag.
+        for (bool plain : {false, true}) {
+            for (int order : {big ? 0 : 1, int(PictureOrderGuess)}) {
+                SCOPED_TRACE(std::string(big ? "big-endian" : "little-endian") + (plain ? ", plain sizes" : ", copy") +
+                             (order == PictureOrderGuess ? ", guessed order" : ""));
+                // 3 x 2, 4-bit: rows of two bytes (the last half byte is
+                // padding), then the 16-byte colour map.
+                Bytes head = SizeWords(3, 2, big);
+                uint32_t hw = big ? (head[2] << 8 | head[3]) : (head[3] << 8 | head[2]);
+                hw |= 0x8000;
+                head[2] = static_cast<uint8_t>(big ? hw >> 8 : hw);
+                head[3] = static_cast<uint8_t>(big ? hw : hw >> 8);
+                const Bytes again = plain ? SizeWords(3, 2, big) : head;
+                Bytes map(16);
+                for (int k = 0; k < 16; ++k) map[k] = static_cast<uint8_t>(100 + k);
+                Bytes four = Cat({head, {4, 0}, again, {0x12, 0x30, 0x45, 0x60}, map});
+                GDATItem raw4 = pictest::Raw(four);
+                IMG3 item4(raw4);
+                item4.SetSizeOrder(order);
+                ASSERT_TRUE(item4.Decode());
+                EXPECT_EQ(item4.width, 3u);
+                EXPECT_EQ(item4.height, 2u);
+                EXPECT_EQ(item4.hasColorMap, 1);
+                EXPECT_EQ(pictest::Take(item4.pixels, 6), (Bytes{101, 102, 103, 104, 105, 106}));
 
-        Bytes eight = Cat({head, {8, 0}, head, {200, 201, 202, 7, 8, 9}});
-        GDATItem raw8 = pictest::Raw(eight);
-        IMG3 item8(raw8);
-        item8.SetSizeOrder(big ? 0 : 1);
-        ASSERT_TRUE(item8.Decode());
-        EXPECT_EQ(pictest::Take(item8.pixels, 6), (Bytes{200, 201, 202, 7, 8, 9}));
-        qdltest::Capture([&] { EXPECT_FALSE(item8.Encode()); });  // no 16-colour form
+                Bytes eight = Cat({head, {8, 0}, again, {200, 201, 202, 7, 8, 9}});
+                GDATItem raw8 = pictest::Raw(eight);
+                IMG3 item8(raw8);
+                item8.SetSizeOrder(order);
+                ASSERT_TRUE(item8.Decode());
+                EXPECT_EQ(pictest::Take(item8.pixels, 6), (Bytes{200, 201, 202, 7, 8, 9}));
+                qdltest::Capture([&] { EXPECT_FALSE(item8.Encode()); });  // no 16-colour form
 
-        // Bytes 6-9 not repeating 0-3: bit 15 is the y offset's sign.
-        Bytes notRaw = Cat({head, {4, 0}, {1, 2, 3, 4}});
-        GDATItem rawN = pictest::Raw(notRaw);
-        IMG3 itemN(rawN);
-        itemN.SetSizeOrder(big ? 0 : 1);
-        qdltest::Capture([&] { itemN.Decode(); });
-        EXPECT_LE(itemN.yOffset, 0);
-        EXPECT_NE(itemN.hasColorMap == 1 && itemN.width == 3 && itemN.pixels && itemN.pixels[0] == 101, true);
+                // Bytes 6-9 that are neither: bit 15 is the y offset's sign.
+                Bytes notRaw = Cat({head, {4, 0}, {1, 2, 3, 4}});
+                GDATItem rawN = pictest::Raw(notRaw);
+                IMG3 itemN(rawN);
+                itemN.SetSizeOrder(big ? 0 : 1);
+                qdltest::Capture([&] { itemN.Decode(); });
+                EXPECT_LE(itemN.yOffset, 0);
+                EXPECT_NE(itemN.hasColorMap == 1 && itemN.width == 3 && itemN.pixels && itemN.pixels[0] == 101, true);
+            }
+        }
     }
 }
 

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "core/gimage.h"
 #include "gdat/colour_match.h"
@@ -100,12 +102,28 @@ TEST(IMG9Decode, StreamsFromTheLayout) {
 }
 
 TEST(IMG9Encode, BytesOfTheLayout) {
+    // The literal stream of 320 x 200 would be 72,008 bytes, above the
+    // 65,534 of an archive element: a black picture is one literal, then
+    // runs of distance 1 (A = length - 3 | distance bits), 3,555 of 18
+    // pixels and one of 9.
     IMG9 big;
     ASSERT_TRUE(big.AllocatePixels(320, 200));
     ASSERT_TRUE(big.Encode());
-    EXPECT_EQ(big.size, 8u + 64000 + 8000);
-    EXPECT_EQ(big.data[6], 2);
     EXPECT_EQ(pictest::Take(big.data, 4), (Bytes{0x40, 0x01, 0xC8, 0x7C}));
+    EXPECT_EQ(big.data[6], 2);
+    EXPECT_EQ(big.size, 8u + 445 + 1 + 3556 * 2);
+    EXPECT_EQ(pictest::Take(big.data + 8, 6), (Bytes{0x01, 0, 0x1F, 0x00, 0x1F, 0x00}));
+    EXPECT_EQ(pictest::Take(big.data + big.size - 2, 2), (Bytes{0x16, 0x00}));
+
+    // Up to 65,534 bytes the stream stays literal, runs or not: 165 x 353
+    // pixels make exactly 65,534; 114 x 511 would make 65,544.
+    for (const auto& [w, h, literal] : {std::tuple{165u, 353u, true}, std::tuple{114u, 511u, false}}) {
+        IMG9 edge;
+        ASSERT_TRUE(edge.AllocatePixels(w, h));
+        ASSERT_TRUE(edge.Encode());
+        EXPECT_EQ(edge.size == 8 + w * h + (w * h + 7) / 8, literal) << w << " x " << h << ": " << edge.size;
+        EXPECT_LE(edge.size, 65534u);
+    }
 
     IMG9 small;
     ASSERT_TRUE(small.AllocatePixels(10, 3));
@@ -149,6 +167,54 @@ TEST(IMG9Encode, RoundTripsWhereBothHeightBytesCarryTheMarker) {
         for (uint32_t h : {124u, 125u, 380u, 381u}) RoundTrip(w, h, rng);
     for (uint32_t h = 256; h <= 511; ++h) RoundTrip(3, h, rng);
     RoundTrip(511, 511, rng);
+}
+
+// Game art: runs of a colour, rows repeating the row above, a pattern that
+// repeats along the row, and a few single pixels.
+void GameArt(IMG9* item, uint32_t w, uint32_t h) {
+    ASSERT_TRUE(item->AllocatePixels(w, h));
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            uint8_t& p = item->pixels[y * w + x];
+            if (y % 40 >= 30)
+                p = item->pixels[(y - 1) * w + x];  // repeated rows
+            else if (y < 60)
+                p = static_cast<uint8_t>(32 + (x / 25) % 16);  // bands
+            else if (y < 120)
+                p = static_cast<uint8_t>(x * 7 % 13 + y % 5 * 20);  // a short pattern
+            else
+                p = static_cast<uint8_t>((x * x + y * 3) % 251);  // shading
+        }
+}
+
+TEST(IMG9Encode, PicturesTooLargeAsLiteralsDecodeToTheirPixels) {
+    for (const auto& [w, h] : {std::pair{320u, 200u}, std::pair{300u, 250u}, std::pair{511u, 511u}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        IMG9 art;
+        GameArt(&art, w, h);
+        ASSERT_TRUE(art.Encode());
+        EXPECT_EQ(art.data[6], w == 320 && h == 200 ? 2 : 3);
+        if (w * h <= 64000) {
+            EXPECT_LE(art.size, 65534u);
+        }
+        GDATItem raw(art.data, art.size);
+        IMG9 back(raw);
+        ASSERT_TRUE(back.Decode());
+        ASSERT_EQ(back.width, w);
+        ASSERT_EQ(back.height, h);
+        EXPECT_EQ(pictest::Take(back.pixels, w * h), pictest::Take(art.pixels, w * h));
+    }
+    // Noise cannot be made to fit, but still decodes to itself.
+    std::mt19937 rng(5);
+    IMG9 noise;
+    ASSERT_TRUE(noise.AllocatePixels(320, 200));
+    for (uint32_t i = 0; i < 64000; ++i) noise.pixels[i] = static_cast<uint8_t>(rng());
+    ASSERT_TRUE(noise.Encode());
+    EXPECT_GT(noise.size, 65534u);
+    GDATItem raw(noise.data, noise.size);
+    IMG9 back(raw);
+    ASSERT_TRUE(back.Decode());
+    EXPECT_EQ(pictest::Take(back.pixels, 64000), pictest::Take(noise.pixels, 64000));
 }
 
 TEST(IMG9Detection, MarkerInEitherHeightByteWithHeightBit) {
@@ -210,6 +276,71 @@ TEST(ColourMatch, SearchEqualsTheDistanceOverEveryEntryAndIsCached) {
     EXPECT_EQ(ColorCache_Find(7, 31), -1);
     ColorCache_Add(7, 0, 99);  // a key already there keeps its answer
     EXPECT_EQ(ColorCache_Find(7, 0), 0);
+    ColorCache_Reset();
+}
+
+// The nearest-colour search as a full pass over the palette: every entry's
+// distance, then the first smallest below 765.
+int NearestByFullSearch(int r, int g, int b) {
+    const int colourHue = static_cast<int>(ColorHue(r, g, b));
+    double best = 765.0;
+    int result = -1;
+    for (int i = 0; i < 256; ++i) {
+        const int er = DM2PaletteComponent(i, 2), eg = DM2PaletteComponent(i, 1), eb = DM2PaletteComponent(i, 0);
+        const int entryHue = static_cast<int>(ColorHue(er, eg, eb));
+        const double factor = static_cast<double>(std::abs(entryHue - colourHue)) / 180.0 * 3.0 + 1.0;
+        const double d = (std::abs(r - er) * 1.0 + std::abs(g - eg) * 1.2 + std::abs(b - eb) * 0.8) * factor;
+        if (d < best) {
+            best = d;
+            result = i;
+        }
+    }
+    return result;
+}
+
+// Every index the encoder picks for a photo-like picture (gradients and
+// noise), for a lattice through the colour cube, and for the palette's own
+// colours and their neighbours (where distances tie or nearly tie) is the
+// full search's.
+TEST(ColourMatch, EncoderPicksTheFullSearchsIndexes) {
+    GImage photo;
+    ASSERT_TRUE(photo.Create(320, 200));
+    std::mt19937 rng(320200);
+    for (uint32_t y = 0; y < 200; ++y)
+        for (uint32_t x = 0; x < 320; ++x) {
+            const uint32_t r = (x * 255 / 320 + rng() % 24) & 255, g = (y * 255 / 200 + rng() % 24) & 255,
+                           b = ((x + y) * 127 / 520 + rng() % 24) & 255;
+            photo.SetPixel(x, y, r << 16 | g << 8 | b);
+        }
+    ColorCache_Reset();
+    IMG9 item;
+    ASSERT_TRUE(item.FromImage(&photo));
+    int wrong = 0;
+    for (uint32_t i = 0; i < 320 * 200 && wrong < 5; ++i) {
+        const uint8_t* p = photo.pixels + 3 * i;
+        const int expected = NearestByFullSearch(p[0], p[1], p[2]);
+        if (item.pixels[i] != expected) {
+            ++wrong;
+            ADD_FAILURE() << "pixel " << i << " (" << int(p[0]) << "," << int(p[1]) << "," << int(p[2]) << "): "
+                          << int(item.pixels[i]) << " against " << expected;
+        }
+    }
+    ColorCache_Reset();
+    for (int r = 0; r < 256; r += 9)
+        for (int g = 0; g < 256; g += 7)
+            for (int b = 0; b < 256; b += 8)
+                ASSERT_EQ(NearestByFullSearch(r, g, b),
+                          FindNearestColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)))
+                    << r << "," << g << "," << b;
+    for (int i = 0; i < 256; ++i)
+        for (int d = -2; d <= 2; ++d) {
+            const int r = std::clamp(DM2PaletteComponent(i, 2) + d, 0, 255);
+            const int g = std::clamp(DM2PaletteComponent(i, 1) - d, 0, 255);
+            const int b = std::clamp(DM2PaletteComponent(i, 0) + d, 0, 255);
+            ASSERT_EQ(NearestByFullSearch(r, g, b),
+                      FindNearestColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)))
+                << r << "," << g << "," << b;
+        }
     ColorCache_Reset();
 }
 

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
 namespace {
 
 TEST(Console, AttributesBecomeAnsiSequences) {
@@ -36,6 +43,58 @@ TEST(Console, NoEscapeCodesIntoPipesOrFiles) {
     ConsoleSetColor(0x5E);
     EXPECT_EQ(ConsoleCurrentColor(), 0x5E);
     ConsoleSetColor(0x07);
+}
+
+// The answer to "is it a terminal" follows the descriptor: stdout moved
+// onto a terminal, onto a pipe and back gets colour codes only while it is
+// on the terminal.
+TEST(Console, ColourCodesFollowWhereStdoutIsRedirected) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(0, grantpt(master));
+    ASSERT_EQ(0, unlockpt(master));
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    struct termios raw;
+    ASSERT_EQ(0, tcgetattr(terminal, &raw));
+    cfmakeraw(&raw);
+    ASSERT_EQ(0, tcsetattr(terminal, TCSANOW, &raw));
+    int pipeEnds[2];
+    ASSERT_EQ(0, pipe(pipeEnds));
+    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    const auto drain = [](int fd) {
+        std::string got;
+        char buf[256];
+        for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+        return got;
+    };
+    fflush(stdout);
+    const int saved = dup(1);
+    const struct {
+        int target;
+        int readFrom;
+        bool coloured;
+    } steps[] = {{terminal, master, true}, {pipeEnds[1], pipeEnds[0], false}, {terminal, master, true}};
+    for (const auto& step : steps) {
+        dup2(step.target, 1);
+        ConsoleSetColor(0x0A);
+        fputs("text", stdout);
+        ConsoleSetColor(0x07);
+        fflush(stdout);
+        usleep(20000);
+        const std::string got = drain(step.readFrom);
+        if (step.coloured)
+            EXPECT_EQ(got, "\x1b[0;92;40mtext\x1b[0m");
+        else
+            EXPECT_EQ(got, "text");
+    }
+    dup2(saved, 1);
+    close(saved);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    close(terminal);
+    close(master);
 }
 
 }  // namespace

@@ -165,6 +165,16 @@ struct ViewWorld {
     }
 };
 
+// One frame in map mode on a 1024 x 768 window; the quads it drew.
+inline std::vector<GLRecordedPrimitive> MapModeFrame(ViewWorld& w, VRKPlayer* viewer) {
+    VRK_SetViewWindowSize(1024, 768);
+    w.gl.Clear();
+    VRK_View().bMapMode = 1;
+    DrawView(viewer, -1);
+    VRK_View().bMapMode = 0;
+    return w.gl.Quads();
+}
+
 // The tile a floor quad lies on (its centre / 8).
 inline std::pair<int, int> TileOfQuad(const GLRecordedPrimitive& q) {
     double x = 0, y = 0;

@@ -445,12 +445,7 @@ TEST(ViewFrame, NothingWithoutAViewerOrLevel) {
 TEST(ViewFrame, MapModeDrawsTheLevelFromAbove) {
     ViewWorld w;
     w.Build(6, 5);
-    VRK_SetViewWindowSize(1024, 768);
-    VRKPlayer* v = w.Viewer(3.0f, 3.0f, 0.0f);
-    VRK_View().bMapMode = 1;
-    DrawView(v, -1);
-    VRK_View().bMapMode = 0;
-    const auto q = w.gl.Quads();
+    const auto q = viewfix::MapModeFrame(w, w.Viewer(3.0f, 3.0f, 0.0f));
     ASSERT_EQ(q.size(), 8u * 7u);
     for (const auto& quad : q) EXPECT_FALSE(quad.depthTest);
     // Cell (2, 3): x from 50 + 32, y from 100 + 48 below the top.
@@ -461,24 +456,42 @@ TEST(ViewFrame, MapModeDrawsTheLevelFromAbove) {
     EXPECT_NEAR(768 - top, 148, 1e-3);
 }
 
-TEST(ViewFrame, TilesetIsRowZeroOfSetZero) {
+TEST(ViewFrame, TilesetIsTheLevelsRowAndAMissingRowKeepsTheSlots) {
     ViewWorld w;
     w.Build(8, 8);
-    VRKTilesetDef* row = GetTilesetDef(0, 0);
-    ASSERT_NE(row, nullptr);
-    const VRKTilesetDef saved = *row;
-    for (int i = 0; i < kTilesetPictureCount; ++i) row->iTextureIds[i] = 500 + i;
-    EXPECT_EQ(SelectTileset(w.Level()), 1);
+    VRKTilesetDef* rows[2] = {GetTilesetDef(0, 0), GetTilesetDef(0, 1)};
+    ASSERT_NE(rows[0], nullptr);
+    ASSERT_NE(rows[1], nullptr);
+    const VRKTilesetDef saved[2] = {*rows[0], *rows[1]};
+    static char names[2][16] = {"tilesets/stone", "tilesets/sewer"};
+    for (int r = 0; r < 2; ++r) {
+        rows[r]->szName = names[r];
+        for (int i = 0; i < kTilesetPictureCount; ++i) rows[r]->iTextureIds[i] = 500 + 100 * r + i;
+    }
+    VRKMap* level = w.Level();
+    EXPECT_EQ(SelectTileset(level), 1);
     EXPECT_EQ(CurrentTileset.iWallA, 500 + kTilesetWall1);
-    EXPECT_EQ(CurrentTileset.iWallB, 500 + kTilesetWall2);
-    EXPECT_EQ(CurrentTileset.iPillar, 500 + kTilesetWallPillar1);
-    EXPECT_EQ(CurrentTileset.iWallDoor, 500 + kTilesetWallDoor1);
-    EXPECT_EQ(CurrentTileset.iInterDoorMask, 500 + kTilesetInterDoor1 + 1);
-    EXPECT_EQ(CurrentTileset.iInterDoorFrameMask, 500 + kTilesetInterDoorFrame1 + 1);
-    EXPECT_EQ(CurrentTileset.iFloorB, 500 + kTilesetFloorSecond);
-    EXPECT_EQ(CurrentTileset.iPitFloorMask, 500 + kTilesetFloorPit + 1);
-    EXPECT_EQ(CurrentTileset.iTrickWallFloor, 500 + kTilesetFloorTw);
-    *row = saved;
+    level->iTilesetNumber = 1;
+    EXPECT_EQ(SelectTileset(level), 1);
+    EXPECT_EQ(CurrentTileset.iWallA, 600 + kTilesetWall1);
+    EXPECT_EQ(CurrentTileset.iWallB, 600 + kTilesetWall2);
+    EXPECT_EQ(CurrentTileset.iPillar, 600 + kTilesetWallPillar1);
+    EXPECT_EQ(CurrentTileset.iWallDoor, 600 + kTilesetWallDoor1);
+    EXPECT_EQ(CurrentTileset.iInterDoorMask, 600 + kTilesetInterDoor1 + 1);
+    EXPECT_EQ(CurrentTileset.iInterDoorFrameMask, 600 + kTilesetInterDoorFrame1 + 1);
+    EXPECT_EQ(CurrentTileset.iFloorB, 600 + kTilesetFloorSecond);
+    EXPECT_EQ(CurrentTileset.iPitFloorMask, 600 + kTilesetFloorPit + 1);
+    EXPECT_EQ(CurrentTileset.iTrickWallFloor, 600 + kTilesetFloorTw);
+    // Rows that do not exist: one not in the table, one out of its range,
+    // a set out of range. The slots stay those of row 1.
+    for (const auto& [set, number] : std::vector<std::pair<int, int>>{{0, 5}, {0, 16}, {9, 0}}) {
+        level->iTilesetSet = set;
+        level->iTilesetNumber = number;
+        EXPECT_EQ(SelectTileset(level), 0) << set << "/" << number;
+        EXPECT_EQ(CurrentTileset.iWallA, 600 + kTilesetWall1) << set << "/" << number;
+    }
+    *rows[0] = saved[0];
+    *rows[1] = saved[1];
     EXPECT_EQ(SelectTileset(nullptr), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_object.h"
+#include "engine/world/vrk_objects.h"
 #include "recording_service.h"
 #include "support/test_support.h"
 
@@ -113,6 +114,14 @@ TEST(EngineAudio, TheWorldsPositionalPlayReachesTheFrontEndOnceInstalled) {
     EXPECT_EQ(VRK_GetAudioBackend()->GetNextSlot(), 501);
     EXPECT_TRUE(VRK_GetAudioBackend()->LoadSound(501, "a.wav"));
     EXPECT_EQ(AudioSystem_GetLoadedCount(), 1);
+    // A champion's gender cry goes to engine channel 28 (audio channel 30).
+    service.Clear();
+    VRKChampion man, woman;
+    man.SetGender('M');
+    woman.SetGender('F');
+    EXPECT_TRUE(man.PlayGenderSound());
+    EXPECT_TRUE(woman.PlayGenderSound());
+    EXPECT_EQ(service.Calls("schedule "), (std::vector<std::string>{Schedule(1012, 30, 200), Schedule(1002, 30, 200)}));
     service.Clear();
     qdltest::Capture([] { AudioSystem_Init(true); });
     EXPECT_EQ(service.Calls(), (std::vector<std::string>{"enable 1", "init", "start"}));

@@ -104,19 +104,64 @@ TEST(ServiceStart, BuildsOneMapPerDungeonMapAndPlacesTheParty) {
     EXPECT_EQ(e->GetTickCount(), 1);
 }
 
-TEST(ServiceStart, AMissingDungeonLeavesTheEngineRunningOnTheEmptyOne) {
-    qdltest::TempDir dir;
-    VRKEngine* e = KeptEngine();
-    auto out = qdltest::Capture([&] { EXPECT_TRUE(VRKEngine_StartService(e, 2, 4, 0, -1, "gone.dat")); });
-    EXPECT_NE((out.out + out.err).find("Can't open file gone.dat"), std::string::npos) << out.out << out.err;
-    EXPECT_NE(out.out.find("Game Engine Service started.\n"), std::string::npos);
-    ASSERT_NE(e->GetWorld(), nullptr);
-    EXPECT_GE(e->GetWorld()->GetMapCount(), 1);
-    ASSERT_NE(e->GetPlayer(0), nullptr);
-    EXPECT_EQ(e->GetPlayer(0)->iMap, 0);
-    EXPECT_FLOAT_EQ(e->GetPlayer(0)->f3Position.y, 4.0f);
-    e->Tick();
-    EXPECT_EQ(e->GetTickCount(), 1);
+TEST(ServiceStart, ADungeonThatCannotBeReadStartsNothing) {
+    struct Case {
+        const char* what;
+        const char* path;
+        std::string bytes;  // written unless empty
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", "gone.dat", "", "the file cannot be opened"},
+        {"zeros", "zeros.dat", std::string(4096, '\0'), "cannot be read: "},
+        {"refused", "text.dat", "not a dungeon at all, only words", "its reader refuses it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qdltest::TempDir dir;
+        if (!c.bytes.empty()) dir.Write(c.path, c.bytes);
+        VRKEngine* e = KeptEngine();
+        auto out = qdltest::Capture([&] { EXPECT_FALSE(VRKEngine_StartService(e, 2, 4, 0, -1, c.path)); });
+        const std::string said = out.out + out.err;
+        EXPECT_NE(said.find(std::string("The dungeon ") + c.path + " cannot be read: "), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(said.find("Game Engine Service started.\n"), std::string::npos) << said;
+        EXPECT_EQ(e->GetWorld(), nullptr);
+        EXPECT_EQ(e->GetPlayer(0), nullptr);
+        EXPECT_FALSE(VRK_CanReadDataSetDungeon(-1, c.path));
+    }
+}
+
+TEST(ServiceStart, AStartOutsideTheDungeonsMapsGivesWayToTheHeadersStart) {
+    struct Case {
+        int x, y, map;
+        bool kept;
+    };
+    // Map 0 is 6 x 5 (engine cells 1..6 x 1..5), map 1 9 x 7; the word's
+    // start is dungeon (3, 2), engine (4, 3), on map 1.
+    const Case cases[] = {{2, 4, 0, true}, {6, 5, 0, true}, {7, 4, 0, false},
+                          {2, 6, 0, false}, {0, 3, 0, false}, {2, 4, 2, false}, {9, 7, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " map " << c.map);
+        qdltest::TempDir dir;
+        WriteTwoMapDungeon("two.dat");
+        VRKEngine* e = KeptEngine();
+        auto out = qdltest::Capture([&] { EXPECT_TRUE(VRKEngine_StartService(e, c.x, c.y, c.map, -1, "two.dat")); });
+        VRKPlayer* party = e->GetPlayer(0);
+        ASSERT_NE(party, nullptr);
+        const bool warned = out.err.find("lies outside the dungeon's maps") != std::string::npos;
+        EXPECT_EQ(warned, !c.kept) << out.err;
+        const int x = c.kept ? c.x : 4, y = c.kept ? c.y : 3, map = c.kept ? c.map : 1;
+        EXPECT_EQ(party->iMap, map);
+        EXPECT_FLOAT_EQ(party->f3Position.x, float(x));
+        EXPECT_FLOAT_EQ(party->f3Position.y, float(y));
+        EXPECT_EQ(e->FindPlayerAt(map, x, y), party);
+        if (!c.kept) {
+            const std::string named = "The start (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") on map " +
+                                      std::to_string(c.map);
+            EXPECT_NE(out.err.find(named), std::string::npos) << out.err;
+        }
+    }
 }
 
 TEST(ServiceStart, ItemsMadeForTheChampionsArePlacedNowhere) {

@@ -109,8 +109,15 @@ public:
         MapLightsGrid* g = VRK_GetLightGrid(map);
         return {g->GetCell(x, y, 0), g->GetCell(x, y, 1), g->GetCell(x, y, 2)};
     }
-    static Rgb Renderer(int x, int y) { return {xCellLight[x][y][0], xCellLight[x][y][1], xCellLight[x][y][2]}; }
-    static Rgb Corner(int x, int y) { return {xCornerLight[x][y][0], xCornerLight[x][y][1], xCornerLight[x][y][2]}; }
+    // The renderer's arrays as a frame sees them: it asks for the copy first.
+    Rgb Renderer(int x, int y) {
+        VRK_UpdateRendererLights(&engine);
+        return {xCellLight[x][y][0], xCellLight[x][y][1], xCellLight[x][y][2]};
+    }
+    Rgb Corner(int x, int y) {
+        VRK_UpdateRendererLights(&engine);
+        return {xCornerLight[x][y][0], xCornerLight[x][y][1], xCornerLight[x][y][2]};
+    }
 
     VRKEngine engine;
 
@@ -137,8 +144,38 @@ TEST(MapLighting, APartyLightsItsMapWithAGaussianOf1Point5) {
     EXPECT_RGB(LitWorld::Cell(0, 6, 6), 0.6f * std::exp(-2.0f / 4.5f), 0.6f * std::exp(-2.0f / 4.5f),
                0.6f * std::exp(-2.0f / 4.5f));
     // The renderer's array holds the local party's map, [column][row].
-    EXPECT_RGB(LitWorld::Renderer(6, 5), 0.4804f, 0.4804f, 0.4804f);
-    EXPECT_RGB(LitWorld::Renderer(5, 3), 0.2467f, 0.2467f, 0.2467f);
+    EXPECT_RGB(w.Renderer(6, 5), 0.4804f, 0.4804f, 0.4804f);
+    EXPECT_RGB(w.Renderer(5, 3), 0.2467f, 0.2467f, 0.2467f);
+}
+
+// The pass lights the grids only; the renderer's arrays take the local
+// party's grid when a frame asks, and only when a pass has lit it since.
+TEST(MapLighting, TheRendererCopiesTheGridOnlyWhenItAsksAfterANewPass) {
+    LitWorld w({10});
+    w.Party(0, 5, 5);
+    constexpr float kMark = -7.0f;
+    xCellLight[5][5][0] = kMark;
+    xCornerLight[5][5][0] = kMark;
+    w.Pass();
+    w.Pass();
+    EXPECT_EQ(xCellLight[5][5][0], kMark);  // a pure server copies nothing
+    EXPECT_EQ(xCornerLight[5][5][0], kMark);
+    EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
+    EXPECT_NEAR(xCellLight[5][5][0], 0.6f, kTol);
+    EXPECT_NE(xCornerLight[5][5][0], kMark);
+    xCellLight[5][5][0] = kMark;
+    EXPECT_FALSE(VRK_UpdateRendererLights(&w.engine));  // nothing new
+    EXPECT_EQ(xCellLight[5][5][0], kMark);
+    w.Pass();
+    EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
+    EXPECT_NEAR(xCellLight[5][5][0], 0.6f, kTol);
+    // The corners come again when the vertex switch turns back on.
+    VRK_LightSwitches().bVertexLighting = 0;
+    EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
+    xCornerLight[5][5][0] = kMark;
+    VRK_LightSwitches().bVertexLighting = 1;
+    EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
+    EXPECT_NE(xCornerLight[5][5][0], kMark);
 }
 
 TEST(MapLighting, TorchLightAndSpellLightsAddToThePartysColour) {
@@ -151,7 +188,7 @@ TEST(MapLighting, TorchLightAndSpellLightsAddToThePartysColour) {
     p->AddSpellLight(spell.get());
     w.Pass();
     EXPECT_RGB(LitWorld::Cell(0, 5, 5), 1.1f, 1.0f, 1.0f);
-    EXPECT_RGB(LitWorld::Renderer(5, 5), 1.0f, 1.0f, 1.0f);  // clamped for the renderer
+    EXPECT_RGB(w.Renderer(5, 5), 1.0f, 1.0f, 1.0f);  // clamped for the renderer
 }
 
 TEST(MapLighting, SwitchesTorchOffFullBrightAndNoPass) {
@@ -222,13 +259,13 @@ TEST(MapLighting, PartiesAndLightsOnAnotherMapLightOnlyTheirOwn) {
     EXPECT_GT(LitWorld::Cell(1, 6, 5).r, 1.4f);
     // The renderer's arrays show the local party's map (player 0's, map 0),
     // not the map lit last.
-    EXPECT_RGB(LitWorld::Renderer(6, 5), 0.4804f, 0.4804f, 0.4804f);
+    EXPECT_RGB(w.Renderer(6, 5), 0.4804f, 0.4804f, 0.4804f);
     // The client interface's party decides when it belongs to this engine.
     VRKClientInterface* ui = VRKClientInterface::GetInstance();
     ui->SetEngine(&w.engine);
     ui->SetPlayer(w.engine.GetPlayer(1));
     w.Pass();
-    EXPECT_GT(LitWorld::Renderer(6, 5).r, 0.99f);
+    EXPECT_GT(w.Renderer(6, 5).r, 0.99f);
     ui->SetEngine(nullptr);
     ui->SetPlayer(nullptr);
 }
@@ -239,10 +276,10 @@ TEST(MapLighting, CornersAverageFourCellsAndDivideBy4AtTheEdges) {
     VRK_LightSwitches().bTorchLight = 0;
     VRK_LightSwitches().bPermanentLight = 1;
     w.Pass();
-    EXPECT_RGB(LitWorld::Corner(0, 0), 0.25f, 0.25f, 0.25f);  // one cell / 4
-    EXPECT_RGB(LitWorld::Corner(5, 0), 0.5f, 0.5f, 0.5f);
-    EXPECT_RGB(LitWorld::Corner(5, 5), 1, 1, 1);
-    EXPECT_RGB(LitWorld::Corner(11, 11), 0.25f, 0.25f, 0.25f);  // past the region's corner
+    EXPECT_RGB(w.Corner(0, 0), 0.25f, 0.25f, 0.25f);  // one cell / 4
+    EXPECT_RGB(w.Corner(5, 0), 0.5f, 0.5f, 0.5f);
+    EXPECT_RGB(w.Corner(5, 5), 1, 1, 1);
+    EXPECT_RGB(w.Corner(11, 11), 0.25f, 0.25f, 0.25f);  // past the region's corner
     float rgb[3];
     VRK_SampleVertexLight(rgb, kVRKLightGridSize, kVRKLightGridSize);
     EXPECT_EQ(rgb[0], xCellLight[258][258][0] / 4.0f);
@@ -250,8 +287,8 @@ TEST(MapLighting, CornersAverageFourCellsAndDivideBy4AtTheEdges) {
     VRK_LightSwitches().bPermanentLight = 0;
     VRK_LightSwitches().bVertexLighting = 0;
     w.Pass();
-    EXPECT_RGB(LitWorld::Renderer(5, 5), 0, 0, 0);
-    EXPECT_RGB(LitWorld::Corner(5, 5), 1, 1, 1);
+    EXPECT_RGB(w.Renderer(5, 5), 0, 0, 0);
+    EXPECT_RGB(w.Corner(5, 5), 1, 1, 1);
 }
 
 TEST(MapLighting, AMapAsLargeAsTheGridStaysInsideIt) {
@@ -263,8 +300,8 @@ TEST(MapLighting, AMapAsLargeAsTheGridStaysInsideIt) {
     w.Pass();
     EXPECT_GT(LitWorld::Cell(0, 258, 258).r, 1.5f);
     EXPECT_GT(LitWorld::Cell(0, 258, 0).r, 1.9f);
-    EXPECT_RGB(LitWorld::Corner(kVRKLightGridSize, kVRKLightGridSize), 0.25f, 0.25f, 0.25f);
-    EXPECT_RGB(LitWorld::Corner(0, 0), 0.25f, 0.25f, 0.25f);
+    EXPECT_RGB(w.Corner(kVRKLightGridSize, kVRKLightGridSize), 0.25f, 0.25f, 0.25f);
+    EXPECT_RGB(w.Corner(0, 0), 0.25f, 0.25f, 0.25f);
 }
 
 TEST(MapLighting, AMapWithoutAGridSaysSoOnceAndCounts) {

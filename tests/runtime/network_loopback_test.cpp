@@ -15,55 +15,21 @@
 #include <thread>
 
 #include "engine/runtime/network_transport.h"
+#include "loopback_sockets.h"
 #include "network_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
-sockaddr_in Loopback(int port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
-
-// Connects to the port, retrying while nothing listens yet; -1 after 5 s.
-int ConnectTo(int port) {
-    for (int i = 0; i < 500; ++i) {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a = Loopback(port);
-        if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0) return s;
-        close(s);
-        usleep(10000);
-    }
-    return -1;
-}
-
-// A listening socket of the test on the loopback port; -1 when the bind fails.
-int ListenOn(int port) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    sockaddr_in a = Loopback(port);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(s, 4) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
+using netfix::ConnectTo;
+using netfix::ListenOn;
 
 // Reads from the peer until want.size() bytes came or it closed; then
 // clears the keep-sending switch and reads on until the sender has shut
 // its side, and closes.
 std::string ReadThenEndSender(int peer, size_t want) {
-    std::string got;
+    std::string got = netfix::RecvUpTo(peer, want);
     char buf[512];
-    while (got.size() < want) {
-        const ssize_t n = recv(peer, buf, sizeof(buf), 0);
-        if (n <= 0) break;
-        got.append(buf, size_t(n));
-    }
     Network_SetKeepSending(false);
     while (recv(peer, buf, sizeof(buf), 0) > 0) {}
     close(peer);

@@ -353,3 +353,83 @@ INSTANTIATE_TEST_SUITE_P(Sets, DataSet,
                          });
 
 }  // namespace
+
+namespace {
+
+// The shape of a 4-bit stand-in picture, read by its layout (data offset at
+// byte 10, width and height at 18 and 22, rows bottom up, the left pixel in
+// the high nibble): true where a pixel has the fill colour (index 1).
+struct Shape {
+    int width = 0, height = 0;
+    std::vector<bool> on;
+    bool At(int x, int y) const { return on[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Shape ReadShape(const std::string& path) {
+    Shape s;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 4) return s;
+    const uint32_t offset = u32(10);
+    s.width = int(u32(18));
+    s.height = int(u32(22));
+    const size_t stride = (size_t(s.width) * 4 + 31) / 32 * 4;
+    if (s.width <= 0 || s.height <= 0 || offset + stride * size_t(s.height) > b.size()) return Shape{};
+    s.on.assign(size_t(s.width) * size_t(s.height), false);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const uint8_t byte = b[offset + stride * size_t(s.height - 1 - y) + size_t(x / 2)];
+            s.on[size_t(y) * size_t(s.width) + size_t(x)] = ((x & 1) ? (byte & 0x0F) : (byte >> 4)) == 1;
+        }
+    return s;
+}
+
+// The shape turned: each of its pixels (x, y) read at map(x, y).
+template <class Map>
+Shape Turned(const Shape& s, Map map) {
+    Shape t = s;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            int sx = 0, sy = 0;
+            map(x, y, &sx, &sy);
+            t.on[size_t(y) * size_t(s.width) + size_t(x)] = s.At(sx, sy);
+        }
+    return t;
+}
+
+TEST(DataSetPictures, TheSixMovementArrowsCarryArrowShapesOfTheirOwn) {
+    const std::string dir = qdltest::RuntimeDir() + "/vrkdata/master/interface/";
+    const char* names[6] = {"ArrowTurnLeft", "ArrowForward", "ArrowTurnRight",
+                            "ArrowStrafeLeft", "ArrowBack", "ArrowStrafeRight"};
+    Shape s[6];
+    for (int i = 0; i < 6; ++i) {
+        s[i] = ReadShape(dir + names[i] + ".bmp");
+        ASSERT_EQ(s[i].width, 64) << names[i];
+        ASSERT_EQ(s[i].height, 64) << names[i];
+        EXPECT_TRUE(s[i].At(32, 32)) << names[i] << ": the centre is covered";
+    }
+    for (int i = 0; i < 6; ++i)
+        for (int j = i + 1; j < 6; ++j) EXPECT_NE(s[i].on, s[j].on) << names[i] << " and " << names[j];
+    const Shape& forward = s[1];
+    // The forward arrow points up: its tip at the top centre, the top
+    // corners and the bottom corners empty (a shaft, not a box).
+    EXPECT_TRUE(forward.At(32, 8));
+    EXPECT_FALSE(forward.At(8, 8));
+    EXPECT_FALSE(forward.At(55, 8));
+    EXPECT_FALSE(forward.At(8, 55));
+    EXPECT_TRUE(forward.At(32, 55));
+    const int n = 63;
+    EXPECT_EQ(s[4].on, Turned(forward, [&](int x, int y, int* sx, int* sy) { *sx = x, *sy = n - y; }).on) << "back";
+    EXPECT_EQ(s[3].on, Turned(forward, [&](int x, int y, int* sx, int* sy) { *sx = y, *sy = x; }).on) << "strafe left";
+    EXPECT_EQ(s[5].on, Turned(forward, [&](int x, int y, int* sx, int* sy) { *sx = y, *sy = n - x; }).on)
+        << "strafe right";
+    EXPECT_EQ(s[2].on, Turned(s[0], [&](int x, int y, int* sx, int* sy) { *sx = n - x, *sy = y; }).on)
+        << "the two turns mirror each other";
+    // The left turn's head points left: the left edge's middle is covered,
+    // the right edge's is not.
+    EXPECT_TRUE(s[0].At(6, 25));
+    EXPECT_FALSE(s[0].At(58, 25));
+}
+
+}  // namespace

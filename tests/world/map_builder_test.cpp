@@ -13,6 +13,7 @@
 
 #include "core/zfile.h"
 #include "dungeon/dm1_dungeon.h"
+#include "dungeon/game_ids.h"
 #include "dungeon/open_dungeon.h"
 #include "engine/world/vrk_rand.h"
 #include "engine_fixture.h"
@@ -915,3 +916,62 @@ TEST(MapBuilder, TheDemoEyeOfTheBeholderAndLandsOfLoreLevelsBuild) {
 }
 
 }  // namespace
+
+TEST(MapBuilder, TheLevelsTilesetIsTheGraphicsSetOfHeaderByteFourteen) {
+    struct Case {
+        const char* what;
+        int kind;
+        uint8_t byte14;
+        int number;
+    };
+    const Case cases[] = {
+        {"Dungeon Master", kDungeonKindDungeonMaster, 0x1F, 1},
+        {"Dungeon Master II", kDungeonKindDungeonMaster2, 0x30, 3},
+        {"Eye of the Beholder: none", kDungeonKindEyeOfTheBeholder, 0x20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Built b;
+        b.md.Room(0, 5, 5);
+        b.md.d->kind = c.kind;
+        b.md.d->mapHeaders[0].bytes[14] = c.byte14;
+        b.Build();
+        ASSERT_NE(b.engine.GetMap(0), nullptr);
+        EXPECT_EQ(b.engine.GetMap(0)->iTilesetNumber, c.number);
+        EXPECT_EQ(b.engine.GetMap(0)->iTilesetSet, 0);
+    }
+}
+
+TEST(MapBuilder, ADoorIsTurnedAcrossItsCorridor) {
+    struct Case {
+        const char* what;
+        bool eastWest;      // the corridor's direction
+        int bit3;           // the door tile's bit 3 in the dungeon
+        int built;          // bit 3 of the level's tile byte
+        bool warned;
+    };
+    const Case cases[] = {
+        {"east-west corridor, bit clear", true, 0, 0x08, true},
+        {"east-west corridor, bit set", true, 0x08, 0x08, false},
+        {"north-south corridor, bit set", false, 0x08, 0, true},
+        {"north-south corridor, bit clear", false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Built b;
+        b.md.d->kind = kDungeonKindDungeonMaster;
+        b.md.Room(0, 7, 7);
+        // Walls everywhere but a corridor through the door at (3, 3).
+        for (int x = 1; x < 6; ++x)
+            for (int y = 1; y < 6; ++y) {
+                const bool corridor = c.eastWest ? y == 3 : x == 3;
+                b.md.Tile(0, x, y, corridor ? kSquareFloor : kSquareWall);
+            }
+        b.md.Tile(0, 3, 3, kSquareDoor, 0x4 | c.bit3);
+        b.Build();
+        EXPECT_EQ(b.engine.GetMap(0)->GetTileByte(4, 4) & 0x08, c.built);
+        EXPECT_EQ((b.engine.GetMap(0)->GetTileByte(4, 4) & 0x04) != 0, true) << "the rest of the byte stays";
+        EXPECT_EQ(b.said.find("doors were turned across their corridors") != std::string::npos, c.warned) << b.said;
+        EXPECT_EQ(b.md.d->maps[0].tiles[3][3] & 0x08, c.bit3) << "the dungeon itself is left as read";
+    }
+}

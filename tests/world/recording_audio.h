@@ -17,6 +17,11 @@ struct SoundCall {
     bool operator==(const SoundCall&) const = default;
 };
 
+struct ChannelPlay {
+    int slot, channel, volume;
+    bool operator==(const ChannelPlay&) const = default;
+};
+
 class RecordingAudio : public VRKAudioBackend {
 public:
     RecordingAudio() : previous_(VRK_SetAudioBackend(this)) {}
@@ -35,6 +40,10 @@ public:
         calls.push_back({sound, map, x, y, volume, delay});
         return true;
     }
+    bool PlayOnChannel(int slot, int channel, int volume) override {
+        channelPlays.push_back({slot, channel, volume});
+        return true;
+    }
     // The sound ids played, in order.
     std::vector<int> Sounds() const {
         std::vector<int> ids;
@@ -43,6 +52,7 @@ public:
     }
 
     std::vector<SoundCall> calls;
+    std::vector<ChannelPlay> channelPlays;
     std::vector<std::string> loads;
     int next = 501;
     std::string failText;

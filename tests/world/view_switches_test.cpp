@@ -143,3 +143,41 @@ TEST(ViewSettings, CountersWrap) {
 }
 
 }  // namespace
+
+TEST(ViewSettings, SlowMotionSlowsObjectMotionAndLightDecayByTheSameFactor) {
+    struct Case {
+        const char* what;
+        uint8_t (*sw)(VRKEngine*);
+        float factor;
+    };
+    const Case cases[] = {{"normal", nullptr, 1.0f},
+                          {"slow motion", &VRK_SwitchSlowMotion, 0.1f},
+                          {"very slow motion", &VRK_SwitchVerySlowMotion, 0.025f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewWorld v;
+        VRKEngine& e = v.w.engine;
+        if (c.sw != nullptr) c.sw(&e);
+        EXPECT_FLOAT_EQ(e.fTimeFactor, c.factor);
+        auto* stone = new VRKItem();
+        stone->iMap = 0;
+        stone->SetPosition({3.0f, 3.0f, 0.5f});
+        e.AddObject(stone, 0, 3, 3);
+        stone->bActiveUpdate = 1;
+        stone->bUseGravity = 0;
+        stone->f3Direction = {1.0f, 0.0f, 0.0f};
+        stone->f3Speed = {0.2f, 0.0f, 0.0f};
+        stone->f3Acceleration = {0.0f, 0.0f, 0.0f};
+        stone->UpdateMove();
+        EXPECT_NEAR(stone->f3Position.x, 3.0f + 0.2f * c.factor, 1e-5);
+        auto* light = new VRKLight();
+        light->iMap = 0;
+        e.AddObject(light, 0, 3, 3);
+        light->fPower = 1.0f;
+        light->fDecay = 0.2f;
+        light->UpdateCycle(true);
+        EXPECT_NEAR(light->fPower, 1.0f - 0.2f * c.factor, 1e-5);
+        if (c.sw != nullptr) c.sw(&e);  // off again
+        EXPECT_FLOAT_EQ(e.fTimeFactor, 1.0f);
+    }
+}

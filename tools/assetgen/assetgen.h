@@ -22,6 +22,11 @@ bool GenerateDemoDungeons(const char* runtimeDir);
 // level1.ini. False when one cannot be written.
 bool GenerateDemoLevels(const char* runtimeDir);
 
+// The demo Lands of Lore media archive gamedata/lol1toc/pc/DEMO.PAK: a
+// palette, a CPS picture and a VOC sound for "-m lolx". False when it
+// cannot be written.
+bool GenerateDemoLolMedia(const char* runtimeDir);
+
 // Editor pictures: qdl/images/spot.bmp and qdl/images/arrow.bmp for the map
 // view, and the tileset strips packages/<game>/<set>.tileset.bmp. False when
 // one cannot be written.
@@ -39,3 +44,8 @@ bool GenerateEngineDataSet(const char* runtimeDir);
 // sound, texts and values of two creatures, a weapon and a message, built
 // with the archive builder. False when it cannot be written.
 bool GenerateDemoArchive(const char* runtimeDir);
+
+// The stand-in for the Dungeon Master II program file,
+// gamedata/dm2sk/pc/skull.exe, with the creature, rune and spell tables at
+// the offsets "use skull_exe" reads. False when it cannot be written.
+bool GenerateProgramFile(const char* runtimeDir);

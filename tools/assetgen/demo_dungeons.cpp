@@ -24,7 +24,7 @@ namespace {
 // Map plans, one text row per y: '#' wall, '.' floor, 'D' door, '>' stairs
 // down, '<' stairs up, 'O' pit, 'T' teleporter, 'F' trick wall.
 const char* const kEntryLevel[] = {
-    "################", "##.#...........#", "#..D...####....#", "#.##...#..#....#",
+    "################", "##.###.........#", "#..D.D.####....#", "#.###..#..#....#",
     "####...#..#....#", "#......#..F....#", "#.######..######", "#.#........#...#",
     "#.#..####..D...#", "#.#..#..#..#...#", "#....#.>#..#####", "######..#O.....#",
     "#....#..####.#.#", "#.T..D.......#.#", "#....#########.#", "################",
@@ -63,6 +63,13 @@ int SquareOf(char c) {
     }
 }
 
+// Whether the plan's square (x, y) is open (no wall, inside the plan).
+template <size_t H>
+bool OpenAt(const char* const (&rows)[H], int x, int y) {
+    if (y < 0 || y >= int(H) || x < 0 || x >= int(std::string(rows[y]).size())) return false;
+    return SquareOf(rows[y][x]) != kSquareWall;
+}
+
 template <size_t H>
 bool DrawMap(Dungeon* d, int map, const char* const (&rows)[H], int level, int xOffset, int yOffset, int graphicsSet) {
     const int width = int(std::string(rows[0]).size());
@@ -73,7 +80,11 @@ bool DrawMap(Dungeon* d, int map, const char* const (&rows)[H], int level, int x
             char c = rows[y][x];
             int attributes = 0;
             if (c == '<') attributes = 0x4;  // stairs going up (bit 2)
-            if (c == 'D') attributes = 0x4;  // a closed door (bit 2)
+            if (c == 'D') {
+                attributes = 0x4;  // a closed door (bit 2)
+                // Bit 3 turns the door across an east-west corridor.
+                if (OpenAt(rows, x - 1, y) && OpenAt(rows, x + 1, y)) attributes |= 0x8;
+            }
             if (!d->SetTileByte(map, x, y, (SquareOf(c) << 5) | attributes)) return false;
         }
     return true;
@@ -136,6 +147,10 @@ bool BuildDm1(DM1Dungeon* d) {
     // the stairs at (7, 10) above meet the stairs at (7, 2) below, and the
     // pit at (9, 11) drops onto the floor at (9, 3).
     if (!DrawMap(d, 1, kLowerLevel, 1, 0, 8, 0)) return false;
+    // The lower level is drawn with the data set's second tileset: the
+    // graphics set in the high nibble of header byte 14, which the DM1
+    // header keeps as it is (SetMapHeader writes it into DM2 headers only).
+    d->mapHeaders[1].bytes[14] = uint8_t((d->mapHeaders[1].bytes[14] & 0x0F) | (1 << 4));
     // The deep level: the stairs at (10, 1) of the lower level (9 rows down
     // in all) meet the stairs at (7, 3) here.
     if (!DrawMap(d, 2, kDeepLevel, 2, 3, 6, 0)) return false;
@@ -156,6 +171,8 @@ bool BuildDm1(DM1Dungeon* d) {
 
     // Doors: a wooden door with a button, a portcullis, a door below.
     if (IsNullThing(d->AddDoor(3, 2, 0, 1, 0, 1, 1, 0))) return false;
+    // Behind it a closet, closed by a second door, holds a creature.
+    if (IsNullThing(d->AddDoor(5, 2, 0, 1, 0, 0, 0, 0))) return false;
     if (IsNullThing(d->AddDoor(11, 8, 0, 0, 1, 0, 0, 1))) return false;
     if (IsNullThing(d->AddDoor(5, 13, 0, 0, 0, 1, 0, 0))) return false;
     if (IsNullThing(d->AddDoor(3, 5, 1, 0, 1, 0, 1, 0))) return false;
@@ -185,7 +202,12 @@ bool BuildDm1(DM1Dungeon* d) {
     d->header.textDataSize = uint16_t(words);
     if (IsNullThing(Place(d, 2, 0, 0, 2, 1, 0x0001))) return false;
 
-    // Creatures: rats in the east hall, a mummy pair below, a screamer.
+    // A champion mirror on the wall west of the start, facing the party
+    // after one turn to the left: Halk, row 1 of the master champions.
+    if (IsNullThing(Place(d, 3, 0, 0, 3, 1, uint16_t(127 | (1 << 7)), uint16_t(2 << 12), 0))) return false;
+    // Creatures: one in the closet behind the first door, rats in the east
+    // hall, a mummy pair below, a screamer.
+    if (IsNullThing(d->AddCreature(4, 2, 0, 4, kThingEnd, 0x0F, 1, 30, 0, 0, 0))) return false;
     if (IsNullThing(d->AddCreature(12, 2, 0, 4, kThingEnd, 0x0F, 2, 30, 28, 0, 0))) return false;
     ThingId key = d->AllocRecord(10);
     if (IsNullThing(key)) return false;

@@ -45,9 +45,11 @@ struct ImageRow {
     StandInShape shape;
 };
 const ImageRow kImageRows[15] = {
-    {{0, 96, 96}, StandInShape::Box},   {{0, 64, 128}, StandInShape::Box},    {{0, 255, 0}, StandInShape::Box},
-    {{0, 0, 255}, StandInShape::Box},   {{0, 255, 255}, StandInShape::Box},   {{0, 128, 255}, StandInShape::Box},
-    {{0, 255, 128}, StandInShape::Box}, {{0, 128, 128}, StandInShape::Box},   {{0, 96, 192}, StandInShape::Box},
+    {{0, 96, 96}, StandInShape::Box},        {{0, 64, 128}, StandInShape::Box},
+    {{0, 255, 0}, StandInShape::ArrowLeft},  {{0, 0, 255}, StandInShape::ArrowRight},
+    {{0, 255, 255}, StandInShape::ArrowUp},  {{0, 128, 255}, StandInShape::ArrowDown},
+    {{0, 255, 128}, StandInShape::TurnLeft}, {{0, 128, 128}, StandInShape::TurnRight},
+    {{0, 96, 192}, StandInShape::Box},
     {{0, 192, 96}, StandInShape::Box},  {{40, 190, 210}, StandInShape::Box},  {{255, 140, 0}, StandInShape::Disc},
     {{0, 160, 224}, StandInShape::Box}, {{230, 210, 40}, StandInShape::Fill}, {{0, 224, 160}, StandInShape::Box},
 };
@@ -85,6 +87,41 @@ const StandInColour* Find(const Named (&table)[N], const std::string& file) {
     return nullptr;
 }
 
+// An arrow pointing up: a head from the tip at the top to half the width,
+// and a shaft below it.
+bool InUpArrow(double dx, double dy) {
+    if (dy >= -0.42 && dy <= 0.0) return std::fabs(dx) <= dy + 0.42;
+    return dy > 0.0 && dy <= 0.42 && std::fabs(dx) <= 0.15;
+}
+
+// An arrow turning left: a stem rising on the right, bent to the left into
+// a head pointing left.
+bool InTurnLeftArrow(double dx, double dy) {
+    const bool stem = std::fabs(dx - 0.12) <= 0.14 && dy >= -0.22 && dy <= 0.42;
+    const bool bar = dy >= -0.22 && dy <= 0.06 && dx >= -0.2 && dx <= 0.26;
+    const bool head = dx >= -0.42 && dx <= -0.16 && std::fabs(dy + 0.11) <= dx + 0.42;
+    return stem || bar || head;
+}
+
+bool InArrow(StandInShape shape, double dx, double dy) {
+    switch (shape) {
+        case StandInShape::ArrowUp:
+            return InUpArrow(dx, dy);
+        case StandInShape::ArrowDown:
+            return InUpArrow(dx, -dy);
+        case StandInShape::ArrowLeft:
+            return InUpArrow(dy, dx);
+        case StandInShape::ArrowRight:
+            return InUpArrow(dy, -dx);
+        case StandInShape::TurnLeft:
+            return InTurnLeftArrow(dx, dy);
+        case StandInShape::TurnRight:
+            return InTurnLeftArrow(-dx, dy);
+        default:
+            return false;
+    }
+}
+
 bool Inside(StandInShape shape, double dx, double dy, bool* rim) {
     const double ax = std::fabs(dx), ay = std::fabs(dy);
     switch (shape) {
@@ -100,6 +137,11 @@ bool Inside(StandInShape shape, double dx, double dy, bool* rim) {
         case StandInShape::Octagon:
             *rim = ax + ay > 0.54 || ax > 0.40 || ay > 0.40;
             return ax + ay < 0.62 && ax < 0.46 && ay < 0.46;
+        default:
+            // The arrows: in the fill colour on a square of the rim colour,
+            // so that the picture stays solid.
+            *rim = !InArrow(shape, dx, dy);
+            return ax < 0.46 && ay < 0.46;
     }
     return false;
 }

@@ -9,7 +9,7 @@
 // teleporter fields purple, wall decorations blue on the red walls; a
 // creature's four views white, orange, sky blue and rose; the interface
 // pictures carry no red, so the interface tint (0, 1, 1) keeps them, and
-// each movement arrow has a colour of its own. Every picture is solid over
+// each movement arrow has a colour and an arrow shape of its own. Every picture is solid over
 // its central half; the magenta colour key shows only near its edges.
 // Sprite sizes follow the billboard rule (1.3 x width / 256 by
 // 2 x height / 256 GL units, a tile being 8): creatures 256 x 384 (3 units
@@ -29,6 +29,15 @@ enum class StandInShape {
     Box,      // a square to 0.42 of the size from the centre
     Disc,     // a disc of radius 0.42
     Octagon,  // a diamond cut by the box
+    // The movement arrows, in the fill colour on a square of the rim
+    // colour: a straight arrow pointing up, down, left or right, and a bent
+    // one turning left or right; each covers the centre.
+    ArrowUp,
+    ArrowDown,
+    ArrowLeft,
+    ArrowRight,
+    TurnLeft,
+    TurnRight,
 };
 
 struct StandIn {

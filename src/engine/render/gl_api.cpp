@@ -56,6 +56,7 @@ const VRKGLApi kReal = {
     [](GLfloat x, GLfloat y, GLfloat z) { glNormal3f(x, y, z); },
     RealGetProcAddress,
     [](GLenum t, GLenum n, GLint v) { glTexEnvi(t, n, v); },
+    [](GLenum l, GLenum n, const GLfloat* v) { glLightfv(l, n, v); },
 };
 
 std::atomic<const VRKGLApi*> g_api{&kReal};

@@ -52,6 +52,8 @@ struct VRKGLApi {
     void* (*GetProcAddress)(const char* name);
     // Texture environment of the active texture unit.
     void (*TexEnvi)(GLenum target, GLenum name, GLint value);
+    // A parameter of a fixed-function light (four values for colours).
+    void (*Lightfv)(GLenum light, GLenum name, const GLfloat* values);
 };
 
 // The table in use (the real back end unless a test installed another).

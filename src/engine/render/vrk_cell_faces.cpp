@@ -143,5 +143,10 @@ bool DrawWallBlock(const VRKObject* viewer, int column, int row, const int sideK
 }
 
 void SetupLight2(float a, float b, float c, float d) {
+    static const GLfloat kAmbient[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    static const GLfloat kDiffuse[4] = {1.0f, 0.5f, 0.1f, 0.0f};
+    const VRKGLApi& gl = VRKGL();
+    gl.Lightfv(GL_LIGHT2, GL_AMBIENT, kAmbient);
+    gl.Lightfv(GL_LIGHT2, GL_DIFFUSE, kDiffuse);
     g_light2[0] = a, g_light2[1] = b, g_light2[2] = c, g_light2[3] = d;
 }

@@ -34,6 +34,7 @@ bool DrawCellFacesOpaque(const VRKObject* viewer, int column, int row, const int
 bool DrawWallBlock(const VRKObject* viewer, int column, int row, const int sideKinds[4], float red, float green,
                    float blue, bool allSides, bool swap);
 
-// Keeps the four values of the light-2 set-up; nothing calls it, and the
-// view draws with GL lighting off, so no GL light is set.
+// Sets up GL light 2 (ambient 0, 0, 0, 0; diffuse 1, 0.5, 0.1, 0) and
+// keeps the four values; nothing calls it, and the view draws with GL
+// lighting off.
 void SetupLight2(float a, float b, float c, float d);

@@ -14,6 +14,7 @@
 #include "engine/render/vrk_visibility.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_camera.h"
+#include "engine/runtime/vrk_map_lighting.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
@@ -21,6 +22,7 @@
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
+#include "engine/world/vrk_world.h"
 
 VRKCurrentTileset CurrentTileset = {};
 uint8_t bFullBright = 0;
@@ -181,6 +183,24 @@ void DrawOverheadMap(VRKMap* level) {
     gl.Enable(GL_TEXTURE_2D);
 }
 
+// Map mode shows every level on the viewer's altitude, each at its own
+// offset; without a world (or an altitude index) the viewer's level alone.
+void DrawOverheadMaps(VRKEngine* engine, VRKMap* level) {
+    VRKWorld* world = engine->GetWorld();
+    const int count = Usable(world) ? world->GetAltitudeMapCount(level->iAltitude) : 0;
+    if (count == 0) {
+        DrawOverheadMap(level);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        VRKMap* map = world->GetMap(world->GetAltitudeMap(level->iAltitude, i));
+        if (!Usable(map)) continue;
+        g_drawnMap = map;
+        DrawOverheadMap(map);
+    }
+    g_drawnMap = level;
+}
+
 }  // namespace
 
 VRKSpriteHooks& VRK_SpriteHooks() { return g_hooks; }
@@ -201,9 +221,11 @@ bool VRK_InViewSector(float heading, int sector) {
 
 int SelectTileset(VRKMap* level) {
     if (!Usable(level)) return 0;
-    // Engine levels carry no tileset choice: row 0 of set 0 serves them.
-    const VRKTilesetDef* row = GetTilesetDef(0, 0);
-    if (row == nullptr) return 0;
+    // The level's own row; a row that does not exist (a set out of range,
+    // or one whose pictures never loaded) leaves the slots as they are.
+    const VRKTilesetDef* row = GetTilesetDef(level->iTilesetSet, level->iTilesetNumber);
+    if (row == nullptr || level->iTilesetNumber < 0 || level->iTilesetNumber >= kVRKTilesetRows || row->szName == nullptr)
+        return 0;
     const int32_t* id = row->iTextureIds;
     VRKCurrentTileset& t = CurrentTileset;
     t.iWallA = id[kTilesetWall1];
@@ -233,6 +255,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
     if (!Usable(engine)) return 0;
     // The frame's walk holds the world: the sweep cannot delete what it draws.
     std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
+    VRK_UpdateRendererLights(engine);
     VRKMap* level = engine->GetObjectMap(viewer);
     if (!Usable(level)) return 0;
     g_drawnLevel = level->iNumber;
@@ -257,7 +280,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
         gl.Ortho(0, w, 0, hgt, -1, 1);  // window pixels, as the 2D interface draws
         gl.MatrixMode(GL_MODELVIEW);
         gl.LoadIdentity();
-        DrawOverheadMap(level);
+        DrawOverheadMaps(engine, level);
         return 0;
     }
     int w = 0, hgt = 0;

@@ -22,6 +22,7 @@
 #include "engine/render/textures.h"
 #include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_frame.h"
+#include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_window_input.h"
 #include "engine/runtime/network_transport.h"
 #include "engine/runtime/vrk_camera.h"
@@ -151,8 +152,7 @@ void FPSCounterThread(void*) {
 }
 
 void LoadGFXThread(void*) {
-    long total = 0;
-    for (;;) total += GraphicsQueue_Load(10);
+    for (;;) GraphicsQueue_Load(10);
 }
 
 bool OpenWindowHook(bool fullScreen) {
@@ -557,6 +557,10 @@ void VRKRender_InstallWindowHooks() {
     hooks.setupSplashScreen = &SetupSplashScreen;
     hooks.setupEntranceScreen = &SetupEntranceScreen;
     hooks.setupGameScreen = &SetupGameScreen;
+    hooks.setupIntroScreen = &SetupIntroScreen;
+    hooks.loadTexture = &ResourceManager_LoadTexture;
+    hooks.requestTextureLoad = &RequestTextureLoad;
+    hooks.setTilesetBaseName = &SetTilesetBaseName;
     VRK_SetWindowHooks(hooks);
     // The 3D view's tile drawer draws objects through the sprite routines.
     VRK_InstallSpriteHooks();

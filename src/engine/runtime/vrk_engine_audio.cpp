@@ -86,6 +86,9 @@ public:
     bool PlaySoundAt(int sound, int map, int x, int y, int volume, int delay) override {
         return AudioSystem_PlaySoundFrom(sound, map, x, y, volume, delay);
     }
+    bool PlayOnChannel(int slot, int channel, int volume) override {
+        return AudioSystem_PlayOnChannel(slot, channel, volume);
+    }
 };
 EngineAudioBackend g_backend;
 

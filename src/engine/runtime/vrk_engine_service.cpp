@@ -139,6 +139,57 @@ VRKStartPosition VRK_ResolveStart(uint16_t word, int dataSet, int startX, int st
     return s;
 }
 
+VRKStartPosition VRK_CheckStart(const VRKStartPosition& start, const Dungeon& dungeon) {
+    const int m = start.iMap;
+    if (m >= 0 && m < dungeon.MapCount() && m < kMaxMaps) {
+        int w = 0, h = 0;
+        EngineMapSize(dungeon, m, &w, &h);
+        // The engine's cells 1 .. size - 2 hold the dungeon's; the rest is border.
+        if (start.iX >= 1 && start.iY >= 1 && start.iX <= w - 2 && start.iY <= h - 2) return start;
+    }
+    VRKStartPosition fromWord = VRK_StartFromWord(dungeon.header.startPosition);
+    LogWarning("The start (%d, %d) on map %d lies outside the dungeon's maps; the dungeon's own start (%d, %d) on map "
+               "%d is used.",
+               start.iX, start.iY, start.iMap, fromWord.iX, fromWord.iY, fromWord.iMap);
+    return fromWord;
+}
+
+Dungeon* VRK_ReadDataSetDungeon(int dataSet, const char* iniDungeon) {
+    const char* path = VRK_DataSetDungeonPath(dataSet, iniDungeon);
+    LogColor(0, 15, 0, "Dungeon to load : %s\n", path);
+    Dungeon* dungeon = NewReader(dataSet);
+    if (dungeon == nullptr) return nullptr;
+    const char* why = nullptr;
+    {
+        ZFile stream;
+        if (path[0] == '\0')
+            why = "no file is named (the ini file's \"dungeon\" key)";
+        else if (!stream.Open(path, true))
+            why = "the file cannot be opened";
+        else if (!dungeon->Read(&stream, false))
+            why = "its reader refuses it";
+        else if (dungeon->MapCount() < 1)
+            why = "it holds no map";
+    }
+    if (why != nullptr) {
+        LogError("The dungeon %s%scannot be read: %s.", path, path[0] != '\0' ? " " : "", why);
+        delete dungeon;
+        return nullptr;
+    }
+    if (dataSet == 5) {
+        auto* bw = static_cast<BloodwychDungeon*>(dungeon);
+        LoadBloodwychFile(bw, "BW Creatures to load : %s\n", kBloodwychCreatures, true);
+        LoadBloodwychFile(bw, "BW Objects to load : %s\n", kBloodwychItems, false);
+    }
+    return dungeon;
+}
+
+bool VRK_CanReadDataSetDungeon(int dataSet, const char* iniDungeon) {
+    Dungeon* dungeon = VRK_ReadDataSetDungeon(dataSet, iniDungeon);
+    delete dungeon;
+    return dungeon != nullptr;
+}
+
 VRKObject* VRKEngine_CreateItem(VRKEngine* engine, int objectType, int itemId) {
     auto* item = new (std::nothrow) VRKItem();
     if (item == nullptr) return nullptr;
@@ -175,24 +226,13 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
     engine->GetObjectManager();
     // 2. Players.
     engine->ClearPlayers();
-    // 3-5. The dungeon.
+    // 3-5. The dungeon. One that cannot be read starts nothing: an empty
+    // world would run for nothing.
     engine->SetDataSet(dataSet);
-    const char* path = VRK_DataSetDungeonPath(dataSet, iniDungeon);
-    LogColor(0, 15, 0, "Dungeon to load : %s\n", path);
-    Dungeon* dungeon = NewReader(dataSet);
-    if (dungeon == nullptr) return false;
-    {
-        ZFile stream;
-        stream.Open(path, true);
-        dungeon->Read(&stream, false);
-    }
-    // A dungeon that could not be read keeps the empty one: a single map of
-    // 5 x 5 wall squares.
-    if (dungeon->MapCount() < 1) dungeon->SetMapHeader(0, 5, 5, 0, 0, 0, 0, 0);
-    if (dataSet == 5) {
-        auto* bw = static_cast<BloodwychDungeon*>(dungeon);
-        LoadBloodwychFile(bw, "BW Creatures to load : %s\n", kBloodwychCreatures, true);
-        LoadBloodwychFile(bw, "BW Objects to load : %s\n", kBloodwychItems, false);
+    Dungeon* dungeon = VRK_ReadDataSetDungeon(dataSet, iniDungeon);
+    if (dungeon == nullptr) {
+        LogColor(1, 12, 0, "Game Engine Service not started.\n");
+        return false;
     }
     // The engine and its maps read the dungeon for the process's life.
     static std::vector<Dungeon*>* kept = new std::vector<Dungeon*>();
@@ -203,7 +243,8 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
     if (party != nullptr) GiveStartItems(engine, party);
     engine->SetPlayer(0, party);
     // 7. Start position.
-    const VRKStartPosition start = VRK_ResolveStart(dungeon->header.startPosition, dataSet, startX, startY, startMap);
+    const VRKStartPosition start = VRK_CheckStart(
+        VRK_ResolveStart(dungeon->header.startPosition, dataSet, startX, startY, startMap), *dungeon);
     if (party != nullptr) {
         party->iMap = start.iMap;
         party->SetPosition({float(start.iX), float(start.iY), 0.7f});
@@ -226,6 +267,10 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
         }
         world->BuildAltitudeIndex();
     }
+    // The local party stands in the tile list of its square, like every
+    // object of the world: creatures, doors, missiles and teleporters find
+    // it there, and its moves carry the entry along.
+    if (Usable(party)) engine->AddObject(party, party->iMap, party->GetTileX(), party->GetTileY());
     // 9. The camera on the local party.
     if (Usable(party)) {
         party->RotateHead({0.0f, 0.0f, start.fHeading});

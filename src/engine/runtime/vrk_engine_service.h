@@ -32,8 +32,20 @@ VRKStartPosition VRK_StartFromWord(uint16_t word);
 // is not -1 over that.
 VRKStartPosition VRK_ResolveStart(uint16_t word, int dataSet, int startX, int startY, int startMap);
 
+// A start that lies on a map of the dungeon, inside it; otherwise a warning
+// naming it, and the start of the dungeon header's word in its place.
+VRKStartPosition VRK_CheckStart(const VRKStartPosition& start, const Dungeon& dungeon);
+
+// The data set's dungeon read by its reader (Bloodwych's side files too);
+// null when the file cannot be opened, the reader refuses it or it holds no
+// map, with the file and the reason logged.
+Dungeon* VRK_ReadDataSetDungeon(int dataSet, const char* iniDungeon);
+// Whether the data set's dungeon can be read (the dungeon read and let go).
+bool VRK_CanReadDataSetDungeon(int dataSet, const char* iniDungeon);
+
 // The service start on the engine, under its world mutex. iniDungeon is the
-// path of data set -1. True when the world was built.
+// path of data set -1. True when the world was built; false, with nothing
+// built, when the dungeon cannot be read.
 bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int startMap, int dataSet,
                             const char* iniDungeon);
 

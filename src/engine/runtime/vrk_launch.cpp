@@ -16,9 +16,11 @@
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/runtime/vrk_input.h"
+#include "engine/runtime/vrk_launch_variants.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
+#include "engine/runtime/vrk_splash.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
@@ -29,6 +31,7 @@
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_view_switches.h"
 #include "host/server_ui.h"
+#include "host/x_display.h"
 #include "platform/clock.h"
 
 namespace {
@@ -53,6 +56,10 @@ void SleepForever() {
 // The splash and the entrance with the intro skipped: the splash screen at
 // a near-black fade, the second intro music loading, then the entrance.
 void PlaySplash() {
+    if (!VRK_IntroSkipSwitch()) {
+        VRKController_PlayTimedSplash(VRK_SystemSplashClock());
+        return;
+    }
     const VRKWindowHooks window = VRK_WindowHooks();
     if (window.setupSplashScreen != nullptr) window.setupSplashScreen();
     VRKController_SetFadeLevel(0.001f);
@@ -98,7 +105,11 @@ void LaunchEngine(const LaunchArguments& a) {
     VRK_InstallMovementHooks();
     // 6-7. Definition files, the service.
     LoadDefinitionFiles(engine->Definitions(), dataSet);
-    VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon);
+    if (!VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon)) {
+        // Read before the window opened, unreadable now: nothing runs.
+        LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
+        VRK_LeaveProcess(1);
+    }
     AudioSystem_SetListener(engine->GetPlayer(0));  // positional sounds are heard from the local party
     // 8. The client interface.
     VRKClientInterface* client = VRKClientInterface::GetInstance();
@@ -138,11 +149,26 @@ void LaunchEngine(const LaunchArguments& a) {
     VRKEngine_LoadCreatureTables();
 }
 
+// The dungeon the launch will start with, read once from the options and
+// the ini file as the launch reads them.
+bool LaunchDungeonReadable(int argc, char** argv) {
+    char iniPath[kVRKIniPathSize] = "vrkg.ini";
+    VRKEngine options;
+    VRK_ReadEngineOptions(&options, argc, argv, iniPath);
+    VRKIniSettings ini;
+    VRK_ReadIniFile(iniPath, &ini);
+    return VRK_CanReadDataSetDungeon(ini.iDataSet, ini.szDungeon);
+}
+
 void LaunchThread(void* p) {
     const LaunchArguments* a = static_cast<const LaunchArguments*>(p);
     // The engine audio; with "-noaudio" it runs with the service disabled.
     AudioSystem_Init(g_window.bAudioEnabled != 0);
     bIntroWait = 0;
+    if (VRK_EobLaunchSwitch()) {
+        VRKController_LaunchEob(a->argc, a->argv);
+        SleepForever();
+    }
     int64_t seconds = 0;
     int ms = 0;
     PlatformWallClock(&seconds, &ms);
@@ -172,6 +198,11 @@ int VRKController_Main(int argc, char** argv) {
     LogToFile(true);
     const bool pureServer = g_window.bPureServer != 0;
     const VRKWindowHooks window = VRK_WindowHooks();
+    // The dungeon is read before the window opens: leaving the window's
+    // loop ends the process, so a dungeon that cannot be read is refused
+    // while the caller can still go on. Without a display no window can
+    // open whatever the dungeon: that refusal comes first.
+    if ((pureServer || XDisplay_Reachable()) && !LaunchDungeonReadable(argc, argv)) return kVRKDungeonNotReadable;
     if (!pureServer) {
         // The window and the frame-counter thread, on this thread, which
         // becomes the window's.
@@ -245,4 +276,6 @@ void VRKEngine_LoadCreatureTables() {
         VRK_GetAudioBackend()->LoadSound(slot, (dir + "/" + sound + ".wav").c_str());
         def->iAttackSound = slot++;
     }
+    // The dungeon's creatures were built before these rows arrived.
+    VRK_RetakeCreatureRows(VRK_GetEngine());
 }

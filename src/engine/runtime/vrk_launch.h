@@ -13,6 +13,9 @@ class VRKEngine;
 // display, or no window in this program); "Quandrel is unable to start
 // Vekran." was printed and nothing was started.
 constexpr int kVRKWindowNotAvailable = -1;
+// Its answer when the dungeon of the launch cannot be read: the file and
+// the reason were printed, nothing was started and no window opened.
+constexpr int kVRKDungeonNotReadable = -2;
 
 // Never returns while the engine runs: the pure server holds the calling
 // thread; otherwise the window's main loop runs on it, and a closed window

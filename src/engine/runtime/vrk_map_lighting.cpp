@@ -42,6 +42,16 @@ std::mutex g_ringLock;
 int32_t g_passTimes[kVRKLightPassRing] = {};
 int g_passCount = 0;
 
+// Which pass last swapped each map's grid (0: none yet), and which pass of
+// which map the renderer's arrays hold. Both under the world mutex.
+uint64_t g_passCounter = 0;
+uint64_t g_gridPass[kMaps] = {};
+struct RendererCopy {
+    int map = -1;
+    uint64_t pass = 0;
+    bool vertex = false;
+} g_rendererCopy;
+
 // The lamp flicker's state.
 float g_lampLevel = 0.0f;
 float g_lampStep = 0.0f;
@@ -294,7 +304,19 @@ void VRK_LightMap(VRKEngine* engine, int map) {
     });
 
     grid->Swap();
-    if (map == LocalMap(engine)) VRK_CopyLightsToRenderer(map);
+    if (map >= 0 && map < kMaps) g_gridPass[map] = ++g_passCounter;
+}
+
+bool VRK_UpdateRendererLights(VRKEngine* engine) {
+    if (!Usable(engine)) return false;
+    const int map = LocalMap(engine);
+    if (map < 0 || map >= kMaps || g_gridPass[map] == 0) return false;
+    const bool vertex = g_switches.bVertexLighting != 0;
+    if (g_rendererCopy.map == map && g_rendererCopy.pass == g_gridPass[map] && g_rendererCopy.vertex == vertex)
+        return false;
+    VRK_CopyLightsToRenderer(map);
+    g_rendererCopy = RendererCopy{map, g_gridPass[map], vertex};
+    return true;
 }
 
 void VRK_CopyLightsToRenderer(int map) {

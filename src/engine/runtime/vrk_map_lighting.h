@@ -5,6 +5,8 @@
 // writes the back buffer and swaps. The local party's map is then copied
 // into the renderer's light arrays: a cell light per tile and a corner light
 // per tile corner (the north-west corner of tile (x, y) is corner (x, y)).
+// The renderer asks for that copy as it draws (VRK_UpdateRendererLights),
+// so a pure server never makes it and a frame copies only a new pass.
 //
 // VRK_LightPass holds the world mutex for the whole pass.
 #pragma once
@@ -90,10 +92,13 @@ void VRK_LighterThreadPass(VRKEngine* engine);
 // The last kVRKLightPassRing pass end times and how many were written.
 int VRK_GetLightPassTime(int index);
 int VRK_GetLightPassCount();
-// VRK_LightMap for every map 0..127 that holds a valid party; the map of the
-// local party (the client interface's, else player 0) then goes to the
-// renderer's arrays.
+// VRK_LightMap for every map 0..127 that holds a valid party.
 void VRK_LightWorld(VRKEngine* engine);
+// Called by the renderer, under the world mutex, before it draws: the grid
+// of the local party's map (the client interface's party, else player 0's)
+// goes to the renderer's arrays when a pass has lit it since the last copy
+// (or the vertex switch changed). True when it copied.
+bool VRK_UpdateRendererLights(VRKEngine* engine);
 // One map's pass into its grid (while the lighting pass switch is on).
 void VRK_LightMap(VRKEngine* engine, int map);
 void VRK_CopyLightsToRenderer(int map);

@@ -16,6 +16,13 @@ struct VRKWindowHooks {
     void (*setupSplashScreen)() = nullptr;
     void (*setupEntranceScreen)() = nullptr;
     void (*setupGameScreen)(VRKEngine* engine) = nullptr;
+    void (*setupIntroScreen)() = nullptr;
+    // A picture into a texture id at once, and one posted for the next
+    // screen idle.
+    bool (*loadTexture)(const char* path, int id) = nullptr;
+    bool (*requestTextureLoad)(const char* path, int id) = nullptr;
+    // The base name of the tileset pictures the graphics set loads.
+    void (*setTilesetBaseName)(const char* name) = nullptr;
 };
 
 void VRK_SetWindowHooks(const VRKWindowHooks& hooks);

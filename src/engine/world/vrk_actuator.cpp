@@ -187,9 +187,7 @@ bool VRKCreatureGenerator::ProcessImmediate(VRKMessageEvent* message) {
     auto* creature = new VRKCreature();
     creature->f3Position = f3Position;
     creature->f3EyePosition = f3Position;
-    // The creature's own typing (with its health from the definitions)
-    // comes with the creatures; here the type is stored.
-    creature->iCreatureType = iCreatureType;
+    creature->SetType(iCreatureType);
     creature->iMap = iMap;
     if (!xEngine->AddObject(creature, iMap, int(f3Position.x), int(f3Position.y))) delete creature;
     return true;

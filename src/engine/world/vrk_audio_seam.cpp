@@ -9,6 +9,7 @@ public:
     int GetNextSlot() override { return 0; }
     bool LoadSound(int, const char*) override { return false; }
     bool PlaySoundAt(int, int, int, int, int, int) override { return false; }
+    bool PlayOnChannel(int, int, int) override { return false; }
 };
 
 NullAudio g_null;
@@ -27,4 +28,8 @@ VRKAudioBackend* VRK_GetAudioBackend() {
 
 bool AudioSystem_PlaySoundAt(int sound, int map, int x, int y, int volume, int delay) {
     return VRK_GetAudioBackend()->PlaySoundAt(sound, map, x, y, volume, delay);
+}
+
+bool VRK_PlayOnChannel(int slot, int channel, int volume) {
+    return VRK_GetAudioBackend()->PlayOnChannel(slot, channel, volume);
 }

@@ -14,6 +14,9 @@ public:
     // Positional play of a sound slot at a tile of a map, after delay ms;
     // false when nothing was played.
     virtual bool PlaySoundAt(int sound, int map, int x, int y, int volume, int delay) = 0;
+    // Plays a sound slot on one of the engine's channels, not placed;
+    // false when nothing was played.
+    virtual bool PlayOnChannel(int slot, int channel, int volume) = 0;
 };
 
 // Installs the backend (null: the null backend) and returns the one before
@@ -23,3 +26,5 @@ VRKAudioBackend* VRK_SetAudioBackend(VRKAudioBackend* backend);
 VRKAudioBackend* VRK_GetAudioBackend();
 // Plays through the installed backend.
 bool AudioSystem_PlaySoundAt(int sound, int map, int x, int y, int volume, int delay);
+// Plays on an engine channel through the installed backend.
+bool VRK_PlayOnChannel(int slot, int channel, int volume);

@@ -191,6 +191,8 @@ bool VRKChampion::PlayDeathSound() {
     return true;
 }
 
+bool VRKChampion::PlayGenderSound() { return VRK_PlayOnChannel(cGender == 'M' ? 1012 : 1002, 28, 200); }
+
 bool VRKChampion::PlayHurtSound() {
     const VRKVoiceDef* voice = VoiceOf(iDefIndex);
     if (voice != nullptr && voice->xGetHit.iCount > 0)

@@ -34,5 +34,5 @@ private:
     VRKClientInterface() = default;
     std::atomic<VRKEngine*> xEngine{nullptr};
     std::atomic<VRKPlayer*> xPlayer{nullptr};
-    uint8_t bFlagA = 0, bFlagB = 0;
+    [[maybe_unused]] uint8_t bFlagA = 0, bFlagB = 0;  // nothing sets or reads them
 };

@@ -12,6 +12,8 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_geometry.h"
 #include "engine/world/vrk_network_queue.h"
+#include "engine/world/vrk_object_list.h"
+#include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_usable.h"
@@ -123,9 +125,7 @@ bool VRKCreature::SetType(int type) {
     return true;
 }
 
-bool VRKCreature::InitFromDefinition(int level) {
-    // Rows that are not loaded yet count as found: all their numbers are 0,
-    // so a creature initialised before the tables load gets 1 hit point.
+void VRKCreature::TakeRowHitPoints(int level) {
     if (const VRKCreatureDef* def = VRK_DefinitionsOf(this).GetCreatureDef(iCreatureType, 0)) {
         const int r = def->iHitPointsRandom < 0 ? 0 : def->iHitPointsRandom;
         int hp = VRK_Rand() % (r + 1) + level * def->iHitPointsBase;
@@ -134,6 +134,12 @@ bool VRKCreature::InitFromDefinition(int level) {
         if (std::strcmp(def->szClass, "spellcaster") == 0 || std::strcmp(def->szClass, "wizard") == 0) bSpellCaster = 1;
     }
     fHealth = fMaxHealth;
+}
+
+bool VRKCreature::InitFromDefinition(int level) {
+    // Rows that are not loaded yet count as found: all their numbers are 0,
+    // so a creature initialised before the tables load gets 1 hit point.
+    TakeRowHitPoints(level);
     LogColor(0, 12, 0, "Initialize>> Type: %d // Max HP is %f\n", iCreatureType, double(fMaxHealth));
     const char* const* keys = nullptr;
     int count = 0;
@@ -335,4 +341,17 @@ bool VRKCreature::DropItem(float x, float y, float z, int map, int objectType, i
         return false;
     }
     return true;
+}
+
+int VRK_RetakeCreatureRows(VRKEngine* engine) {
+    if (!Usable(engine) || engine->GetObjectManager() == nullptr) return 0;
+    VRKObjectList* list = engine->GetObjectManager()->GetClassList(kVRKClassCreature);
+    int changed = 0;
+    for (int i = 0; list != nullptr && i < list->GetSlotCount(); ++i) {
+        auto* c = dynamic_cast<VRKCreature*>(list->GetObjectAt(i));
+        if (c == nullptr || !c->bBuiltFromDungeon || c->bMarkedForDestruction || c->fHealth != c->fMaxHealth) continue;
+        c->TakeRowHitPoints(c->iHitPointsLevel);
+        ++changed;
+    }
+    return changed;
 }

@@ -136,6 +136,9 @@ public:
     VRKWorld* GetWorld() const { return xWorld; }
     VRKMap* GetMap(int map) const;
     VRKMap* GetObjectMap(const VRKObject* object) const;
+    // Prints the square types of a map of the world, one coloured character
+    // per cell (vrk_map_dump.h); the valid player's map replaces map.
+    bool DumpMapToConsole(VRKWorld* world, VRKObject* player, int map);
     void SetDungeon(Dungeon* dungeon) { xDungeon = dungeon; }  // not owned
     Dungeon* GetDungeon() const { return xDungeon; }
     int GetDataSet() const { return iDataSet; }
@@ -282,20 +285,21 @@ public:
     bool IsRunning() const { return bRunning != 0; }
 
     // ---- switches the objects read
-    float fMotionScale = 1.0f;                 // slow-motion scale of UpdateMove
-    float fTimeFactor = 1.0f;                  // global time factor (slow-motion switches)
-    uint8_t bCreatureUpdates = 1;              // the tick updates creatures while set
-    uint8_t bNoClip = 0;                       // steps ignore walls, pits and doors
-    uint8_t bCollisions = 1;                   // the half-way checks of a step run
-    uint8_t bTeleporters = 1;                  // teleporters on squares take the party
-    uint8_t bFineSteps = 0;                    // the fine-steps switch (fMoveStep 0.02)
-    uint8_t bSlowMotion = 0;                   // fTimeFactor 0.1 while set
-    uint8_t bVerySlowMotion = 0;               // fTimeFactor 0.025 while set
-    float fMoveStep = 0.5f;                    // tiles per step pass of the party
-    float fTurnStep = 1.5f;                    // turn step, three move steps
-    uint8_t bStirTwiceA = 0, bStirTwiceB = 0;  // the stir draws a second value
+    // The global time factor: 1.0, or the slow-motion switches' 0.1 and
+    // 0.025; the turns, steps, doors, object motion and light decay scale by it.
+    float fTimeFactor = 1.0f;
+    uint8_t bCreatureUpdates = 1;                // the tick updates creatures while set
+    uint8_t bNoClip = 0;                         // steps ignore walls, pits and doors
+    uint8_t bCollisions = 1;                     // the half-way checks of a step run
+    uint8_t bTeleporters = 1;                    // teleporters on squares take the party
+    uint8_t bFineSteps = 0;                      // the fine-steps switch (fMoveStep 0.02)
+    uint8_t bSlowMotion = 0;                     // fTimeFactor 0.1 while set
+    uint8_t bVerySlowMotion = 0;                 // fTimeFactor 0.025 while set
+    float fMoveStep = 0.5f;                      // tiles per step pass of the party
+    float fTurnStep = 1.5f;                      // turn step, three move steps
+    uint8_t bStirTwiceA = 0, bStirTwiceB = 0;    // the stir draws a second value
     int32_t iWalkFacing = 0, iWalkCooldown = 0;  // the parties' automatic walk
-    float fDeathFade = 0.0f;  // lowered on each light query of a party all dead
+    float fDeathFade = 0.0f;                     // lowered on each light query of a party all dead
 
     // Network and run options, set by the launch from the command line.
     std::atomic<uint8_t> bPureServer{0};

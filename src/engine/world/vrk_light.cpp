@@ -49,7 +49,7 @@ bool VRKLight::UpdateCycle(bool) {
         return true;
     }
     if (fDecay != 0.0f && fPower != 0.0f) {
-        const float factor = Usable(xEngine) ? xEngine->fMotionScale : 1.0f;
+        const float factor = Usable(xEngine) ? xEngine->fTimeFactor : 1.0f;
         fPower -= fDecay * factor;
         UpdateColors();
         f3DiffuseColor = {std::fmax(f3DiffuseColor.x, 0.0f), std::fmax(f3DiffuseColor.y, 0.0f),

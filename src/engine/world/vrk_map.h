@@ -79,6 +79,10 @@ public:
     int32_t iWidth = 34, iHeight = 34;
     int32_t iNumber = 0;
     int32_t iPackage = 0;
+    // The tileset row the view draws the level with: its set and number
+    // (the graphics set of the map's header, 0 where the kind has none).
+    int32_t iTilesetSet = 0;
+    int32_t iTilesetNumber = 0;
     VRKVector3 f3Ambient = {0.5f, 0.5f, 0.5f};
     uint8_t bMarkPlane = 0;
     uint8_t iDefaultMark = 0;

@@ -20,6 +20,7 @@
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_cell_records.h"
+#include "dungeon/game_ids.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_objects.h"
@@ -328,6 +329,8 @@ void MakeCreature(Build& b, ThingId id, int x, int y) {
     c->iObjectType = kVRKTypeCreature;
     c->SetType(RecordByte(b.dungeon, id, 4));
     c->InitFromDefinition(1);
+    c->bBuiltFromDungeon = 1;  // the creature tables may load after the build
+    c->iHitPointsLevel = 1;
     if (b.dataSet == 2)
         c->iDefSet = 1;
     else if (b.dataSet == 3)
@@ -617,6 +620,31 @@ void BuildStairs(VRKMap* map) {
         }
 }
 
+// A door's tile bit 3 turns its panel across an east-west corridor (clear:
+// across a north-south one). A door whose bit runs along its corridor, the
+// corridor's sides walls and its ends open, would stand as a wall in the
+// way: the level's copy of the tile byte is turned to its corridor, with a
+// warning counting such doors.
+void CheckDoorOrientations(VRKMap* map, int m) {
+    Planes p{map};
+    int turned = 0;
+    for (int x = 1; x < map->iWidth - 1; ++x)
+        for (int y = 1; y < map->iHeight - 1; ++y) {
+            if (p.Type(x, y) != kVRKSquareDoor) continue;
+            auto open = [&](int cx, int cy) { return p.Type(cx, cy) != kVRKSquareWall; };
+            const bool eastWest = open(x - 1, y) && open(x + 1, y) && !open(x, y - 1) && !open(x, y + 1);
+            const bool northSouth = open(x, y - 1) && open(x, y + 1) && !open(x - 1, y) && !open(x + 1, y);
+            uint8_t& tile = map->xTileBytes[p.Cell(x, y)];
+            const bool bit = (tile & 0x08) != 0;
+            if ((eastWest && !bit) || (northSouth && bit)) {
+                tile = uint8_t(tile ^ 0x08);
+                ++turned;
+            }
+        }
+    if (turned > 0)
+        LogWarning("Map %d: %d doors were turned across their corridors (tile bit 3 ran along them).", m, turned);
+}
+
 }  // namespace
 
 bool VRKMap::CreateItemFromThing(VRKEngine* engine, Dungeon* dungeon, int map, uint16_t thing, int x, int y) {
@@ -651,6 +679,12 @@ bool VRKMap::BuildFromDungeon(VRKEngine* engine, Dungeon* dungeon, int m, int da
     }
     iXOffset = h.XOffset();
     iYOffset = h.YOffset();
+    // Dungeon Master and Dungeon Master II maps carry a graphics set in the
+    // high nibble of header byte 14; the other kinds draw tileset 0.
+    iTilesetSet = iPackage;
+    iTilesetNumber = dungeon->kind == kDungeonKindDungeonMaster || dungeon->kind == kDungeonKindDungeonMaster2
+                         ? (h.bytes[14] >> 4) & 0x0F
+                         : 0;
     const int n = h.ExperienceLevel();
     if (!AllocPlanes(width + 2, height + 2)) {
         if (xSquareTypes == nullptr || xTileBytes == nullptr) return false;
@@ -674,6 +708,7 @@ bool VRKMap::BuildFromDungeon(VRKEngine* engine, Dungeon* dungeon, int m, int da
             xTileBytes[c] = static_cast<uint8_t>(tile);
             if (bw != nullptr && CellWordOf(b, bw, x, y) == 259) xSquareTypes[c] = kVRKSquareBlock;
         }
+    CheckDoorOrientations(this, m);
     if (xSideGfx != nullptr)
         for (int x = 0; x < width; ++x)
             for (int y = 0; y < height; ++y)

@@ -13,6 +13,7 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_std_names.h"
 #include "engine/world/vrk_usable.h"
 
 namespace {
@@ -197,7 +198,8 @@ VRKMap* VRKObject::GetMap() const { return Usable(xEngine) ? xEngine->GetMap(iMa
 
 const char* VRKObject::GetStdName(char* out, int size) const {
     if (out == nullptr || size < 1) return "";
-    std::snprintf(out, size_t(size), "%d", iDMNativeSubType);
+    if (!VRK_LookupStdName(iObjectType, iDMNativeSubType, out, size))
+        std::snprintf(out, size_t(size), "%d", iDMNativeSubType);
     return out;
 }
 
@@ -460,7 +462,7 @@ bool VRKObject::UpdateMove() {
     if (bActiveUpdate != 1) return true;
     if (bJustChangedTile) PassTeleporters();
     const float g = bUseGravity ? -0.02f : 0.0f;
-    const float scale = Usable(xEngine) ? xEngine->fMotionScale : 1.0f;
+    const float scale = Usable(xEngine) ? xEngine->fTimeFactor : 1.0f;
     f3Speed.x += g + f3Acceleration.x;
     f3Speed.y += g + f3Acceleration.y;
     f3Speed.z += g + f3Acceleration.z;

@@ -53,6 +53,10 @@ public:
     bool UpdateCycle(bool active) override;
     bool SetType(int type);
     bool InitFromDefinition(int level);
+    // Hit points (the row's random part plus level x its base, at least 1)
+    // and the spell-caster flag from the creature's definition row; the
+    // health is full afterwards.
+    void TakeRowHitPoints(int level);
     bool MeleeAttack(VRKPlayer* party);
     bool Die();
     // Sound 1553..1555 at its tile, volume 75, for a creature type below 100.
@@ -85,7 +89,16 @@ public:
     int32_t iAttackCooldown = 0;
     int32_t iReserved2 = 4;
     int32_t iSpeed = 100;
+    // Set by the map builder: the creature takes its row's hit points again
+    // when the creature tables load after the build (VRK_RetakeCreatureRows).
+    uint8_t bBuiltFromDungeon = 0;
+    int32_t iHitPointsLevel = 1;
 };
+
+// The creatures of the dungeon, built before the creature tables were read,
+// take their rows' hit points now; those already hurt keep theirs. The
+// number of creatures changed.
+int VRK_RetakeCreatureRows(VRKEngine* engine);
 
 class VRKInventorySet;
 
@@ -123,6 +136,9 @@ public:
         return true;
     }
     bool PlayDeathSound();
+    // The gender's cry on engine channel 28 at volume 200: 1012 for 'M',
+    // 1002 for anything else.
+    bool PlayGenderSound();
     // The voice's get-hit sound (volume 150) when its definition row names a
     // voice, then always 1553..1555 (volume 75), at its tile.
     bool PlayHurtSound();

@@ -1,8 +1,10 @@
 // The engine window of the real quandrel binary ("-m vrkg -noaudio" in a
 // copy of the runtime folder, under xvfb-run), played as a player would
 // with xdotool: the view of the demo dungeon's start, the interface over
-// it, a click on an arrow, the camera key and ESC. Colours are judged by
-// their dominant channel, as the data set's flat pictures differ by hue.
+// it, a click on an arrow, the camera key and ESC; and the first minute of
+// the demo: the champion from the mirror, the first door, the creature
+// behind it. Colours are judged by their dominant channel, as the data
+// set's flat pictures differ by hue.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,6 +142,81 @@ TEST_F(EnginePlay, TheCameraKeyDrawsTheTopBandAndWritesTheViewLine) {
     const int code = program_.Wait(20);
     EXPECT_NE(code, 134);
     EXPECT_NE(code, 139);
+    EXPECT_EQ(code, 1) << program_.Output();
+}
+
+// The buttons of the movement panel and the zones of the view (window of
+// 1024 x 768).
+constexpr int kTurnLeftX = 783, kTurnRightX = 967, kForwardX = 875, kMoveY = 526;
+constexpr int kWallAheadX = 358, kWallAheadY = 326;  // zone 8
+constexpr int kAcceptX = 385, kAcceptY = 435;        // zone 96
+constexpr int kDoorButtonX = 551, kDoorButtonY = 292;  // zone 10
+
+bool PortraitColour(Rgb p) { return p.r >= 200 && p.g >= 150 && p.b >= 110; }
+
+// The green rows of the first champion's health bar, right of its portrait.
+int HealthBarRows(const Picture& p) {
+    int rows = 0;
+    for (int y = 0; y < 96; ++y) rows += Dominant(p.At(99, y)) == 'g' ? 1 : 0;
+    return rows;
+}
+
+TEST_F(EnginePlay, AChampionFromTheMirrorMeetsTheCreatureBehindTheFirstDoor) {
+    Start();
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(PortraitColour(view_.At(48, 48))) << "no champion yet: " << Text(view_.At(48, 48));
+    auto click = [&](int x, int y) {
+        qdltest::ClickInWindow(window_, x, y);
+        qdltest::MoveMouseInWindow(window_, kParkX, kParkY);
+    };
+    auto lowerView = [](char kind) { return [kind](const Picture& p) { return Dominant(p.At(358, 500)) == kind; }; };
+
+    // One turn to the left faces the mirror's wall.
+    click(kTurnLeftX, kMoveY);
+    Picture p = qdltest::GrabWhen(window_, lowerView(kWall), 100);
+    ASSERT_EQ(Dominant(p.At(358, 500)), kWall) << Text(p.At(358, 500));
+    // A click on it offers its champion; accepting puts the portrait, the
+    // hands and the bars in the top band and shows the attack panel.
+    click(kWallAheadX, kWallAheadY);
+    p = qdltest::GrabWhen(window_, [](const Picture& q) { return PortraitColour(q.At(48, 48)); }, 100);
+    ASSERT_TRUE(PortraitColour(p.At(48, 48))) << Text(p.At(48, 48)) << "\n" << program_.Output();
+    click(kAcceptX, kAcceptY);
+    p = qdltest::GrabWhen(window_, [](const Picture& q) { return Dominant(q.At(750, 360)) == 'g'; }, 100);
+    EXPECT_TRUE(PortraitColour(p.At(48, 48))) << Text(p.At(48, 48));
+    EXPECT_FALSE(Black(p.At(25, 115))) << "a hand: " << Text(p.At(25, 115));
+    const int fullBar = HealthBarRows(p);
+    EXPECT_GT(fullBar, 80);
+    EXPECT_EQ(Dominant(p.At(750, 360)), 'g') << "the attack panel: " << Text(p.At(750, 360));
+
+    // Back north, one step, east: the first door two squares ahead; a step
+    // more and it fills the view's centre with its picture.
+    click(kTurnRightX, kMoveY);
+    p = qdltest::GrabWhen(window_, lowerView(kFloor), 100);
+    ASSERT_EQ(Dominant(p.At(358, 500)), kFloor) << Text(p.At(358, 500));
+    click(kForwardX, kMoveY);
+    p = qdltest::GrabWhen(window_, lowerView(kWall), 100);
+    ASSERT_EQ(Dominant(p.At(358, 500)), kWall) << Text(p.At(358, 500));
+    click(kTurnRightX, kMoveY);
+    p = qdltest::GrabWhen(window_, lowerView(kFloor), 100);
+    ASSERT_EQ(Dominant(p.At(358, 500)), kFloor) << Text(p.At(358, 500));
+    qdltest::Shell("sleep 0.5");
+    click(kForwardX, kMoveY);
+    p = qdltest::GrabWhen(window_, [](const Picture& q) { return Cyan(q.At(358, 384)); }, 100);
+    ASSERT_TRUE(Cyan(p.At(358, 384))) << "the door's picture: " << Text(p.At(358, 384));
+    EXPECT_FALSE(Dominant(p.At(358, 384)) == kWall);
+
+    // Its button opens it.
+    click(kDoorButtonX, kDoorButtonY);
+    p = qdltest::GrabWhen(window_, [](const Picture& q) { return !Cyan(q.At(358, 384)); }, 100);
+    EXPECT_FALSE(Cyan(p.At(358, 384))) << "open: " << Text(p.At(358, 384));
+
+    // The creature of the closet behind it strikes within a minute.
+    p = qdltest::GrabWhen(window_, [&](const Picture& q) { return HealthBarRows(q) < fullBar - 2; }, 600);
+    EXPECT_LT(HealthBarRows(p), fullBar - 2) << program_.Output();
+
+    qdltest::TapKeyInWindow(window_, kParkX, kParkY, "Escape");
+    const int code = program_.Wait(20);
+    // Escape ends the run with 1; a party killed meanwhile ends it too.
     EXPECT_EQ(code, 1) << program_.Output();
 }
 

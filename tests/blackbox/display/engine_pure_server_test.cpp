@@ -108,9 +108,13 @@ TEST(EnginePureServer, RunsTheWorldFromTheRunModeTheConsoleAndTheIni) {
     EXPECT_EQ((r[0].out + r[0].err).find("Can't open file"), std::string::npos) << r[0].out << r[0].err;
     EXPECT_NE(r[0].out.find("PLY=01 "), std::string::npos);  // the local party
 
-    // No ini: said, and the engine runs on the empty dungeon.
-    EXPECT_TRUE(RanTheWorld(r[1], "", "1/1/1"));
-    EXPECT_NE((r[1].out + r[1].err).find("Can't open file none.ini"), std::string::npos) << r[1].out << r[1].err;
+    // No ini: said, and with no dungeon named nothing runs.
+    EXPECT_EQ(r[1].exitCode, 1) << r[1].out << r[1].err;
+    EXPECT_NE(r[1].err.find("Can't open file none.ini"), std::string::npos) << r[1].err;
+    EXPECT_NE(r[1].err.find("The dungeon cannot be read: no file is named (the ini file's \"dungeon\" key)."),
+              std::string::npos)
+        << r[1].err;
+    EXPECT_EQ(r[1].out.find("Game Engine Service starting"), std::string::npos) << r[1].out;
 
     // The Bloodwych data set and its own files.
     EXPECT_TRUE(RanTheWorld(r[2], "vrkdata/bloodwych/dungeon/Bloodwych_Main.dat", "1/0/0"));

@@ -126,4 +126,37 @@ TEST(EngineWindow, EscapeLeavesWithCodeOneEveryTime) {
     }
 }
 
+TEST(EngineWindow, ADungeonThatCannotBeReadIsRefusedBeforeTheWindowOpens) {
+    struct Case {
+        const char* what;
+        const char* dungeon;  // written as the ini's dungeon unless null
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "", "the file cannot be opened"},
+        {"zeros", "zeros.dat", std::string(2048, '\0'), "its reader refuses it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.CopyRuntime();
+        const std::string path = c.dungeon != nullptr ? c.dungeon : "gone.dat";
+        if (c.dungeon != nullptr) dir.Write(path, c.bytes);
+        dir.Write("vrkg.ini", "dungeon=" + path + "\nmode=master\n");
+        const std::string said = "The dungeon " + path + " cannot be read: " + c.reason + ".";
+        // The run mode ends with 1 and no window.
+        const auto r = qdltest::RunQuandrel({"-m", "vrkg", "-noaudio"}, "", dir.Path(), true, 30);
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(said), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(r.out.find("Game Engine Service starting"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("VKRRenderer_FPSCounter"), std::string::npos) << "no window: " << r.out;
+        // At the console the line fails and the console goes on.
+        const auto console = qdltest::RunQuandrel({}, "start vrk -noaudio\nuser\nquit\n", dir.Path(), true, 30);
+        EXPECT_NE(console.err.find(said), std::string::npos) << console.err;
+        EXPECT_NE(console.out.find("You are Anonymous"), std::string::npos) << console.out;
+        EXPECT_EQ(console.out.find("Game Engine Service starting"), std::string::npos) << console.out;
+    }
+}
+
 }  // namespace

@@ -96,6 +96,7 @@ const VRKGLApi kRecording = {
     [](GLfloat, GLfloat, GLfloat) { R().Call("glNormal3f"); },
     [](const char* name) -> void* { return R().Call("glutGetProcAddress"), RecordingProc(name); },
     [](GLenum, GLenum n, GLint v) { R().Call("glTexEnvi"), R().TexEnvi(n, v); },
+    [](GLenum l, GLenum n, const GLfloat* v) { R().Call("glLightfv"), R().Lightfv(l, n, v); },
 };
 
 }  // namespace

@@ -133,6 +133,14 @@ public:
     void PixelStorei(GLenum name, GLint value) { pixelStore_[name] = value; }
     void SetEnabled(GLenum cap, bool on) { enabled_[EnableKey(activeUnit_, cap)] = on; }
     void TexEnvi(GLenum name, GLint value) { texEnv_[{activeUnit_, name}] = value; }
+    void Lightfv(GLenum light, GLenum name, const GLfloat* v) {
+        if (v != nullptr) light_[{light, name}] = {v[0], v[1], v[2], v[3]};
+    }
+    // The four values last set for (light, name); empty when never set.
+    std::vector<float> Light(GLenum light, GLenum name) const {
+        auto it = light_.find({light, name});
+        return it == light_.end() ? std::vector<float>{} : std::vector<float>(it->second.begin(), it->second.end());
+    }
     void ActiveTexture(GLenum unit);
     void MultiTexCoord(GLenum unit, float s, float t, float r);
     void BlendFunc(GLenum s, GLenum d) { blendSource_ = s, blendDestination_ = d; }
@@ -171,6 +179,7 @@ private:
     std::vector<std::pair<GLuint, GLenum>> uploadOrder_;
     std::map<std::pair<std::pair<GLuint, GLenum>, GLenum>, GLint> texParameters_;
     std::map<GLenum, GLint> pixelStore_;
+    std::map<std::pair<GLenum, GLenum>, std::array<float, 4>> light_;
     std::map<std::pair<int, GLenum>, bool> enabled_;
     GLenum blendSource_ = GL_ONE;
     GLenum blendDestination_ = GL_ZERO;

@@ -1,0 +1,18 @@
+// The four name tables that VRKObject::GetStdName reads: the Dungeon
+// Strikes Back weapon, clothing, potion and miscellaneous tables, one row
+// per item sub-type. Weapons name themselves by the "STD NAME" cell, the
+// others by the "DM" cell. The tables are process-wide; installing one
+// replaces (and deletes) the table before it.
+#pragma once
+
+class CsvTable;
+
+// Takes ownership of the table as the name table of the object type (17
+// weapons, 18 clothing, 20 potions, 22 miscellaneous; null removes it).
+// False, deleting the table, for any other type.
+bool VRK_SetStdNameTable(int objectType, CsvTable* table);
+
+// Copies the name of the sub-type of that object type into out; false,
+// out untouched, when the type has no table, the row is missing or its
+// cell is empty.
+bool VRK_LookupStdName(int objectType, int subType, char* out, int size);
