@@ -9,6 +9,7 @@
 #include "app/console_reader.h"
 #include "app/script_runner.h"
 #include "core/log.h"
+#include "core/log_result.h"
 #include "core/sys_services.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
@@ -138,7 +139,5 @@ bool RunApplication(AppArgs* args) {
     ServerUI_Stop();
     ServerGFX_Stop();
     ServerAudio_Stop();
-    LogColor(1, 10, 0, "done.\n");
-    LogResetColor();
-    return true;
+    return LogDoneOrFailed(true);
 }

@@ -11,6 +11,7 @@
 #include "app/script_command_registry.h"
 #include "app/script_runner.h"
 #include "core/log.h"
+#include "core/log_result.h"
 #include "core/zfile.h"
 #include "dungeon/dm1_dungeon.h"
 #include "dungeon/dm2_dungeon.h"

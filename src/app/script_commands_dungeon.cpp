@@ -18,6 +18,7 @@
 #include "app/script_runner.h"
 #include "core/app_version.h"
 #include "core/log.h"
+#include "core/log_result.h"
 #include "core/path_split.h"
 #include "core/zfile.h"
 #include "core/zmem.h"

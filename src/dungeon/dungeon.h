@@ -173,6 +173,9 @@ public:
     virtual bool SaveFile(const char* path, bool embedded);
     virtual bool Dump(ZFile* file);
     virtual bool ExportScript(ZFile* file);
+    // The cell words and placed records of another game's reader
+    // (dungeon_cell_records.h); null here.
+    virtual class DungeonCellRecords* CellRecords() { return nullptr; }
 
     // ---- storage helpers (blocks from ZMEM; each releases what it replaces)
     // Gives the database a zeroed block of capacity records of recordSize

@@ -7,58 +7,11 @@
 #include "core/log.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
+#include "dungeon/dm_names.h"
 #include "dungeon/dungeon.h"
 
 namespace {
 
-const char* const kWeaponNames[kMapReportWeapons] = {
-    "Eye of Time",
-    "StormRing",
-    "Torch",
-    "Flamitt",
-    "Staff of Claws",
-    "Bolt Blade",
-    "Fury",
-    "The Firestaff",
-    "Dagger",
-    "Falchion",
-    "Sword",
-    "Rapier",
-    "Sabre",
-    "Samurai Sword",
-    "Delta",
-    "Diamond Edge",
-    "Vorpal Blade",
-    "The Inquisitor",
-    "Axe",
-    "Hard Cleave",
-    "Mace",
-    "Mace of Order",
-    "Morningstar",
-    "Club",
-    "Stone Club",
-    "Bow",
-    "Crossbow",
-    "Arrow",
-    "Slayer",
-    "Sling",
-    "Rock",
-    "Poison Dart",
-    "Throwing Star",
-    "Stick",
-    "Staff",
-    "Wand",
-    "TeoWand",
-    "Yew Staff",
-    "Staff of Manar",
-    "Snake Staff",
-    "The Conduit",
-    "Dragon Spit",
-    "Sceptre of Lyf",
-    "Horn of Fear",
-    "Speedbow",
-    "The FirestaffB",
-};
 
 struct CountContext {
     Dungeon* dungeon;
@@ -85,7 +38,7 @@ bool Walkable(Dungeon* dungeon, int map, int x, int y) {
 
 const char* MapReport_WeaponName(int subtype) {
     if (subtype < 0 || subtype >= kMapReportWeapons) return "";
-    return kWeaponNames[subtype];
+    return kDMWeaponNames[subtype];
 }
 
 // ---------------------------------------------------------------- MapReport
@@ -159,7 +112,7 @@ bool MapReport::Write() {
     for (int i = 0; i < mapCount; ++i) {
         ZFilePrintf(out, "MAP %03d : WEAPONS:\n", i);
         for (int j = 0; j < kMapReportWeapons; ++j)
-            ZFilePrintf(out, "%03d(%02X): %04d %s\n", j, j, maps[i].subtypeCounts[5][j], kWeaponNames[j]);
+            ZFilePrintf(out, "%03d(%02X): %04d %s\n", j, j, maps[i].subtypeCounts[5][j], kDMWeaponNames[j]);
     }
     out->Finish();
     const bool saved = out->Save("output/pcdm_master.rep");

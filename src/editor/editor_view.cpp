@@ -8,61 +8,13 @@
 
 #include "core/gimage.h"
 #include "core/zmem.h"
+#include "dungeon/dm_names.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/map_report.h"
 #include "host/gui.h"
 #include "host/server_gfx.h"
 #include "mapview/dungeon_map_view.h"
 #include "mapview/tileset_collection.h"
-
-const char* const WeaponNames[46] = {
-    "Eye of Time",
-    "StormRing",
-    "Torch",
-    "Flamitt",
-    "Staff of Claws",
-    "Bolt Blade",
-    "Fury",
-    "The Firestaff",
-    "Dagger",
-    "Falchion",
-    "Sword",
-    "Rapier",
-    "Sabre",
-    "Samourai Sword",
-    "Delta",
-    "Diamond Edge",
-    "Vorpal Blade",
-    "The Inquisitor",
-    "Axe",
-    "Hard Cleave",
-    "Mace",
-    "Mace of Order",
-    "Morningstar",
-    "Club",
-    "Stone Club",
-    "Bow",
-    "Crossbow",
-    "Arrow",
-    "Slayer",
-    "Sling",
-    "Rock",
-    "Poison Dart",
-    "Throwing Star",
-    "Stick",
-    "Staff",
-    "Wand",
-    "Teowand",
-    "Yew Staff",
-    "Staff of Manar",
-    "Snake Staff",
-    "The Conduit",
-    "Dragon Spit",
-    "Sceptre of Lyf",
-    "Horn of Fear",
-    "Speedbow",
-    "The Firestaff Powered",
-};
 
 const char* const CreatureNames[27] = {
     "Scorpion", "Swamp Slime",  "Giggler",     "Wizard's Eye", "Pain Rat",        "Ruster",       "Screamer",
@@ -192,28 +144,6 @@ const char* const PotionNames[23] = {
     "Mon Potion",  "Um Potion",   "Des Potion", "Ven Potion", "Sar Potion",  "Zo Potion", "Ros Potion", "Ku Potion",
     "Dane Potion", "Neta Potion", "Anti Venin", "Ma Potion",  "Ya Potion",   "Ee Potion", "Vi Potion",  "Water Flask",
     "Kath Bomb",   "Pew Bomb",    "Ra Bomb",    "Ful Bomb",   "Empty Flask", "null",      "null",
-};
-
-const char* const WallActuatorNames[19] = {
-    "None",
-    "Something",
-    "Alcove Item",
-    "Item",
-    "Item Eater",
-    "Trigger",
-    "Counter",
-    "Actuator 7",
-    "Spell Shooter",
-    "Weapon Shooter",
-    "Double Spell Shooter",
-    "Item Eater Toggler",
-    "Mouse Toggler",
-    "Item Removal Toggler",
-    "Actuator 14",
-    "General Shooter",
-    "Item Exchanger",
-    "Item Eater Disappear",
-    "The End",
 };
 
 const char* const FloorActuatorNames[9] = {
@@ -392,12 +322,21 @@ void WriteMapReportOnce(Dungeon* dungeon) {
 
 }  // namespace
 
-const char* EditorWeaponName(int subtype) { return Lookup(WeaponNames, subtype); }
+// The editor's own words for three weapons and one actuator type; the
+// other names are the shared ones (dungeon/dm_names.h).
+const char* EditorWeaponName(int subtype) {
+    switch (subtype) {
+        case 13: return "Samourai Sword";
+        case 36: return "Teowand";
+        case 45: return "The Firestaff Powered";
+        default: return Lookup(kDMWeaponNames, subtype);
+    }
+}
 const char* EditorCreatureName(int subtype) { return Lookup(CreatureNames, subtype); }
 const char* EditorClothingName(int subtype) { return Lookup(ClothingNames, subtype); }
 const char* EditorMiscName(int subtype) { return Lookup(MiscNames, subtype); }
 const char* EditorPotionName(int subtype) { return Lookup(PotionNames, subtype); }
-const char* EditorWallActuatorName(int subtype) { return Lookup(WallActuatorNames, subtype); }
+const char* EditorWallActuatorName(int subtype) { return subtype == 1 ? "Something" : Lookup(kDMWallActuatorNames, subtype); }
 const char* EditorFloorActuatorName(int subtype) { return Lookup(FloorActuatorNames, subtype); }
 
 void EditorView_SetImportedCreatureNames(EditorCreatureNameLookup lookup) { g_importedNames.store(lookup); }

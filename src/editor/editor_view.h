@@ -31,14 +31,13 @@ class TilesetCollection;
 Dungeon* EditorView_Dungeon(const Element* element);
 TilesetCollection* EditorView_Tilesets(const Element* element);
 
-// Name tables of the editor (index: the thing's sub-type). A sub-type
-// beyond a table has no name ("").
-extern const char* const WeaponNames[46];
+// Name tables of the editor (index: the thing's sub-type; the weapons and
+// wall actuators come from dungeon/dm_names.h). A sub-type beyond a table
+// has no name ("").
 extern const char* const CreatureNames[27];
 extern const char* const ClothingNames[58];
 extern const char* const MiscNames[53];
 extern const char* const PotionNames[23];
-extern const char* const WallActuatorNames[19];
 extern const char* const FloorActuatorNames[9];
 extern const char* const TileTypeNames[8];
 extern const uint8_t TileTypeColors[8][3];

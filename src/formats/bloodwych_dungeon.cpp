@@ -210,3 +210,19 @@ bool BloodwychDungeon::LoadCreatures(ZFile* file) {
 }
 
 uint32_t BloodwychDungeon::CellWord(int map, int x, int y) { return GetHexDatWord(map, x, y); }
+
+int BloodwychDungeon::CreatureCount() const { return creatureCount < 0 ? 0 : std::min(creatureCount, kMaxCreatures); }
+
+DungeonPlacedCreature BloodwychDungeon::Creature(int index) const {
+    if (index < 0 || index >= CreatureCount()) return {};
+    const BloodwychCreature& r = creatures[index];
+    return {r.Map(), r.X(), r.Y(), r.Type(), r.HitPoints()};
+}
+
+int BloodwychDungeon::ItemCount() const { return itemCount < 0 ? 0 : std::min(itemCount, kMaxItems); }
+
+DungeonPlacedItem BloodwychDungeon::Item(int index) const {
+    if (index < 0 || index >= ItemCount()) return {};
+    const BloodwychItem& r = items[index];
+    return {r.map, r.x, r.y, r.position, r.type};
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "dungeon/dungeon.h"
+#include "dungeon/dungeon_cell_records.h"
 
 class ZFile;
 
@@ -40,7 +41,7 @@ struct BloodwychCellPos {
     int y;
 };
 
-class BloodwychDungeon : public Dungeon {
+class BloodwychDungeon : public Dungeon, public DungeonCellRecords {
 public:
     static constexpr int kLevels = 8;
     static constexpr int kExtendedMaps = 64;
@@ -71,7 +72,15 @@ public:
 
     // The whole Bloodwych word of a cell (b x 256 + c), 0 outside the
     // planes; GetHexDat gives only its low byte.
-    uint32_t CellWord(int map, int x, int y);
+    uint32_t CellWord(int map, int x, int y) override;
+
+    // The records the engine's map builder reads (dungeon_cell_records.h):
+    // the creatures and items read, at most kMaxCreatures and kMaxItems.
+    DungeonCellRecords* CellRecords() override { return this; }
+    int CreatureCount() const override;
+    DungeonPlacedCreature Creature(int index) const override;
+    int ItemCount() const override;
+    DungeonPlacedItem Item(int index) const override;
 
     // Per level: the width and height bytes as read, the cell count and
     // the first global cell index.

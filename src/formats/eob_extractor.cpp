@@ -10,6 +10,7 @@
 
 #include "core/file_finder.h"
 #include "core/log.h"
+#include "core/log_result.h"
 #include "core/sys_services.h"
 #include "core/zfile.h"
 #include "formats/amiga_pic_snd_file.h"
@@ -69,13 +70,7 @@ std::vector<std::string> MatchingFiles(const std::string& dir, const std::string
     return names;
 }
 
-void ReportDone(bool ok) {
-    if (ok)
-        LogColor(1, 10, 0, "done.\n");
-    else
-        LogColor(1, 12, 0, "failed.\n");
-    LogResetColor();
-}
+void ReportDone(bool ok) { LogDoneOrFailed(ok); }
 
 enum class Unpacked { NotRead, Partly, Whole };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/log_result.h"
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "formats/aesop_directory.h"
@@ -278,12 +279,7 @@ bool WestwoodPak::Extract(const char* prefix) const {
             done = e.item->WriteRaw(target.c_str());
             if (done && e.item->decoded) e.item->Export((target + ".decomp").c_str());
         }
-        if (done)
-            LogColor(1, 10, 0, "done.\n");
-        else
-            LogColor(1, 12, 0, "failed.\n");
-        LogResetColor();
-        ok = ok && done;
+        ok = LogDoneOrFailed(done) && ok;
     }
     return ok;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "core/log_result.h"
 #include "core/zfile.h"
 #include "gdat/ent1.h"
 #include "gdat/img9_codec.h"
@@ -236,13 +237,7 @@ bool GDATPack::DecodeAll() {
         LogPrint(" as ");
         LogColor(1, TagColor(tags[i].c_str()), 0, "%s ... ", tags[i].c_str());
         LogResetColor();
-        bool ok = items[i]->Decode();
-        if (ok)
-            LogColor(1, 10, 0, "done.\n");
-        else
-            LogColor(1, 12, 0, "failed.\n");
-        LogResetColor();
-        return ok;
+        return LogDoneOrFailed(items[i]->Decode());
     };
     // Pictures the overlay chain table names wait for their underlays.
     PictureOverlays overlays;

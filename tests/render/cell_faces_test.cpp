@@ -134,10 +134,10 @@ TEST(CellFaces, VertexLightsPerCorner) {
     for (int i = 0; i < 4; ++i)
         for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(lit[size_t(i)][size_t(k)], want[i][k]) << i << k;
 
-    bVertexLighting = 0;
+    VRK_View().bVertexLighting = 0;
     for (const auto& c : colours(kVRKFaceAdd))
         for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(c[size_t(k)], CellLight(5, 5, k));
-    bVertexLighting = 1;
+    VRK_View().bVertexLighting = 1;
     bFullBright = 1;
     for (const auto& c : colours(kVRKFaceAdd)) EXPECT_EQ(c, (std::array<float, 3>{1, 1, 1}));
     bFullBright = 0;

@@ -178,9 +178,9 @@ TEST(Sky, OffByDefaultAndPlacedOnItsSectorWhenOn) {
     VRKPlayer* v = w.Viewer(4.0f, 4.0f, 0.0f);
     DrawSky(w.Level(), v, 0, 1, 2);
     EXPECT_TRUE(w.gl.Quads().empty());
-    bRenderSky = 1;
+    VRK_View().bRenderSky = 1;
     DrawSky(w.Level(), v, 1, 1, 2);
-    bRenderSky = 0;
+    VRK_View().bRenderSky = 0;
     const auto q = w.gl.Quads();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].texture, 0u);

@@ -60,8 +60,8 @@ protected:
     void TearDown() override {
         VRKFrame_Elements() = saved_;
         g_order = nullptr;
-        bActionMenu = 0;
-        bZoneOverlay = 0;
+        VRK_View().bActionMenu = 0;
+        VRK_View().bZoneOverlay = 0;
         VRKRenderer().bumpTest = 0;
     }
     VRKFrameElements saved_;
@@ -93,8 +93,8 @@ TEST_F(Frame, ElementsInPainterOrder) {
     };
     for (const Case& c : cases) {
         order_.clear();
-        bActionMenu = c.actionPanel;
-        bZoneOverlay = c.zoneOverlay;
+        VRK_View().bActionMenu = c.actionPanel;
+        VRK_View().bZoneOverlay = c.zoneOverlay;
         VRKRenderer().bumpTest = c.bumpTest;
         VRKFrame_Draw(&engine);
         EXPECT_EQ(order_, c.order) << c.name;

@@ -121,8 +121,8 @@ protected:
             font->iGlyphMaskIds[g] = kGlyphBase + 2 * g + 1;
         }
         SetWindowSize(kW, kH);
-        bInventoryShown = bStatsShown = bCandidateMode = bActionMenu = 0;
-        iTopCrop = 0;
+        VRK_View().bInventoryShown = VRK_View().bStatsShown = VRK_View().bCandidateMode = VRK_View().bActionMenu = 0;
+        VRK_View().iTopCrop = 0;
         SetInterfaceTint(0, 1, 1);
         engine_.SetPlayer(0, &party_);
         VRK_SetEngine(&engine_);
@@ -137,8 +137,8 @@ protected:
         SetInterfaceTint(0, 1, 1);  // as at start, for the suites after these
         VRK_SetEngine(nullptr);
         engine_.SetPlayer(0, nullptr);
-        bInventoryShown = bStatsShown = bCandidateMode = bActionMenu = 0;
-        iTopCrop = 0;
+        VRK_View().bInventoryShown = VRK_View().bStatsShown = VRK_View().bCandidateMode = VRK_View().bActionMenu = 0;
+        VRK_View().iTopCrop = 0;
         ResetAllResourceDefs();
     }
 
@@ -202,7 +202,7 @@ TEST_F(Interface2D, ArrowsTakeTheirZonesInTheInterfaceColourHalvedWhileTheInvent
     const Arrow arrows[] = {{11, 13}, {12, 9}, {13, 15}, {14, 5}, {15, 11}, {16, 7}};
     for (uint8_t open : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(open ? "inventory open" : "inventory closed");
-        bInventoryShown = open;
+        VRK_View().bInventoryShown = open;
         ClearRecord();
         DrawMoveArrows();
         const std::vector<Drawn> quads = DrawnQuads(rec_);
@@ -356,7 +356,7 @@ TEST_F(Interface2D, TheAttackPanelShowsTheFourFrontChampionsHalvedWhileResurrect
     for (int slot : {0, 2, 5}) AddChampion(slot);
     for (uint8_t resurrect : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(int(resurrect));
-        bCandidateMode = resurrect;
+        VRK_View().bCandidateMode = resurrect;
         ClearRecord();
         DrawAttackPanel();
         const std::vector<Drawn> quads = DrawnQuads(rec_);
@@ -421,7 +421,7 @@ TEST_F(Interface2D, TheCursorTurnsIntoThePointerBeyondSevenTenthsOfTheWidth) {
 }
 
 TEST_F(Interface2D, TheTopBandIsAsHighAsTheCropAndCoversTheView) {
-    iTopCrop = 50;
+    VRK_View().iTopCrop = 50;
     DrawTopBand();
     const std::vector<GLRecordedPrimitive> quads = rec_.Quads();
     ASSERT_EQ(quads.size(), 1u);
@@ -436,7 +436,7 @@ TEST_F(Interface2D, TheInventoryDrawsOnlyWhileOpenWithTheSheetAndItsItemsInTheir
     ASSERT_TRUE(c->GetInventorySet()->Get(kVRKSetBackpack)->PutItemAt(MakeWeapon(5, 730), 3, 1));
     DrawInventory();
     EXPECT_TRUE(rec_.Quads().empty());
-    bInventoryShown = 1;
+    VRK_View().bInventoryShown = 1;
     DrawInventory();
     const std::vector<Drawn> quads = DrawnQuads(rec_);
     ASSERT_EQ(WithTexture(quads, 3919).size(), 1u);

@@ -68,10 +68,12 @@ inline void SetTileset() {
 
 // The switches as a run starts them.
 inline void ResetSwitches() {
-    bRenderFaces = bRenderFloors = bRenderCeilings = bRenderObjects = bRenderDoors = 1;
-    bRenderTeleporters = bRenderCreatures = bRenderMissiles = bRenderFloorDecorations = bRenderWallDecorations = 1;
-    bRenderSky = 0, bVertexLighting = 1, bFullBright = 0, bMapMode = 0;
-    dFieldOfViewY = 45.0;
+    VRK_View().bRenderFaces = VRK_View().bRenderFloors = VRK_View().bRenderCeilings = VRK_View().bRenderObjects =
+        VRK_View().bRenderDoors = 1;
+    VRK_View().bRenderTeleporters = VRK_View().bRenderCreatures = VRK_View().bRenderMissiles =
+        VRK_View().bRenderFloorDecorations = VRK_View().bRenderWallDecorations = 1;
+    VRK_View().bRenderSky = 0, VRK_View().bVertexLighting = 1, bFullBright = 0, VRK_View().bMapMode = 0;
+    VRK_View().dFieldOfViewY = 45.0;
 }
 
 // Cell light (c, r) = (c / 300, r / 300, 0.5); corner light (j, i) =
@@ -167,9 +169,9 @@ struct ViewWorld {
 inline std::vector<GLRecordedPrimitive> MapModeFrame(ViewWorld& w, VRKPlayer* viewer) {
     VRK_SetViewWindowSize(1024, 768);
     w.gl.Clear();
-    bMapMode = 1;
+    VRK_View().bMapMode = 1;
     DrawView(viewer, -1);
-    bMapMode = 0;
+    VRK_View().bMapMode = 0;
     return w.gl.Quads();
 }
 

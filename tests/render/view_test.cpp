@@ -26,7 +26,7 @@ using viewfix::ViewWorld;
 // The tiles in the order the level drew them: every square floor, only
 // floors on, so each tile is one quad.
 std::vector<Tile> DrawnOrder(ViewWorld& w) {
-    bRenderCeilings = bRenderFaces = bRenderObjects = 0;
+    VRK_View().bRenderCeilings = VRK_View().bRenderFaces = VRK_View().bRenderObjects = 0;
     DrawLevel(w.Level(), w.viewer, false);
     std::vector<Tile> tiles;
     for (const auto& q : w.gl.Quads()) tiles.push_back(viewfix::TileOfQuad(q));
@@ -132,10 +132,10 @@ TEST(ViewOrder, SkyBackdropFollowsAtNineTenths) {
     ViewWorld w;
     w.Open(34, 34);
     w.Viewer(10.0f, 20.0f, 90.0f);
-    bRenderSky = 1;
-    bRenderCeilings = bRenderFaces = bRenderObjects = bRenderFloors = 0;
+    VRK_View().bRenderSky = 1;
+    VRK_View().bRenderCeilings = VRK_View().bRenderFaces = VRK_View().bRenderObjects = VRK_View().bRenderFloors = 0;
     DrawLevel(w.Level(), w.viewer, false);
-    bRenderSky = 0;
+    VRK_View().bRenderSky = 0;
     const auto q = w.gl.Quads();
     ASSERT_EQ(q.size(), 1u);
     // Sector 1 at (0.9 x + 32, 0.9 y): its wall 208 units east of there.
@@ -181,7 +181,7 @@ TEST(ViewTile, ParticleHalfwayBelongsToTheNextTile) {
     particle->SetPosition({3.5f, 3.0f, 0.0f});
     // Listed on both tiles: only the tile whose half-open span holds 3.5 draws it.
     w.engine.AddObject(particle, 0, 3, 3);
-    bRenderFloors = bRenderCeilings = 0;
+    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
     EXPECT_TRUE(w.gl.Quads().empty());
     w.engine.Relocate(particle, 0, 4, 3);
@@ -193,7 +193,7 @@ TEST(ViewTile, WallBlockLeftOutUnderTheViewerAndForAnOpenTrickWall) {
     ViewWorld w;
     w.Build(8, 8, {{3, 2, 6, 0}, {5, 2, 6, 4}});  // dungeon (x, y): closed and open trick walls
     w.Viewer(4.0f, 5.0f, 0.0f);
-    bRenderFloors = bRenderCeilings = 0;
+    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = 0;
     struct Case {
         int c, r;
         bool block;
@@ -224,7 +224,7 @@ TEST(ViewTile, SideFacePassesByKind) {
     m->SetWallSide(5, 5, 0, 1);  // north: a thin wall
     m->SetWallSide(5, 5, 1, 2);  // east: a door opening
     m->SetWallSide(5, 5, 3, 4);  // west: a frame only
-    bRenderFloors = bRenderCeilings = 0;
+    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = 0;
     DrawTile(m, w.viewer, 5, 5, 0, 0, 1, 0, false);
     const auto q = w.gl.Quads();
     std::vector<std::pair<unsigned, char>> got;
@@ -249,7 +249,7 @@ TEST(ViewTile, OwnTileSideFacesAndOpenTrickWall) {
     w.Open(10, 10, {{3, 3, 6, 4}});
     VRKMap* m = w.Level();
     for (int side = 0; side < 4; ++side) m->SetWallSide(5, 5, side, 1), m->SetWallSide(3, 3, side, 1);
-    bRenderFloors = bRenderCeilings = 0;
+    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = 0;
     DrawTile(m, w.Viewer(5.0f, 5.0f, 0.0f), 5, 5, 0, 0, 1, 0, false);
     EXPECT_EQ(viewfix::Sides(w.gl.Quads(), 40, -40), "NEW");
     w.gl.Clear();
@@ -308,11 +308,11 @@ TEST(ViewTile, ObjectTableDispatchesByKind) {
     add(new VRKDecoration(), kVRKTypeWallElement, 3.0f, 3.0f, 7);  // the last wall element is the one shown
     w.viewer->iInternalID = 99;
     w.engine.Relocate(w.viewer, 0, 3, 3);  // the viewer's own party is never drawn
-    bRenderFloors = bRenderCeilings = bRenderFaces = 0;
+    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = VRK_View().bRenderFaces = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
     EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "creature:3", "party:5", "wall:7"}));
     s.calls.clear();
-    bRenderCreatures = 0;
+    VRK_View().bRenderCreatures = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
     EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "party:5", "wall:7"}));
     h = saved;
@@ -333,7 +333,7 @@ TEST(ViewTile, ItemPlacementOpenTileAndAlcove) {
         at.push_back({m.m[12], m.m[13], m.m[14]});
         return true;
     };
-    bRenderFloors = bRenderCeilings = bRenderFaces = 0;
+    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = VRK_View().bRenderFaces = 0;
     struct Case {
         int side;
         double dx, dy;
@@ -404,14 +404,14 @@ TEST(ViewFrame, ViewportsAndFieldOfViewBounds) {
         double fov, wantFov;
     };
     for (const Case& c : {Case{-1, 400, 179}, Case{0, -20, 1}, Case{3, 60, 60}}) {
-        dFieldOfViewY = c.fov;
+        VRK_View().dFieldOfViewY = c.fov;
         w.gl.Clear();
         DrawView(v, c.slot);
         const GLMatrix& p = w.gl.Top(GL_PROJECTION);
         EXPECT_NEAR(p.m[5], 1.0 / std::tan(c.wantFov / 2 * 3.141592653589793 / 180), 1e-6) << c.fov;
-        EXPECT_EQ(dFieldOfViewY, c.fov);  // the global stays as set
+        EXPECT_EQ(VRK_View().dFieldOfViewY, c.fov);  // the global stays as set
     }
-    dFieldOfViewY = 45;
+    VRK_View().dFieldOfViewY = 45;
     v->f3HeadRotation.x = -80;  // looking ahead, as the camera presets do
     // Slot -1: (0, 115) 716 x 537; slot 3: the upper-right quarter. A
     // floor vertex straight ahead lands in the viewport.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/runtime/vrk_engine_audio.h"
+#include "engine/runtime/vrk_input.h"
 #include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_audio_seam.h"
@@ -58,6 +59,7 @@ protected:
 
 TEST_F(EngineAudioMix, LoadSoundsFillsEverySlotOfTheTable) {
     VRKEngine engine;
+    VRK_InstallEngineHooks(&engine);  // as the launch wires it
     qdltest::Capture([&] { engine.LoadSounds(); });
     const auto table = VRK_EngineSoundTable();
     for (const auto& [slot, path] : table) EXPECT_TRUE(ServerAudio_IsSampleLoaded(slot)) << slot << " " << path;
@@ -102,6 +104,7 @@ TEST_F(EngineAudioMix, TheDefinitionTablesSoundsGoFrom501OnAfterTheSplashMusic) 
 
 TEST_F(EngineAudioMix, APlayMixesToSoundAndStopAllToSilence) {
     VRKEngine engine;
+    VRK_InstallEngineHooks(&engine);  // as the launch wires it
     qdltest::Capture([&] { engine.LoadSounds(); });
     VRKObject listener;
     listener.iMap = 0;

@@ -12,6 +12,7 @@
 
 #include "engine/runtime/vrk_audio_load.h"
 #include "engine/runtime/vrk_engine_audio.h"
+#include "engine/runtime/vrk_input.h"
 #include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_object.h"
@@ -239,6 +240,7 @@ TEST(EngineAudio, ToggleVolumeFlipsTheServicesFlag) {
 TEST(EngineAudio, LoadSoundsLoadsTheWholeTableInItsOrder) {
     RecordingService service;
     VRKEngine engine;
+    VRK_InstallEngineHooks(&engine);  // as the launch wires it
     const std::string out = qdltest::Capture([&] { EXPECT_TRUE(engine.LoadSounds()); }).out;
     EXPECT_EQ(qdltest::CountOf(out, "."), 3u) << out;
     const std::vector<std::string> loads = service.Calls("load ");

@@ -265,11 +265,9 @@ TEST(MovementHooks, StepsReachTheCameraAndTheMessageLine) {
     party.SetPosition({3.0f, 4.0f, 0.7f});
     party.f3HeadRotation.z = 90.0f;
     engine.SetPlayer(0, &party);
-    VRK_SetSwitchEngine(&engine);
-    EXPECT_EQ(VRK_ShowViewInfo(), 1);
+    EXPECT_EQ(VRK_ShowViewInfo(&engine), 1);
     VRK_GetStatusMessage(line, sizeof line);
     EXPECT_EQ(std::string(line).rfind("V=", 0), 0u) << line;
-    VRK_SetSwitchEngine(nullptr);
     engine.SetPlayer(0, nullptr);
     VRK_SetMovementHooks(saved);
 }

@@ -66,7 +66,6 @@ struct InputWorld {
         for (VRKChampion* c : party->axChampions)
             if (c != nullptr) champions.push_back(c);
         VRK_SetEngine(&e());
-        VRK_SetSwitchEngine(&e());
         hooksBefore = VRK_SetMovementHooks(VRKMovementHooks{});
         sinkBefore = VRK_SetStatusSink(&KeepStatus);
         ResetModes();
@@ -76,7 +75,6 @@ struct InputWorld {
     ~InputWorld() {
         VRK_FreeHandObject(&e(), e().GetHandObject());
         VRK_SetEngine(nullptr);
-        VRK_SetSwitchEngine(nullptr);
         VRK_SetMovementHooks(hooksBefore);
         VRK_SetStatusSink(sinkBefore);
         for (VRKChampion*& slot : party->axChampions) slot = nullptr;
@@ -84,7 +82,7 @@ struct InputWorld {
         ResetModes();
         ClickZone_ResetAll();
     }
-    static void ResetModes() { bInventoryShown = bStatsShown = bCandidateMode = bCandidatePending = bActionMenu = 0; }
+    static void ResetModes() { VRK_View().bInventoryShown = VRK_View().bStatsShown = VRK_View().bCandidateMode = VRK_View().bCandidatePending = VRK_View().bActionMenu = 0; }
     VRKEngine& e() { return w.engine; }
     void Click(int zone, int button = 0) { VRKController_OnMouse(button, 0, ZoneX(zone), ZoneY(zone)); }
     void Pass(int n) {
@@ -100,10 +98,10 @@ struct InputWorld {
         if (step->bStepping) s << "step " << step->iToX - step->iFromX << "," << step->iToY - step->iFromY << " ";
         if (float t = *e().GetPendingTurn(party->iPlayerNumber); t != 0.0f) s << "turn " << t << " ";
         if (party->f3Speed.z != 0.0f) s << "jump ";
-        if (bInventoryShown) s << "inventory ";
-        if (bStatsShown) s << "stats ";
-        if (bCandidateMode) s << "candidate ";
-        if (bActionMenu) s << "menu ";
+        if (VRK_View().bInventoryShown) s << "inventory ";
+        if (VRK_View().bStatsShown) s << "stats ";
+        if (VRK_View().bCandidateMode) s << "candidate ";
+        if (VRK_View().bActionMenu) s << "menu ";
         if (party->iCurrentChampion != 0) s << "current " << party->iCurrentChampion << " ";
         if (e().iSelectedChampion != -1) s << "selected " << e().iSelectedChampion << " ";
         std::string out = s.str();
@@ -183,14 +181,14 @@ TEST(MouseInput, HandActionEatAndAcceptZones) {
     auto* food = new VRKItem();
     food->iObjectType = kVRKTypeMiscellaneous;
     ASSERT_TRUE(VRK_TakeIntoHand(&iw.e(), food));
-    bInventoryShown = 1;
+    VRK_View().bInventoryShown = 1;
     iw.e().RefreshInterfaceZones(iw.party, false);  // the eat zone is live with the inventory
     iw.audio.calls.clear();
     iw.Click(94);
     EXPECT_EQ(iw.e().GetHandObject(), nullptr);
     EXPECT_EQ(iw.audio.Sounds(), std::vector<int>{1517});
 
-    bCandidateMode = 1;
+    VRK_View().bCandidateMode = 1;
     iw.e().RefreshInterfaceZones(iw.party, false);
     iw.audio.calls.clear();
     iw.Click(96);
@@ -240,22 +238,22 @@ TEST(MouseInput, RightClickOffTheZonesTogglesTheInventoryAndDropsCandidates) {
     VRKChampion* candidate = new VRKChampion();
     candidate->bCandidate = 1;
     iw.party->SetChampion(3, candidate);
-    bCandidatePending = 1;
+    VRK_View().bCandidatePending = 1;
     VRKController_OnMouse(2, 0, kOffX, kOffY);
     EXPECT_EQ(iw.State(), "inventory");
     EXPECT_TRUE(ClickZone_IsEnabled(109)) << "refreshed for the inventory";
     EXPECT_EQ(iw.party->GetChampion(3), candidate) << "still pending while the inventory shows";
-    bStatsShown = bCandidateMode = 1;
+    VRK_View().bStatsShown = VRK_View().bCandidateMode = 1;
     VRKController_OnMouse(2, 0, kOffX, kOffY);
     EXPECT_EQ(iw.State(), "");
-    EXPECT_EQ(bCandidatePending, 0);
+    EXPECT_EQ(VRK_View().bCandidatePending, 0);
     EXPECT_EQ(iw.party->GetChampion(3), nullptr) << "the unaccepted candidate left the party";
     EXPECT_TRUE(ClickZone_IsEnabled(12)) << "refreshed for the 3D view";
 }
 
 TEST(MouseInput, CloseZonesLeaveTheirModes) {
     InputWorld iw;
-    bActionMenu = 1;
+    VRK_View().bActionMenu = 1;
     iw.e().iSelectedChampion = 1;
     ClickZone_Enable(108);
     iw.Click(108);
@@ -263,7 +261,7 @@ TEST(MouseInput, CloseZonesLeaveTheirModes) {
     EXPECT_TRUE(ClickZone_IsEnabled(49)) << "the hands are back";
     EXPECT_FALSE(ClickZone_IsEnabled(57));
 
-    bInventoryShown = bStatsShown = bCandidateMode = 1;
+    VRK_View().bInventoryShown = VRK_View().bStatsShown = VRK_View().bCandidateMode = 1;
     ClickZone_Enable(109);
     iw.Click(109);
     EXPECT_EQ(iw.State(), "");
@@ -361,6 +359,7 @@ TEST(KeyInput, GameKeysRunTheirCommands) {
 
 TEST(KeyInput, OnlyTheLowByteOfAForwardedKeyCounts) {
     InputWorld iw;
+    VRK_InstallEngineHooks(&iw.e());  // as the launch wires it
     iw.e().ForwardKey(0x100 | '5', 0, 0);
     EXPECT_EQ(iw.State(), "step 0,-1");
 }
@@ -382,27 +381,27 @@ TEST(KeyInput, ViewKeysChangeTheViewAndShowTheViewLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         InputWorld iw;
-        iCameraPreset = 0;
-        const double fov = dFieldOfViewY;
+        VRK_View().iCameraPreset = 0;
+        const double fov = VRK_View().dFieldOfViewY;
         const float pitch = iw.party->f3HeadRotation.x, eye = iw.party->f3EyePosition.z;
         iw.party->bHoldVertical = 0;
         if (c.special)
             VRK_UI_OnSpecialKey(c.key, 0, 0);
         else
             VRK_UI_OnKey(static_cast<unsigned char>(c.key), 0, 0);
-        EXPECT_EQ(iCameraPreset, c.preset);
+        EXPECT_EQ(VRK_View().iCameraPreset, c.preset);
         char line[512];
         ASSERT_TRUE(VRK_FormatViewInfo(line, sizeof line));
         EXPECT_EQ(g_statusLine, line);
         if (c.preset != 0) {
-            dFieldOfViewY = fov;
+            VRK_View().dFieldOfViewY = fov;
             continue;  // the preset sets its own view
         }
-        EXPECT_DOUBLE_EQ(dFieldOfViewY, fov + c.fov);
+        EXPECT_DOUBLE_EQ(VRK_View().dFieldOfViewY, fov + c.fov);
         EXPECT_FLOAT_EQ(iw.party->f3HeadRotation.x, pitch + c.pitch);
         EXPECT_FLOAT_EQ(iw.party->f3EyePosition.z, eye + c.eye);
         EXPECT_EQ(iw.party->bHoldVertical, c.hold ? 1 : 0);
-        dFieldOfViewY = fov;
+        VRK_View().dFieldOfViewY = fov;
     }
     InputWorld iw;
     VRK_UI_OnSpecialKey(106, 0, 0);
@@ -473,7 +472,7 @@ TEST(KeyInputDeathTest, EscapeLeavesWithCodeOneAndTheLogFlushed) {
 // -------------------------------------------------------------- the threads
 TEST(InputThreads, SeededKeysAndClicksWhileTheEngineRuns) {
     InputWorld iw;
-    const double fov = dFieldOfViewY;
+    const double fov = VRK_View().dFieldOfViewY;
     std::atomic<bool> stop{false};
     std::thread engineThread([&] {
         while (!stop) {
@@ -503,8 +502,8 @@ TEST(InputThreads, SeededKeysAndClicksWhileTheEngineRuns) {
     std::lock_guard<std::recursive_mutex> hold(iw.e().WorldMutex());
     iw.Pass(40);
     EXPECT_EQ(iw.e().FindPlayerAt(iw.party->iMap, iw.party->GetTileX(), iw.party->GetTileY()), iw.party);
-    dFieldOfViewY = fov;
-    iCameraPreset = 0;
+    VRK_View().dFieldOfViewY = fov;
+    VRK_View().iCameraPreset = 0;
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ struct NetWorld : vrkfix::TwoMapWorld {
             players[i] = p;
         }
         engine.SetSpellShooter(&shooter);
-        Network_SetEngine(&engine);
+        VRK_SetCurrentEngine(&engine);  // the received messages act on it
     }
-    ~NetWorld() { Network_SetEngine(nullptr); }
+    ~NetWorld() { VRK_SetCurrentEngine(nullptr); }
     int Count(int classType) {
         VRKObjectList* list = engine.GetObjectManager()->GetClassList(classType);
         return list == nullptr ? 0 : list->GetUseCount();

@@ -10,6 +10,7 @@
 #include "core/zfile.h"
 #include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
+#include "engine/world/vrk_engine.h"
 #include "support/test_support.h"
 #include "world_fixtures.h"
 
@@ -66,6 +67,21 @@ void WriteMasterSet(const qdltest::TempDir& dir) {
                                                     {"generic", "9", "-", "-", "-", "An iron key"},
                                                     {"armour", "4", "-", "-", "-", "Lands in category 0"}}));
     dir.Write("vrkdata/master/champions.csv", File({ChampionRow("5", "the Swift", "woman1", 100)}));
+}
+
+TEST_F(DefinitionFiles, TheTablesGivenAreFilledAndNoOthers) {
+    WriteMasterSet(dir);
+    VRKEngine current, other;
+    ASSERT_EQ(VRK_CurrentEngine(), &current);
+    qdltest::Capture([&] { LoadDefinitionFiles(other.Definitions(), kVRKDataSetIniDungeon); });
+    EXPECT_EQ(other.Definitions().GetRegisteredImageCount(), 2);
+    EXPECT_STREQ(other.Definitions().GetImageDef(1)->szKey, "arrow");
+    EXPECT_STREQ(other.Definitions().GetCreatureDef(2, 0)->szName, "Giggler");
+    EXPECT_NE(other.Definitions().FindItemDefByName("torch"), nullptr);
+    EXPECT_EQ(current.Definitions().GetRegisteredImageCount(), 0);
+    EXPECT_EQ(GetRegisteredImageCount(), 0);
+    EXPECT_EQ(FindItemDefByName("torch"), nullptr);
+    EXPECT_EQ(GetCreatureDef(2, 0)->szName, nullptr);
 }
 
 TEST_F(DefinitionFiles, MasterSetFillsTheTablesAndLogsItsSteps) {

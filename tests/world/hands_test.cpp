@@ -25,7 +25,7 @@ namespace {
 struct HandsWorld : PartyWorld {
     explicit HandsWorld(std::vector<float> health = {100.0f, 100.0f}) : PartyWorld(health) {
         VRK_ClearHandIcon();
-        bActionMenu = bCandidateMode = bInventoryShown = bStatsShown = 0;
+        VRK_View().bActionMenu = VRK_View().bCandidateMode = VRK_View().bInventoryShown = VRK_View().bStatsShown = 0;
         // Misc 1 (icons 51/52, take 1610, put down 1611) and weapon 2
         // (icons 61/62, throw 1612).
         RegisterItemDef(10, 1, "master", "apple", "apple", "apple", 1);
@@ -198,8 +198,8 @@ TEST(Hands, InventoryClicksPutTakeOrSwapAndKeepEachItemInOnePlace) {
         const int column = c.slot == kSlotDisabled ? 0 : 3, row = c.slot == kSlotDisabled ? 0 : 1;
         EXPECT_EQ(w.Grid(0, kVRKSetBackpack)->GetItemAt(column, row), named(c.inSlot)) << what;
         const std::string h = c.inHand;
-        EXPECT_EQ(iHandIconImage, h == "apple" ? 51 : h == "axe" ? 61 : -1) << what;
-        EXPECT_EQ(iHandIconMask, h == "apple" ? 52 : h == "axe" ? 62 : -1) << what;
+        EXPECT_EQ(w.engine.iHandIconImage, h == "apple" ? 51 : h == "axe" ? 61 : -1) << what;
+        EXPECT_EQ(w.engine.iHandIconMask, h == "apple" ? 52 : h == "axe" ? 62 : -1) << what;
         EXPECT_TRUE(w.audio.calls.empty()) << what;
         EXPECT_EQ(w.Consistency(), "") << what;
     }
@@ -220,7 +220,7 @@ TEST(Hands, DropGoesToItsSpotOnceAndWorksTheFloorActuators) {
         EXPECT_TRUE(VRK_UI_DropHandObject(&w.engine, 3, 2, side));
         EXPECT_EQ(w.engine.GetHandObject(), nullptr);
         EXPECT_EQ(w.party->xHandItem, nullptr);
-        EXPECT_EQ(iHandIconImage, -1);
+        EXPECT_EQ(w.engine.iHandIconImage, -1);
         EXPECT_EQ(apple->iDMSidePosition, side);
         EXPECT_FLOAT_EQ(apple->f3Position.z, 0.05f);
         EXPECT_EQ(apple->bItemFlagA, 0);
@@ -312,7 +312,7 @@ TEST(Hands, HandThrowsStartHalfLeftOrRightOrAheadAndFlyNorth) {
                 EXPECT_TRUE(VRK_UI_ThrowHandObject(&w.engine, c.kind));
             EXPECT_EQ(w.engine.GetHandObject(), nullptr);
             EXPECT_EQ(w.party->xHandItem, nullptr);
-            EXPECT_EQ(iHandIconImage, -1);
+            EXPECT_EQ(w.engine.iHandIconImage, -1);
             const VRKObjectList* list = w.engine.GetObjectManager()->GetClassList(kVRKClassSpellMissile);
             ASSERT_EQ(list->GetUseCount(), 1);
             const auto* m = static_cast<const VRKMissile*>(list->GetObjectAt(0));
@@ -345,7 +345,7 @@ TEST(Hands, EatingOrDrinkingFreesTheHandObjectAndChangesNoStatistic) {
         EXPECT_FALSE(w.Listed(item));                        // gone
         EXPECT_EQ(w.engine.GetHandObject(), nullptr);
         EXPECT_EQ(w.party->xHandItem, nullptr);
-        EXPECT_EQ(iHandIconImage, -1);
+        EXPECT_EQ(w.engine.iHandIconImage, -1);
         EXPECT_FLOAT_EQ(w.Champion(0)->fHealth, health);
         EXPECT_FLOAT_EQ(w.Champion(0)->fStamina, stamina);
         EXPECT_EQ(w.Consistency(), "");
@@ -414,11 +414,11 @@ TEST(Hands, ActionsSoundStrikeAndUseTheWeaponHandByTheirNames) {
             GetCreatureDef(5, 0)->iGetHitSound = 1801;
         }
         VRK_PostStatusMessage("");
-        bActionMenu = 1;
+        VRK_View().bActionMenu = 1;
         w.engine.iSelectedChampion = -1;  // becomes champion 0
         w.audio.calls.clear();
         VRK_UI_EngageAction(&w.engine, w.party, c.action);
-        EXPECT_EQ(bActionMenu, 0) << what;
+        EXPECT_EQ(VRK_View().bActionMenu, 0) << what;
         EXPECT_EQ(w.engine.iSelectedChampion, -1) << what;
         EXPECT_FLOAT_EQ(w.Champion(0)->fActionCooldown, 100.0f) << what;
 
@@ -533,23 +533,23 @@ TEST(Hands, WarCryComesFromTheVoiceThenTheChampionRow) {
 TEST(Hands, ActionListOpensOnlyAfterTheChampionHasRecovered) {
     ActionWorld w;
     EXPECT_TRUE(VRK_UI_SwitchToHandAction(&w.engine, w.party, 1));
-    EXPECT_EQ(bActionMenu, 1);
+    EXPECT_EQ(VRK_View().bActionMenu, 1);
     EXPECT_EQ(w.engine.iSelectedChampion, 1);
     VRK_UI_EngageAction(&w.engine, w.party, 0);
     EXPECT_FLOAT_EQ(w.Champion(1)->fActionCooldown, 100.0f);
     EXPECT_FLOAT_EQ(w.Champion(0)->fActionCooldown, 0.0f);
     for (int i = 0; i < 99; ++i) w.Champion(1)->UpdateCycle(true);
     EXPECT_FALSE(VRK_UI_SwitchToHandAction(&w.engine, w.party, 1));
-    EXPECT_EQ(bActionMenu, 0);
+    EXPECT_EQ(VRK_View().bActionMenu, 0);
     EXPECT_EQ(w.engine.iSelectedChampion, 1);  // kept even so
     w.Champion(1)->UpdateCycle(true);
     EXPECT_TRUE(VRK_UI_SwitchToHandAction(&w.engine, w.party, 1));
-    EXPECT_EQ(bActionMenu, 1);
+    EXPECT_EQ(VRK_View().bActionMenu, 1);
     // No champion in the slot, or no such slot: the list stays closed.
-    bActionMenu = 0;
+    VRK_View().bActionMenu = 0;
     EXPECT_FALSE(VRK_UI_SwitchToHandAction(&w.engine, w.party, 5));
     EXPECT_FALSE(VRK_UI_SwitchToHandAction(&w.engine, w.party, 12));
-    EXPECT_EQ(bActionMenu, 0);
+    EXPECT_EQ(VRK_View().bActionMenu, 0);
 }
 
 namespace {
@@ -592,9 +592,9 @@ struct MirrorWorld : HandsWorld {
 TEST(Hands, MirrorOfferThenAcceptKeepsTheChampionAndTurnsTheMirrorOff) {
     MirrorWorld w;
     EXPECT_TRUE(VRK_UI_AcceptChampion(&w.engine, w.party, 1));
-    EXPECT_EQ(bCandidateMode, 1);
-    EXPECT_EQ(bInventoryShown, 1);
-    EXPECT_EQ(bStatsShown, 0);
+    EXPECT_EQ(VRK_View().bCandidateMode, 1);
+    EXPECT_EQ(VRK_View().bInventoryShown, 1);
+    EXPECT_EQ(VRK_View().bStatsShown, 0);
     VRKChampion* hawk = w.party->GetChampion(1);
     ASSERT_NE(hawk, nullptr);
     EXPECT_EQ(hawk->GetDefIndex(), 3);
@@ -609,12 +609,12 @@ TEST(Hands, MirrorOfferThenAcceptKeepsTheChampionAndTurnsTheMirrorOff) {
     VRK_UI_AcceptChampion(&w.engine, w.party, 1);
     EXPECT_EQ(w.party->GetChampion(2), nullptr);
 
-    bStatsShown = 1;
+    VRK_View().bStatsShown = 1;
     EXPECT_TRUE(VRK_UI_AcceptChampion(&w.engine, w.party, 0));
     EXPECT_EQ(w.party->GetChampion(1), hawk);
     EXPECT_EQ(hawk->bCandidate, 0);
     EXPECT_EQ(w.mirror->bActive, 0);
-    EXPECT_EQ(bCandidateMode + bInventoryShown + bStatsShown, 0);
+    EXPECT_EQ(VRK_View().bCandidateMode + VRK_View().bInventoryShown + VRK_View().bStatsShown, 0);
     EXPECT_EQ(w.audio.calls, (std::vector<SoundCall>{{1527, 0, 2, 2, 100, 0}}));
     w.party->RemoveCandidates();  // an accepted champion is no candidate
     EXPECT_EQ(w.party->GetChampion(1), hawk);

@@ -35,7 +35,7 @@ struct PartyWorld {
         e().SetPlayer(0, party);
         for (VRKChampion* c : party->axChampions)
             if (c != nullptr) champions.push_back(c);
-        bInventoryShown = bStatsShown = bCandidateMode = bCandidatePending = bActionMenu = 0;
+        VRK_View().bInventoryShown = VRK_View().bStatsShown = VRK_View().bCandidateMode = VRK_View().bCandidatePending = VRK_View().bActionMenu = 0;
     }
     ~PartyWorld() {
         VRK_FreeHandObject(&e(), e().GetHandObject());
@@ -46,7 +46,7 @@ struct PartyWorld {
             slot = nullptr;
         }
         for (VRKChampion* c : all) delete c;
-        bInventoryShown = bStatsShown = bCandidateMode = bCandidatePending = bActionMenu = 0;
+        VRK_View().bInventoryShown = VRK_View().bStatsShown = VRK_View().bCandidateMode = VRK_View().bCandidatePending = VRK_View().bActionMenu = 0;
     }
     VRKEngine& e() { return w.engine; }
 
@@ -160,7 +160,7 @@ TEST(WallAhead, ActuatorKindsGiveTheirSoundMessageAndHand) {
         if (c.itemFreed) {
             EXPECT_EQ(pw.e().GetHandObject(), nullptr);
             EXPECT_EQ(pw.party->xHandItem, nullptr);
-            EXPECT_EQ(iHandIconImage, -1);
+            EXPECT_EQ(pw.e().iHandIconImage, -1);
         }
     }
 }
@@ -256,9 +256,9 @@ TEST(WallAhead, ChampionMirrorOpensTheCandidateOffer) {
     PartyWorld pw(6, 2, 0.0f);
     pw.Actuator(127, kWallX, kWallY);
     VRK_UI_TryWallActuatorFrontThing(&pw.e(), pw.party);
-    EXPECT_EQ(bCandidateMode, 1);
-    EXPECT_EQ(bInventoryShown, 1);
-    EXPECT_EQ(bCandidatePending, 1);
+    EXPECT_EQ(VRK_View().bCandidateMode, 1);
+    EXPECT_EQ(VRK_View().bInventoryShown, 1);
+    EXPECT_EQ(VRK_View().bCandidatePending, 1);
     EXPECT_TRUE(ClickZone_IsEnabled(96)) << "the zones were refreshed for the offer";
     ClickZone_ResetAll();
 }

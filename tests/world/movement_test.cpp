@@ -352,7 +352,7 @@ std::set<int> ZonesAfter(MoveWorld& m, bool moving) {
     std::set<int> on;
     for (int n = 0; n < kClickZoneCount; ++n)
         if (ClickZone_IsEnabled(n)) on.insert(n);
-    bInventoryShown = bCandidateMode = bActionMenu = 0;
+    VRK_View().bInventoryShown = VRK_View().bCandidateMode = VRK_View().bActionMenu = 0;
     return on;
 }
 
@@ -389,9 +389,9 @@ TEST(InterfaceZones, RefreshFollowsModeAheadAndMotion) {
         MoveWorld m(c.x, c.y);
         m.party->f3HeadRotation.z = c.heading;
         if (c.doorButton) m.Add(new VRKDoor(), 0, 6, 4)->bButton = 1;
-        bInventoryShown = c.inventory;
-        bCandidateMode = c.candidate;
-        bActionMenu = c.actionMenu;
+        VRK_View().bInventoryShown = c.inventory;
+        VRK_View().bCandidateMode = c.candidate;
+        VRK_View().bActionMenu = c.actionMenu;
         EXPECT_EQ(ZonesAfter(m, c.moving), c.want);
     }
 }
@@ -456,8 +456,8 @@ TEST(PartyMovement, TakeAllOnFloorKeepsWhatTheBackpackRefuses) {
     }
     VRK_ClearHandIcon();
     EXPECT_EQ(VRK_UI_TakeAllOnFloor(&m.e(), m.party), 19) << "the backpack has 19 slots";
-    EXPECT_EQ(iHandIconImage, 4200) << "the icons follow the last item taken";
-    EXPECT_EQ(iHandIconMask, 4201);
+    EXPECT_EQ(m.e().iHandIconImage, 4200) << "the icons follow the last item taken";
+    EXPECT_EQ(m.e().iHandIconMask, 4201);
     VRK_ClearHandIcon();
     int onFloor = 0;
     VRKObjectList* list = m.e().GetTileList(0, 6, 3);
@@ -493,9 +493,9 @@ TEST(DebugCommands, StirRandomDrawsOnceOrTwiceAndTheTraceNeedsAParty) {
     VRK_StirRandom();
     EXPECT_EQ(VRK_Rand(), second);
     VRK_SeedRand(5);
-    bStirTwiceB = 1;
+    VRK_Engine().bStirTwiceB = 1;
     VRK_StirRandom();
-    bStirTwiceB = 0;
+    VRK_Engine().bStirTwiceB = 0;
     EXPECT_EQ(VRK_Rand(), third);
 
     MoveWorld m;

@@ -378,8 +378,8 @@ TEST(Creation, RandomHandItemCreatureAndPartyAndTheFixedDamages) {
         potion = h->iObjectType == kVRKTypePotion && h->iDMNativeSubType == 3;
     }
     ASSERT_TRUE(potion);
-    EXPECT_EQ(iHandIconImage, 4100);
-    EXPECT_EQ(iHandIconMask, 4101);
+    EXPECT_EQ(w.engine.iHandIconImage, 4100);
+    EXPECT_EQ(w.engine.iHandIconMask, 4101);
     w.engine.CreateEmptyHandItem();  // the old hand object is freed (ASan)
     EXPECT_EQ(w.engine.GetHandObject()->iObjectType, kVRKTypeItem);
 

@@ -24,30 +24,27 @@ struct ViewWorld {
         party->iMap = 0;
         w.engine.AddObject(party, 0, 3, 3);
         w.engine.SetPlayer(0, party);
-        VRK_SetSwitchEngine(&w.engine);
         before = VRK_SetStatusSink([](const char* text) { g_status = text; });
     }
-    ~ViewWorld() {
-        VRK_SetStatusSink(before);
-        VRK_SetSwitchEngine(nullptr);
-    }
+    ~ViewWorld() { VRK_SetStatusSink(before); }
 };
 
 TEST(ViewSettings, PresetsCycleThroughFourAndReportTheView) {
     ViewWorld v;
-    ASSERT_EQ(iCameraPreset, 0);
+    VRKEngine& e = v.w.engine;
+    ASSERT_EQ(e.View().iCameraPreset, 0);
     EXPECT_EQ(VRK_CyclePreset(), 1);
     EXPECT_EQ(g_status, "V=1 FOVy=50.0\n H=-90.0 ALT=0.6 TCROP=50");
     EXPECT_FLOAT_EQ(v.party->f3Position.z, 0.6f);
     for (int i = 0; i < 3; ++i) VRK_CyclePreset();
-    EXPECT_EQ(iCameraPreset, 0);
+    EXPECT_EQ(e.View().iCameraPreset, 0);
     EXPECT_EQ(g_status, "V=0 FOVy=45.0\n H=-80.0 ALT=0.7 TCROP=0");
     EXPECT_FLOAT_EQ(v.party->f3HeadRotation.x, -80.0f);
-    EXPECT_EQ(dFieldOfViewY, 45.0);
-    EXPECT_EQ(iTopCrop, 0);
+    EXPECT_EQ(e.View().dFieldOfViewY, 45.0);
+    EXPECT_EQ(e.View().iTopCrop, 0);
     // No bound on the field of view: it goes through 0 to negative values.
     for (int i = 0; i < 10; ++i) VRK_AdjustFieldOfView(v.party, -5);
-    EXPECT_EQ(dFieldOfViewY, -5.0);
+    EXPECT_EQ(e.View().dFieldOfViewY, -5.0);
     VRK_AdjustFieldOfView(v.party, 50);
     VRK_AdjustPitch(v.party, 2.5f);
     EXPECT_EQ(g_status, "V=0 FOVy=45.0\n H=-77.5 ALT=0.7 TCROP=0");
@@ -55,7 +52,6 @@ TEST(ViewSettings, PresetsCycleThroughFourAndReportTheView) {
 }
 
 TEST(ViewSettings, NoPartyNoViewLine) {
-    VRK_SetSwitchEngine(nullptr);
     g_status = "untouched";
     EXPECT_EQ(VRK_ShowViewInfo(), 0);
     EXPECT_EQ(g_status, "untouched");
@@ -65,45 +61,45 @@ TEST(ViewSettings, EverySwitchFlipsItsByteAndSaysItsLine) {
     ViewWorld v;
     VRKEngine& e = v.w.engine;
     struct Case {
-        uint8_t (*flip)();
+        uint8_t (*flip)(VRKEngine*);
         uint8_t* byte;
         const char* line;  // with %d for the new value; null: silent
     };
     const Case cases[] = {
-        {VRK_SwitchSky, &bRenderSky, nullptr},
-        {VRK_SwitchMapMode, &bMapMode, "Rendered 2D/3D mode is now : %d\n"},
-        {VRK_SwitchOverheadView, &bOverheadView, "Rendered MDL!\n"},
+        {VRK_SwitchSky, &e.View().bRenderSky, nullptr},
+        {VRK_SwitchMapMode, &e.View().bMapMode, "Rendered 2D/3D mode is now : %d\n"},
+        {VRK_SwitchOverheadView, &e.View().bOverheadView, "Rendered MDL!\n"},
         {VRK_SwitchTeleporters, &e.bTeleporters, nullptr},
-        {VRK_SwitchVertexLighting, &bVertexLighting, "SWITCH INTERTILE LIGHTS: %d\n"},
-        {VRK_SwitchViewMark, &bViewMark, nullptr},
-        {VRK_SwitchPermanentLight, &bPermanentLight, "SWITCH PERMANENT LIGHT: %d\n"},
+        {VRK_SwitchVertexLighting, &e.View().bVertexLighting, "SWITCH INTERTILE LIGHTS: %d\n"},
+        {VRK_SwitchViewMark, &e.View().bViewMark, nullptr},
+        {VRK_SwitchPermanentLight, &e.View().bPermanentLight, "SWITCH PERMANENT LIGHT: %d\n"},
         {VRK_SwitchFaces, &e.bCollisions, nullptr},
-        {VRK_SwitchCeilings, &bRenderCeilings, nullptr},
-        {VRK_SwitchFloors, &bRenderFloors, nullptr},
-        {VRK_SwitchDoors, &bRenderDoors, nullptr},
-        {VRK_SwitchZoneOverlay, &bZoneOverlay, nullptr},
-        {VRK_SwitchObjects, &bRenderObjects, nullptr},
-        {VRK_SwitchCreatures, &bRenderCreatures, nullptr},
-        {VRK_SwitchTeleporterFields, &bRenderTeleporters, nullptr},
-        {VRK_SwitchReservedLayer, &bRenderReserved, nullptr},
-        {VRK_SwitchMissiles, &bRenderMissiles, nullptr},
-        {VRK_SwitchFloorDecorations, &bRenderFloorDecorations, nullptr},
-        {VRK_SwitchWallDecorations, &bRenderWallDecorations, nullptr},
-        {VRK_SwitchLightCalculation, &bLightCalculation, "SWITCH LIGHT CALCULATION: %d\n"},
-        {VRK_SwitchSkyLight, &bSkyLight, "SWITCH SKY LIGHT: %d\n"},
+        {VRK_SwitchCeilings, &e.View().bRenderCeilings, nullptr},
+        {VRK_SwitchFloors, &e.View().bRenderFloors, nullptr},
+        {VRK_SwitchDoors, &e.View().bRenderDoors, nullptr},
+        {VRK_SwitchZoneOverlay, &e.View().bZoneOverlay, nullptr},
+        {VRK_SwitchObjects, &e.View().bRenderObjects, nullptr},
+        {VRK_SwitchCreatures, &e.View().bRenderCreatures, nullptr},
+        {VRK_SwitchTeleporterFields, &e.View().bRenderTeleporters, nullptr},
+        {VRK_SwitchReservedLayer, &e.View().bRenderReserved, nullptr},
+        {VRK_SwitchMissiles, &e.View().bRenderMissiles, nullptr},
+        {VRK_SwitchFloorDecorations, &e.View().bRenderFloorDecorations, nullptr},
+        {VRK_SwitchWallDecorations, &e.View().bRenderWallDecorations, nullptr},
+        {VRK_SwitchLightCalculation, &e.View().bLightCalculation, "SWITCH LIGHT CALCULATION: %d\n"},
+        {VRK_SwitchSkyLight, &e.View().bSkyLight, "SWITCH SKY LIGHT: %d\n"},
         {VRK_SwitchCreatureUpdates, &e.bCreatureUpdates, "SWITCH UPDATE CREATURES: %d\n"},
-        {VRK_SwitchInterface, &bInterfaceDisplayed, "Interface displayed: %d\n"},
-        {VRK_SwitchInterfaceExtra, &bInterfaceExtra, nullptr},
+        {VRK_SwitchInterface, &e.View().bInterfaceDisplayed, "Interface displayed: %d\n"},
+        {VRK_SwitchInterfaceExtra, &e.View().bInterfaceExtra, nullptr},
         {VRK_SwitchNoClip, &e.bNoClip, nullptr},
-        {VRK_SwitchTorchLight, &bTorchLight, nullptr},
-        {VRK_SwitchStatistics, &bStatisticsPrint, nullptr},
+        {VRK_SwitchTorchLight, &e.View().bTorchLight, nullptr},
+        {VRK_SwitchStatistics, &e.View().bStatisticsPrint, nullptr},
     };
     for (const Case& c : cases) {
         const uint8_t start = *c.byte;
         for (int round = 0; round < 2; ++round) {
             const uint8_t want = round == 0 ? (start == 0 ? 1 : 0) : start;
             uint8_t got = 0;
-            qdltest::Captured out = qdltest::Capture([&] { got = c.flip(); });
+            qdltest::Captured out = qdltest::Capture([&] { got = c.flip(&e); });
             EXPECT_EQ(got, want) << (c.line ? c.line : "silent switch") << " round " << round;
             EXPECT_EQ(*c.byte, want);
             char line[128] = "";
@@ -111,7 +107,7 @@ TEST(ViewSettings, EverySwitchFlipsItsByteAndSaysItsLine) {
             EXPECT_EQ(out.out, line);
         }
     }
-    EXPECT_EQ(bRenderFaces, 1) << "the faces byte went back with the collision switch";
+    EXPECT_EQ(e.View().bRenderFaces, 1) << "the faces byte went back with the collision switch";
 }
 
 TEST(ViewSettings, RateSwitchesSetStepAndTimeFactor) {
@@ -119,11 +115,11 @@ TEST(ViewSettings, RateSwitchesSetStepAndTimeFactor) {
     VRKEngine& e = v.w.engine;
     EXPECT_FLOAT_EQ(VRK_StepIncrement(&e), 0.12f);
     VRK_SwitchFineSteps();
-    EXPECT_FLOAT_EQ(g_vrkMoveStep, 0.02f);
-    EXPECT_FLOAT_EQ(g_vrkTurnStep, 0.06f);
+    EXPECT_FLOAT_EQ(e.fMoveStep, 0.02f);
+    EXPECT_FLOAT_EQ(e.fTurnStep, 0.06f);
     VRK_SwitchFineSteps();
-    EXPECT_FLOAT_EQ(g_vrkMoveStep, 0.5f);
-    EXPECT_FLOAT_EQ(g_vrkTurnStep, 1.5f);
+    EXPECT_FLOAT_EQ(e.fMoveStep, 0.5f);
+    EXPECT_FLOAT_EQ(e.fTurnStep, 1.5f);
     VRK_SwitchSlowMotion();
     EXPECT_FLOAT_EQ(e.fTimeFactor, 0.1f);
     VRK_SwitchVerySlowMotion();
@@ -135,11 +131,12 @@ TEST(ViewSettings, RateSwitchesSetStepAndTimeFactor) {
 }
 
 TEST(ViewSettings, CountersWrap) {
+    VRKEngine e;  // current: the counters are its
     EXPECT_EQ(VRK_CycleChampionOrder(), 1);
     EXPECT_EQ(VRK_CycleChampionOrder(), 2);
     EXPECT_EQ(VRK_CycleChampionOrder(), 3);
     EXPECT_EQ(VRK_CycleChampionOrder(), 4) << "the call that wraps";
-    EXPECT_EQ(iChampionRotation, 0);
+    EXPECT_EQ(e.View().iChampionRotation, 0);
     EXPECT_EQ(VRK_CycleSpareCounter(), 1);
     EXPECT_EQ(VRK_CycleSpareCounter(), 2);
     EXPECT_EQ(VRK_CycleSpareCounter(), 0);
@@ -150,7 +147,7 @@ TEST(ViewSettings, CountersWrap) {
 TEST(ViewSettings, SlowMotionSlowsObjectMotionAndLightDecayByTheSameFactor) {
     struct Case {
         const char* what;
-        uint8_t (*sw)();
+        uint8_t (*sw)(VRKEngine*);
         float factor;
     };
     const Case cases[] = {{"normal", nullptr, 1.0f},
@@ -160,7 +157,7 @@ TEST(ViewSettings, SlowMotionSlowsObjectMotionAndLightDecayByTheSameFactor) {
         SCOPED_TRACE(c.what);
         ViewWorld v;
         VRKEngine& e = v.w.engine;
-        if (c.sw != nullptr) c.sw();
+        if (c.sw != nullptr) c.sw(&e);
         EXPECT_FLOAT_EQ(e.fTimeFactor, c.factor);
         auto* stone = new VRKItem();
         stone->iMap = 0;
@@ -180,7 +177,7 @@ TEST(ViewSettings, SlowMotionSlowsObjectMotionAndLightDecayByTheSameFactor) {
         light->fDecay = 0.2f;
         light->UpdateCycle(true);
         EXPECT_NEAR(light->fPower, 1.0f - 0.2f * c.factor, 1e-5);
-        if (c.sw != nullptr) c.sw();  // off again
+        if (c.sw != nullptr) c.sw(&e);  // off again
         EXPECT_FLOAT_EQ(e.fTimeFactor, 1.0f);
     }
 }

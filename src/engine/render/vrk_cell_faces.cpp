@@ -60,7 +60,7 @@ bool VRK_ViewerOnTile(const VRKObject* viewer, int column, int row) {
 
 bool DrawCellFaces(const VRKObject* viewer, int column, int row, const int sideKinds[4], float red, float green,
                    float blue, bool allSides, int texture, int, float spread, int, int blendMode) {
-    if (bMapMode != 0) {
+    if (VRK_View().bMapMode != 0) {
         DrawMapQuad(texture, float(column), float(row), 1.0f, 1.0f, red, green, blue);
         return true;
     }
@@ -103,7 +103,7 @@ bool DrawCellFaces(const VRKObject* viewer, int column, int row, const int sideK
         if (!drawn[side]) continue;
         auto colour = [&](const VRKLightRgb& corner) {
             if (bFullBright != 0 || blendMode == kVRKFaceMultiply) return gl.Color3f(1, 1, 1);
-            if (bVertexLighting == 0) return gl.Color3f(cell.r, cell.g, cell.b);
+            if (VRK_View().bVertexLighting == 0) return gl.Color3f(cell.r, cell.g, cell.b);
             gl.Color3f(red * corner.r, green * corner.g, blue * corner.b);
         };
         if (blendMode == kVRKFaceMultiply) {

@@ -13,10 +13,10 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
 
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 bool Within(float h, float low, float high) { return h >= low && h <= high; }
 
 void MaskedPanel(VRKBillboard b, int image, int mask, float red, float green, float blue) {

@@ -12,6 +12,7 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 
 int32_t iSkyTexture = 0;
@@ -20,7 +21,6 @@ namespace {
 
 const int kAllSides[4] = {1, 1, 1, 1};
 
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 bool Even(int column, int row) { return (column + row) % 2 == 0; }
 
 // A horizontal quad over the whole tile at height z: south-west,
@@ -37,7 +37,7 @@ void TileQuad(int column, int row, float z, bool white) {
     for (int i = 0; i < 4; ++i) {
         if (white || bFullBright != 0)
             gl.Color3f(1, 1, 1);
-        else if (bVertexLighting == 0)
+        else if (VRK_View().bVertexLighting == 0)
             gl.Color3f(cell.r, cell.g, cell.b);
         else
             gl.Color3f(corners[i].r, corners[i].g, corners[i].b);
@@ -162,7 +162,7 @@ bool DrawStairs(const VRKObject* viewer, int, int stairsByte, int column, int ro
 }
 
 void DrawSky(VRKMap*, const VRKObject* viewer, int sector, float x, float y) {
-    if (bRenderSky == 0) return;
+    if (VRK_View().bRenderSky == 0) return;
     const VRKGLApi& gl = VRKGL();
     gl.Translatef(x * 8.0f, -y * 8.0f, 0);
     DrawSkyWall(viewer, sector, 1, 1, 1);

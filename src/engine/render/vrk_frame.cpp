@@ -12,13 +12,10 @@
 #include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_interface_zones.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 
-namespace {
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
-}  // namespace
+namespace {}  // namespace
 
 VRKFrameElements& VRKFrame_Elements() {
     static VRKFrameElements elements;
@@ -46,13 +43,13 @@ void VRKFrame_Draw(VRKEngine* engine) {
     e.drawTopBand();
     e.drawChampionPanels();
     e.drawMoveArrows();
-    if (bActionMenu == 1)
+    if (VRK_View().bActionMenu == 1)
         e.drawActionPanel();
     else
         e.drawAttackPanel();
     e.drawMessageLine(engine);
     e.drawInventory();
-    if (bZoneOverlay) e.drawZoneOverlay();
+    if (VRK_View().bZoneOverlay) e.drawZoneOverlay();
     e.drawMusicCaption();
     e.drawCursor();
     e.end2D();

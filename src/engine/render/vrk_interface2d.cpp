@@ -196,8 +196,8 @@ void VRK_ResetInterface2D() {
 }
 
 void DrawTopBand() {
-    if (iTopCrop <= 0) return;
-    Solid(Rect{0, 110, 720, float(iTopCrop)}, kBlack);
+    if (VRK_View().iTopCrop <= 0) return;
+    Solid(Rect{0, 110, 720, float(VRK_View().iTopCrop)}, kBlack);
 }
 
 void DrawChampionPortrait(int slot, VRKChampion* champion) {
@@ -265,7 +265,7 @@ void DrawChampionPanels() {
 }
 
 void DrawMoveArrows() {
-    const Colour colour = InterfaceColour().Scaled(bInventoryShown != 0 ? 0.5f : 1.0f);
+    const Colour colour = InterfaceColour().Scaled(VRK_View().bInventoryShown != 0 ? 0.5f : 1.0f);
     for (int k = 0; k < 6; ++k) Image(kArrowTextures[k], ZoneRect(11 + k), colour);
 }
 
@@ -274,7 +274,7 @@ void DrawAttackPanel() {
     if (engine == nullptr) return;
     std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
     VRKPlayer* party = PartyOf(engine);
-    const Colour colour = InterfaceColour().Scaled(bCandidateMode != 0 ? 0.5f : 1.0f);
+    const Colour colour = InterfaceColour().Scaled(VRK_View().bCandidateMode != 0 ? 0.5f : 1.0f);
     for (int slot = 0; slot < kFrontSlots; ++slot) {
         VRKChampion* c = ChampionOf(party, slot);
         if (c == nullptr) continue;
@@ -394,7 +394,7 @@ void DrawSheetLines(const VRKChampion* c, float top) {
             y += 26;
         }
     }
-    if (bStatsShown == 0) return;
+    if (VRK_View().bStatsShown == 0) return;
     static const char* const kSkills[12] = {"swing", "thrust", "club",  "parry", "steal",     "fight",
                                             "throw", "shoot",  "identify", "heal", "influence", "defend"};
     for (int k = 0; k < 12; ++k) {
@@ -406,7 +406,7 @@ void DrawSheetLines(const VRKChampion* c, float top) {
 }  // namespace
 
 void DrawInventory() {
-    if (bInventoryShown == 0) return;
+    if (VRK_View().bInventoryShown == 0) return;
     VRKEngine* engine = Engine();
     if (engine == nullptr) return;
     std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
@@ -420,7 +420,7 @@ void DrawInventory() {
     char name[kNameLength + 1];
     CopyBounded(name, kNameLength, c->szName);
     ShadowedText(name, 23, 0.75f, 10, 208, kWhite);
-    if (bCandidateMode != 0) {
+    if (VRK_View().bCandidateMode != 0) {
         const Rect r = ZoneRect(96);
         Masked(kResurrectMask, kResurrectImage, r, kWhite);
         ShadowedText("resurrect", 22, 0.8f, r.x, r.y + r.h + 4, Colour{0.0667f, 0.8667f, 0.8667f});
@@ -498,7 +498,8 @@ void DrawCursor() {
         aiCursorPair[1] = kVRKTexHandCursorMask;
     }
     int image = aiCursorPair[0], mask = aiCursorPair[1];
-    const int handImage = iHandIconImage, handMask = iHandIconMask;
+    const VRKEngine& hand = VRK_Engine();
+    const int handImage = hand.iHandIconImage, handMask = hand.iHandIconMask;
     if (IsPicture(handImage) && IsPicture(handMask)) image = handImage, mask = handMask;
     const int mx = VRK_GetMouseX(), my = VRK_GetMouseY();
     if (double(mx) > 0.7 * double(WindowWidth())) image = kVRKTexPointerImage, mask = kVRKTexPointerMask;
@@ -512,7 +513,7 @@ void DrawCursor() {
 void DrawSpellPanel(VRKEngine* engine) {
     if (!ZIsValidPointer(engine)) return;
     std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
-    const Colour colour = InterfaceColour().Scaled(bCandidateMode != 0 ? 0.5f : 1.0f);
+    const Colour colour = InterfaceColour().Scaled(VRK_View().bCandidateMode != 0 ? 0.5f : 1.0f);
     SetInterfaceTint(0.2578125f, 0.5390625f, 0.93359375f);
     const int w = WindowWidth(), h = WindowHeight();
     const Rect back{float(int(w * 0.72)), float(int(h * 0.25)), float(int(w * 0.27)), float(int(h * 0.1))};

@@ -20,6 +20,7 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 #include "engine/world/vrk_world.h"
 
@@ -35,8 +36,6 @@ VRKMap* g_drawnMap = nullptr;
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kMapCellSize = 16;
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 bool IsFloorItemType(int type) {
     return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer || type == kVRKTypePotion ||
@@ -85,10 +84,10 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
             }
             At(x, y, z, [&] { h.DrawItemSprite(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypeMissile) {
-            if (bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
+            if (VRK_View().bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
                 At(ox, oy, p.z * 8.0f, [&] { h.DrawMissileSprite(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypeCreature) {
-            if (bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
+            if (VRK_View().bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
                 At(ox, oy, 0, [&] { h.DrawCreature(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypePlayer) {
             if (sameLevel && o != viewer && h.DrawOtherParty != nullptr)
@@ -96,18 +95,18 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
         } else if (type == kVRKTypeExplosion) {
             if (sameLevel && h.DrawExplosionSprite != nullptr) At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
         } else if (type == kVRKTypeFloorElement) {
-            if (bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr)
+            if (VRK_View().bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr)
                 h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
         } else if (type == kVRKTypeWallElement) {
-            if (bRenderWallDecorations != 0 && sameLevel && onTile && h.DrawWallDecoration != nullptr &&
+            if (VRK_View().bRenderWallDecorations != 0 && sameLevel && onTile && h.DrawWallDecoration != nullptr &&
                 static_cast<VRKDecoration*>(o)->bShown != 0)
                 h.DrawWallDecoration(o, viewer, c, r, 1, 1, 1);
         } else if (type == kVRKTypeDoor) {
-            if (bRenderDoors != 0)
+            if (VRK_View().bRenderDoors != 0)
                 DrawDoor(level, viewer, c, r, squareType, 0, static_cast<const VRKDoor*>(o), 1, 1, 1);
         } else if (type == kVRKTypeTeleporter) {
             auto* t = static_cast<const VRKTeleporter*>(o);
-            if (bRenderTeleporters != 0 && t->bVisible != 0)
+            if (VRK_View().bRenderTeleporters != 0 && t->bVisible != 0)
                 DrawTeleporterField(level, viewer, c, r, squareType, 0, t, 1, 1, 1);
         } else if (type == kVRKTypeParticle) {
             const float fc = float(c), fr = float(r);
@@ -272,7 +271,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
     gl.Disable(GL_LIGHTING);
     gl.Disable(GL_DEPTH_TEST);  // the painter's order stands in for depth
     gl.Enable(GL_TEXTURE_2D);
-    if (bMapMode != 0) {
+    if (VRK_View().bMapMode != 0) {
         int w = 0, hgt = 0;
         VRK_GetViewWindowSize(&w, &hgt);
         gl.Viewport(0, 0, w, hgt);
@@ -293,7 +292,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
 
     gl.MatrixMode(GL_PROJECTION);
     gl.LoadIdentity();
-    gl.Perspective(std::clamp(dFieldOfViewY, 1.0, 179.0), 1.0, 1.0, 9999.0);
+    gl.Perspective(std::clamp(VRK_View().dFieldOfViewY, 1.0, 179.0), 1.0, 1.0, 9999.0);
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadIdentity();
     gl.Rotatef(rotation.x, 1, 0, 0);
@@ -354,13 +353,13 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     const VRKGLApi& gl = VRKGL();
     const float tx = (float(c) + offsetX) * 8.0f, ty = (-float(r) - offsetY) * 8.0f;
     gl.Translatef(tx, ty, 0);
-    if (t != kVRKSquareWall && bRenderFloors != 0) DrawFloor(level, viewer, t, c, r);
-    if (t != kVRKSquareWall && bRenderCeilings != 0) {
+    if (t != kVRKSquareWall && VRK_View().bRenderFloors != 0) DrawFloor(level, viewer, t, c, r);
+    if (t != kVRKSquareWall && VRK_View().bRenderCeilings != 0) {
         uint8_t stairs = 0;
         level->GetStairsInfo(&stairs, c, r);
         if ((stairs & 1) == 0 || t != kVRKSquareStairs) DrawCeiling(t, c, r, 1, 1, 1);
     }
-    if (bRenderFaces != 0) {
+    if (VRK_View().bRenderFaces != 0) {
         const int byte = level->GetTileByte(c, r);
         const bool openTrickWall = ((byte >> 5) & 7) == kVRKSquareTrickWall && (byte & 0x04) != 0;
         static const int kBlock[4] = {1, 1, 1, 1};
@@ -371,7 +370,7 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
         // behind the viewer left out); an open trick wall has none.
         if (t != kVRKSquareWall && t != kVRKSquareBlock && !openTrickWall) DrawSideFaces(level, viewer, c, r);
     }
-    if (drawObjects && bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
+    if (drawObjects && VRK_View().bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
     gl.Translatef(-tx, -ty, 0);
     return true;
 }

@@ -31,6 +31,7 @@
 #include "engine/world/vrk_click_zones.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "host/glut_init.h"
 #include "platform/clock.h"
 
@@ -62,8 +63,6 @@ struct TextureRequest {
 TextureRequest g_request;
 
 bool OnGlutThread() { return g_glutThread.load() == std::this_thread::get_id(); }
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 // GLUT calls that only make sense with the window (freeglut ends the
 // process when called before its initialisation).
 void PostRedisplay() {

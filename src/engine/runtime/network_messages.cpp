@@ -12,6 +12,7 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_world.h"
 
 namespace {
@@ -35,11 +36,8 @@ public:
     bool Queue(const char* text) override { return Network_AppendOutgoing(text); }
 };
 
-std::atomic<VRKEngine*> g_engine{nullptr};
 std::atomic<NetworkRunHook> g_runStart{nullptr};
 std::atomic<NetworkRunHook> g_runStop{nullptr};
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 // ---- parsing helpers: the chunk is copied (bounded) and read with a cursor
 struct Cursor {
@@ -330,11 +328,9 @@ bool Network_ApplyMessage(const NetworkMessage& m, VRKEngine* engine, const char
 bool Network_HandleMessage(const char* chunk, size_t length, const char* instance) {
     NetworkMessage m;
     if (!Network_ParseMessage(chunk, length, &m)) return false;
-    return Network_ApplyMessage(m, g_engine.load(), instance);
+    return Network_ApplyMessage(m, VRK_CurrentEngine(), instance);
 }
 
-void Network_SetEngine(VRKEngine* engine) { g_engine = engine; }
-VRKEngine* Network_GetEngine() { return g_engine.load(); }
 
 void Network_SetRunHooks(NetworkRunHook start, NetworkRunHook stop) {
     g_runStart = start;

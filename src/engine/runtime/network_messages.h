@@ -94,12 +94,9 @@ bool Network_ParseMessage(const char* chunk, size_t length, NetworkMessage* out)
 // letters. Returns true when the message acted (a text counts when logged).
 bool Network_ApplyMessage(const NetworkMessage& message, VRKEngine* engine, const char* instance);
 
-// Parse then apply on the engine of Network_SetEngine.
+// Parse then apply on the current engine (VRK_CurrentEngine; none: the
+// message is only logged).
 bool Network_HandleMessage(const char* chunk, size_t length, const char* instance);
-
-// The engine the received messages act on (none: they are only logged).
-void Network_SetEngine(VRKEngine* engine);
-VRKEngine* Network_GetEngine();
 
 // The run start and stop that "[ZS" and "[ZX" call (the runtime's run loops
 // install theirs). Without a start hook "[ZS" does nothing; without a stop

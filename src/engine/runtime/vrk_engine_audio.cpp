@@ -364,7 +364,7 @@ bool AudioSystem_FadeOutNow(int milliseconds) {
     return true;
 }
 
-bool VRKEngine::LoadSounds() {
+void VRK_LoadEngineSounds(VRKEngine*) {
     const SoundTable& table = Table();
     size_t mark = 0;
     for (size_t i = 0; i < table.sounds.size(); ++i) {
@@ -374,7 +374,6 @@ bool VRKEngine::LoadSounds() {
             ++mark;
         }
     }
-    return true;
 }
 
 std::vector<std::pair<int, std::string>> VRK_EngineSoundTable() {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class VRKEngine;
 class VRKObject;
 
 // What the front end asks of the audio service; the default one forwards to
@@ -119,3 +120,7 @@ bool AudioSystem_FadeOutNow(int milliseconds);
 // The engine sound table in its load order: {slot, path}. VRKEngine::LoadSounds
 // loads these, with a "." progress mark in colour 10 three times on the way.
 std::vector<std::pair<int, std::string>> VRK_EngineSoundTable();
+
+// The runtime's half of VRKEngine::LoadSounds: loads the engine sound table
+// above, each sound into its slot, with the progress dots.
+void VRK_LoadEngineSounds(VRKEngine* engine);

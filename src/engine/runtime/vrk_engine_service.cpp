@@ -21,6 +21,7 @@
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_world.h"
 #include "formats/bloodwych_dungeon.h"
 #include "formats/eob_dungeon.h"
@@ -33,8 +34,6 @@ constexpr const char* kBloodwychCreatures = "vrkdata/bloodwych/dungeon/MOD0.CR";
 constexpr const char* kBloodwychItems = "vrkdata/bloodwych/dungeon/MOD0.OB";
 constexpr const char* kBeholderDungeon = "vrkdata/waterdeep/gamedata/level1.maz";
 constexpr int kKindReturnToChaos = 9;
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 Dungeon* NewReader(int dataSet) {
     switch (dataSet) {
@@ -219,8 +218,8 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
     run.iStatsPeriod = engine->iTickPeriod;
     run.fTurnStep = 3.0f * run.fMoveStep;
     // The steps and turns of the players pass run at these rates.
-    g_vrkMoveStep = run.fMoveStep;
-    g_vrkTurnStep = run.fTurnStep;
+    engine->fMoveStep = run.fMoveStep;
+    engine->fTurnStep = run.fTurnStep;
     LogColor(0, 10, 0, "Game Engine Service starting ...\n");
     VRK_SetStatusMessage("come join my merry band");
     VRK_SetStatusSink(&VRK_SetStatusMessage);  // the hands' actions write the message line

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/zmem.h"
+#include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_launch.h"
 #include "engine/runtime/vrk_run_loops.h"
 #include "engine/world/vrk_click_zones.h"
@@ -13,6 +14,7 @@
 #include "engine/world/vrk_interface_zones.h"
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 
 std::atomic<int32_t> iMouseX{0};
@@ -26,8 +28,6 @@ int VRK_GetMouseX() { return iMouseX.load(); }
 int VRK_GetMouseY() { return iMouseY.load(); }
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 constexpr int kKeyEscape = 27;
 constexpr int kButtonLeft = 0;
 constexpr int kButtonRight = 2;
@@ -110,7 +110,7 @@ void LeftClick(const Local& l, int zone, int x, int y) {
     } else if (zone == 106 || zone == 107) {
         VRK_UI_AlcoveClick(e, p, x, y, zone);
     } else if (zone == 108) {
-        bActionMenu = 0;
+        VRK_View().bActionMenu = 0;
         e->iSelectedChampion = -1;
         Refresh(l);
     } else if (zone == 109) {
@@ -138,7 +138,7 @@ bool RunKey(const Local& l, unsigned char key) {
                                  VRK_UI_TurnLeft,   VRK_UI_MoveForward,  VRK_UI_TurnRight};
     if (key >= '1' && key <= '6') return kPad[key - '1'](l.engine, l.party);
     if (key == ' ') return VRK_UI_Jump(l.engine);
-    if (key == 'v') return VRK_CyclePreset() != 0;
+    if (key == 'v') return VRK_CyclePreset(l.engine) != 0;
     return false;
 }
 }  // namespace
@@ -177,10 +177,10 @@ void VRK_UI_OnSpecialKey(int key, int, int) {
     const Local l = FindLocal();
     if (l.engine == nullptr) return;
     switch (key) {
-        case kKeyLeft: VRK_AdjustFieldOfView(l.party, -1); break;
-        case kKeyRight: VRK_AdjustFieldOfView(l.party, 1); break;
-        case kKeyUp: VRK_AdjustPitch(l.party, 1.0f); break;
-        case kKeyDown: VRK_AdjustPitch(l.party, -1.0f); break;
+        case kKeyLeft: VRK_AdjustFieldOfView(l.party, -1, l.engine); break;
+        case kKeyRight: VRK_AdjustFieldOfView(l.party, 1, l.engine); break;
+        case kKeyUp: VRK_AdjustPitch(l.party, 1.0f, l.engine); break;
+        case kKeyDown: VRK_AdjustPitch(l.party, -1.0f, l.engine); break;
         case kKeyPageUp: VRK_UI_AdjustEyeHeight(l.party, 0.1f); break;
         case kKeyPageDown: VRK_UI_AdjustEyeHeight(l.party, -0.1f); break;
         default: break;
@@ -198,19 +198,19 @@ void VRK_UI_Quit() { VRK_LeaveProcess(1); }
 bool VRKController_IsClickZoneEnabled(int zone) { return ClickZone_IsEnabled(zone); }
 
 void VRK_UI_ShowInventory() {
-    bInventoryShown = 1;
-    bStatsShown = 1;
-    bCandidateMode = 0;
+    VRK_View().bInventoryShown = 1;
+    VRK_View().bStatsShown = 1;
+    VRK_View().bCandidateMode = 0;
 }
 
-void VRK_UI_HideInventory() { bInventoryShown = bStatsShown = bCandidateMode = 0; }
+void VRK_UI_HideInventory() { VRK_View().bInventoryShown = VRK_View().bStatsShown = VRK_View().bCandidateMode = 0; }
 
 void VRK_UI_ToggleInventory() {
-    const bool wasShown = bInventoryShown != 0;
-    bInventoryShown = wasShown ? 0 : 1;
-    if (wasShown) bStatsShown = bCandidateMode = 0;
-    if (bCandidatePending && !bInventoryShown) {
-        bCandidatePending = 0;
+    const bool wasShown = VRK_View().bInventoryShown != 0;
+    VRK_View().bInventoryShown = wasShown ? 0 : 1;
+    if (wasShown) VRK_View().bStatsShown = VRK_View().bCandidateMode = 0;
+    if (VRK_View().bCandidatePending && !VRK_View().bInventoryShown) {
+        VRK_View().bCandidatePending = 0;
         VRKEngine* e = VRK_GetEngine();
         VRKPlayer* p = Usable(e) ? e->GetPlayer(0) : nullptr;
         if (Usable(p)) p->RemoveCandidates();
@@ -219,10 +219,11 @@ void VRK_UI_ToggleInventory() {
 
 void VRK_UI_ToggleStats() {
     LogColor(0, 10, 0, "EYE ACTIVATED!\n");
-    bStatsShown = bStatsShown ? 0 : 1;
+    VRK_View().bStatsShown = VRK_View().bStatsShown ? 0 : 1;
 }
 
-bool VRKEngine::ForwardKey(int key, int x, int y) {
-    VRK_UI_OnKey(static_cast<unsigned char>(key & 0xFF), x, y);
-    return true;
+void VRK_InstallEngineHooks(VRKEngine* engine) {
+    if (!Usable(engine)) return;
+    engine->xRuntimeHooks.loadSounds = &VRK_LoadEngineSounds;
+    engine->xRuntimeHooks.forwardKey = [](VRKEngine*, unsigned char key, int x, int y) { VRK_UI_OnKey(key, x, y); };
 }

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 
+class VRKEngine;
+
 // The mouse position in window pixels (origin top left), written by every
 // mouse and motion callback and read by the cursor drawer.
 extern std::atomic<int32_t> iMouseX;
@@ -36,6 +38,9 @@ void VRKController_OnPassiveMouseMotion(int x, int y);
 
 // Game-screen keyboard (only the low byte of the key counts).
 void VRK_UI_OnKey(unsigned char key, int x, int y);
+// Fills the engine's runtime hooks: its LoadSounds loads the engine sound
+// table (VRK_LoadEngineSounds) and its ForwardKey is VRK_UI_OnKey.
+void VRK_InstallEngineHooks(VRKEngine* engine);
 // Game-screen special keys (GLUT codes: 100..103 arrows, 104/105 page up
 // and down).
 void VRK_UI_OnSpecialKey(int key, int x, int y);

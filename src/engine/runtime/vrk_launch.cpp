@@ -30,6 +30,7 @@
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_view_switches.h"
+#include "host/server_ui.h"
 #include "host/x_display.h"
 #include "platform/clock.h"
 
@@ -44,7 +45,6 @@ LaunchArguments g_launch;
 VRKWindowOptions g_window;
 std::atomic<uint8_t> g_pureServerHold{0};
 std::atomic<uint8_t> g_mdlMode{0};
-std::atomic<VRKEngine*> g_engine{nullptr};
 VRKEngineRegistry* g_registry = nullptr;
 constexpr int kFirstAttackSoundSlot = 3249;
 constexpr int kCreatureRows = 32;
@@ -86,9 +86,13 @@ void LaunchEngine(const LaunchArguments& a) {
     bIntroSkipRequest = 0;
     auto* engine = new VRKEngine();
     g_registry = new VRKEngineRegistry();
-    g_engine = engine;
+    VRK_SetEngine(engine);
     g_registry->SetEngine(engine, 0);
-    VRK_SetSwitchEngine(engine);
+    // The engine's sound loading and key entry are the runtime's; the UI
+    // service's letter keys reach that key entry.
+    VRK_InstallEngineHooks(engine);
+    ServerUI_SetEngine(engine);
+    ServerUI_SetKeyForwarder([](VRKEngine* e, int letter, int x, int y) { e->ForwardKey(letter, x, y); });
     // 3-4. Engine options and the ini file.
     VRK_ReadEngineOptions(engine, a.argc, a.argv, iniPath);
     VRKIniSettings ini;
@@ -100,7 +104,7 @@ void LaunchEngine(const LaunchArguments& a) {
     // The world's steps reach the camera and the message line.
     VRK_InstallMovementHooks();
     // 6-7. Definition files, the service.
-    LoadDefinitionFiles(dataSet);
+    LoadDefinitionFiles(engine->Definitions(), dataSet);
     if (!VRKEngine_StartService(engine, startX, startY, startMap, dataSet, ini.szDungeon)) {
         // Read before the window opened, unreadable now: nothing runs.
         LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
@@ -113,10 +117,10 @@ void LaunchEngine(const LaunchArguments& a) {
         client->SetEngine(engine);
         client->SetPlayer(engine->GetPlayer(0));
     }
-    // The network messages act on this engine and go out through its queue;
-    // "[ZS" and "[ZX" start and stop its run loops. Nothing opens a socket.
+    // The network messages act on this engine, the current one, and go out
+    // through its queue; "[ZS" and "[ZX" start and stop its run loops.
+    // Nothing opens a socket.
     Network_InstallOutgoingQueue();
-    Network_SetEngine(engine);
     Network_SetRunHooks(&VRKEngine_RunStart, &VRKEngine_RunStop);
     Network_SetKeyHandler(&VRK_UI_OnKey);  // a received key acts like a key of the game screen
     // 9-11. Run.
@@ -128,8 +132,8 @@ void LaunchEngine(const LaunchArguments& a) {
     // tables already: they are written under the world mutex.
     {
         std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
-        LoadSpellSounds();
-        LoadCreatureSounds();
+        engine->Definitions().LoadSpellSounds();
+        engine->Definitions().LoadCreatureSounds();
     }
     LogResetColor();
     // 13-14. The game screen; the in-game music.
@@ -184,8 +188,8 @@ bool VRKEngineRegistry::SetEngine(VRKEngine* engine, int slot) {
     return true;
 }
 
-VRKEngine* VRK_GetEngine() { return g_engine.load(); }
-void VRK_SetEngine(VRKEngine* engine) { g_engine = engine; }
+VRKEngine* VRK_GetEngine() { return VRK_CurrentEngine(); }
+void VRK_SetEngine(VRKEngine* engine) { VRK_SetCurrentEngine(engine); }
 
 void VRKController_SetMdlMode() { g_mdlMode = 1; }
 

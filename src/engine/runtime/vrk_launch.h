@@ -24,10 +24,11 @@ constexpr int kVRKDungeonNotReadable = -2;
 int VRKController_Main(int argc, char** argv);
 void VRKController_SetMdlMode();
 
-// The running engine (null before the launch made it).
+// The running engine: the current engine (VRK_CurrentEngine), null before
+// the launch made it.
 VRKEngine* VRK_GetEngine();
-// Installs the engine that the input and the other engine parts act on
-// (the launch's own; tests install theirs).
+// Makes the engine current: the one the input and the other engine parts
+// act on (the launch's own; tests install theirs).
 void VRK_SetEngine(VRKEngine* engine);
 
 // A holder of four engine pointers; slot 0 holds the launch's engine.

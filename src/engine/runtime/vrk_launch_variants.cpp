@@ -86,6 +86,7 @@ void VRKController_LaunchEob(int argc, char** argv) {
     bIntroSkipRequest = 0;
     auto* engine = new VRKEngine();
     VRK_SetEngine(engine);
+    VRK_InstallEngineHooks(engine);  // its LoadSounds below loads the engine sound table
     for (int i = 0; i < argc; ++i) {
         if (argv == nullptr || argv[i] == nullptr) continue;
         if (std::strcmp(argv[i], "-host") == 0) engine->bHost = 1;

@@ -15,6 +15,7 @@
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 #include "platform/clock.h"
 
 float xCellLight[kVRKLightGridSize][kVRKLightGridSize][3];
@@ -55,8 +56,6 @@ struct RendererCopy {
 float g_lampLevel = 0.0f;
 float g_lampStep = 0.0f;
 int g_lampCountdown = 0;
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 float* NewBuffer(int count) { return static_cast<float*>(ZRequestMem(count, static_cast<int>(sizeof(float)))); }
 

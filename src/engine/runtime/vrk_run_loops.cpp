@@ -13,13 +13,12 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "platform/clock.h"
 
 namespace {
 
 constexpr float kFloorHeight = 0.7f;
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 std::atomic<VRKLighterPass> g_lighterPass{nullptr};
 

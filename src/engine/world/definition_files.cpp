@@ -20,41 +20,63 @@ bool InRange(int n, int count) { return n >= 0 && n < count; }
 struct ResourceKind {
     const char* word;
     int rows;
-    void (*registerRow)(const CsvTable& t, int r, int n);
+    void (*registerRow)(VRKDefinitions& d, const CsvTable& t, int r, int n);
 };
 
 #define CELL(c) t.CellAt(r, c)
 #define PASS t.CellIntAt(r, 6)
 
 template <int Category>
-void RegisterItemRow(const CsvTable& t, int r, int n) {
-    RegisterItemDef(Category, n, CELL(3), CELL(5), CELL(8), CELL(4), PASS);
+void RegisterItemRow(VRKDefinitions& d, const CsvTable& t, int r, int n) {
+    d.RegisterItemDef(Category, n, CELL(3), CELL(5), CELL(8), CELL(4), PASS);
 }
 
 const ResourceKind kKinds[] = {
     {"creature", kVRKCreatureRows,
-     [](const CsvTable& t, int r, int n) { RegisterCreatureDef(n, CELL(3), CELL(5), CELL(4), CELL(7), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterCreatureDef(n, CELL(3), CELL(5), CELL(4), CELL(7), PASS);
+     }},
     {"champion", kVRKChampionRows,
-     [](const CsvTable& t, int r, int n) { RegisterChampionDef(n, CELL(3), CELL(5), CELL(4), CELL(7), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterChampionDef(n, CELL(3), CELL(5), CELL(4), CELL(7), PASS);
+     }},
     {"doordeco", kVRKDoorDecoRows,
-     [](const CsvTable& t, int r, int n) { RegisterDoorDecoDef(n, CELL(3), CELL(5), CELL(4), CELL(2), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterDoorDecoDef(n, CELL(3), CELL(5), CELL(4), CELL(2), PASS);
+     }},
     {"floordeco", kVRKFloorDecoRows,
-     [](const CsvTable& t, int r, int n) { RegisterFloorDecoDef(n, CELL(3), CELL(5), CELL(4), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterFloorDecoDef(n, CELL(3), CELL(5), CELL(4), PASS);
+     }},
     {"walldeco", kVRKWallDecoRows,
-     [](const CsvTable& t, int r, int n) { RegisterWallDecoDef(n, CELL(3), CELL(5), CELL(4), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterWallDecoDef(n, CELL(3), CELL(5), CELL(4), PASS);
+     }},
     {"partdeco", kVRKPartDecoRows,
-     [](const CsvTable& t, int r, int n) { RegisterPartDecoDef(n, CELL(3), CELL(5), CELL(4), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterPartDecoDef(n, CELL(3), CELL(5), CELL(4), PASS);
+     }},
     {"spell", kVRKSpellRows,
-     [](const CsvTable& t, int r, int n) { RegisterSpellDef(n, CELL(3), CELL(5), CELL(4), CELL(2), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterSpellDef(n, CELL(3), CELL(5), CELL(4), CELL(2), PASS);
+     }},
     // A tileset row beyond the table goes to row 0, as the registrar clamps it.
     {"tileset", 0x7fffffff,
-     [](const CsvTable& t, int r, int n) { RegisterTilesetDef(n, CELL(3), CELL(5), CELL(4), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterTilesetDef(n, CELL(3), CELL(5), CELL(4), PASS);
+     }},
     {"door", kVRKDoorRows,
-     [](const CsvTable& t, int r, int n) { RegisterDoorDef(n, CELL(3), CELL(5), CELL(4), CELL(2), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterDoorDef(n, CELL(3), CELL(5), CELL(4), CELL(2), PASS);
+     }},
     {"voice", kVRKVoiceRows,
-     [](const CsvTable& t, int r, int n) { RegisterVoiceDef(n, CELL(2), CELL(3), CELL(4), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterVoiceDef(n, CELL(2), CELL(3), CELL(4), PASS);
+     }},
     {"teleporter", kVRKTeleporterRows,
-     [](const CsvTable& t, int r, int n) { RegisterTeleporterDef(n, CELL(3), CELL(5), CELL(4), CELL(2), PASS); }},
+     [](VRKDefinitions& d, const CsvTable& t, int r, int n) {
+         d.RegisterTeleporterDef(n, CELL(3), CELL(5), CELL(4), CELL(2), PASS);
+     }},
     {"scroll", kVRKItemRows, RegisterItemRow<7>},
     {"potion", kVRKItemRows, RegisterItemRow<8>},
     {"chest", kVRKItemRows, RegisterItemRow<9>},
@@ -74,16 +96,16 @@ void ReportSkipped(const char* path, int skipped) {
 
 // Opens a definition file (a missing one gives no rows), runs the step over
 // it and reports the rows it skipped.
-void RunStep(const char* path, int (*step)(const CsvTable&)) {
+void RunStep(VRKDefinitions& d, const char* path, int (*step)(VRKDefinitions&, const CsvTable&)) {
     if (!path) return;
     CsvTable* table = new CsvTable();
     table->Open(path, true);
-    ReportSkipped(path, step(*table));
+    ReportSkipped(path, step(d, *table));
     delete table;
 }
 
-int ApplyMasterChampions(const CsvTable& t) { return ApplyChampionRows(t, false); }
-int ApplyBloodwychChampions(const CsvTable& t) { return ApplyChampionRows(t, true); }
+int ApplyMasterChampions(VRKDefinitions& d, const CsvTable& t) { return ApplyChampionRows(d, t, false); }
+int ApplyBloodwychChampions(VRKDefinitions& d, const CsvTable& t) { return ApplyChampionRows(d, t, true); }
 
 }  // namespace
 
@@ -112,7 +134,7 @@ const char* DefinitionFilePath(int dataSet, const char* file) {
     return nullptr;
 }
 
-int RegisterResourceRows(const CsvTable& t) {
+int RegisterResourceRows(VRKDefinitions& d, const CsvTable& t) {
     int skipped = 0;
     for (int r = 0; r < t.RowCount(); ++r) {
         const char* word = t.CellAt(r, 0);
@@ -124,8 +146,8 @@ int RegisterResourceRows(const CsvTable& t) {
             }
         if (!kind) continue;
         if (!kind->registerRow) {  // an image row: column 1 is not used
-            if (!RegisterImageDef(t.CellAt(r, 3), t.CellAt(r, 2), t.CellAt(r, 7), t.CellAt(r, 4), t.CellAt(r, 5),
-                                  t.CellIntAt(r, 6)))
+            if (!d.RegisterImageDef(t.CellAt(r, 3), t.CellAt(r, 2), t.CellAt(r, 7), t.CellAt(r, 4), t.CellAt(r, 5),
+                                    t.CellIntAt(r, 6)))
                 ++skipped;
             continue;
         }
@@ -134,47 +156,47 @@ int RegisterResourceRows(const CsvTable& t) {
             ++skipped;
             continue;
         }
-        kind->registerRow(t, r, n);
+        kind->registerRow(d, t, r, n);
     }
     return skipped;
 }
 
-void RegisterEngineFonts() {
-    ResetFontDefs();
-    RegisterFontDef(0, "vrkdata/master/font/large", "char", 41);
-    RegisterFontDef(1, "vrkdata/master/runes", "rune", 24);
+void RegisterEngineFonts(VRKDefinitions& d) {
+    d.ResetFontDefs();
+    d.RegisterFontDef(0, "vrkdata/master/font/large", "char", 41);
+    d.RegisterFontDef(1, "vrkdata/master/runes", "rune", 24);
 }
 
-int ApplyItemActions(const CsvTable& t) {
+int ApplyItemActions(VRKDefinitions& d, const CsvTable& t) {
     for (int r = 0; r < t.RowCount(); ++r)
-        if (VRKItemDef* def = FindItemDefByName(t.CellAt(r, 0)))
-            SetItemDefActions(def, t.CellAt(r, 2), t.CellAt(r, 3), t.CellAt(r, 4));
+        if (VRKItemDef* def = d.FindItemDefByName(t.CellAt(r, 0)))
+            d.SetItemDefActions(def, t.CellAt(r, 2), t.CellAt(r, 3), t.CellAt(r, 4));
     return 0;
 }
 
-int ApplyItemTexts(const CsvTable& t) {
+int ApplyItemTexts(VRKDefinitions& d, const CsvTable& t) {
     int skipped = 0;
     for (int r = 0; r < t.RowCount(); ++r) {
-        VRKItemDef* def = FindItemDefByCategoryName(t.CellAt(r, 0), t.CellAt(r, 1));
+        VRKItemDef* def = d.FindItemDefByCategoryName(t.CellAt(r, 0), t.CellAt(r, 1));
         if (def) {
-            SetItemDefText(def, t.CellAt(r, 5));
-            SetItemDefSlot(def, t.CellAt(r, 6));
+            d.SetItemDefText(def, t.CellAt(r, 5));
+            d.SetItemDefSlot(def, t.CellAt(r, 6));
         } else
             ++skipped;
     }
     return skipped;
 }
 
-int ApplyChampionRows(const CsvTable& t, bool bloodwych) {
+int ApplyChampionRows(VRKDefinitions& d, const CsvTable& t, bool bloodwych) {
     int skipped = 0;
     for (int r = 0; r < t.RowCount(); ++r) {
         const int n = t.CellIntAt(r, 0);
-        if (!GetChampionDef(n)) {
+        if (!d.GetChampionDef(n)) {
             ++skipped;
             continue;
         }
-        SetChampionDefTitle(n, t.CellAt(r, 2));
-        SetChampionDefVoice(n, t.CellAt(r, 5));
+        d.SetChampionDefTitle(n, t.CellAt(r, 2));
+        d.SetChampionDefVoice(n, t.CellAt(r, 5));
         float values[kVRKChampionStatCount] = {};
         if (!bloodwych) {
             // Columns 6-8 health, stamina, mana; 9-15 luck .. anti-fire; 16
@@ -204,43 +226,54 @@ int ApplyChampionRows(const CsvTable& t, bool bloodwych) {
             values[9] = float(a[13] + a[9] + 10);
             values[10] = float(a[7] + a[12] + 10);
         }
-        for (int i = 0; i < kVRKChampionStatCount; ++i) SetChampionDefStat(n, kVRKChampionStatNames[i], values[i]);
+        for (int i = 0; i < kVRKChampionStatCount; ++i) d.SetChampionDefStat(n, kVRKChampionStatNames[i], values[i]);
     }
     return skipped;
 }
 
-int ApplyCreatureTabInfoRows(const CsvTable& t) {
+int ApplyCreatureTabInfoRows(VRKDefinitions& d, const CsvTable& t) {
     int skipped = 0;
     for (int r = 0; r < t.RowCount(); ++r) {
         const int n = t.CellIntAt(r, 1);
-        if (!GetCreatureTabInfo(n)) {
+        if (!d.GetCreatureTabInfo(n)) {
             ++skipped;
             continue;
         }
-        SetCreatureTabInfoLegs(n, t.CellAt(r, 16), t.CellAt(r, 17));
-        SetCreatureTabInfoTorso(n, t.CellAt(r, 12), t.CellAt(r, 13));
-        SetCreatureTabInfoHead(n, t.CellAt(r, 9), t.CellAt(r, 10));
-        SetCreatureTabInfoBase(n, t.CellAt(r, 3), t.CellAt(r, 4), t.CellAt(r, 8));
-        SetCreatureTabInfoFeet(n, t.CellAt(r, 18), t.CellAt(r, 19));
-        SetCreatureTabInfoArms(n, t.CellAt(r, 14), t.CellAt(r, 15));
+        d.SetCreatureTabInfoLegs(n, t.CellAt(r, 16), t.CellAt(r, 17));
+        d.SetCreatureTabInfoTorso(n, t.CellAt(r, 12), t.CellAt(r, 13));
+        d.SetCreatureTabInfoHead(n, t.CellAt(r, 9), t.CellAt(r, 10));
+        d.SetCreatureTabInfoBase(n, t.CellAt(r, 3), t.CellAt(r, 4), t.CellAt(r, 8));
+        d.SetCreatureTabInfoFeet(n, t.CellAt(r, 18), t.CellAt(r, 19));
+        d.SetCreatureTabInfoArms(n, t.CellAt(r, 14), t.CellAt(r, 15));
     }
     return skipped;
 }
 
-void LoadDefinitionFiles(int dataSet) {
+void LoadDefinitionFiles(VRKDefinitions& d, int dataSet) {
     LogPrint("RES/resources def ...\n");
-    ResetCreatureDefs();
-    RunStep(DefinitionFilePath(dataSet, "resources.csv"), RegisterResourceRows);
-    RegisterEngineFonts();
+    d.ResetCreatureDefs();
+    RunStep(d, DefinitionFilePath(dataSet, "resources.csv"), RegisterResourceRows);
+    RegisterEngineFonts(d);
     LogPrint("RES/items actions ...\n");
-    RunStep(DefinitionFilePath(dataSet, "items_actions.csv"), ApplyItemActions);
+    RunStep(d, DefinitionFilePath(dataSet, "items_actions.csv"), ApplyItemActions);
     LogPrint("RES/items def ...\n");
-    RunStep(DefinitionFilePath(dataSet, "items_def.csv"), ApplyItemTexts);
+    RunStep(d, DefinitionFilePath(dataSet, "items_def.csv"), ApplyItemTexts);
     LogPrint("RES/champions def ...\n");
-    RunStep(DefinitionFilePath(dataSet, "champions.csv"),
+    RunStep(d, DefinitionFilePath(dataSet, "champions.csv"),
             dataSet == kVRKDataSetBloodwych ? ApplyBloodwychChampions : ApplyMasterChampions);
     if (dataSet == kVRKDataSetBloodwych) {
         LogPrint("RES/creatures parts ...\n");
-        RunStep(DefinitionFilePath(dataSet, "creatures/CreaturesTabInfo.csv"), ApplyCreatureTabInfoRows);
+        RunStep(d, DefinitionFilePath(dataSet, "creatures/CreaturesTabInfo.csv"), ApplyCreatureTabInfoRows);
     }
 }
+
+// The same steps on the current engine's tables.
+void LoadDefinitionFiles(int dataSet) { LoadDefinitionFiles(VRK_Definitions(), dataSet); }
+int RegisterResourceRows(const CsvTable& table) { return RegisterResourceRows(VRK_Definitions(), table); }
+void RegisterEngineFonts() { RegisterEngineFonts(VRK_Definitions()); }
+int ApplyItemActions(const CsvTable& table) { return ApplyItemActions(VRK_Definitions(), table); }
+int ApplyItemTexts(const CsvTable& table) { return ApplyItemTexts(VRK_Definitions(), table); }
+int ApplyChampionRows(const CsvTable& table, bool bloodwych) {
+    return ApplyChampionRows(VRK_Definitions(), table, bloodwych);
+}
+int ApplyCreatureTabInfoRows(const CsvTable& table) { return ApplyCreatureTabInfoRows(VRK_Definitions(), table); }

@@ -9,6 +9,7 @@
 #pragma once
 
 class CsvTable;
+class VRKDefinitions;
 
 // Data sets of the engine launch: -1 the ini's dungeon (default), 3 Eye of
 // the Beholder ("waterdeep"), 5 Bloodwych.
@@ -25,11 +26,20 @@ const char* DefinitionFilePath(int dataSet, const char* file);
 // The whole reading step of the launch, relative to the working folder:
 // resources, the two fonts, item actions, item texts, champions and, for
 // data set 5, the creature appearance, each step after its "RES/..." line.
+// Fills the tables given; without them, the current engine's.
+void LoadDefinitionFiles(VRKDefinitions& definitions, int dataSet);
 void LoadDefinitionFiles(int dataSet);
 
 // The steps, each over a table already loaded (header row not counted).
 // Each returns the number of rows skipped because their index lies outside
-// the table they address.
+// the table they address. Each fills the tables given, or the current
+// engine's.
+int RegisterResourceRows(VRKDefinitions& definitions, const CsvTable& table);
+void RegisterEngineFonts(VRKDefinitions& definitions);
+int ApplyItemActions(VRKDefinitions& definitions, const CsvTable& table);
+int ApplyItemTexts(VRKDefinitions& definitions, const CsvTable& table);
+int ApplyChampionRows(VRKDefinitions& definitions, const CsvTable& table, bool bloodwych);
+int ApplyCreatureTabInfoRows(VRKDefinitions& definitions, const CsvTable& table);
 int RegisterResourceRows(const CsvTable& table);
 void RegisterEngineFonts();
 int ApplyItemActions(const CsvTable& table);

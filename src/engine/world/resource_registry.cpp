@@ -16,24 +16,6 @@ const char* const kVRKChampionStatNames[kVRKChampionStatCount] = {
 
 namespace {
 
-VRKTilesetDef g_tilesets[kVRKResourceSets][kVRKTilesetRows];
-VRKItemDef g_items[kVRKItemCategories][kVRKItemRows];
-VRKTeleporterDef g_teleporters[kVRKResourceSets][kVRKTeleporterRows];
-VRKDoorDef g_doors[kVRKResourceSets][kVRKDoorRows];
-VRKDoorDecoDef g_doorDecos[kVRKDoorDecoRows];
-VRKFloorDecoDef g_floorDecos[kVRKFloorDecoRows];
-VRKWallDecoDef g_wallDecos[kVRKResourceSets][kVRKWallDecoRows];
-VRKPartDecoDef g_partDecos[kVRKPartDecoRows];
-VRKChampionDef g_champions[kVRKChampionRows];
-VRKCreatureDef g_creatures[kVRKCreatureSets][kVRKCreatureRows];
-VRKCreatureTabInfo g_tabInfos[kVRKCreatureTabInfoRows];
-VRKSpellDef g_spells[kVRKSpellRows];
-VRKImageDef g_images[kVRKImageRows];
-VRKVoiceDef g_voices[kVRKVoiceRows];
-VRKFontDef g_fonts[kVRKFontSlots];
-int g_imageCount = 0;
-char g_gameSet[64] = "master";
-
 bool InRange(int n, int count) { return n >= 0 && n < count; }
 
 // Releases the old copy and stores a fresh one (null for a missing text).
@@ -73,18 +55,6 @@ void ReleaseNamed(Row& row) {
     Release(row.szFolder);
 }
 
-VRKChampionDef* ChampionRow(int n) { return InRange(n, kVRKChampionRows) ? &g_champions[n] : nullptr; }
-
-VRKCreatureTabInfo* TabInfoRow(int n) { return GetCreatureTabInfo(n); }
-
-void SetTabPair(int n, char* VRKCreatureTabInfo::*kind, char* VRKCreatureTabInfo::*colour, const char* k,
-                const char* c) {
-    VRKCreatureTabInfo* row = TabInfoRow(n);
-    if (!row) return;
-    Replace(row->*kind, k);
-    Replace(row->*colour, c);
-}
-
 void ResetVoiceGroup(VRKVoiceGroup& g) {
     g.iFirstSound = -1;
     g.iLastSound = -1;
@@ -92,6 +62,18 @@ void ResetVoiceGroup(VRKVoiceGroup& g) {
 }
 
 }  // namespace
+
+void VRKDefinitions::SetTabPair(int n, char* VRKCreatureTabInfo::*kind, char* VRKCreatureTabInfo::*colour,
+                                const char* k, const char* c) {
+    VRKCreatureTabInfo* row = TabInfoRow(n);
+    if (!row) return;
+    Replace(row->*kind, k);
+    Replace(row->*colour, c);
+}
+
+VRKChampionDef* VRKDefinitions::ChampionRow(int n) { return InRange(n, kVRKChampionRows) ? &xChampions[n] : nullptr; }
+
+VRKCreatureTabInfo* VRKDefinitions::TabInfoRow(int n) { return GetCreatureTabInfo(n); }
 
 int ResourceManager_GetSetIndex(const char*) { return 0; }
 
@@ -105,9 +87,9 @@ int GetCreatureSetIndex(const char* name) {
 
 int ClampTilesetIndex(int n) { return InRange(n, kVRKTilesetRows) ? n : 0; }
 
-void RegisterTilesetDef(int n, const char* set, const char* label, const char* name, int loadPass) {
+void VRKDefinitions::RegisterTilesetDef(int n, const char* set, const char* label, const char* name, int loadPass) {
     n = ClampTilesetIndex(n);
-    VRKTilesetDef& row = g_tilesets[ResourceManager_GetSetIndex(set)][n];
+    VRKTilesetDef& row = xTilesets[ResourceManager_GetSetIndex(set)][n];
     row.iIndex = n;
     Replace(row.szSetName, set);
     Replace(row.szLabel, label);
@@ -117,8 +99,8 @@ void RegisterTilesetDef(int n, const char* set, const char* label, const char* n
     row.iBaseTextureId = 0;
 }
 
-void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName, const char* folder,
-                     int loadPass) {
+void VRKDefinitions::RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName,
+                                     const char* folder, int loadPass) {
     VRKItemDef* row = GetItemDef(category, n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -133,7 +115,8 @@ void RegisterItemDef(int category, int n, const char* set, const char* label, co
     for (VRKItemSoundSlot& s : row->xSounds) s = {0, 0, 0, 100};
 }
 
-void RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder, const char* key, int) {
+void VRKDefinitions::RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder,
+                                           const char* key, int) {
     VRKTeleporterDef* row = GetTeleporterDef(ResourceManager_GetSetIndex(set), n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -141,7 +124,8 @@ void RegisterTeleporterDef(int n, const char* set, const char* label, const char
     row->iIndex = n;
 }
 
-void RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) {
+void VRKDefinitions::RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                                     int loadPass) {
     VRKDoorDef* row = GetDoorDef(ResourceManager_GetSetIndex(set), n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -150,7 +134,8 @@ void RegisterDoorDef(int n, const char* set, const char* label, const char* fold
     row->iLoadPass = loadPass;
 }
 
-void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key, int) {
+void VRKDefinitions::RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                                         int) {
     VRKDoorDecoDef* row = GetDoorDecoDef(n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -158,7 +143,7 @@ void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* 
     row->iIndex = n;
 }
 
-void RegisterFloorDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
+void VRKDefinitions::RegisterFloorDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
     VRKFloorDecoDef* row = GetFloorDecoDef(n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -166,7 +151,7 @@ void RegisterFloorDecoDef(int n, const char* set, const char* label, const char*
     row->iLoadPass = loadPass;
 }
 
-void RegisterWallDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
+void VRKDefinitions::RegisterWallDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
     VRKWallDecoDef* row = GetWallDecoDef(ResourceManager_GetSetIndex(set), n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -174,7 +159,7 @@ void RegisterWallDecoDef(int n, const char* set, const char* label, const char* 
     row->iLoadPass = loadPass;
 }
 
-void RegisterPartDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
+void VRKDefinitions::RegisterPartDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
     VRKPartDecoDef* row = GetPartDecoDef(0, n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
@@ -182,8 +167,8 @@ void RegisterPartDecoDef(int n, const char* set, const char* label, const char* 
     row->iLoadPass = loadPass;
 }
 
-void RegisterChampionDef(int n, const char* set, const char* name, const char* text, const char* parentFolder,
-                         int loadPass) {
+void VRKDefinitions::RegisterChampionDef(int n, const char* set, const char* name, const char* text,
+                                         const char* parentFolder, int loadPass) {
     VRKChampionDef* row = ChampionRow(n);
     if (!row) return;
     Replace(row->szSetName, set);
@@ -200,8 +185,8 @@ void RegisterChampionDef(int n, const char* set, const char* name, const char* t
     row->iWarCrySound = -1;
 }
 
-void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder,
-                         int loadPass) {
+void VRKDefinitions::RegisterCreatureDef(int n, const char* setName, const char* label, const char* name,
+                                         const char* parentFolder, int loadPass) {
     VRKCreatureDef* row = GetCreatureDef(n, GetCreatureSetIndex(setName));
     if (!row) return;
     Replace(row->szSetName, setName);
@@ -222,26 +207,27 @@ void RegisterCreatureDef(int n, const char* setName, const char* label, const ch
     row->iCleared = 0;
 }
 
-void RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key, int) {
+void VRKDefinitions::RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                                      int) {
     VRKSpellDef* row = GetSpellDef(n);
     if (!row) return;
     RegisterNamed(*row, set, label, folder);
     Replace(row->szKey, key);
 }
 
-bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label,
-                      int) {
-    if (!InRange(g_imageCount, kVRKImageRows)) return false;
-    VRKImageDef& row = g_images[g_imageCount];
+bool VRKDefinitions::RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName,
+                                      const char* label, int) {
+    if (!InRange(xImageCount, kVRKImageRows)) return false;
+    VRKImageDef& row = xImages[xImageCount];
     RegisterNamed(row, set, label, folder);
     Replace(row.szKey, key);
     Replace(row.szFileName, fileName);
-    row.iIndex = g_imageCount;
-    ++g_imageCount;
+    row.iIndex = xImageCount;
+    ++xImageCount;
     return true;
 }
 
-void RegisterVoiceDef(int n, const char* key, const char* set, const char* folder, int loadPass) {
+void VRKDefinitions::RegisterVoiceDef(int n, const char* key, const char* set, const char* folder, int loadPass) {
     VRKVoiceDef* row = GetVoiceDef(n);
     if (!row) return;
     Replace(row->szKey, key);
@@ -252,7 +238,7 @@ void RegisterVoiceDef(int n, const char* key, const char* set, const char* folde
     row->iIndex = n;
 }
 
-void RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int glyphCount) {
+void VRKDefinitions::RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int glyphCount) {
     VRKFontDef* row = GetFontDef(slot);
     if (!row) return;
     Replace(row->szFolder, folder);
@@ -263,19 +249,19 @@ void RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int 
 
 // ------------------------------------------------ setters and finders
 
-void SetItemDefActions(VRKItemDef* def, const char* first, const char* second, const char* third) {
+void VRKDefinitions::SetItemDefActions(VRKItemDef* def, const char* first, const char* second, const char* third) {
     if (!ZIsValidPointer(def)) return;
     Replace(def->szActions[0], first);
     Replace(def->szActions[1], second);
     Replace(def->szActions[2], third);
 }
 
-void SetItemDefText(VRKItemDef* def, const char* text) {
+void VRKDefinitions::SetItemDefText(VRKItemDef* def, const char* text) {
     if (!ZIsValidPointer(def)) return;
     Replace(def->szText, text);
 }
 
-void SetItemDefSlot(VRKItemDef* def, const char* word) {
+void VRKDefinitions::SetItemDefSlot(VRKItemDef* def, const char* word) {
     if (!ZIsValidPointer(def)) return;
     if (word == nullptr || Same(word, "-"))
         Release(def->szSlot);
@@ -283,7 +269,7 @@ void SetItemDefSlot(VRKItemDef* def, const char* word) {
         Replace(def->szSlot, word);
 }
 
-VRKItemDef* FindItemDefByCategoryName(const char* word, const char* indexText) {
+VRKItemDef* VRKDefinitions::FindItemDefByCategoryName(const char* word, const char* indexText) {
     static const struct {
         const char* word;
         int category;
@@ -295,36 +281,36 @@ VRKItemDef* FindItemDefByCategoryName(const char* word, const char* indexText) {
     return GetItemDef(category, indexText ? std::atoi(indexText) : 0);
 }
 
-VRKItemDef* FindItemDefByName(const char* name) {
+VRKItemDef* VRKDefinitions::FindItemDefByName(const char* name) {
     if (!name) return nullptr;
-    for (auto& category : g_items)
+    for (auto& category : xItems)
         for (VRKItemDef& row : category)
             if (SameNoCase(row.szItemName, name)) return &row;
     return nullptr;
 }
 
-void SetChampionDefTitle(int n, const char* title) {
+void VRKDefinitions::SetChampionDefTitle(int n, const char* title) {
     if (VRKChampionDef* row = ChampionRow(n)) Replace(row->szTitle, title);
 }
 
-void SetChampionDefVoice(int n, const char* voiceName) {
+void VRKDefinitions::SetChampionDefVoice(int n, const char* voiceName) {
     if (VRKChampionDef* row = ChampionRow(n)) Replace(row->szVoiceName, voiceName);
 }
 
-void SetChampionDefStat(int n, const char* name, float value) {
+void VRKDefinitions::SetChampionDefStat(int n, const char* name, float value) {
     VRKChampionDef* row = ChampionRow(n);
     if (!row) return;
     if (!row->xStats) row->xStats = new NamedValueTable();
     row->xStats->Add(name, value);
 }
 
-float GetChampionDefStat(int n, const char* name) {
+float VRKDefinitions::GetChampionDefStat(int n, const char* name) {
     VRKChampionDef* row = ChampionRow(n);
     if (!row || !row->xStats || !name) return 0.0f;
     return row->xStats->GetValue(name);
 }
 
-void SetCreatureTabInfoBase(int n, const char* gender, const char* model, const char* skinColour) {
+void VRKDefinitions::SetCreatureTabInfoBase(int n, const char* gender, const char* model, const char* skinColour) {
     VRKCreatureTabInfo* row = TabInfoRow(n);
     if (!row) return;
     Replace(row->szGender, gender);
@@ -332,120 +318,130 @@ void SetCreatureTabInfoBase(int n, const char* gender, const char* model, const 
     Replace(row->szSkinColour, skinColour);
 }
 
-void SetCreatureTabInfoHead(int n, const char* kind, const char* colour) {
+void VRKDefinitions::SetCreatureTabInfoHead(int n, const char* kind, const char* colour) {
     SetTabPair(n, &VRKCreatureTabInfo::szHeadKind, &VRKCreatureTabInfo::szHeadColour, kind, colour);
 }
-void SetCreatureTabInfoTorso(int n, const char* kind, const char* colour) {
+void VRKDefinitions::SetCreatureTabInfoTorso(int n, const char* kind, const char* colour) {
     SetTabPair(n, &VRKCreatureTabInfo::szTorsoKind, &VRKCreatureTabInfo::szTorsoColour, kind, colour);
 }
-void SetCreatureTabInfoLegs(int n, const char* kind, const char* colour) {
+void VRKDefinitions::SetCreatureTabInfoLegs(int n, const char* kind, const char* colour) {
     SetTabPair(n, &VRKCreatureTabInfo::szLegsKind, &VRKCreatureTabInfo::szLegsColour, kind, colour);
 }
-void SetCreatureTabInfoFeet(int n, const char* kind, const char* colour) {
+void VRKDefinitions::SetCreatureTabInfoFeet(int n, const char* kind, const char* colour) {
     SetTabPair(n, &VRKCreatureTabInfo::szFeetKind, &VRKCreatureTabInfo::szFeetColour, kind, colour);
 }
-void SetCreatureTabInfoArms(int n, const char* kind, const char* colour) {
+void VRKDefinitions::SetCreatureTabInfoArms(int n, const char* kind, const char* colour) {
     SetTabPair(n, &VRKCreatureTabInfo::szArmsKind, &VRKCreatureTabInfo::szArmsColour, kind, colour);
 }
 
 // ------------------------------------------------------------- lookups
 
-VRKTilesetDef* GetTilesetDef(int set, int n) {
+VRKTilesetDef* VRKDefinitions::GetTilesetDef(int set, int n) {
     if (!InRange(set, kVRKResourceSets)) return nullptr;
-    return &g_tilesets[set][ClampTilesetIndex(n)];
+    return &xTilesets[set][ClampTilesetIndex(n)];
 }
 
-VRKItemDef* GetItemDef(int category, int n) {
+VRKItemDef* VRKDefinitions::GetItemDef(int category, int n) {
     if (!InRange(category, kVRKItemCategories) || !InRange(n, kVRKItemRows)) return nullptr;
-    return &g_items[category][n];
+    return &xItems[category][n];
 }
 
-VRKTeleporterDef* GetTeleporterDef(int set, int n) {
+VRKTeleporterDef* VRKDefinitions::GetTeleporterDef(int set, int n) {
     if (!InRange(set, kVRKResourceSets) || !InRange(n, kVRKTeleporterRows)) return nullptr;
-    return &g_teleporters[set][n];
+    return &xTeleporters[set][n];
 }
 
-VRKDoorDef* GetDoorDef(int set, int n) {
+VRKDoorDef* VRKDefinitions::GetDoorDef(int set, int n) {
     if (!InRange(set, kVRKResourceSets) || !InRange(n, kVRKDoorRows)) return nullptr;
-    return &g_doors[set][n];
+    return &xDoors[set][n];
 }
 
-VRKDoorDecoDef* GetDoorDecoDef(int n) { return InRange(n, kVRKDoorDecoRows) ? &g_doorDecos[n] : nullptr; }
+VRKDoorDecoDef* VRKDefinitions::GetDoorDecoDef(int n) {
+    return InRange(n, kVRKDoorDecoRows) ? &xDoorDecos[n] : nullptr;
+}
 
-VRKFloorDecoDef* GetFloorDecoDef(int n) { return InRange(n, kVRKFloorDecoRows) ? &g_floorDecos[n] : nullptr; }
+VRKFloorDecoDef* VRKDefinitions::GetFloorDecoDef(int n) {
+    return InRange(n, kVRKFloorDecoRows) ? &xFloorDecos[n] : nullptr;
+}
 
-VRKWallDecoDef* GetWallDecoDef(int set, int n) {
+VRKWallDecoDef* VRKDefinitions::GetWallDecoDef(int set, int n) {
     if (!InRange(set, kVRKResourceSets) || !InRange(n, kVRKWallDecoRows)) return nullptr;
-    return &g_wallDecos[set][n];
+    return &xWallDecos[set][n];
 }
 
-VRKPartDecoDef* GetPartDecoDef(int, int n) { return InRange(n, kVRKPartDecoRows) ? &g_partDecos[n] : nullptr; }
+VRKPartDecoDef* VRKDefinitions::GetPartDecoDef(int, int n) {
+    return InRange(n, kVRKPartDecoRows) ? &xPartDecos[n] : nullptr;
+}
 
-VRKChampionDef* GetChampionDef(int n) { return ChampionRow(n); }
+VRKChampionDef* VRKDefinitions::GetChampionDef(int n) { return ChampionRow(n); }
 
-VRKCreatureDef* GetCreatureDefSet(int set) { return InRange(set, kVRKCreatureSets) ? g_creatures[set] : nullptr; }
+VRKCreatureDef* VRKDefinitions::GetCreatureDefSet(int set) {
+    return InRange(set, kVRKCreatureSets) ? xCreatures[set] : nullptr;
+}
 
-VRKCreatureDef* GetCreatureDef(int n, int set) {
+VRKCreatureDef* VRKDefinitions::GetCreatureDef(int n, int set) {
     if (!InRange(set, kVRKCreatureSets) || !InRange(n, kVRKCreatureRows)) return nullptr;
-    return &g_creatures[set][n];
+    return &xCreatures[set][n];
 }
 
-VRKCreatureTabInfo* GetCreatureTabInfo(int n) { return InRange(n, kVRKCreatureTabInfoRows) ? &g_tabInfos[n] : nullptr; }
+VRKCreatureTabInfo* VRKDefinitions::GetCreatureTabInfo(int n) {
+    return InRange(n, kVRKCreatureTabInfoRows) ? &xTabInfos[n] : nullptr;
+}
 
-VRKSpellDef* GetSpellDef(int n) { return InRange(n, kVRKSpellRows) ? &g_spells[n] : nullptr; }
+VRKSpellDef* VRKDefinitions::GetSpellDef(int n) { return InRange(n, kVRKSpellRows) ? &xSpells[n] : nullptr; }
 
-int FindSpellDefIndex(const char* key) {
+int VRKDefinitions::FindSpellDefIndex(const char* key) {
     if (!key) return -1;
     for (int i = 0; i < kVRKSpellRows; ++i)
-        if (Same(g_spells[i].szKey, key)) return i;
+        if (Same(xSpells[i].szKey, key)) return i;
     return -1;
 }
 
-VRKSpellDef* FindSpellDef(const char* key) { return GetSpellDef(FindSpellDefIndex(key)); }
+VRKSpellDef* VRKDefinitions::FindSpellDef(const char* key) { return GetSpellDef(FindSpellDefIndex(key)); }
 
-VRKImageDef* GetImageDef(int n) { return InRange(n, kVRKImageRows) ? &g_images[n] : nullptr; }
+VRKImageDef* VRKDefinitions::GetImageDef(int n) { return InRange(n, kVRKImageRows) ? &xImages[n] : nullptr; }
 
-VRKImageDef* FindImageDef(const char* key) {
+VRKImageDef* VRKDefinitions::FindImageDef(const char* key) {
     if (!key) return nullptr;
-    for (VRKImageDef& row : g_images)
+    for (VRKImageDef& row : xImages)
         if (Same(row.szKey, key)) return &row;
     return nullptr;
 }
 
-int GetImageDefCount() { return kVRKImageRows; }
+int VRKDefinitions::GetImageDefCount() { return kVRKImageRows; }
 
-int GetRegisteredImageCount() { return g_imageCount; }
+int VRKDefinitions::GetRegisteredImageCount() { return xImageCount; }
 
-VRKVoiceDef* GetVoiceDef(int n) { return InRange(n, kVRKVoiceRows) ? &g_voices[n] : nullptr; }
+VRKVoiceDef* VRKDefinitions::GetVoiceDef(int n) { return InRange(n, kVRKVoiceRows) ? &xVoices[n] : nullptr; }
 
-VRKVoiceDef* FindVoiceDef(const char* key) {
+VRKVoiceDef* VRKDefinitions::FindVoiceDef(const char* key) {
     if (!key) return nullptr;
-    for (VRKVoiceDef& row : g_voices)
+    for (VRKVoiceDef& row : xVoices)
         if (Same(row.szKey, key)) return &row;
     return nullptr;
 }
 
-VRKFontDef* GetFontDef(int n) { return InRange(n, kVRKFontSlots) ? &g_fonts[n] : nullptr; }
+VRKFontDef* VRKDefinitions::GetFontDef(int n) { return InRange(n, kVRKFontSlots) ? &xFonts[n] : nullptr; }
 
-int GetCreatureMoveSound(int type, int set) {
+int VRKDefinitions::GetCreatureMoveSound(int type, int set) {
     const VRKCreatureDef* row = GetCreatureDef(type, set);
     return row ? row->iMoveSound : 0;
 }
 
-int GetCreatureGrowlSound(int type, int set) {
+int VRKDefinitions::GetCreatureGrowlSound(int type, int set) {
     const VRKCreatureDef* row = GetCreatureDef(type, set);
     return row ? row->iGrowlSound : 0;
 }
 
-int GetCreatureAttackSound(int type, int set) {
+int VRKDefinitions::GetCreatureAttackSound(int type, int set) {
     const VRKCreatureDef* row = GetCreatureDef(type, set);
     return row ? row->iAttackSound : 0;
 }
 
 // ---------------------------------------------------------------- resets
 
-void ResetCreatureDefs() {
-    for (auto& set : g_creatures)
+void VRKDefinitions::ResetCreatureDefs() {
+    for (auto& set : xCreatures)
         for (VRKCreatureDef& row : set) {
             Release(row.szSetName);
             Release(row.szLabel);
@@ -462,7 +458,7 @@ void ResetCreatureDefs() {
             std::snprintf(row.szClass, sizeof row.szClass, "unknown");
         }
     for (int i = 0; i < kVRKCreatureTabInfoRows; ++i) {
-        VRKCreatureTabInfo& row = g_tabInfos[i];
+        VRKCreatureTabInfo& row = xTabInfos[i];
         row.iCleared = 0;
         row.iIndex = i;
         Release(row.szGender);
@@ -470,8 +466,8 @@ void ResetCreatureDefs() {
     }
 }
 
-void ResetFontDefs() {
-    for (VRKFontDef& row : g_fonts) {
+void VRKDefinitions::ResetFontDefs() {
+    for (VRKFontDef& row : xFonts) {
         Release(row.szGlyphPrefix);
         Release(row.szFolder);
         row.bLoaded = 0;
@@ -480,8 +476,8 @@ void ResetFontDefs() {
     }
 }
 
-void ResetTilesetDefs() {
-    for (auto& set : g_tilesets)
+void VRKDefinitions::ResetTilesetDefs() {
+    for (auto& set : xTilesets)
         for (VRKTilesetDef& row : set) {
             Release(row.szSetName);
             Release(row.szLabel);
@@ -490,8 +486,8 @@ void ResetTilesetDefs() {
         }
 }
 
-void ResetItemDefs() {
-    for (auto& category : g_items)
+void VRKDefinitions::ResetItemDefs() {
+    for (auto& category : xItems)
         for (VRKItemDef& row : category) {
             ReleaseNamed(row);
             Release(row.szItemName);
@@ -503,8 +499,8 @@ void ResetItemDefs() {
         }
 }
 
-void ResetTeleporterDefs() {
-    for (auto& set : g_teleporters)
+void VRKDefinitions::ResetTeleporterDefs() {
+    for (auto& set : xTeleporters)
         for (VRKTeleporterDef& row : set) {
             ReleaseNamed(row);
             Release(row.szUnused);
@@ -513,8 +509,8 @@ void ResetTeleporterDefs() {
         }
 }
 
-void ResetDoorDefs() {
-    for (auto& set : g_doors)
+void VRKDefinitions::ResetDoorDefs() {
+    for (auto& set : xDoors)
         for (VRKDoorDef& row : set) {
             ReleaseNamed(row);
             Release(row.szKey);
@@ -522,8 +518,8 @@ void ResetDoorDefs() {
         }
 }
 
-void ResetDoorDecoDefs() {
-    for (VRKDoorDecoDef& row : g_doorDecos) {
+void VRKDefinitions::ResetDoorDecoDefs() {
+    for (VRKDoorDecoDef& row : xDoorDecos) {
         ReleaseNamed(row);
         Release(row.szUnused);
         Release(row.szKey);
@@ -531,30 +527,30 @@ void ResetDoorDecoDefs() {
     }
 }
 
-void ResetFloorDecoDefs() {
-    for (VRKFloorDecoDef& row : g_floorDecos) {
+void VRKDefinitions::ResetFloorDecoDefs() {
+    for (VRKFloorDecoDef& row : xFloorDecos) {
         ReleaseNamed(row);
         row = VRKFloorDecoDef{};
     }
 }
 
-void ResetWallDecoDefs() {
-    for (auto& set : g_wallDecos)
+void VRKDefinitions::ResetWallDecoDefs() {
+    for (auto& set : xWallDecos)
         for (VRKWallDecoDef& row : set) {
             ReleaseNamed(row);
             row = VRKWallDecoDef{};
         }
 }
 
-void ResetPartDecoDefs() {
-    for (VRKPartDecoDef& row : g_partDecos) {
+void VRKDefinitions::ResetPartDecoDefs() {
+    for (VRKPartDecoDef& row : xPartDecos) {
         ReleaseNamed(row);
         row = VRKPartDecoDef{};
     }
 }
 
-void ResetChampionDefs() {
-    for (VRKChampionDef& row : g_champions) {
+void VRKDefinitions::ResetChampionDefs() {
+    for (VRKChampionDef& row : xChampions) {
         Release(row.szSetName);
         Release(row.szName);
         Release(row.szTitle);
@@ -568,8 +564,8 @@ void ResetChampionDefs() {
     }
 }
 
-void ResetSpellDefs() {
-    for (VRKSpellDef& row : g_spells) {
+void VRKDefinitions::ResetSpellDefs() {
+    for (VRKSpellDef& row : xSpells) {
         ReleaseNamed(row);
         Release(row.szUnused);
         Release(row.szKey);
@@ -577,19 +573,19 @@ void ResetSpellDefs() {
     }
 }
 
-void ResetImageDefs() {
-    for (VRKImageDef& row : g_images) {
+void VRKDefinitions::ResetImageDefs() {
+    for (VRKImageDef& row : xImages) {
         ReleaseNamed(row);
         Release(row.szUnused);
         Release(row.szKey);
         Release(row.szFileName);
         row = VRKImageDef{};
     }
-    g_imageCount = 0;
+    xImageCount = 0;
 }
 
-void ResetVoiceDefs() {
-    for (VRKVoiceDef& row : g_voices) {
+void VRKDefinitions::ResetVoiceDefs() {
+    for (VRKVoiceDef& row : xVoices) {
         Release(row.szSetName);
         Release(row.szFolder);
         Release(row.szKey);
@@ -600,7 +596,7 @@ void ResetVoiceDefs() {
     }
 }
 
-void ResetAllResourceDefs() {
+void VRKDefinitions::ResetAllResourceDefs() {
     ResetTilesetDefs();
     ResetItemDefs();
     ResetTeleporterDefs();
@@ -617,8 +613,136 @@ void ResetAllResourceDefs() {
     ResetFontDefs();
 }
 
-void ResourceManager_SetGameSet(const char* name) {
-    std::snprintf(g_gameSet, sizeof g_gameSet, "%s", name ? name : "master");
+void VRKDefinitions::ResourceManager_SetGameSet(const char* name) {
+    std::snprintf(xGameSet, sizeof xGameSet, "%s", name ? name : "master");
 }
 
-const char* ResourceManager_GetGameSet() { return g_gameSet; }
+const char* VRKDefinitions::ResourceManager_GetGameSet() { return xGameSet; }
+
+VRKDefinitions::~VRKDefinitions() {
+    ResetAllResourceDefs();
+    for (VRKChampionDef& row : xChampions) delete row.xStats;
+}
+
+// ------------------------------------------- the free functions
+
+void RegisterTilesetDef(int n, const char* set, const char* label, const char* name, int loadPass) {
+    VRK_Definitions().RegisterTilesetDef(n, set, label, name, loadPass);
+}
+void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName, const char* folder,
+                     int loadPass) {
+    VRK_Definitions().RegisterItemDef(category, n, set, label, itemName, folder, loadPass);
+}
+void RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                           int loadPass) {
+    VRK_Definitions().RegisterTeleporterDef(n, set, label, folder, key, loadPass);
+}
+void RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) {
+    VRK_Definitions().RegisterDoorDef(n, set, label, folder, key, loadPass);
+}
+void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) {
+    VRK_Definitions().RegisterDoorDecoDef(n, set, label, folder, key, loadPass);
+}
+void RegisterFloorDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
+    VRK_Definitions().RegisterFloorDecoDef(n, set, label, folder, loadPass);
+}
+void RegisterWallDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
+    VRK_Definitions().RegisterWallDecoDef(n, set, label, folder, loadPass);
+}
+void RegisterPartDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass) {
+    VRK_Definitions().RegisterPartDecoDef(n, set, label, folder, loadPass);
+}
+void RegisterChampionDef(int n, const char* set, const char* name, const char* text, const char* parentFolder,
+                         int loadPass) {
+    VRK_Definitions().RegisterChampionDef(n, set, name, text, parentFolder, loadPass);
+}
+void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder,
+                         int loadPass) {
+    VRK_Definitions().RegisterCreatureDef(n, setName, label, name, parentFolder, loadPass);
+}
+void RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass) {
+    VRK_Definitions().RegisterSpellDef(n, set, label, folder, key, loadPass);
+}
+bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label,
+                      int loadPass) {
+    return VRK_Definitions().RegisterImageDef(set, key, folder, fileName, label, loadPass);
+}
+void RegisterVoiceDef(int n, const char* key, const char* set, const char* folder, int loadPass) {
+    VRK_Definitions().RegisterVoiceDef(n, key, set, folder, loadPass);
+}
+void RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int glyphCount) {
+    VRK_Definitions().RegisterFontDef(slot, folder, glyphPrefix, glyphCount);
+}
+void SetItemDefActions(VRKItemDef* def, const char* first, const char* second, const char* third) {
+    VRK_Definitions().SetItemDefActions(def, first, second, third);
+}
+void SetItemDefText(VRKItemDef* def, const char* text) { VRK_Definitions().SetItemDefText(def, text); }
+void SetItemDefSlot(VRKItemDef* def, const char* word) { VRK_Definitions().SetItemDefSlot(def, word); }
+VRKItemDef* FindItemDefByCategoryName(const char* word, const char* indexText) {
+    return VRK_Definitions().FindItemDefByCategoryName(word, indexText);
+}
+VRKItemDef* FindItemDefByName(const char* name) { return VRK_Definitions().FindItemDefByName(name); }
+void SetChampionDefTitle(int n, const char* title) { VRK_Definitions().SetChampionDefTitle(n, title); }
+void SetChampionDefVoice(int n, const char* voiceName) { VRK_Definitions().SetChampionDefVoice(n, voiceName); }
+void SetChampionDefStat(int n, const char* name, float value) { VRK_Definitions().SetChampionDefStat(n, name, value); }
+float GetChampionDefStat(int n, const char* name) { return VRK_Definitions().GetChampionDefStat(n, name); }
+void SetCreatureTabInfoBase(int n, const char* gender, const char* model, const char* skinColour) {
+    VRK_Definitions().SetCreatureTabInfoBase(n, gender, model, skinColour);
+}
+void SetCreatureTabInfoHead(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoHead(n, kind, colour);
+}
+void SetCreatureTabInfoTorso(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoTorso(n, kind, colour);
+}
+void SetCreatureTabInfoLegs(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoLegs(n, kind, colour);
+}
+void SetCreatureTabInfoFeet(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoFeet(n, kind, colour);
+}
+void SetCreatureTabInfoArms(int n, const char* kind, const char* colour) {
+    VRK_Definitions().SetCreatureTabInfoArms(n, kind, colour);
+}
+VRKTilesetDef* GetTilesetDef(int set, int n) { return VRK_Definitions().GetTilesetDef(set, n); }
+VRKItemDef* GetItemDef(int category, int n) { return VRK_Definitions().GetItemDef(category, n); }
+VRKTeleporterDef* GetTeleporterDef(int set, int n) { return VRK_Definitions().GetTeleporterDef(set, n); }
+VRKDoorDef* GetDoorDef(int set, int n) { return VRK_Definitions().GetDoorDef(set, n); }
+VRKDoorDecoDef* GetDoorDecoDef(int n) { return VRK_Definitions().GetDoorDecoDef(n); }
+VRKFloorDecoDef* GetFloorDecoDef(int n) { return VRK_Definitions().GetFloorDecoDef(n); }
+VRKWallDecoDef* GetWallDecoDef(int set, int n) { return VRK_Definitions().GetWallDecoDef(set, n); }
+VRKPartDecoDef* GetPartDecoDef(int ignored, int n) { return VRK_Definitions().GetPartDecoDef(ignored, n); }
+VRKChampionDef* GetChampionDef(int n) { return VRK_Definitions().GetChampionDef(n); }
+VRKCreatureDef* GetCreatureDefSet(int set) { return VRK_Definitions().GetCreatureDefSet(set); }
+VRKCreatureDef* GetCreatureDef(int n, int set) { return VRK_Definitions().GetCreatureDef(n, set); }
+VRKCreatureTabInfo* GetCreatureTabInfo(int n) { return VRK_Definitions().GetCreatureTabInfo(n); }
+VRKSpellDef* GetSpellDef(int n) { return VRK_Definitions().GetSpellDef(n); }
+int FindSpellDefIndex(const char* key) { return VRK_Definitions().FindSpellDefIndex(key); }
+VRKSpellDef* FindSpellDef(const char* key) { return VRK_Definitions().FindSpellDef(key); }
+VRKImageDef* GetImageDef(int n) { return VRK_Definitions().GetImageDef(n); }
+VRKImageDef* FindImageDef(const char* key) { return VRK_Definitions().FindImageDef(key); }
+int GetImageDefCount() { return VRK_Definitions().GetImageDefCount(); }
+int GetRegisteredImageCount() { return VRK_Definitions().GetRegisteredImageCount(); }
+VRKVoiceDef* GetVoiceDef(int n) { return VRK_Definitions().GetVoiceDef(n); }
+VRKVoiceDef* FindVoiceDef(const char* key) { return VRK_Definitions().FindVoiceDef(key); }
+VRKFontDef* GetFontDef(int n) { return VRK_Definitions().GetFontDef(n); }
+int GetCreatureMoveSound(int type, int set) { return VRK_Definitions().GetCreatureMoveSound(type, set); }
+int GetCreatureGrowlSound(int type, int set) { return VRK_Definitions().GetCreatureGrowlSound(type, set); }
+int GetCreatureAttackSound(int type, int set) { return VRK_Definitions().GetCreatureAttackSound(type, set); }
+void ResetCreatureDefs() { VRK_Definitions().ResetCreatureDefs(); }
+void ResetFontDefs() { VRK_Definitions().ResetFontDefs(); }
+void ResetTilesetDefs() { VRK_Definitions().ResetTilesetDefs(); }
+void ResetItemDefs() { VRK_Definitions().ResetItemDefs(); }
+void ResetTeleporterDefs() { VRK_Definitions().ResetTeleporterDefs(); }
+void ResetDoorDefs() { VRK_Definitions().ResetDoorDefs(); }
+void ResetDoorDecoDefs() { VRK_Definitions().ResetDoorDecoDefs(); }
+void ResetFloorDecoDefs() { VRK_Definitions().ResetFloorDecoDefs(); }
+void ResetWallDecoDefs() { VRK_Definitions().ResetWallDecoDefs(); }
+void ResetPartDecoDefs() { VRK_Definitions().ResetPartDecoDefs(); }
+void ResetChampionDefs() { VRK_Definitions().ResetChampionDefs(); }
+void ResetSpellDefs() { VRK_Definitions().ResetSpellDefs(); }
+void ResetImageDefs() { VRK_Definitions().ResetImageDefs(); }
+void ResetVoiceDefs() { VRK_Definitions().ResetVoiceDefs(); }
+void ResetAllResourceDefs() { VRK_Definitions().ResetAllResourceDefs(); }
+void ResourceManager_SetGameSet(const char* name) { VRK_Definitions().ResourceManager_SetGameSet(name); }
+const char* ResourceManager_GetGameSet() { return VRK_Definitions().ResourceManager_GetGameSet(); }

@@ -431,6 +431,130 @@ void LoadCreatureSounds();
 void ResourceManager_SetGameSet(const char* name);
 const char* ResourceManager_GetGameSet();
 
+// The definition tables of one engine: every registrar, setter, lookup and
+// reset above works on one instance. The engine owns one
+// (VRKEngine::Definitions); the free functions above act on the instance of
+// VRK_Definitions(). Rows keep their texts in ZMEM copies, released by the
+// resets and by the destructor.
+class VRKDefinitions {
+public:
+    VRKDefinitions() = default;
+    VRKDefinitions(const VRKDefinitions&) = delete;
+    VRKDefinitions& operator=(const VRKDefinitions&) = delete;
+    ~VRKDefinitions();
+
+    void RegisterTilesetDef(int n, const char* set, const char* label, const char* name, int loadPass);
+    void RegisterItemDef(int category, int n, const char* set, const char* label, const char* itemName,
+                         const char* folder, int loadPass);
+    void RegisterTeleporterDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                               int loadPass);
+    void RegisterDoorDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass);
+    void RegisterDoorDecoDef(int n, const char* set, const char* label, const char* folder, const char* key,
+                             int loadPass);
+    void RegisterFloorDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass);
+    void RegisterWallDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass);
+    void RegisterPartDecoDef(int n, const char* set, const char* label, const char* folder, int loadPass);
+    void RegisterChampionDef(int n, const char* set, const char* name, const char* text, const char* parentFolder,
+                             int loadPass);
+    void RegisterCreatureDef(int n, const char* setName, const char* label, const char* name, const char* parentFolder,
+                             int loadPass);
+    void RegisterSpellDef(int n, const char* set, const char* label, const char* folder, const char* key, int loadPass);
+    bool RegisterImageDef(const char* set, const char* key, const char* folder, const char* fileName, const char* label,
+                          int loadPass);
+    void RegisterVoiceDef(int n, const char* key, const char* set, const char* folder, int loadPass);
+    void RegisterFontDef(int slot, const char* folder, const char* glyphPrefix, int glyphCount);
+    void SetItemDefActions(VRKItemDef* def, const char* first, const char* second, const char* third);
+    void SetItemDefText(VRKItemDef* def, const char* text);
+    void SetItemDefSlot(VRKItemDef* def, const char* word);
+    VRKItemDef* FindItemDefByCategoryName(const char* word, const char* indexText);
+    VRKItemDef* FindItemDefByName(const char* name);
+    void SetChampionDefTitle(int n, const char* title);
+    void SetChampionDefVoice(int n, const char* voiceName);
+    void SetChampionDefStat(int n, const char* name, float value);
+    float GetChampionDefStat(int n, const char* name);
+    void SetCreatureTabInfoBase(int n, const char* gender, const char* model, const char* skinColour);
+    void SetCreatureTabInfoHead(int n, const char* kind, const char* colour);
+    void SetCreatureTabInfoTorso(int n, const char* kind, const char* colour);
+    void SetCreatureTabInfoLegs(int n, const char* kind, const char* colour);
+    void SetCreatureTabInfoFeet(int n, const char* kind, const char* colour);
+    void SetCreatureTabInfoArms(int n, const char* kind, const char* colour);
+    VRKTilesetDef* GetTilesetDef(int set, int n);
+    VRKItemDef* GetItemDef(int category, int n);
+    VRKTeleporterDef* GetTeleporterDef(int set, int n);
+    VRKDoorDef* GetDoorDef(int set, int n);
+    VRKDoorDecoDef* GetDoorDecoDef(int n);
+    VRKFloorDecoDef* GetFloorDecoDef(int n);
+    VRKWallDecoDef* GetWallDecoDef(int set, int n);
+    VRKPartDecoDef* GetPartDecoDef(int ignored, int n);
+    VRKChampionDef* GetChampionDef(int n);
+    VRKCreatureDef* GetCreatureDefSet(int set);
+    VRKCreatureDef* GetCreatureDef(int n, int set);
+    VRKCreatureTabInfo* GetCreatureTabInfo(int n);
+    VRKSpellDef* GetSpellDef(int n);
+    int FindSpellDefIndex(const char* key);
+    VRKSpellDef* FindSpellDef(const char* key);
+    VRKImageDef* GetImageDef(int n);
+    VRKImageDef* FindImageDef(const char* key);
+    int GetImageDefCount();
+    int GetRegisteredImageCount();
+    VRKVoiceDef* GetVoiceDef(int n);
+    VRKVoiceDef* FindVoiceDef(const char* key);
+    VRKFontDef* GetFontDef(int n);
+    int GetCreatureMoveSound(int type, int set);
+    int GetCreatureGrowlSound(int type, int set);
+    int GetCreatureAttackSound(int type, int set);
+    void ResetCreatureDefs();
+    void ResetFontDefs();
+    void ResetTilesetDefs();
+    void ResetItemDefs();
+    void ResetTeleporterDefs();
+    void ResetDoorDefs();
+    void ResetDoorDecoDefs();
+    void ResetFloorDecoDefs();
+    void ResetWallDecoDefs();
+    void ResetPartDecoDefs();
+    void ResetChampionDefs();
+    void ResetSpellDefs();
+    void ResetImageDefs();
+    void ResetVoiceDefs();
+    void ResetAllResourceDefs();
+    void LoadSpellSounds();
+    void LoadCreatureSounds();
+    void ResourceManager_SetGameSet(const char* name);
+    const char* ResourceManager_GetGameSet();
+
+private:
+    VRKChampionDef* ChampionRow(int n);
+    VRKCreatureTabInfo* TabInfoRow(int n);
+    void SetTabPair(int n, char* VRKCreatureTabInfo::*kind, char* VRKCreatureTabInfo::*colour, const char* k,
+                    const char* c);
+
+    VRKTilesetDef xTilesets[kVRKResourceSets][kVRKTilesetRows] = {};
+    VRKItemDef xItems[kVRKItemCategories][kVRKItemRows] = {};
+    VRKTeleporterDef xTeleporters[kVRKResourceSets][kVRKTeleporterRows] = {};
+    VRKDoorDef xDoors[kVRKResourceSets][kVRKDoorRows] = {};
+    VRKDoorDecoDef xDoorDecos[kVRKDoorDecoRows] = {};
+    VRKFloorDecoDef xFloorDecos[kVRKFloorDecoRows] = {};
+    VRKWallDecoDef xWallDecos[kVRKResourceSets][kVRKWallDecoRows] = {};
+    VRKPartDecoDef xPartDecos[kVRKPartDecoRows] = {};
+    VRKChampionDef xChampions[kVRKChampionRows] = {};
+    VRKCreatureDef xCreatures[kVRKCreatureSets][kVRKCreatureRows] = {};
+    VRKCreatureTabInfo xTabInfos[kVRKCreatureTabInfoRows] = {};
+    VRKSpellDef xSpells[kVRKSpellRows] = {};
+    VRKImageDef xImages[kVRKImageRows] = {};
+    VRKVoiceDef xVoices[kVRKVoiceRows] = {};
+    VRKFontDef xFonts[kVRKFontSlots] = {};
+    int xImageCount = 0;
+    char xGameSet[64] = "master";
+};
+
+// The definitions of the current engine (VRK_CurrentEngine), else those of
+// the standby engine that serves the free functions while no engine exists.
+VRKDefinitions& VRK_Definitions();
+// The definitions of the object's engine; those of VRK_Definitions for an
+// object in no engine.
+VRKDefinitions& VRK_DefinitionsOf(const class VRKObject* object);
+
 // Declared for completeness; nothing creates it.
 class ResourceManager {
 public:

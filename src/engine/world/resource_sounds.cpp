@@ -25,7 +25,7 @@ void FolderPath(char* out, size_t size, const char* set, const char* folder) {
 
 }  // namespace
 
-void LoadSpellSounds() {
+void VRKDefinitions::LoadSpellSounds() {
     for (int n = 0; n < kVRKSpellRows; ++n) {
         VRKSpellDef* row = GetSpellDef(n);
         if (!row->szSetName || !row->szFolder) continue;
@@ -36,7 +36,7 @@ void LoadSpellSounds() {
     }
 }
 
-void LoadCreatureSounds() {
+void VRKDefinitions::LoadCreatureSounds() {
     for (int set = 0; set < kVRKCreatureSets; ++set)
         for (int n = 0; n < 32; ++n) {
             VRKCreatureDef* row = GetCreatureDef(n, set);
@@ -48,3 +48,6 @@ void LoadCreatureSounds() {
             row->iAttackSound = LoadNumberedSound(dir, "Attack");
         }
 }
+
+void LoadSpellSounds() { VRK_Definitions().LoadSpellSounds(); }
+void LoadCreatureSounds() { VRK_Definitions().LoadCreatureSounds(); }

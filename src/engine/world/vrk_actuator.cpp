@@ -8,36 +8,17 @@
 
 #include "core/log.h"
 #include "core/zmem.h"
+#include "dungeon/dm_names.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 unsigned Hex32(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 
 constexpr int kDMTypeCounter = 6;
 
-const char* const kDMTypeNames[19] = {"None",
-                                      "Wall Switch",
-                                      "Alcove Item",
-                                      "Item",
-                                      "Item Eater",
-                                      "Trigger",
-                                      "Counter",
-                                      "Actuator 7",
-                                      "Spell Shooter",
-                                      "Weapon Shooter",
-                                      "Double Spell Shooter",
-                                      "Item Eater Toggler",
-                                      "Mouse Toggler",
-                                      "Item Removal Toggler",
-                                      "Actuator 14",
-                                      "General Shooter",
-                                      "Item Exchanger",
-                                      "Item Eater Disappear",
-                                      "The End"};
 
 // Trace names of the effects -1..3.
 const char* TraceEffectName(int effect) {
@@ -76,7 +57,7 @@ VRKActuator::VRKActuator() {
 
 const char* VRKActuator::GetEffectName(int action) { return VRKMessageEvent::GetActionName(action); }
 
-const char* VRKActuator::GetDMTypeName(int type) { return type >= 0 && type < 19 ? kDMTypeNames[type] : "Actuator"; }
+const char* VRKActuator::GetDMTypeName(int type) { return type >= 0 && type < 19 ? kDMWallActuatorNames[type] : "Actuator"; }
 
 int VRKActuator::DecodeEffect(uint16_t effectWord) {
     if (!Usable(this)) return 0;

@@ -4,10 +4,7 @@
 #include "core/log.h"
 #include "core/zmem.h"
 #include "engine/world/vrk_objects.h"
-
-namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-}  // namespace
+#include "engine/world/vrk_usable.h"
 
 bool VRKBuffDamage::SetSource(VRKObject* source) {
     xSource = source;

@@ -12,10 +12,9 @@
 #include "engine/world/vrk_inventory.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 const VRKVoiceDef* VoiceOf(int defIndex) {
     const VRKChampionDef* row = GetChampionDef(defIndex);
     return row != nullptr && row->szVoiceName != nullptr ? FindVoiceDef(row->szVoiceName) : nullptr;

@@ -3,18 +3,20 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/world/vrk_engine.h"
+
 namespace {
-std::mutex g_zoneLock;
-ClickZone g_zones[kClickZoneCount] = {};
+VRKClickZones& Zones() { return VRK_Engine().ClickZones(); }
 
 bool InTable(int n) { return n >= 0 && n < kClickZoneCount; }
 
 // Highest priority wins, the lowest index among equals; 0 when none.
 int HitTest(int x, int y, bool anyButton, int button) {
-    std::lock_guard<std::mutex> hold(g_zoneLock);
+    VRKClickZones& t = Zones();
+    std::lock_guard<std::mutex> hold(t.xLock);
     int best = -9999, result = 0;
     for (int i = 0; i < kClickZoneCount; ++i) {
-        const ClickZone& z = g_zones[i];
+        const ClickZone& z = t.axZones[i];
         if (z.bEnabled != 1) continue;
         if (!anyButton && z.iButton != button) continue;
         // 64-bit edges: a huge width cannot wrap round.
@@ -31,8 +33,9 @@ int HitTest(int x, int y, bool anyButton, int button) {
 
 bool ClickZone_Define(int n, int x, int y, int width, int height, int priority, int enabled) {
     if (!InTable(n)) return false;
-    std::lock_guard<std::mutex> hold(g_zoneLock);
-    ClickZone& z = g_zones[n];
+    VRKClickZones& t = Zones();
+    std::lock_guard<std::mutex> hold(t.xLock);
+    ClickZone& z = t.axZones[n];
     z.iButton = 0;
     z.iX = x;
     z.iY = y;
@@ -45,29 +48,33 @@ bool ClickZone_Define(int n, int x, int y, int width, int height, int priority, 
 
 bool ClickZone_SetButton(int n, int button) {
     if (!InTable(n)) return false;
-    std::lock_guard<std::mutex> hold(g_zoneLock);
-    g_zones[n].iButton = button;
+    VRKClickZones& t = Zones();
+    std::lock_guard<std::mutex> hold(t.xLock);
+    t.axZones[n].iButton = button;
     return true;
 }
 
 bool ClickZone_Enable(int n) {
     if (!InTable(n)) return false;
-    std::lock_guard<std::mutex> hold(g_zoneLock);
-    g_zones[n].bEnabled = 1;
+    VRKClickZones& t = Zones();
+    std::lock_guard<std::mutex> hold(t.xLock);
+    t.axZones[n].bEnabled = 1;
     return true;
 }
 
 bool ClickZone_Disable(int n) {
     if (!InTable(n)) return false;
-    std::lock_guard<std::mutex> hold(g_zoneLock);
-    g_zones[n].bEnabled = 0;
+    VRKClickZones& t = Zones();
+    std::lock_guard<std::mutex> hold(t.xLock);
+    t.axZones[n].bEnabled = 0;
     return true;
 }
 
 bool ClickZone_IsEnabled(int n) {
     if (!InTable(n)) return false;
-    std::lock_guard<std::mutex> hold(g_zoneLock);
-    return g_zones[n].bEnabled != 0;
+    VRKClickZones& t = Zones();
+    std::lock_guard<std::mutex> hold(t.xLock);
+    return t.axZones[n].bEnabled != 0;
 }
 
 ClickZone* ClickZone_Get(ClickZone* out, int n) {
@@ -76,8 +83,9 @@ ClickZone* ClickZone_Get(ClickZone* out, int n) {
         std::memset(out, 0, sizeof(*out));
         return out;
     }
-    std::lock_guard<std::mutex> hold(g_zoneLock);
-    *out = g_zones[n];
+    VRKClickZones& t = Zones();
+    std::lock_guard<std::mutex> hold(t.xLock);
+    *out = t.axZones[n];
     return out;
 }
 
@@ -86,6 +94,7 @@ int ClickZone_HitTest(int x, int y, int button) { return HitTest(x, y, false, bu
 int ClickZone_HitTestAnyButton(int x, int y) { return HitTest(x, y, true, 0); }
 
 void ClickZone_ResetAll() {
-    std::lock_guard<std::mutex> hold(g_zoneLock);
-    std::memset(g_zones, 0, sizeof(g_zones));
+    VRKClickZones& t = Zones();
+    std::lock_guard<std::mutex> hold(t.xLock);
+    std::memset(t.axZones, 0, sizeof(t.axZones));
 }

@@ -5,6 +5,7 @@
 // tick threads; each call takes the table's lock.
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 constexpr int kClickZoneCount = 111;
 
@@ -14,6 +15,13 @@ struct ClickZone {
     int32_t iWidth, iHeight;
     int32_t iPriority;
     uint8_t bEnabled;
+};
+
+// The click-zone table of one engine (VRKEngine::ClickZones); the
+// ClickZone_ functions act on the current engine's.
+struct VRKClickZones {
+    std::mutex xLock;
+    ClickZone axZones[kClickZoneCount] = {};
 };
 
 bool ClickZone_Define(int n, int x, int y, int width, int height, int priority, int enabled);

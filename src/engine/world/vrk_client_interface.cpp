@@ -1,6 +1,7 @@
 #include "engine/world/vrk_client_interface.h"
 
 #include "core/sys_services.h"
+#include "engine/world/vrk_engine.h"
 
 namespace {
 void VRKClientInterface_RunLoop(void* parameter) {
@@ -14,10 +15,7 @@ void VRKClientInterface_RunLoop(void* parameter) {
 
 VRKClientInterface::~VRKClientInterface() = default;
 
-VRKClientInterface* VRKClientInterface::GetInstance() {
-    static VRKClientInterface* instance = new VRKClientInterface();  // lives until the process ends
-    return instance;
-}
+VRKClientInterface* VRKClientInterface::GetInstance() { return &VRK_Engine().ClientInterface(); }
 
 bool VRKClientInterface::Start() {
     bRunning = 1;

@@ -11,7 +11,8 @@ class VRKPlayer;
 class VRKClientInterface {
 public:
     virtual ~VRKClientInterface();
-    static VRKClientInterface* GetInstance();  // created on the first call
+    // The client interface of the current engine (VRK_Engine).
+    static VRKClientInterface* GetInstance();
 
     void SetEngine(VRKEngine* engine) { xEngine = engine; }
     VRKEngine* GetEngine() const { return xEngine; }
@@ -29,6 +30,7 @@ public:
     int32_t iTickPeriod = 20;
 
 private:
+    friend class VRKEngine;  // each engine owns one
     VRKClientInterface() = default;
     std::atomic<VRKEngine*> xEngine{nullptr};
     std::atomic<VRKPlayer*> xPlayer{nullptr};

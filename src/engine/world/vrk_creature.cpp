@@ -16,10 +16,9 @@
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 constexpr int kStepX[4] = {0, 1, 0, -1};
 constexpr int kStepY[4] = {-1, 0, 1, 0};
 
@@ -127,7 +126,7 @@ bool VRKCreature::SetType(int type) {
 }
 
 void VRKCreature::TakeRowHitPoints(int level) {
-    if (const VRKCreatureDef* def = GetCreatureDef(iCreatureType, 0)) {
+    if (const VRKCreatureDef* def = VRK_DefinitionsOf(this).GetCreatureDef(iCreatureType, 0)) {
         const int r = def->iHitPointsRandom < 0 ? 0 : def->iHitPointsRandom;
         int hp = VRK_Rand() % (r + 1) + level * def->iHitPointsBase;
         if (hp < 1) hp = 1;
@@ -230,8 +229,8 @@ bool VRKCreature::UpdateCycle(bool active) {
             if (iSpeed != 0) {
                 Move({float(dx), float(dy), 0.0f});
                 FaceAlong({float(dx), float(dy), 0.0f});
-                AudioSystem_PlaySoundAt(GetCreatureMoveSound(iCreatureType, iDefSet), iMap, GetTileX(), GetTileY(), 100,
-                                        0);
+                AudioSystem_PlaySoundAt(VRK_DefinitionsOf(this).GetCreatureMoveSound(iCreatureType, iDefSet), iMap,
+                                        GetTileX(), GetTileY(), 100, 0);
             }
         }
         iTurnTimer =
@@ -285,7 +284,7 @@ bool VRKCreature::AttackTurn() {
     bAttacking = 1;
     iAttackCooldown = 3;
     iTurnTimer = Scaled(xEngine, 50 + VRK_Rand() % 51);
-    const VRKCreatureDef* def = GetCreatureDef(iCreatureType, iDefSet);
+    const VRKCreatureDef* def = VRK_DefinitionsOf(this).GetCreatureDef(iCreatureType, iDefSet);
     AudioSystem_PlaySoundAt(def != nullptr ? def->iAttackSound : 14, iMap, GetTileX(), GetTileY(), 100, 50);
     if (bSpellCaster)
         CastRandomSpell();
@@ -310,7 +309,7 @@ bool VRKCreature::CastRandomSpell() {
     int dx = 0, dy = 0;
     GetFacingOffset(&dx, &dy);
     xEngine->ShootSpell(true, key, float(GetTileX()), float(GetTileY()), iMap, float(dx), float(dy), 0.075f, 100);
-    const VRKSpellDef* spell = FindSpellDef(key);
+    const VRKSpellDef* spell = VRK_DefinitionsOf(this).FindSpellDef(key);
     return AudioSystem_PlaySoundAt(spell != nullptr ? spell->xShootSound.iSoundId : 404, iMap, GetTileX(), GetTileY(),
                                    100, 0);
 }

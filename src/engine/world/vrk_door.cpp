@@ -10,10 +10,9 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 // Openness moves in float steps of 0.025: forty of them add up to a hair
 // below 1.0. Ends within this of 0 or 1 count as reached.
@@ -72,7 +71,7 @@ bool VRKDoor::ProcessImmediate(VRKMessageEvent* message) {
 bool VRKDoor::UpdateCycle(bool) {
     int moveSound = 998, closeSound = 996, openUpSound = 997;
     // A row that was never registered is no definition.
-    const VRKDoorDef* def = GetDoorDef(0, iDoorType);
+    const VRKDoorDef* def = VRK_DefinitionsOf(this).GetDoorDef(0, iDoorType);
     if (def != nullptr && (def->szSetName != nullptr || def->szLabel != nullptr || def->szKey != nullptr)) {
         moveSound = def->iStepSound;
         closeSound = def->iCloseSound;

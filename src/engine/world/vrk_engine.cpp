@@ -4,14 +4,15 @@
 
 #include "core/log.h"
 #include "core/zmem.h"
+#include "engine/world/resource_registry.h"
+#include "engine/world/vrk_client_interface.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_world.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 // The classes whose updates the statistics count.
 bool CountsPerSecond(int c) { return c == 5 || c == 17 || c == 20 || c == 21 || c == 27 || c == 28; }
 
@@ -22,10 +23,86 @@ constexpr int kReferenceHolderClasses[] = {kVRKClassActuator, kVRKClassSpellMiss
 
 // Map numbers above 62 read as map 63 in the wall tests.
 int WallTestMap(int map) { return map > 62 ? 63 : map; }
+
+// Process-wide: the one current-engine pointer of the program, and the
+// standby engine of the free functions (built on first use, kept to the end
+// of the process, never current).
+std::atomic<VRKEngine*> g_currentEngine{nullptr};
+std::atomic<VRKEngine*> g_standby{nullptr};
+std::recursive_mutex g_standbyLock;
 }  // namespace
 
-VRKEngine::VRKEngine() {
+VRKEngine* VRK_CurrentEngine() { return g_currentEngine.load(); }
+void VRK_SetCurrentEngine(VRKEngine* engine) { g_currentEngine.store(engine); }
+
+VRKEngine& VRK_Engine() {
+    if (VRKEngine* e = g_currentEngine.load()) return *e;
+    std::lock_guard<std::recursive_mutex> hold(g_standbyLock);
+    if (g_standby.load() == nullptr) {
+        auto* e = new VRKEngine();
+        VRKEngine* self = e;
+        g_currentEngine.compare_exchange_strong(self, nullptr);
+        g_standby.store(e);
+    }
+    return *g_standby.load();
+}
+
+VRKDefinitions& VRK_Definitions() { return VRK_Engine().Definitions(); }
+
+VRKDefinitions& VRK_DefinitionsOf(const VRKObject* object) {
+    VRKEngine* e = Usable(object) ? object->xEngine : nullptr;
+    return Usable(e) ? e->Definitions() : VRK_Definitions();
+}
+
+VRKEngine::VRKEngine() : xDefinitions(std::make_unique<VRKDefinitions>()), xClientInterface(new VRKClientInterface()) {
     for (VRKPlayerStep& s : axSteps) s.bStepEnded = 1;
+    VRKEngine* none = nullptr;
+    if (!g_currentEngine.compare_exchange_strong(none, this)) return;
+    // Built while no engine was current: the tables filled meanwhile through
+    // the free functions (a definition file read before the engine, rows a
+    // test registered first) become this engine's; the standby starts over.
+    std::lock_guard<std::recursive_mutex> hold(g_standbyLock);
+    if (VRKEngine* standby = g_standby.load()) AdoptFrom(*standby);
+}
+
+void VRKEngine::AdoptFrom(VRKEngine& standby) {
+    std::swap(xDefinitions, standby.xDefinitions);
+    xRandom.Swap(standby.xRandom);
+    {
+        std::scoped_lock hold(xClickZones.xLock, standby.xClickZones.xLock);
+        std::swap(xClickZones.axZones, standby.xClickZones.axZones);
+    }
+    {
+        std::scoped_lock hold(xStatusLine.xLock, standby.xStatusLine.xLock);
+        std::swap(xStatusLine.xSink, standby.xStatusLine.xSink);
+        std::swap(xStatusLine.szText, standby.xStatusLine.szText);
+    }
+    std::swap(iHandIconImage, standby.iHandIconImage);
+    std::swap(iHandIconMask, standby.iHandIconMask);
+    std::swap(xClientInterface, standby.xClientInterface);
+    xView.Exchange(standby.xView);
+}
+
+bool VRKEngine::LoadSounds() {
+    if (xRuntimeHooks.loadSounds != nullptr) xRuntimeHooks.loadSounds(this);
+    return true;
+}
+
+bool VRKEngine::ForwardKey(int key, int x, int y) {
+    if (xRuntimeHooks.forwardKey != nullptr)
+        xRuntimeHooks.forwardKey(this, static_cast<unsigned char>(key & 0xFF), x, y);
+    return true;
+}
+
+VRKViewSettings& VRK_View() { return VRK_Engine().View(); }
+
+void VRKViewSettings::Exchange(VRKViewSettings& other) {
+#define VRK_VIEW_FIELD(type, name, start) std::swap(name, other.name);
+    VRK_VIEW_SWITCHES(VRK_VIEW_FIELD)
+#undef VRK_VIEW_FIELD
+#define VRK_VIEW_MODE(name) name = other.name.exchange(name.load());
+    VRK_VIEW_MODES(VRK_VIEW_MODE)
+#undef VRK_VIEW_MODE
 }
 
 VRKEngine::~VRKEngine() {
@@ -46,6 +123,8 @@ VRKEngine::~VRKEngine() {
     xHandObject = nullptr;
     delete xManager;
     delete xWorld;
+    VRKEngine* self = this;
+    g_currentEngine.compare_exchange_strong(self, nullptr);
 }
 
 // ------------------------------------------------------------------ objects

@@ -14,11 +14,17 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
+#include "engine/world/vrk_click_zones.h"
 #include "engine/world/vrk_object.h"
+#include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_view_settings.h"
 
 class Dungeon;
+class VRKClientInterface;
+class VRKDefinitions;
 class VRKMap;
 class VRKMessageEvent;
 class VRKObjectList;
@@ -38,6 +44,19 @@ public:
                             float speed, int power) = 0;
 };
 constexpr int kVRKUpdatesPerList = 5000;
+
+// Where the status line of an action, a step or a view switch goes
+// (vrk_hands.h).
+using VRKStatusSink = void (*)(const char* text);
+struct VRKStatusLine {
+    std::mutex xLock;
+    VRKStatusSink xSink = nullptr;
+    char szText[512] = {};
+};
+
+// The hand icon ids as at load.
+constexpr int32_t kVRKHandIconImageAtLoad = 3918;
+constexpr int32_t kVRKHandIconMaskAtLoad = 3917;
 
 // One party step (worked by the runtime's movement).
 struct VRKPlayerStep {
@@ -59,6 +78,26 @@ public:
     VRKEngine& operator=(const VRKEngine&) = delete;
     // Deletes every object still registered, then the manager and the world.
     virtual ~VRKEngine();
+
+    // ---- what the engine owns
+    // The definition tables of this engine (resource_registry.h).
+    VRKDefinitions& Definitions() { return *xDefinitions; }
+    const VRKDefinitions& Definitions() const { return *xDefinitions; }
+    // The random source every random draw goes through (vrk_rand.h).
+    VRKRandomSource& Random() { return xRandom; }
+    // The click zones of the game screen (vrk_click_zones.h).
+    VRKClickZones& ClickZones() { return xClickZones; }
+    // The status line and where it goes (vrk_hands.h).
+    VRKStatusLine& StatusLine() { return xStatusLine; }
+    // The client interface (VRKClientInterface::GetInstance of the current
+    // engine).
+    VRKClientInterface& ClientInterface() { return *xClientInterface; }
+    // The camera, drawing switches and interface modes the renderer reads.
+    VRKViewSettings& View() { return xView; }
+    const VRKViewSettings& View() const { return xView; }
+    // The hand's icon texture ids; -1 while the hand is empty.
+    int32_t iHandIconImage = kVRKHandIconImageAtLoad;
+    int32_t iHandIconMask = kVRKHandIconMaskAtLoad;
 
     // ---- objects
     VRKObjectManager* GetObjectManager();  // created on first use
@@ -188,12 +227,20 @@ public:
     void ResetSecondCounters();
     std::recursive_mutex& WorldMutex() { return xWorldMutex; }
 
-    // Loads the engine sound table; defined with the engine audio of the
-    // runtime, which the world does not link. True.
+    // Loads the engine sound table through the runtime's loader of
+    // xRuntimeHooks (nothing without one). True.
     bool LoadSounds();
-    // The key entry of the SDL front end: the game-screen key callback with
-    // the key's low byte; defined with the input of the runtime. True.
+    // The key entry of the SDL front end: the runtime's game-screen key
+    // callback of xRuntimeHooks with the key's low byte (nothing without
+    // one). True.
     bool ForwardKey(int key, int x, int y);
+    // The runtime's halves of LoadSounds and ForwardKey; the launch fills
+    // them (VRK_InstallEngineHooks).
+    struct RuntimeHooks {
+        void (*loadSounds)(VRKEngine* engine) = nullptr;
+        void (*forwardKey)(VRKEngine* engine, unsigned char key, int x, int y) = nullptr;
+    };
+    RuntimeHooks xRuntimeHooks;
 
     // ---- creation, throwing, spells and damage (vrk_throwing.cpp)
     // A missile carrying the item from (x, y) along (dx, -dy); the throw
@@ -241,10 +288,18 @@ public:
     // The global time factor: 1.0, or the slow-motion switches' 0.1 and
     // 0.025; the turns, steps, doors, object motion and light decay scale by it.
     float fTimeFactor = 1.0f;
-    uint8_t bCreatureUpdates = 1;  // the tick updates creatures while set
-    uint8_t bNoClip = 0;           // steps ignore walls, pits and doors
-    uint8_t bCollisions = 1;       // the half-way checks of a step run
-    uint8_t bTeleporters = 1;      // teleporters on squares take the party
+    uint8_t bCreatureUpdates = 1;                // the tick updates creatures while set
+    uint8_t bNoClip = 0;                         // steps ignore walls, pits and doors
+    uint8_t bCollisions = 1;                     // the half-way checks of a step run
+    uint8_t bTeleporters = 1;                    // teleporters on squares take the party
+    uint8_t bFineSteps = 0;                      // the fine-steps switch (fMoveStep 0.02)
+    uint8_t bSlowMotion = 0;                     // fTimeFactor 0.1 while set
+    uint8_t bVerySlowMotion = 0;                 // fTimeFactor 0.025 while set
+    float fMoveStep = 0.5f;                      // tiles per step pass of the party
+    float fTurnStep = 1.5f;                      // turn step, three move steps
+    uint8_t bStirTwiceA = 0, bStirTwiceB = 0;    // the stir draws a second value
+    int32_t iWalkFacing = 0, iWalkCooldown = 0;  // the parties' automatic walk
+    float fDeathFade = 0.0f;                     // lowered on each light query of a party all dead
 
     // Network and run options, set by the launch from the command line.
     std::atomic<uint8_t> bPureServer{0};
@@ -258,6 +313,12 @@ public:
     int32_t iTickPeriod = 20;
 
 private:
+    std::unique_ptr<VRKDefinitions> xDefinitions;
+    VRKRandomSource xRandom;
+    VRKClickZones xClickZones;
+    VRKStatusLine xStatusLine;
+    VRKViewSettings xView;
+    std::unique_ptr<VRKClientInterface> xClientInterface;
     VRKObjectManager* xManager = nullptr;
     VRKWorld* xWorld = nullptr;
     VRKSpellShooter* xSpellShooter = nullptr;
@@ -280,7 +341,21 @@ private:
     // the objects of the holder classes keep of it.
     void ForgetEverywhere(const VRKObject* gone);
     bool SweepList(VRKObjectList* list);
+    // Takes over what the free functions filled on the standby engine.
+    void AdoptFrom(VRKEngine& standby);
 };
+
+// The current engine: the one the free functions of the engine (the
+// definition lookups, the random source, the switches) act on and the one
+// the window's callbacks draw. An engine becomes current when it is built
+// while none is, and stops being current when it is destroyed; the launch
+// makes its engine current. Null while no engine is current.
+VRKEngine* VRK_CurrentEngine();
+void VRK_SetCurrentEngine(VRKEngine* engine);
+// The current engine, else the standby engine: a process-wide engine that
+// serves the free functions while no engine is current (a definition file
+// read without an engine, a test of a table alone). Never current itself.
+VRKEngine& VRK_Engine();
 
 // VRK_AngleToFacing: 0..3 for a heading in degrees.
 int VRK_AngleToFacing(float degrees);

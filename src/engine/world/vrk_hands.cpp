@@ -15,17 +15,9 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
-
-int32_t iHandIconImage = kVRKHandIconImageAtLoad;
-int32_t iHandIconMask = kVRKHandIconMaskAtLoad;
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
-std::mutex g_statusMutex;
-VRKStatusSink g_statusSink = nullptr;
-char g_statusText[512] = {};
-
 const void* ContainerOf(const VRKObject* object) {
     const auto* item = dynamic_cast<const VRKItem*>(object);
     return item != nullptr ? item->GetContainer() : nullptr;
@@ -35,15 +27,24 @@ const void* ContainerOf(const VRKObject* object) {
 // ------------------------------------------------------------------ icons
 VRKItemDef* VRK_GetItemInfoFromObject(const VRKObject* object) { return GetObjectItemDef(object); }
 
-bool VRK_SetHandIcon(const VRKObject* object) {
+namespace {
+bool SetIcon(VRKEngine& engine, const VRKObject* object) {
     const VRKItemDef* def = VRK_GetItemInfoFromObject(object);
     if (def == nullptr) return false;
-    iHandIconImage = def->iIconImageId;
-    iHandIconMask = def->iIconMaskId;
+    engine.iHandIconImage = def->iIconImageId;
+    engine.iHandIconMask = def->iIconMaskId;
     return true;
 }
 
-void VRK_ClearHandIcon() { iHandIconImage = iHandIconMask = -1; }
+void ClearIcon(VRKEngine& engine) { engine.iHandIconImage = engine.iHandIconMask = -1; }
+}  // namespace
+
+bool VRK_SetHandIcon(const VRKObject* object) {
+    VRKEngine* owner = object != nullptr && Usable(object) ? object->xEngine : nullptr;
+    return SetIcon(Usable(owner) ? *owner : VRK_Engine(), object);
+}
+
+void VRK_ClearHandIcon() { ClearIcon(VRK_Engine()); }
 
 // ------------------------------------------------------------- hand state
 bool VRK_TakeIntoHand(VRKEngine* engine, VRKObject* object) {
@@ -62,7 +63,7 @@ bool VRK_TakeIntoHand(VRKEngine* engine, VRKObject* object) {
     if (engine->IsRegistered(object)) engine->SetHeld(object, true);
     engine->SetHandObject(object);
     if (VRKPlayer* p = engine->GetPlayer(0); Usable(p)) p->SetHandItem(object);
-    VRK_SetHandIcon(object);
+    SetIcon(*engine, object);
     return true;
 }
 
@@ -71,7 +72,7 @@ VRKObject* VRK_ReleaseHand(VRKEngine* engine) {
     VRKObject* held = engine->GetHandObject();
     engine->SetHandObject(nullptr);
     if (VRKPlayer* p = engine->GetPlayer(0); Usable(p)) p->SetHandItem(nullptr);
-    VRK_ClearHandIcon();
+    ClearIcon(*engine);
     return held;
 }
 
@@ -93,23 +94,25 @@ bool VRK_FreeHandObject(VRKEngine* engine, VRKObject* object) {
 
 // ------------------------------------------------------------ status line
 VRKStatusSink VRK_SetStatusSink(VRKStatusSink sink) {
-    std::lock_guard<std::mutex> hold(g_statusMutex);
-    const VRKStatusSink before = g_statusSink;
-    g_statusSink = sink;
+    VRKStatusLine& line = VRK_Engine().StatusLine();
+    std::lock_guard<std::mutex> hold(line.xLock);
+    const VRKStatusSink before = line.xSink;
+    line.xSink = sink;
     return before;
 }
 
 void VRK_PostStatusMessage(const char* text) {
+    VRKStatusLine& line = VRK_Engine().StatusLine();
     VRKStatusSink sink;
     {
-        std::lock_guard<std::mutex> hold(g_statusMutex);
-        std::snprintf(g_statusText, sizeof g_statusText, "%s", text != nullptr ? text : "");
-        sink = g_statusSink;
+        std::lock_guard<std::mutex> hold(line.xLock);
+        std::snprintf(line.szText, sizeof line.szText, "%s", text != nullptr ? text : "");
+        sink = line.xSink;
     }
     if (sink != nullptr) sink(text != nullptr ? text : "");
 }
 
-const char* VRK_GetPostedStatusMessage() { return g_statusText; }
+const char* VRK_GetPostedStatusMessage() { return VRK_Engine().StatusLine().szText; }
 
 // -------------------------------------------------------- hand operations
 namespace {
@@ -137,7 +140,7 @@ int GridOfInventory(int number) {
 // 17..22, none for other types.
 const VRKItemDef* FloorItemDef(const VRKObject* o) {
     if (o->iObjectType < kVRKTypeWeapon || o->iObjectType > kVRKTypeMiscellaneous) return nullptr;
-    return GetItemDef(o->iObjectType - 12, o->iDMNativeSubType);
+    return VRK_DefinitionsOf(o).GetItemDef(o->iObjectType - 12, o->iDMNativeSubType);
 }
 
 int ItemSound(const VRKObject* o, int record) {
@@ -325,7 +328,7 @@ bool VRK_UI_SwitchToHandAction(VRKEngine* engine, VRKPlayer* party, int champion
     engine->iSelectedChampion = champion;
     const VRKChampion* c = ChampionAt(party, champion);
     if (c == nullptr || c->fActionCooldown > 0.0f) return false;
-    bActionMenu = 1;
+    VRK_View().bActionMenu = 1;
     engine->RefreshInterfaceZones(party, false);
     return true;
 }
@@ -378,12 +381,13 @@ int MeleeStep(VRKEngine* engine, VRKPlayer* p, int fx, int fy) {
     auto* door = dynamic_cast<VRKDoor*>(engine->FindDoorAt(map, fx, fy));
     if (Usable(door) && !door->IsPassable() && !door->IsDestroyed()) {
         target = true;
-        if (const VRKDoorDef* def = GetDoorDef(0, door->iDoorType)) doorSound = def->iHitSound;
+        if (const VRKDoorDef* def = engine->Definitions().GetDoorDef(0, door->iDoorType)) doorSound = def->iHitSound;
     }
     auto* creature = dynamic_cast<VRKCreature*>(engine->FindCreatureAt(map, fx, fy));
     if (Usable(creature)) {
         target = true;
-        if (const VRKCreatureDef* def = GetCreatureDef(creature->iCreatureType, 0)) creatureSound = def->iGetHitSound;
+        if (const VRKCreatureDef* def = engine->Definitions().GetCreatureDef(creature->iCreatureType, 0))
+            creatureSound = def->iGetHitSound;
     }
     const bool wall = engine->IsSolid(fx, fy, map);
     target = target || wall;
@@ -412,7 +416,7 @@ bool VRK_UI_EngageAction(VRKEngine* engine, VRKPlayer* party, int action) {
     if (!Usable(engine)) return false;
     if (engine->iSelectedChampion == -1) engine->iSelectedChampion = 0;
     const int selected = engine->iSelectedChampion;
-    bActionMenu = 0;
+    VRK_View().bActionMenu = 0;
     engine->RefreshInterfaceZones(party, false);
     LogColorNull(0, 7, 0, "VRK_UI_EngageAction %d for champion %d\n", action, selected);
     if (!Usable(party)) {
@@ -421,7 +425,7 @@ bool VRK_UI_EngageAction(VRKEngine* engine, VRKPlayer* party, int action) {
     }
     const int map = party->iMap, tx = party->GetTileX(), ty = party->GetTileY();
     VRKChampion* c = ChampionAt(party, selected);
-    const VRKChampionDef* def = c != nullptr ? GetChampionDef(c->GetDefIndex()) : nullptr;
+    const VRKChampionDef* def = c != nullptr ? VRK_DefinitionsOf(party).GetChampionDef(c->GetDefIndex()) : nullptr;
     if (c != nullptr) c->fActionCooldown = 100.0f;
     const char* names[3];
     VRK_GetActionNames(party, selected, names);
@@ -482,7 +486,7 @@ bool HasCandidate(const VRKPlayer* p) {
 // A champion from the mirror's row joins as a candidate with the items of
 // the mirror's square, which leave the square for its inventories.
 void OfferChampion(VRKPlayer* p, const VRKActuator* mirror, const VRKObjectList* list) {
-    if (!HasFreeSlot(p) || HasCandidate(p) || GetChampionDef(mirror->iValue) == nullptr) return;
+    if (!HasFreeSlot(p) || HasCandidate(p) || VRK_DefinitionsOf(p).GetChampionDef(mirror->iValue) == nullptr) return;
     auto* champion = new VRKChampion(mirror->iValue);
     if (!p->AddChampion(champion)) {
         delete champion;
@@ -501,10 +505,10 @@ void OfferChampion(VRKPlayer* p, const VRKActuator* mirror, const VRKObjectList*
 bool VRK_UI_AcceptChampion(VRKEngine* engine, VRKPlayer* party, int status) {
     Lock hold = Hold(engine);
     if (status == 0) {
-        bCandidateMode = bInventoryShown = bStatsShown = 0;
+        VRK_View().bCandidateMode = VRK_View().bInventoryShown = VRK_View().bStatsShown = 0;
     } else if (status == 1) {
-        bCandidateMode = bInventoryShown = 1;
-        bStatsShown = 0;
+        VRK_View().bCandidateMode = VRK_View().bInventoryShown = 1;
+        VRK_View().bStatsShown = 0;
     }
     if (!Usable(engine) || !Usable(party)) return false;
     const VRKObjectList* list = engine->GetTileList(party->iMap, party->GetFrontTileX(), party->GetFrontTileY());

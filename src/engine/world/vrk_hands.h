@@ -21,19 +21,17 @@ class VRKObject;
 class VRKPlayer;
 struct VRKItemDef;
 
-// The hand icon ids as at load; -1 while the hand is empty.
-constexpr int32_t kVRKHandIconImageAtLoad = 3918;
-constexpr int32_t kVRKHandIconMaskAtLoad = 3917;
-extern int32_t iHandIconImage;
-extern int32_t iHandIconMask;
+// The hand icon ids are the engine's (VRKEngine::iHandIconImage and
+// iHandIconMask, kVRKHandIconImageAtLoad and kVRKHandIconMaskAtLoad at
+// load, -1 while the hand is empty).
 
 // The item definition of an item object (category 5..10 for object types
 // 17..22, 0 otherwise; row iDMNativeSubType); null for none.
 VRKItemDef* VRK_GetItemInfoFromObject(const VRKObject* object);
-// The icon ids become those of the object's item definition; unchanged
-// (false) when it has none.
+// The icon ids (of the object's engine, else of the current engine) become
+// those of the object's item definition; unchanged (false) when it has none.
 bool VRK_SetHandIcon(const VRKObject* object);
-// Both icon ids -1.
+// Both icon ids of the current engine -1.
 void VRK_ClearHandIcon();
 
 // ---- hand state, for every operation that fills or empties the hand
@@ -57,7 +55,6 @@ bool VRK_FreeHandObject(VRKEngine* engine, VRKObject* object);
 // ---- status line: the text an action, a step or a view switch leaves for
 // the interface's message line. The runtime installs where it goes; without
 // a sink it is only kept. Returns the sink before.
-using VRKStatusSink = void (*)(const char* text);
 VRKStatusSink VRK_SetStatusSink(VRKStatusSink sink);
 void VRK_PostStatusMessage(const char* text);
 // The last text posted (for those without a sink).

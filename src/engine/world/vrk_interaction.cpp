@@ -14,12 +14,11 @@
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 #include "engine/world/vrk_world.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 constexpr int kSoundTeleport = 1502;
 constexpr int kSoundDoorButton = 1504;
 constexpr int kSoundItemEater = 1507;
@@ -180,10 +179,10 @@ bool VRK_UI_TryWallActuatorFrontThing(VRKEngine* engine, VRKPlayer* p) {
             // The item is not checked against the slot's value and stays.
             send(a, coinSound != 0 ? coinSound : kSoundSwitch, "Mouse click");
         } else if (a->iDMType == kChampionMirror && a->bActive) {
-            bCandidateMode = 1;
-            bInventoryShown = 1;
+            VRK_View().bCandidateMode = 1;
+            VRK_View().bInventoryShown = 1;
             VRK_UI_AcceptChampion(engine, p, 1);
-            bCandidatePending = 1;
+            VRK_View().bCandidatePending = 1;
             engine->RefreshInterfaceZones(p, false);
         } else if (a->iDMType == kItemEater && a->iValue > 0 && a->bActive && holding) {
             VRK_FreeHandObject(engine, hand);

@@ -6,11 +6,6 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_objects.h"
 
-std::atomic<uint8_t> bInventoryShown{0};
-std::atomic<uint8_t> bStatsShown{0};
-std::atomic<uint8_t> bCandidateMode{0};
-std::atomic<uint8_t> bCandidatePending{0};
-std::atomic<uint8_t> bActionMenu{0};
 
 namespace {
 void Enable(int first, int last) {
@@ -23,17 +18,17 @@ void Disable(int first, int last) {
 
 void VRKEngine::RefreshInterfaceZones(VRKPlayer* p, bool moving) {
     if (p == nullptr || !ZIsValidPointer(p)) return;
-    if (!bCandidateMode) {
+    if (!VRK_View().bCandidateMode) {
         Enable(97, 104);
         Disable(110, 110);
         Disable(109, 109);
     }
     bool worked = false, alcove = false;
-    if (bInventoryShown) {
+    if (VRK_View().bInventoryShown) {
         Disable(2, 8);
         Disable(11, 16);
         Disable(105, 107);
-        if (bCandidateMode) {
+        if (VRK_View().bCandidateMode) {
             Disable(97, 104);
             Disable(49, 56);
             Disable(57, 59);
@@ -44,7 +39,7 @@ void VRKEngine::RefreshInterfaceZones(VRKPlayer* p, bool moving) {
         Enable(88, 89);
         Enable(80, 87);
         Enable(94, 95);
-        if (bCandidateMode) Enable(96, 96);
+        if (VRK_View().bCandidateMode) Enable(96, 96);
         Enable(110, 110);
         Enable(109, 109);
     } else {
@@ -77,7 +72,7 @@ void VRKEngine::RefreshInterfaceZones(VRKPlayer* p, bool moving) {
         uint8_t tile = 0;
         GetTileByteAt(&tile, ax, ay, p->iMap);
         const int type = tile >> 5;
-        if (type == kVRKSquareWall && !bInventoryShown && !worked && !alcove)
+        if (type == kVRKSquareWall && !VRK_View().bInventoryShown && !worked && !alcove)
             Enable(8, 8);
         else
             Disable(8, 8);
@@ -86,8 +81,8 @@ void VRKEngine::RefreshInterfaceZones(VRKPlayer* p, bool moving) {
             Enable(10, 10);
         else
             Disable(10, 10);
-        if (!bCandidateMode) {
-            if (!bActionMenu) {
+        if (!VRK_View().bCandidateMode) {
+            if (!VRK_View().bActionMenu) {
                 Enable(49, 52);
                 Disable(57, 60);
             } else {

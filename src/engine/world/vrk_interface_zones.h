@@ -7,8 +7,4 @@
 #include <atomic>
 #include <cstdint>
 
-extern std::atomic<uint8_t> bInventoryShown;
-extern std::atomic<uint8_t> bStatsShown;
-extern std::atomic<uint8_t> bCandidateMode;
-extern std::atomic<uint8_t> bCandidatePending;
-extern std::atomic<uint8_t> bActionMenu;
+#include "engine/world/vrk_view_settings.h"

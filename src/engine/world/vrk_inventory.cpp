@@ -3,9 +3,9 @@
 #include "core/log.h"
 #include "core/zmem.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 bool InGrid(int x, int y) { return x >= 0 && x < kVRKInventoryGrid && y >= 0 && y < kVRKInventoryGrid; }
 int SlotIndex(int x, int y) { return x * kVRKInventoryGrid + y; }
 

@@ -11,10 +11,9 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 // Item category of an object type: 17..22 give 5..10, any other type the
 // fallback.
 int CategoryOfType(int type, int otherwise) {
@@ -34,7 +33,7 @@ VRKItem::VRKItem() {
 
 VRKItemDef* GetObjectItemDef(const VRKObject* object) {
     if (!Usable(object)) return nullptr;
-    return GetItemDef(CategoryOfType(object->iObjectType, 0), object->iDMNativeSubType);
+    return VRK_DefinitionsOf(object).GetItemDef(CategoryOfType(object->iObjectType, 0), object->iDMNativeSubType);
 }
 
 bool VRKItem::TracePrint() {
@@ -100,8 +99,8 @@ bool VRKItem::UpdateCycle(bool full) {
         bool bounceOff = true;
         if (IsMissile()) {
             if (carried != nullptr) {
-                const VRKItemDef* def =
-                    GetItemDef(CategoryOfType(carried->iObjectType, carried->iObjectType), carried->iDMNativeSubType);
+                const VRKItemDef* def = VRK_DefinitionsOf(this).GetItemDef(
+                    CategoryOfType(carried->iObjectType, carried->iObjectType), carried->iDMNativeSubType);
                 if (def != nullptr)
                     AudioSystem_PlaySoundAt(def->xSounds[kItemSoundKnock].iSoundId, iMap, GetTileX(), GetTileY(), 100,
                                             0);
@@ -111,7 +110,8 @@ bool VRKItem::UpdateCycle(bool full) {
             }
             if (Usable(xEngine) && xEngine->IsDoorClosed(GetTileX(), GetTileY(), iMap)) {
                 const auto* door = static_cast<const VRKDoor*>(xEngine->FindDoorAt(iMap, GetTileX(), GetTileY()));
-                const VRKDoorDef* def = door != nullptr ? GetDoorDef(0, door->iDoorType) : nullptr;
+                const VRKDoorDef* def =
+                    door != nullptr ? VRK_DefinitionsOf(door).GetDoorDef(0, door->iDoorType) : nullptr;
                 if (def != nullptr) AudioSystem_PlaySoundAt(def->iHitSound, iMap, GetTileX(), GetTileY(), 75, 0);
             }
         }

@@ -7,10 +7,7 @@
 #include "core/zmem.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_objects.h"
-
-namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-}  // namespace
+#include "engine/world/vrk_usable.h"
 
 VRKLight::VRKLight() : szLightName(ZStrDup("Undefined")) {
     iObjectType = kVRKTypeLight;

@@ -19,19 +19,18 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/dungeon_cell_records.h"
 #include "dungeon/game_ids.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_objects.h"
-#include "formats/bloodwych_dungeon.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
 
 constexpr int kKindBloodwych = 5;
 constexpr int kKindEobLol = 7;
 constexpr int kKindReturnToChaos = 9;
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 unsigned Hex32(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 
@@ -496,22 +495,20 @@ void MakeBloodwychActuator(Build& b, const BwyRecord& r, int x, int y, bool floo
     Place(b, a, x, y, 1.0f);
 }
 
-void BuildBloodwychExtras(Build& b, BloodwychDungeon* bw, int width, int height) {
-    LogColor(0, 12, 0, "xBWDungeon %x\n", Hex32(bw));
-    const int creatures = bw->creatureCount < 0 ? 0 : std::min(bw->creatureCount, int(BloodwychDungeon::kMaxCreatures));
-    for (int i = 0; i < creatures; ++i) {
-        const BloodwychCreature& r = bw->creatures[i];
-        if (r.Map() != b.m) continue;
+void BuildBloodwychExtras(Build& b, DungeonCellRecords* bw, int width, int height) {
+    LogColor(0, 12, 0, "xBWDungeon %x\n", Hex32(b.dungeon));
+    for (int i = 0; i < bw->CreatureCount(); ++i) {
+        const DungeonPlacedCreature r = bw->Creature(i);
+        if (r.map != b.m) continue;
         auto* c = new VRKCreature();
         c->iObjectType = kVRKTypeCreature;
-        c->SetType(r.Type());
-        c->fMaxHealth = c->fHealth = float(r.HitPoints());
+        c->SetType(r.type);
+        c->fMaxHealth = c->fHealth = float(r.hitPoints);
         c->bInitialised = 1;
-        Place(b, c, r.X(), r.Y(), 1.0f);
+        Place(b, c, r.x, r.y, 1.0f);
     }
-    const int items = bw->itemCount < 0 ? 0 : std::min(bw->itemCount, int(BloodwychDungeon::kMaxItems));
-    for (int i = 0; i < items; ++i) {
-        const BloodwychItem& r = bw->items[i];
+    for (int i = 0; i < bw->ItemCount(); ++i) {
+        const DungeonPlacedItem r = bw->Item(i);
         if (r.map != b.m) continue;
         auto* item = new VRKItem();
         item->iObjectType = kVRKTypeMiscellaneous;
@@ -557,11 +554,11 @@ struct Planes {
     int FaceAt(int x, int y, int side) const { return Inside(x, y) ? map->xFaces[Cell(x, y) * 4 + side] : 0; }
 };
 
-uint32_t CellWordOf(Build& b, BloodwychDungeon* bw, int x, int y) {
+uint32_t CellWordOf(Build& b, DungeonCellRecords* bw, int x, int y) {
     return bw != nullptr ? bw->CellWord(b.m, x, y) : 0;
 }
 
-void BuildFaces(Build& b, BloodwychDungeon* bw) {
+void BuildFaces(Build& b, DungeonCellRecords* bw) {
     VRKMap* map = b.map;
     Planes p{map};
     static const int kDx[4] = {0, 1, 0, -1}, kDy[4] = {-1, 0, 1, 0};
@@ -700,7 +697,7 @@ bool VRKMap::BuildFromDungeon(VRKEngine* engine, Dungeon* dungeon, int m, int da
     }
     // AllocPlanes hands zeroed planes: tile bytes 0, walls, faces and side
     // graphics 0.
-    BloodwychDungeon* bw = dungeon->kind == kKindBloodwych ? dynamic_cast<BloodwychDungeon*>(dungeon) : nullptr;
+    DungeonCellRecords* bw = dungeon->kind == kKindBloodwych ? dungeon->CellRecords() : nullptr;
     Build b{this, engine, dungeon, m, dataSet, dungeon->kind};
     Planes p{this};
     for (int x = 0; x < width; ++x)

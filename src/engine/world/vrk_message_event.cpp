@@ -14,10 +14,9 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 constexpr int kDataSetBloodwych = 5;
 

@@ -11,10 +11,9 @@
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 // Light recipe of an explosion kind: base diffuse colour, power, decay.
 struct ExplosionLight {
     VRKVector3 diffuse;
@@ -107,7 +106,8 @@ bool VRKMissile::Explode() {
     if (item != nullptr)
         if (const VRKItemDef* def = GetObjectItemDef(item))
             AudioSystem_PlaySoundAt(def->xSounds[kItemSoundKnock].iSoundId, iMap, tx, ty, 100, 0);
-    if (const VRKSpellDef* spell = FindSpellDef(szSpellName); spell != nullptr && spell->xExplosionSound.iSoundId > 0)
+    if (const VRKSpellDef* spell = VRK_DefinitionsOf(this).FindSpellDef(szSpellName);
+        spell != nullptr && spell->xExplosionSound.iSoundId > 0)
         AudioSystem_PlaySoundAt(spell->xExplosionSound.iSoundId, iMap, tx, ty, 100, 0);
 
     const VRKVector3 p = {f3Position.x + f3Direction.x * f3Speed.x, f3Position.y + f3Direction.y * f3Speed.y,

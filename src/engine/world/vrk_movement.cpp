@@ -16,13 +16,10 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
-float g_vrkMoveStep = 0.5f;
-float g_vrkTurnStep = 1.5f;
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 VRKMovementHooks g_hooks;
 
 constexpr int kSoundBump = 1528;
@@ -116,12 +113,12 @@ void VRK_SetStatusLine(const char* text) {
 
 float VRK_StepIncrement(const VRKEngine* e) {
     const float tickScale = 250.0f / float(e->iTickPeriod > 0 ? e->iTickPeriod : 20);
-    return g_vrkMoveStep / tickScale * e->fTimeFactor * 3.0f;
+    return e->fMoveStep / tickScale * e->fTimeFactor * 3.0f;
 }
 
 float VRK_TurnIncrement(const VRKEngine* e) {
     const float tickScale = 250.0f / float(e->iTickPeriod > 0 ? e->iTickPeriod : 20);
-    return g_vrkTurnStep / tickScale * 30.0f * e->fTimeFactor * 3.0f;
+    return e->fTurnStep / tickScale * 30.0f * e->fTimeFactor * 3.0f;
 }
 
 // ------------------------------------------------------------------- steps
@@ -164,9 +161,10 @@ void BumpRounds(const VRKPlayer* p, bool footsteps, bool voices) {
         }
         const VRKChampion* c = p->GetChampion(i);
         if (!voices || c == nullptr || !c->IsAlive()) continue;
-        const VRKChampionDef* row = GetChampionDef(c->GetDefIndex());
+        VRKDefinitions& d = VRK_DefinitionsOf(p);
+        const VRKChampionDef* row = d.GetChampionDef(c->GetDefIndex());
         const VRKVoiceDef* voice =
-            row != nullptr && row->szVoiceName != nullptr ? FindVoiceDef(row->szVoiceName) : nullptr;
+            row != nullptr && row->szVoiceName != nullptr ? d.FindVoiceDef(row->szVoiceName) : nullptr;
         if (voice != nullptr && voice->xGetHit.iCount > 0)
             AudioSystem_PlaySoundAt(voice->xGetHit.iFirstSound + VRK_Rand() % voice->xGetHit.iCount, p->iMap,
                                     p->GetTileX(), p->GetTileY(), 150, 0);
@@ -409,7 +407,7 @@ bool MoveAlong(VRKEngine* e, VRKPlayer* p, float turn, int sense) {
 
 bool Turn(VRKEngine* e, VRKPlayer* p, float by) {
     if (!Usable(e) || !Usable(p)) return false;
-    g_vrkTurnStep = g_vrkMoveStep * 3.0f;
+    e->fTurnStep = e->fMoveStep * 3.0f;
     float* pending = e->GetPendingTurn(p->iPlayerNumber);
     if (pending == nullptr || *pending != 0.0f) return false;
     *pending += by;
@@ -497,11 +495,10 @@ bool VRKEngine::TraceTilesAhead(VRKPlayer* p) {
     return true;
 }
 
-uint8_t bStirTwiceA = 0, bStirTwiceB = 0;
 
 void VRK_StirRandom() {
     VRK_Rand();
-    if (bStirTwiceA != 0 || bStirTwiceB != 0) VRK_Rand();
+    if (VRK_Engine().bStirTwiceA != 0 || VRK_Engine().bStirTwiceB != 0) VRK_Rand();
 }
 
 bool VRK_SelectLeader(VRKPlayer* p, int slot) { return Usable(p) && p->SetLeader(slot); }

@@ -27,8 +27,6 @@ void VRK_SetStatusLine(const char* text);
 
 // Step and turn rates: the move step (0.5) and the turn step the turn
 // commands set (move step x 3).
-extern float g_vrkMoveStep;
-extern float g_vrkTurnStep;
 
 // The part of a square a step covers in one players pass:
 // move step / tick scale x time factor x 3, the tick scale 250 / tick period.
@@ -66,7 +64,6 @@ int VRK_UI_TakeAllOnFloor(VRKEngine* engine, VRKPlayer* player);
 void VRK_TraceTile(const VRKEngine* engine, const char* label, int map, int x, int y);
 // One draw of VRK_Rand, and one more while either stir byte is set (both
 // start clear; nothing sets them).
-extern uint8_t bStirTwiceA, bStirTwiceB;
 void VRK_StirRandom();
 // With a valid party, its leader becomes the champion of slot.
 bool VRK_SelectLeader(VRKPlayer* player, int slot);

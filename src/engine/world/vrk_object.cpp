@@ -14,6 +14,7 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_std_names.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
 std::atomic<int> g_internalSerial{0};
@@ -51,8 +52,6 @@ const char* const kClassNames[kVRKClassCount] = {"Unknown",
                                                  "Explosion",
                                                  "Spell Effect",
                                                  "Spell Light"};
-
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
 
 unsigned Hex32(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 

@@ -7,10 +7,9 @@
 #include "engine/world/vrk_inventory.h"
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 // The container gone is held by, or null (only items and missiles are held).
 const void* ContainerOf(const VRKObject* gone) {
     const auto* item = dynamic_cast<const VRKItem*>(gone);

@@ -9,21 +9,17 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 int SlotOf(int slot) { return slot > 7 ? 8 : slot; }
 
-// The automatic walk's values, one set for the whole process.
-int g_walkFacing = 0;
-int g_walkCooldown = 0;
+// The automatic walk's values and the death fade are the engine's, one set
+// for all its parties (the current engine's for a party not yet added).
+VRKEngine& Owner(const VRKObject* o) { return Usable(o->xEngine) ? *o->xEngine : VRK_Engine(); }
 constexpr int kWalkBaseCooldown = 20;
 constexpr int kWalkDx[4] = {0, 1, 0, -1};
 constexpr int kWalkDy[4] = {-1, 0, 1, 0};
-
-// Lowered on every light query of a party whose champions are all dead.
-float g_deathFade = 0.0f;
 
 bool IsLitTorch(const VRKObject* item) {
     return Usable(item) && item->iObjectType == kVRKTypeWeapon && item->iDMNativeSubType == 2;
@@ -199,7 +195,7 @@ bool VRKPlayer::NotifyHit() {
 }
 
 bool VRKPlayer::SetFacing(int direction) {
-    g_walkFacing = direction;
+    Owner(this).iWalkFacing = direction;
     return true;
 }
 
@@ -221,17 +217,19 @@ bool VRKPlayer::BeginStep(int dx, int dy, int) {
 }
 
 bool VRKPlayer::UpdateTurnAndStep() {
-    if (g_walkCooldown < 1) {
-        const int d = ((g_walkFacing % 4) + 4 + 3) % 4;  // a left turn
+    int& walkFacing = Owner(this).iWalkFacing;
+    int& walkCooldown = Owner(this).iWalkCooldown;
+    if (walkCooldown < 1) {
+        const int d = ((walkFacing % 4) + 4 + 3) % 4;  // a left turn
         if (Usable(xEngine) && xEngine->CanStep(this, kWalkDx[d], kWalkDy[d])) {
-            g_walkFacing = d;
+            walkFacing = d;
             BeginStep(kWalkDx[d], kWalkDy[d], 1);
-            g_walkCooldown = VRK_Rand() % 6 + kWalkBaseCooldown;
+            walkCooldown = VRK_Rand() % 6 + kWalkBaseCooldown;
         } else {
-            g_walkFacing = (((g_walkFacing % 4) + 4) % 4 + 1) % 4;  // a right turn
+            walkFacing = (((walkFacing % 4) + 4) % 4 + 1) % 4;  // a right turn
         }
     }
-    --g_walkCooldown;
+    --walkCooldown;
     return true;
 }
 
@@ -253,10 +251,11 @@ bool VRKPlayer::GetLightColor(VRKVector3* out) const {
         c.z += add.z;
     }
     if (bAllDead) {
-        c.x += g_deathFade;
-        c.y += g_deathFade;
-        c.z += g_deathFade;
-        g_deathFade -= 0.01f;
+        float& deathFade = Owner(this).fDeathFade;
+        c.x += deathFade;
+        c.y += deathFade;
+        c.z += deathFade;
+        deathFade -= 0.01f;
     }
     *out = c;
     return true;

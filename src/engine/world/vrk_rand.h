@@ -4,6 +4,21 @@
 // shared by all threads behind a lock.
 #pragma once
 #include <cstdint>
+#include <mutex>
+
+// The random source of one engine (VRKEngine::Random); the free functions
+// below draw from the current engine's.
+class VRKRandomSource {
+public:
+    void Seed(uint64_t seed);
+    int Next();  // 0..0x7FFFFFFF
+    // Exchanges the sequences of two sources.
+    void Swap(VRKRandomSource& other);
+
+private:
+    std::mutex xLock;
+    uint64_t iState = 0;
+};
 
 // Restarts the sequence from seed.
 void VRK_SeedRand(uint64_t seed);

@@ -15,10 +15,7 @@
 #include "engine/world/vrk_object_list.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
-
-namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-}  // namespace
+#include "engine/world/vrk_usable.h"
 
 VRKTeleporter::VRKTeleporter() {
     iObjectType = kVRKTypeTeleporter;

@@ -18,10 +18,9 @@
 #include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_usable.h"
 
 namespace {
-bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
-
 constexpr double kPi = 3.141592653589793;
 constexpr int kThrowSound = 1505;
 
@@ -100,7 +99,7 @@ bool VRKEngine::LaunchSpell(bool broadcast, const char* key, float x, float y, i
     missile->iMap = map;
     missile->bFlyingOver = 1;
     AddObject(missile, map, missile->GetTileX(), missile->GetTileY());
-    const VRKSpellDef* def = valid ? FindSpellDef(key) : nullptr;
+    const VRKSpellDef* def = valid ? Definitions().FindSpellDef(key) : nullptr;
 
     auto* light = new VRKLight();
     light->iMap = map;

@@ -1,69 +1,56 @@
 // The camera presets of the local party's view, the pitch and field-of-view
 // adjustments with their message line, and the bank of switches that flip
-// one global each. The switches that steer the engine (fine steps, slow
-// motion, teleporters, collisions, no-clip, creature updates) act on the
-// engine installed with VRK_SetSwitchEngine.
+// one setting each. Each acts on the engine given (the current engine when
+// none is given): the view settings it owns (VRKEngine::View) and, for the
+// switches that steer the engine (fine steps, slow motion, teleporters,
+// collisions, no-clip, creature updates), the engine itself.
 #pragma once
 #include <cstdint>
 
 class VRKEngine;
 class VRKPlayer;
 
-extern int32_t iCameraPreset;
-extern double dFieldOfViewY;
-extern int32_t iTopCrop;
-
-extern uint8_t bRenderSky, bFineSteps, bSlowMotion, bVerySlowMotion, bMapMode, bOverheadView;
-extern uint8_t bVertexLighting, bViewMark, bPermanentLight, bRenderFaces, bRenderCeilings;
-extern uint8_t bRenderFloors, bRenderDoors, bZoneOverlay, bRenderObjects, bRenderCreatures;
-extern uint8_t bRenderTeleporters, bRenderReserved, bRenderMissiles, bRenderFloorDecorations;
-extern uint8_t bRenderWallDecorations, bLightCalculation, bSkyLight, bInterfaceDisplayed;
-extern uint8_t bInterfaceExtra, bTorchLight, bStatisticsA, bStatisticsB, bStatisticsPrint;
-extern int32_t iChampionRotation, iSpareCounter;
-
-// The engine whose party the camera operations read and whose switches the
-// engine switches flip (not owned; null: none).
-void VRK_SetSwitchEngine(VRKEngine* engine);
+#include "engine/world/vrk_view_settings.h"
 
 // The view line "V=%d FOVy=%.1f\n H=%.1f ALT=%.1f TCROP=%d" of party 0 into
 // out; false (out empty) without an engine or party.
-bool VRK_FormatViewInfo(char* out, int size);
+bool VRK_FormatViewInfo(char* out, int size, VRKEngine* engine = nullptr);
 // The view line into the interface message line (the movement hooks' status
 // line); 0 without an engine or party, else 1.
-int VRK_ShowViewInfo();
-int VRK_CyclePreset();
-int VRK_AdjustPitch(VRKPlayer* party, float degrees);
-int VRK_AdjustFieldOfView(VRKPlayer* party, int32_t degrees);
+int VRK_ShowViewInfo(VRKEngine* engine = nullptr);
+int VRK_CyclePreset(VRKEngine* engine = nullptr);
+int VRK_AdjustPitch(VRKPlayer* party, float degrees, VRKEngine* engine = nullptr);
+int VRK_AdjustFieldOfView(VRKPlayer* party, int32_t degrees, VRKEngine* engine = nullptr);
 
-uint8_t VRK_SwitchSky();
-uint8_t VRK_SwitchFineSteps();
-uint8_t VRK_SwitchSlowMotion();
-uint8_t VRK_SwitchVerySlowMotion();
-uint8_t VRK_SwitchMapMode();
-uint8_t VRK_SwitchOverheadView();
-uint8_t VRK_SwitchTeleporters();
-uint8_t VRK_SwitchVertexLighting();
-uint8_t VRK_SwitchViewMark();
-uint8_t VRK_SwitchPermanentLight();
-uint8_t VRK_SwitchFaces();
-uint8_t VRK_SwitchCeilings();
-uint8_t VRK_SwitchFloors();
-uint8_t VRK_SwitchDoors();
-uint8_t VRK_SwitchZoneOverlay();
-uint8_t VRK_SwitchObjects();
-uint8_t VRK_SwitchCreatures();
-uint8_t VRK_SwitchTeleporterFields();
-uint8_t VRK_SwitchReservedLayer();
-uint8_t VRK_SwitchMissiles();
-uint8_t VRK_SwitchFloorDecorations();
-uint8_t VRK_SwitchWallDecorations();
-uint8_t VRK_SwitchLightCalculation();
-uint8_t VRK_SwitchSkyLight();
-uint8_t VRK_SwitchCreatureUpdates();
-uint8_t VRK_SwitchInterface();
-uint8_t VRK_SwitchInterfaceExtra();
-uint8_t VRK_SwitchNoClip();
-uint8_t VRK_SwitchTorchLight();
-uint8_t VRK_SwitchStatistics();
-int32_t VRK_CycleChampionOrder();
-int32_t VRK_CycleSpareCounter();
+uint8_t VRK_SwitchSky(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchFineSteps(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchSlowMotion(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchVerySlowMotion(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchMapMode(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchOverheadView(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchTeleporters(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchVertexLighting(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchViewMark(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchPermanentLight(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchFaces(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchCeilings(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchFloors(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchDoors(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchZoneOverlay(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchObjects(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchCreatures(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchTeleporterFields(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchReservedLayer(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchMissiles(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchFloorDecorations(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchWallDecorations(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchLightCalculation(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchSkyLight(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchCreatureUpdates(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchInterface(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchInterfaceExtra(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchNoClip(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchTorchLight(VRKEngine* engine = nullptr);
+uint8_t VRK_SwitchStatistics(VRKEngine* engine = nullptr);
+int32_t VRK_CycleChampionOrder(VRKEngine* engine = nullptr);
+int32_t VRK_CycleSpareCounter(VRKEngine* engine = nullptr);

@@ -21,6 +21,9 @@ const Rgb kFront{220, 30, 30}, kSide{30, 200, 40}, kBack{40, 60, 230};
 
 class CreatureInView : public ::testing::Test {
 protected:
+    // The current engine, whose tables the view reads; each view below
+    // builds its own level on a second engine.
+    VRKEngine tables_;
     glharness::Window* window_ = nullptr;
     void SetUp() override {
         if (glharness::Window::Get() == nullptr) GTEST_SKIP() << "no display";

@@ -57,9 +57,8 @@ protected:
             engine_ = new VRKEngine();
             VRK_SeedRand(5);
             VRKEngine_StartService(engine_, 2, 4, 0, -1, "gamedata/dm1/pc/pcdm_master.dat");
-            // What the launch wires: the camera and view switches on this
-            // engine, the message line, the light of the party's map.
-            VRK_SetSwitchEngine(engine_);
+            // What the launch wires: the message line, the light of the
+            // party's map.
             VRK_InstallMovementHooks();
             VRK_LighterThreadPass(engine_);
         });
