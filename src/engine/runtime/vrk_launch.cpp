@@ -153,8 +153,7 @@ void LaunchEngine(const LaunchArguments& a) {
 // the ini file as the launch reads them.
 bool LaunchDungeonReadable(int argc, char** argv) {
     char iniPath[kVRKIniPathSize] = "vrkg.ini";
-    VRKEngine options;
-    VRK_ReadEngineOptions(&options, argc, argv, iniPath);
+    VRK_ReadIniPathOption(argc, argv, iniPath);
     VRKIniSettings ini;
     VRK_ReadIniFile(iniPath, &ini);
     return VRK_CanReadDataSetDungeon(ini.iDataSet, ini.szDungeon);

@@ -45,6 +45,15 @@ void VRK_ReadEngineOptions(VRKEngine* engine, int argc, char** argv, char (&iniP
         } else if (Is(w, "-nonet")) {
             engine->bNoNet = 1;
         } else if (Is(w, "-ini") && i + 1 < argc && argv[i + 1] != nullptr && argv[i + 1][0] != '-') {
+            ++i;  // the ini file's name, taken below
+        }
+    }
+    VRK_ReadIniPathOption(argc, argv, iniPath);
+}
+
+void VRK_ReadIniPathOption(int argc, char** argv, char (&iniPath)[kVRKIniPathSize]) {
+    for (int i = 0; argv != nullptr && i < argc; ++i) {
+        if (Is(argv[i], "-ini") && i + 1 < argc && argv[i + 1] != nullptr && argv[i + 1][0] != '-') {
             std::snprintf(iniPath, kVRKIniPathSize, "%s", argv[i + 1]);
             ++i;
         }

@@ -20,6 +20,8 @@ VRKWindowOptions VRK_ReadWindowOptions(int argc, char** argv);
 // word exists and does not begin with '-'.
 constexpr int kVRKIniPathSize = 128;
 void VRK_ReadEngineOptions(VRKEngine* engine, int argc, char** argv, char (&iniPath)[kVRKIniPathSize]);
+// Only the "-ini <file>" option: the ini file the launch will read.
+void VRK_ReadIniPathOption(int argc, char** argv, char (&iniPath)[kVRKIniPathSize]);
 
 // What vrkg.ini gives the launch.
 constexpr int kVRKIniDungeonSize = 64;
