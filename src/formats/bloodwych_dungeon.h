@@ -41,7 +41,7 @@ struct BloodwychCellPos {
     int y;
 };
 
-class BloodwychDungeon : public Dungeon, public DungeonCellRecords {
+class BloodwychDungeon : public Dungeon {
 public:
     static constexpr int kLevels = 8;
     static constexpr int kExtendedMaps = 64;
@@ -72,15 +72,15 @@ public:
 
     // The whole Bloodwych word of a cell (b x 256 + c), 0 outside the
     // planes; GetHexDat gives only its low byte.
-    uint32_t CellWord(int map, int x, int y) override;
+    uint32_t CellWord(int map, int x, int y);
 
     // The records the engine's map builder reads (dungeon_cell_records.h):
     // the creatures and items read, at most kMaxCreatures and kMaxItems.
-    DungeonCellRecords* CellRecords() override { return this; }
-    int CreatureCount() const override;
-    DungeonPlacedCreature Creature(int index) const override;
-    int ItemCount() const override;
-    DungeonPlacedItem Item(int index) const override;
+    DungeonCellRecords* CellRecords() override { return &xCellRecords; }
+    int CreatureCount() const;
+    DungeonPlacedCreature Creature(int index) const;
+    int ItemCount() const;
+    DungeonPlacedItem Item(int index) const;
 
     // Per level: the width and height bytes as read, the cell count and
     // the first global cell index.
@@ -93,6 +93,24 @@ public:
     int creatureCount;
     BloodwychItem items[kMaxItems];
     int itemCount;
+
+private:
+    // The records as a view object of its own rather than a second base:
+    // behind the large dungeon base, a second base would sit far from the
+    // object's start, which the sanitizers' type checks refuse.
+    class CellRecordsView final : public DungeonCellRecords {
+    public:
+        explicit CellRecordsView(BloodwychDungeon* dungeon) : xDungeon(dungeon) {}
+        uint32_t CellWord(int map, int x, int y) override { return xDungeon->CellWord(map, x, y); }
+        int CreatureCount() const override { return xDungeon->CreatureCount(); }
+        DungeonPlacedCreature Creature(int index) const override { return xDungeon->Creature(index); }
+        int ItemCount() const override { return xDungeon->ItemCount(); }
+        DungeonPlacedItem Item(int index) const override { return xDungeon->Item(index); }
+
+    private:
+        BloodwychDungeon* xDungeon;
+    };
+    CellRecordsView xCellRecords{this};
 };
 
 // The tile byte of a Bloodwych cell word (high byte b, low byte c).
