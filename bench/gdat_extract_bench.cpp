@@ -94,6 +94,21 @@ const std::string& ArchivePath() {
     return path;
 }
 
+// The extraction of the archive into the folder, its log lines sent to
+// /dev/null so that the terminal's speed does not count.
+bool ExtractQuietly(const std::string& archive, const std::string& out) {
+    const int saved = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    fflush(stdout);
+    dup2(null, 1);
+    const bool ok = DM2Extractor_Extract(nullptr, archive.c_str(), out.c_str());
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    close(null);
+    return ok;
+}
+
 // Time this thread has run and has waited to run, in seconds, from the
 // scheduler's figures; 0 when they cannot be read.
 double RunAndQueueSeconds() {
@@ -116,15 +131,7 @@ void BM_ExtractDm2SizedArchive(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const double busyBefore = RunAndQueueSeconds();
         const std::string out = TempFolder() + "/x" + std::to_string(run++);
-        const int saved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
-        fflush(stdout);
-        dup2(null, 1);
-        const bool ok = DM2Extractor_Extract(nullptr, archive.c_str(), out.c_str());
-        fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-        close(null);
+        const bool ok = ExtractQuietly(archive, out);
         const double busy = RunAndQueueSeconds() - busyBefore;
         slept += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - busy;
         if (!ok) state.SkipWithError("the extraction failed");
@@ -141,15 +148,7 @@ BENCHMARK(BM_ExtractDm2SizedArchive)->Unit(benchmark::kSecond)->Iterations(3);
 void BM_CopyExtractedTree(benchmark::State& state) {
     const std::string& archive = ArchivePath();
     const std::string out = TempFolder() + "/tree";
-    const int saved = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    fflush(stdout);
-    dup2(null, 1);
-    const bool ok = DM2Extractor_Extract(nullptr, archive.c_str(), out.c_str());
-    fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    close(null);
+    const bool ok = ExtractQuietly(archive, out);
     if (!ok) state.SkipWithError("the extraction failed");
     const std::string parent = out.substr(0, out.rfind('/'));
     int run = 0;

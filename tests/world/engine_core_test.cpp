@@ -13,15 +13,6 @@ using namespace vrkfix;
 
 namespace {
 
-template <class Base>
-Probe<Base>* AddAt(ProbeSet& set, VRKEngine& e, int map, int x, int y, int classType = -1) {
-    auto* o = new Probe<Base>(&set, classType);
-    o->iMap = map;
-    o->SetPosition({float(x), float(y), 0.5f});
-    e.AddObject(o, map, x, y);
-    return o;
-}
-
 // The local party, on map 0 of the world.
 Probe<VRKPlayer>* AddParty(ProbeSet& set, TwoMapWorld& w) {
     auto* party = AddAt<VRKPlayer>(set, w.engine, 0, 2, 2);

@@ -58,6 +58,16 @@ private:
     ProbeSet* set_;
 };
 
+// A probe registered on square (x, y) of the map.
+template <class Base>
+Probe<Base>* AddAt(ProbeSet& set, VRKEngine& e, int map, int x, int y, int classType = -1) {
+    auto* o = new Probe<Base>(&set, classType);
+    o->iMap = map;
+    o->SetPosition({float(x), float(y), 0.5f});
+    e.AddObject(o, map, x, y);
+    return o;
+}
+
 // A two-map dungeon: map 0 is 8 x 6 on level 0, map 1 is 5 x 7 on level 1
 // at offset (2, 1); walls round the edge, floor inside, and on map 0 an open
 // pit at dungeon (3, 2), a door square at (5, 3) and a closed trick wall at

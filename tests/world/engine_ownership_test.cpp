@@ -16,15 +16,6 @@ using namespace vrkfix;
 
 namespace {
 
-template <class Base>
-Probe<Base>* AddAt(ProbeSet& set, VRKEngine& e, int map, int x, int y, int classType = -1) {
-    auto* o = new Probe<Base>(&set, classType);
-    o->iMap = map;
-    o->SetPosition({float(x), float(y), 0.5f});
-    e.AddObject(o, map, x, y);
-    return o;
-}
-
 std::vector<int> Draws(VRKRandomSource& r, int n) {
     std::vector<int> out;
     for (int i = 0; i < n; ++i) out.push_back(r.Next());
