@@ -210,7 +210,7 @@ std::string NativePath(const char* path) {
     std::string result;
     size_t pos = 0;
     if (s[0] == '/') {
-        result = "/";
+        result.push_back('/');
         pos = 1;
     }
     bool resolving = true;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,19 @@ using qdltest::InOrder;
 using qdltest::RunQuandrel;
 using qdltest::TempDir;
 namespace cf = creaturefixture;
+
+// The value of every href="..." and src="..." attribute of a page, in order.
+std::vector<std::string> LinkTargets(const std::string& text) {
+    std::vector<std::string> targets;
+    for (size_t at = text.find("=\""); at != std::string::npos; at = text.find("=\"", at + 2)) {
+        const bool href = at >= 4 && text.compare(at - 4, 4, "href") == 0;
+        const bool src = at >= 3 && text.compare(at - 3, 3, "src") == 0;
+        const size_t end = text.find('"', at + 2);
+        if ((!href && !src) || end == std::string::npos) continue;
+        targets.push_back(text.substr(at + 2, end - at - 2));
+    }
+    return targets;
+}
 
 qdltest::RunResult RunScript(const TempDir& dir, const std::string& text) {
     dir.Write("run.script", text);
@@ -216,14 +228,12 @@ TEST(CreaturePages, EveryLinkOfThePagesNamesAWrittenFile) {
 
     namespace fs = std::filesystem;
     const fs::path site = fs::path(dir.Path()) / "t/site";
-    const std::regex link("(href|src)=\"([^\"]*)\"");
     int pages = 0, links = 0;
     for (const auto& e : fs::recursive_directory_iterator(site)) {
         if (e.path().extension() != ".html" || e.path().filename() == "clink.html") continue;
         ++pages;
         const std::string text = dir.Read(fs::relative(e.path(), dir.Path()).string());
-        for (std::sregex_iterator m(text.begin(), text.end(), link), end; m != end; ++m) {
-            const std::string target = (*m)[2];
+        for (const std::string& target : LinkTargets(text)) {
             const fs::path resolved = (e.path().parent_path() / target).lexically_normal();
             const fs::path inSite = resolved.lexically_relative(site);
             if (inSite == "style.css" || *inSite.begin() == "style") continue;

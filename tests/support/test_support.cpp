@@ -155,12 +155,18 @@ size_t FindFrom(const std::string& hay, const std::string& needle, size_t from) 
 }
 
 bool MatchesShape(const std::string& text, const std::string& shape) {
-    if (text.size() != shape.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (shape[i] == '#' ? !digit : text[i] != shape[i]) return false;
+    auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    size_t t = 0;
+    for (const char c : shape) {
+        if (c == '#' || c == '*') {
+            if (!digit(t)) return false;
+            ++t;
+            while (c == '*' && digit(t)) ++t;
+        } else if (t >= text.size() || text[t++] != c) {
+            return false;
+        }
     }
-    return true;
+    return t == text.size();
 }
 
 size_t CountOf(const std::string& hay, const std::string& needle) {

@@ -74,7 +74,7 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 2000);
 size_t FindFrom(const std::string& hay, const std::string& needle, size_t from = 0);
 
 // Whether text has the shape: each '#' of the shape one decimal digit,
-// every other character itself, and nothing more.
+// each '*' one or more, every other character itself, and nothing more.
 bool MatchesShape(const std::string& text, const std::string& shape);
 
 // How many times needle stands in hay (overlapping places count).

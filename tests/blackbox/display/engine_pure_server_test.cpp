@@ -6,7 +6,6 @@
 
 #include <future>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 namespace {
 
 using qdltest::InOrder;
+using qdltest::MatchesShape;
 using qdltest::RunQuandrel;
 using qdltest::RunResult;
 using qdltest::TempDir;
@@ -85,10 +85,10 @@ const std::vector<std::string> kRunLoops = {
     if (auto in = InOrder(r.out, order); !in) return in;
     const std::vector<std::string> stats = StatisticsLines(r.out);
     if (stats.size() < 2) return ::testing::AssertionFailure() << stats.size() << " statistics lines\n" << r.out;
-    const std::regex line(R"(CPS = \d+ / \d+\.\d \(\d+\) \[50\]\| D=\d{4} PLY=\d{2} L=\d{4} C=\d{4} M=\d{4} )"
-                          R"(I=\d{4} P=\d{4} ME=\d{4} NET=\d/\d )");
+    const std::string line =
+        "CPS = * / *.# (*) [50]| D=#### PLY=## L=#### C=#### M=#### I=#### P=#### ME=#### NET=#/# ";
     for (const std::string& s : stats)
-        if (!std::regex_match(s, line)) return ::testing::AssertionFailure() << "statistics line: [" << s << "]";
+        if (!MatchesShape(s, line)) return ::testing::AssertionFailure() << "statistics line: [" << s << "]";
     if (r.out.find("\x1b[") != std::string::npos) return ::testing::AssertionFailure() << "colour codes in a file";
     return ::testing::AssertionSuccess();
 }
