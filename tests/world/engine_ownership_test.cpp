@@ -108,4 +108,30 @@ TEST(EngineOwnership, TwoEnginesEachTickTheirOwnWorld) {
     EXPECT_EQ(Draws(a.engine.Random(), 4), first);
 }
 
+// A library's per-engine state: built once on first use, one per engine,
+// deleted when its engine goes.
+struct CountedComponent : VRKEngineComponent {
+    static constexpr int kKind = kVRKComponentSpare;
+    static inline int live = 0;
+    explicit CountedComponent(VRKEngine& e) : engine(&e) { ++live; }
+    ~CountedComponent() override { --live; }
+    VRKEngine* engine;
+    int value = 0;
+};
+
+TEST(EngineOwnership, ComponentsArePerEngineAndGoWithIt) {
+    {
+        VRKEngine a;
+        VRKEngine b;
+        EXPECT_EQ(CountedComponent::live, 0);
+        a.Component<CountedComponent>().value = 7;
+        EXPECT_EQ(&a.Component<CountedComponent>(), &a.Component<CountedComponent>());
+        EXPECT_EQ(a.Component<CountedComponent>().engine, &a);
+        EXPECT_EQ(b.Component<CountedComponent>().value, 0);
+        EXPECT_EQ(b.Component<CountedComponent>().engine, &b);
+        EXPECT_EQ(CountedComponent::live, 2);
+    }
+    EXPECT_EQ(CountedComponent::live, 0);
+}
+
 }  // namespace

@@ -81,6 +81,22 @@ void VRKEngine::AdoptFrom(VRKEngine& standby) {
     std::swap(iHandIconMask, standby.iHandIconMask);
     std::swap(xClientInterface, standby.xClientInterface);
     xView.Exchange(standby.xView);
+    std::scoped_lock hold(xComponentLock, standby.xComponentLock);
+    for (int k = 0; k < kVRKComponentKinds; ++k) {
+        VRKEngineComponent* mine = apComponents[k].load();
+        apComponents[k].store(standby.apComponents[k].load());
+        standby.apComponents[k].store(mine);
+    }
+}
+
+VRKEngineComponent* VRKEngine::InstallComponent(int kind, VRKEngineComponent* (*make)(VRKEngine&)) {
+    std::lock_guard<std::mutex> hold(xComponentLock);
+    VRKEngineComponent* c = apComponents[kind].load();
+    if (c == nullptr) {
+        c = make(*this);
+        apComponents[kind].store(c, std::memory_order_release);
+    }
+    return c;
 }
 
 bool VRKEngine::LoadSounds() {
@@ -106,6 +122,9 @@ void VRKViewSettings::Exchange(VRKViewSettings& other) {
 }
 
 VRKEngine::~VRKEngine() {
+    // The libraries' state goes first: what it runs may still reach the
+    // world below.
+    for (int k = kVRKComponentKinds - 1; k >= 0; --k) delete apComponents[k].exchange(nullptr);
     if (xManager != nullptr) {
         std::vector<VRKObject*> all;
         for (int c = 0; c < kVRKClassCount; ++c) {

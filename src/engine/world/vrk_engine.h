@@ -71,6 +71,26 @@ struct VRKPlayerStep {
     uint8_t bStepEnded;
 };
 
+// What a library above the world keeps for each engine (the runtime's
+// lighting, audio, launch and network state, the renderer's tables). The
+// library derives its kind from VRKEngineComponent, gives it a slot number
+// (`static constexpr int kKind`) and a constructor taking the engine, and
+// reaches it through VRKEngine::Component<T>(); the engine builds it on
+// first use and deletes it first when it goes.
+class VRKEngine;
+class VRKEngineComponent {
+public:
+    virtual ~VRKEngineComponent() = default;
+};
+enum VRKComponentKind : int {
+    kVRKComponentRuntime,
+    kVRKComponentNetwork,
+    kVRKComponentAudio,
+    kVRKComponentRender,
+    kVRKComponentSpare,
+    kVRKComponentKinds
+};
+
 class VRKEngine {
 public:
     VRKEngine();
@@ -95,6 +115,16 @@ public:
     // The camera, drawing switches and interface modes the renderer reads.
     VRKViewSettings& View() { return xView; }
     const VRKViewSettings& View() const { return xView; }
+    // The state a library above the world keeps for this engine (see
+    // VRKEngineComponent), built on first use.
+    template <class T>
+    T& Component() {
+        static_assert(T::kKind >= 0 && T::kKind < kVRKComponentKinds);
+        VRKEngineComponent* c = apComponents[T::kKind].load(std::memory_order_acquire);
+        if (c == nullptr)
+            c = InstallComponent(T::kKind, [](VRKEngine& e) -> VRKEngineComponent* { return new T(e); });
+        return static_cast<T&>(*c);
+    }
     // The hand's icon texture ids; -1 while the hand is empty.
     int32_t iHandIconImage = kVRKHandIconImageAtLoad;
     int32_t iHandIconMask = kVRKHandIconMaskAtLoad;
@@ -313,6 +343,10 @@ public:
     int32_t iTickPeriod = 20;
 
 private:
+    // Builds the component of a slot unless another thread did first.
+    VRKEngineComponent* InstallComponent(int kind, VRKEngineComponent* (*make)(VRKEngine&));
+    std::atomic<VRKEngineComponent*> apComponents[kVRKComponentKinds] = {};
+    std::mutex xComponentLock;
     std::unique_ptr<VRKDefinitions> xDefinitions;
     VRKRandomSource xRandom;
     VRKClickZones xClickZones;
