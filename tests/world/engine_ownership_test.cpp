@@ -111,7 +111,7 @@ TEST(EngineOwnership, TwoEnginesEachTickTheirOwnWorld) {
 // A library's per-engine state: built once on first use, one per engine,
 // deleted when its engine goes.
 struct CountedComponent : VRKEngineComponent {
-    static constexpr int kKind = kVRKComponentSpare;
+    static constexpr int kKind = kVRKComponentTest;
     static inline int live = 0;
     explicit CountedComponent(VRKEngine& e) : engine(&e) { ++live; }
     ~CountedComponent() override { --live; }

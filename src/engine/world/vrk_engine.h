@@ -83,11 +83,13 @@ public:
     virtual ~VRKEngineComponent() = default;
 };
 enum VRKComponentKind : int {
-    kVRKComponentRuntime,
-    kVRKComponentNetwork,
-    kVRKComponentAudio,
-    kVRKComponentRender,
-    kVRKComponentSpare,
+    kVRKComponentRuntime,     // run loops, launch, camera, input (runtime)
+    kVRKComponentLighting,    // light grids and generators (runtime)
+    kVRKComponentNetwork,     // network state and queues (runtime)
+    kVRKComponentAudio,       // the audio service (runtime)
+    kVRKComponentRender,      // textures, tileset, frame state (render)
+    kVRKComponentVisibility,  // the view's visibility tables (render)
+    kVRKComponentTest,        // kept for tests
     kVRKComponentKinds
 };
 
