@@ -15,9 +15,14 @@
 #include "editor/editor_view.h"
 #include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_window.h"
+#include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_window_hooks.h"
+#include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_movement.h"
 #include "formats/dungeon_readers.h"
+#include "host/server_ui.h"
+#include "mapview/dungeon_map_view.h"
 #include "formats/eob_dungeon.h"
 
 namespace {
@@ -139,6 +144,28 @@ bool App_StartSession(AppArgs* args) {
     return true;
 }
 
+namespace {
+// The tile position of the party in slot 0 of the engine attached to the UI
+// service; false while there is none.
+bool App_MapViewParty(float* x, float* y) {
+    VRKEngine* engine = ServerUI_GetEngine();
+    if (engine == nullptr) return false;
+    std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
+    VRKPlayer* party = engine->GetPlayer(0);
+    if (party == nullptr) return false;
+    const VRKVector3 at = party->GetPosition();
+    *x = at.x;
+    *y = at.y;
+    return true;
+}
+}  // namespace
+
+void App_InstallMapViewHooks() {
+    // The map view tints the engine's highlighted tiles and the party of the
+    // engine attached to the UI service.
+    MapView_SetEngineHooks(&VRK_TileHighlight, &App_MapViewParty);
+}
+
 bool RunApplicationCore(AppArgs* args) {
     LogToFile(false);
     App_InitInfo();
@@ -153,6 +180,7 @@ bool RunApplicationCore(AppArgs* args) {
     VRKMovementHooks movement = VRK_GetMovementHooks();
     movement.setScreenMap = [](int map) { CurrentScreen_SetVariable("MAP", map, true); };
     VRK_SetMovementHooks(movement);
+    App_InstallMapViewHooks();
     // The editor names creatures from the importer's table.
     EditorView_SetImportedCreatureNames(&EobImportedCreatureName);
 

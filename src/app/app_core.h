@@ -8,6 +8,9 @@
 
 // The whole start sequence; true.
 bool RunApplicationCore(AppArgs* args);
+// Gives the map view the engine's overlays: the tile highlight and the party
+// of the engine attached to the UI service (done by RunApplicationCore).
+void App_InstallMapViewHooks();
 
 // System start-up, then the application run; the modes "cnsl", "qdle" and
 // "anm2" come here. True.

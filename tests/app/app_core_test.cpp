@@ -1,12 +1,21 @@
 // The application core: start report, version lowering and run-mode dispatch.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_args.h"
 #include "app/app_core.h"
 #include "app/app_info.h"
+#include "core/gimage.h"
+#include "dungeon/dm1_dungeon.h"
+#include "engine/runtime/vrk_engine_service.h"
+#include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_objects.h"
+#include "host/server_ui.h"
+#include "mapview/dungeon_map_view.h"
+#include "support/core/media_fixtures.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "support/test_support.h"
 
@@ -249,6 +258,52 @@ TEST_F(AppCoreTest, FeatureRowCountFollowsTheKernelMinor) {
 TEST_F(AppCoreTest, DebugOptionSetsTheDebugFlag) {
     Run({"-m", "abc", "-debug"});
     EXPECT_TRUE(App_IsDebug());
+}
+
+// The map view the application sets up shows the party of the engine the UI
+// service is attached to, wherever the service start placed it, and nothing
+// while no engine is attached.
+TEST(AppMapViewHooks, TheMapViewShowsThePartyOfTheAttachedEngine) {
+    qdltest::TempDir dir;
+    auto owned = std::make_unique<DM1Dungeon>();
+    DM1Dungeon& dungeon = *owned;
+    dungeon.SetMapHeader(0, 8, 6, 0, 0, 0, 0, 0);
+    for (int x = 1; x < 7; ++x)
+        for (int y = 1; y < 5; ++y) dungeon.SetTileByte(0, x, y, uint8_t(1 << 5));
+    ASSERT_TRUE(dungeon.SaveFile("play.dat", false));
+    static VRKEngine* engine = new VRKEngine();  // a started engine lives on
+    qdltest::Capture([] { EXPECT_TRUE(VRKEngine_StartService(engine, 3, 2, 0, -1, "play.dat")); });
+    ASSERT_NE(engine->GetPlayer(0), nullptr);
+
+    App_InstallMapViewHooks();
+    auto draw = [&] {
+        auto image = std::make_unique<GImage>();
+        image->Create(256, 256);
+        image->Fill(PackColor(10, 20, 30, 0));
+        MapDrawOptions o;
+        MapDrawOptions_Init(&o);
+        DrawDungeonMap(image.get(), &dungeon, o);
+        return image;
+    };
+    ServerUI_SetEngine(nullptr);
+    auto without = draw();
+    ServerUI_SetEngine(engine);
+    auto with = draw();
+    ServerUI_SetEngine(nullptr);
+    MapView_SetEngineHooks(nullptr, nullptr);
+
+    // Only the party's tile changes.
+    const VRKVector3 at = engine->GetPlayer(0)->GetPosition();
+    const int tx = int(at.x), ty = int(at.y);
+    int changed = 0, outside = 0;
+    for (uint32_t y = 0; y < with->GetHeight(); ++y)
+        for (uint32_t x = 0; x < with->GetWidth(); ++x) {
+            if (media::At(*without, x, y) == media::At(*with, x, y)) continue;
+            ++changed;
+            if (int(x) / 16 != tx || int(y) / 16 != ty) ++outside;
+        }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
