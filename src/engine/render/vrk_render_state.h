@@ -1,0 +1,36 @@
+// What the renderer keeps for each engine. The engine owns one
+// (VRKEngine::Component<VRKRenderState>(), built on first use); the free
+// functions and tables under their usual names act on the current
+// engine's (VRK_Render()).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/textures.h"
+#include "engine/render/vrk_view.h"
+#include "engine/world/vrk_engine.h"
+
+class VRKRenderState final : public VRKEngineComponent {
+public:
+    static constexpr int kKind = kVRKComponentRender;
+    explicit VRKRenderState(VRKEngine& engine);
+    ~VRKRenderState() override;
+    VRKRenderState(const VRKRenderState&) = delete;
+    VRKRenderState& operator=(const VRKRenderState&) = delete;
+
+    // ---- textures (textures.h)
+    TextureSizeTable TextureWidths;
+    TextureSizeTable TextureHeights;
+
+    // ---- the 3D view (vrk_view.h, vrk_floors.h)
+    VRKCurrentTileset CurrentTileset = {};
+    uint8_t bFullBright = 0;
+    int32_t iSkyTexture = 0;
+    VRKSpriteHooks xSpriteHooks;
+    float afInterfaceTint[3] = {0.0f, 1.0f, 1.0f};
+    int iDrawnLevel = -1;
+    VRKMap* xDrawnMap = nullptr;
+};
+
+// The render state of the current engine (VRK_Engine()).
+VRKRenderState& VRK_Render();
