@@ -1,7 +1,11 @@
 // The renderer's per-engine state.
 #include "engine/render/vrk_render_state.h"
 
-VRKRenderState::VRKRenderState(VRKEngine&) {}
+#include <cstring>
+
+VRKRenderState::VRKRenderState(VRKEngine&) {
+    std::memcpy(afChampionBarColours, kVRKStartBarColours, sizeof afChampionBarColours);
+}
 
 VRKRenderState::~VRKRenderState() = default;
 

@@ -10,6 +10,12 @@
 #include "engine/render/vrk_view.h"
 #include "engine/world/vrk_engine.h"
 
+// The champion bar colours an engine starts with, by slot.
+constexpr float kVRKStartBarColours[8][3] = {
+    {0.2f, 0.8f, 0.2f}, {0.9f, 0.8f, 0.1f}, {0.9f, 0.2f, 0.2f}, {0.2f, 0.4f, 1.0f},
+    {0.8f, 0.3f, 0.8f}, {0.2f, 0.8f, 0.8f}, {0.9f, 0.5f, 0.1f}, {0.7f, 0.7f, 0.7f},
+};
+
 class VRKRenderState final : public VRKEngineComponent {
 public:
     static constexpr int kKind = kVRKComponentRender;
@@ -30,6 +36,12 @@ public:
     float afInterfaceTint[3] = {0.0f, 1.0f, 1.0f};
     int iDrawnLevel = -1;
     VRKMap* xDrawnMap = nullptr;
+
+    // ---- the champion interface (vrk_interface2d.h)
+    float afChampionBarColours[8][3] = {};
+    int32_t aiCursorPair[2] = {-1, -1};
+    float fMusicCaptionLevel = 1.0f;
+    float fSoundCaptionLevel = 1.0f;
 };
 
 // The render state of the current engine (VRK_Engine()).
