@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "engine/render/textures.h"
+#include "engine/render/vrk_frame.h"
 #include "engine/render/vrk_view.h"
+#include "engine/render/vrk_window.h"
 #include "engine/world/vrk_engine.h"
 
 // The champion bar colours an engine starts with, by slot.
@@ -36,6 +38,13 @@ public:
     float afInterfaceTint[3] = {0.0f, 1.0f, 1.0f};
     int iDrawnLevel = -1;
     VRKMap* xDrawnMap = nullptr;
+
+    // ---- the window and the frame (vrk_window.h, vrk_frame.h)
+    VRKRendererState xRenderer;
+    VRKFrameElements xFrameElements;
+    // The introduction screen's frame number and scroll.
+    int iIntroFrame = 0;
+    float fIntroScroll = 0.0f;
 
     // ---- the champion interface (vrk_interface2d.h)
     float afChampionBarColours[8][3] = {};
