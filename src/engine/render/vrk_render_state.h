@@ -4,13 +4,35 @@
 // engine's (VRK_Render()).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
+#include "core/message_queue.h"
 #include "engine/render/textures.h"
 #include "engine/render/vrk_frame.h"
+#include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_window.h"
 #include "engine/world/vrk_engine.h"
+
+// The graphics queue's requests and counters, under one lock.
+struct VRKGraphicsQueueState {
+    VRKGraphicsQueueState() = default;
+    VRKGraphicsQueueState(const VRKGraphicsQueueState&) = delete;
+    VRKGraphicsQueueState& operator=(const VRKGraphicsQueueState&) = delete;
+    // Releases the requests still waiting.
+    ~VRKGraphicsQueueState();
+    std::mutex lock;
+    MessageQueue requests;
+    bool pending = false;
+    int added = 0;
+    int loaded = 0;
+    int refused = 0;
+    char lastLoaded[1024] = {};
+};
+
+constexpr int kVRKMaxReservedTextureRanges = 16;
 
 // The champion bar colours an engine starts with, by slot.
 constexpr float kVRKStartBarColours[8][3] = {
@@ -51,6 +73,19 @@ public:
     int32_t aiCursorPair[2] = {-1, -1};
     float fMusicCaptionLevel = 1.0f;
     float fSoundCaptionLevel = 1.0f;
+
+    // ---- the graphics set (vrk_graphics_set.h)
+    std::atomic<int> iLastTextureId{0};
+    VRKTextureIdRange axReservedTextureIds[kVRKMaxReservedTextureRanges] = {{50, 70}, {2990, 2995}, {3910, 3930}};
+    int iReservedTextureIdRanges = 3;
+    VRKGraphicsSink xDefaultSink;
+    std::atomic<VRKGraphicsSink*> xSink{nullptr};
+    // Rows refused in the current load for ids past 8191.
+    int iRefusedRows = 0;
+    char szTilesetBaseName[64] = "";
+
+    // ---- the graphics queue (graphics_queue.h)
+    VRKGraphicsQueueState xGraphicsQueue;
 };
 
 // The render state of the current engine (VRK_Engine()).
