@@ -1,7 +1,19 @@
-// What the renderer keeps for each engine. The engine owns one
-// (VRKEngine::Component<VRKRenderState>(), built on first use); the free
-// functions and tables under their usual names act on the current
-// engine's (VRK_Render()).
+// What the renderer keeps for each engine: the texture size tables, the
+// level's tileset and the full-bright switch, the sky texture, the tile
+// drawer's sprite hooks and the level being drawn, the interface tint, the
+// window's sizes and frame counters (VRKRenderer), the frame's elements,
+// the introduction's counters, the champion interface's bar colours,
+// cursor and captions, the texture-id counter with its reserved ranges,
+// the picture sink, the graphics queue and the bump scene's scratch
+// vector.
+//
+// The engine owns one (VRKEngine::Component<VRKRenderState>(), built on
+// first use); the free functions and tables under their usual names act on
+// the current engine's (VRK_Render()). What stays process-wide in the
+// renderer is what GLUT and the GL library tie to the process: the GL
+// entry-point table (gl_api.cpp), the GLUT bridge of the window (GLUT
+// thread, mailbox, idle texture request, the first idle's hook) and the
+// multitexture entry points with the bump scene's cube map.
 #pragma once
 
 #include <atomic>
@@ -86,6 +98,9 @@ public:
 
     // ---- the graphics queue (graphics_queue.h)
     VRKGraphicsQueueState xGraphicsQueue;
+
+    // ---- the bump scene (vrk_bump_scene.h): SetStaticVector3's vector
+    float afStaticVector[3] = {};
 };
 
 // The render state of the current engine (VRK_Engine()).
