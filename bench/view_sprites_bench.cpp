@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include "engine/render/vrk_creature_sprites.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_view.h"
 #include "engine/world/resource_registry.h"
@@ -62,7 +63,7 @@ void BM_ViewFrame(benchmark::State& state) {
     LoadStandIns();
     VRK_InstallSpriteHooks();
     VRK_SetViewWindowSize(width, height);
-    bFullBright = 1;
+    VRK_Render().bFullBright = 1;
     viewworld::OpenLevel level(kSide, kSide);
     if (sprites) Populate(level);
     level.View(kSide / 2, kSide, 0.0f);  // at the south edge looking north
@@ -74,7 +75,7 @@ void BM_ViewFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["objects"] = static_cast<double>(VRK_TakePrimitiveCount()) / static_cast<double>(state.iterations());
-    bFullBright = 0;
+    VRK_Render().bFullBright = 0;
     ResetAllResourceDefs();
 }
 BENCHMARK(BM_ViewFrame)

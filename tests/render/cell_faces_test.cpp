@@ -2,6 +2,7 @@
 // which order for the viewer's heading, pillars, and the light of each
 // vertex.
 #include "engine/render/vrk_cell_faces.h"
+#include "engine/render/vrk_render_state.h"
 
 #include <gtest/gtest.h>
 
@@ -138,9 +139,9 @@ TEST(CellFaces, VertexLightsPerCorner) {
     for (const auto& c : colours(kVRKFaceAdd))
         for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(c[size_t(k)], CellLight(5, 5, k));
     VRK_View().bVertexLighting = 1;
-    bFullBright = 1;
+    VRK_Render().bFullBright = 1;
     for (const auto& c : colours(kVRKFaceAdd)) EXPECT_EQ(c, (std::array<float, 3>{1, 1, 1}));
-    bFullBright = 0;
+    VRK_Render().bFullBright = 0;
     for (const auto& c : colours(kVRKFaceMultiply)) EXPECT_EQ(c, (std::array<float, 3>{1, 1, 1}));
     EXPECT_TRUE(w.gl.IsEnabled(GL_BLEND));
     EXPECT_EQ(w.gl.Quads()[0].blendSource, GLenum(GL_DST_COLOR));

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "engine/render/vrk_draw2d.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_camera.h"
-#include "engine/runtime/vrk_launch.h"
 #include "engine/runtime/vrk_input.h"
+#include "engine/runtime/vrk_launch.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_click_zones.h"
 #include "engine/world/vrk_engine.h"
@@ -297,7 +298,8 @@ TEST_F(Interface2D, BarsStandOnTheWindowTopWithTheirFractionAndAShadow) {
     c->fHealth = 30, c->fMaxHealth = 60;  // 0.5
     c->fStamina = 10, c->fMaxStamina = 0;  // maximum 0: no height
     c->fMana = -5, c->fMaxMana = 20;       // clamped at 0
-    afChampionBarColours[1][0] = 0.25f, afChampionBarColours[1][1] = 0.5f, afChampionBarColours[1][2] = 0.75f;
+    VRK_Render().afChampionBarColours[1][0] = 0.25f, VRK_Render().afChampionBarColours[1][1] = 0.5f,
+    VRK_Render().afChampionBarColours[1][2] = 0.75f;
     DrawChampionPanels();
     std::vector<Drawn> bars = WithTexture(DrawnQuads(rec_), 0);
     ASSERT_EQ(bars.size(), 6u);  // shadow and bar, three times
@@ -416,8 +418,8 @@ TEST_F(Interface2D, TheCursorTurnsIntoThePointerBeyondSevenTenthsOfTheWidth) {
             EXPECT_NEAR(quads[i].box.y, 300 + (i < 2 ? 4 : 0), 0.01);
         }
     }
-    EXPECT_EQ(aiCursorPair[0], 3918);
-    EXPECT_EQ(aiCursorPair[1], 3917);
+    EXPECT_EQ(VRK_Render().aiCursorPair[0], 3918);
+    EXPECT_EQ(VRK_Render().aiCursorPair[1], 3917);
 }
 
 TEST_F(Interface2D, TheTopBandIsAsHighAsTheCropAndCoversTheView) {
@@ -491,8 +493,8 @@ TEST_F(Interface2D, AnItemOnThePointerHasItsLabelSpelledLetterByLetterFromX735) 
 }
 
 TEST_F(Interface2D, CaptionsFadeOnceComplete) {
-    fMusicCaptionLevel = 0.025f;
-    fSoundCaptionLevel = 0.0f;
+    VRK_Render().fMusicCaptionLevel = 0.025f;
+    VRK_Render().fSoundCaptionLevel = 0.0f;
     std::vector<size_t> drawn;
     for (int frame = 0; frame < 4; ++frame) {
         ClearRecord();
@@ -504,7 +506,7 @@ TEST_F(Interface2D, CaptionsFadeOnceComplete) {
     EXPECT_GT(drawn[0], 0u);
     EXPECT_GT(drawn[2], 0u);
     EXPECT_EQ(drawn[3], 0u);
-    EXPECT_EQ(fMusicCaptionLevel, 0.0f);
+    EXPECT_EQ(VRK_Render().fMusicCaptionLevel, 0.0f);
 }
 
 }  // namespace

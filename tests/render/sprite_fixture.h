@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/textures.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/world/resource_registry.h"
@@ -75,7 +76,7 @@ protected:
         TextureWidths.Clear();
         TextureHeights.Clear();
         std::memset(xCornerLight, 0, sizeof(xCornerLight));
-        bFullBright = 0;
+        VRK_Render().bFullBright = 0;
     }
     // The viewer's heading, 0 north, 90 east, 180 south, 270 west.
     void Face(int direction) { viewer_.f3HeadRotation = {0, 0, float(90 * direction)}; }

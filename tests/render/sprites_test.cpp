@@ -1,5 +1,6 @@
 // Items, missiles, explosions, decorations and other parties, drawn on the
 // recording GL back end.
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_sprites.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST_F(SpriteTest, DefinedItemStandsOnTheFloorInItsTileLight) {
     EXPECT_NEAR(p[1].colour[2], 0.4f, 1e-6);
 
     gl_.Clear();
-    bFullBright = 1;
+    VRK_Render().bFullBright = 1;
     DrawItemSprite(&sword, &viewer_, 3, 3, 1.0f, 0.5f, 1.0f);
     EXPECT_EQ(Drawn()[1].colour, (std::array<float, 4>{1, 1, 1, 0.5f}));
 }

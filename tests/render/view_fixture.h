@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/runtime/vrk_map_lighting.h"
@@ -46,24 +47,24 @@ enum : int {
 };
 
 inline void SetTileset() {
-    CurrentTileset = {kWallA,
-                      kWallB,
-                      kPillar,
-                      kWallDoor,
-                      kInterWall,
-                      kInterDoorImage,
-                      kInterDoorMask,
-                      kInterDoorFrameImage,
-                      kInterDoorFrameMask,
-                      kRoofA,
-                      kRoofB,
-                      kFloorA,
-                      kFloorB,
-                      kPitFloorImage,
-                      kPitFloorMask,
-                      kPitWall,
-                      kPitOpen,
-                      kTrickWallFloor};
+    VRK_Render().CurrentTileset = {kWallA,
+                                   kWallB,
+                                   kPillar,
+                                   kWallDoor,
+                                   kInterWall,
+                                   kInterDoorImage,
+                                   kInterDoorMask,
+                                   kInterDoorFrameImage,
+                                   kInterDoorFrameMask,
+                                   kRoofA,
+                                   kRoofB,
+                                   kFloorA,
+                                   kFloorB,
+                                   kPitFloorImage,
+                                   kPitFloorMask,
+                                   kPitWall,
+                                   kPitOpen,
+                                   kTrickWallFloor};
 }
 
 // The switches as a run starts them.
@@ -72,7 +73,7 @@ inline void ResetSwitches() {
         VRK_View().bRenderDoors = 1;
     VRK_View().bRenderTeleporters = VRK_View().bRenderCreatures = VRK_View().bRenderMissiles =
         VRK_View().bRenderFloorDecorations = VRK_View().bRenderWallDecorations = 1;
-    VRK_View().bRenderSky = 0, VRK_View().bVertexLighting = 1, bFullBright = 0, VRK_View().bMapMode = 0;
+    VRK_View().bRenderSky = 0, VRK_View().bVertexLighting = 1, VRK_Render().bFullBright = 0, VRK_View().bMapMode = 0;
     VRK_View().dFieldOfViewY = 45.0;
 }
 

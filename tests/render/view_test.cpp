@@ -1,6 +1,7 @@
 // The 3D view on the recording GL back end: the far-to-near order of the
 // tiles, what a tile draws and in which order, the objects of a tile, and
 // the projection and camera of a frame.
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 
 #include <gtest/gtest.h>
@@ -470,25 +471,25 @@ TEST(ViewFrame, TilesetIsTheLevelsRowAndAMissingRowKeepsTheSlots) {
     }
     VRKMap* level = w.Level();
     EXPECT_EQ(SelectTileset(level), 1);
-    EXPECT_EQ(CurrentTileset.iWallA, 500 + kTilesetWall1);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iWallA, 500 + kTilesetWall1);
     level->iTilesetNumber = 1;
     EXPECT_EQ(SelectTileset(level), 1);
-    EXPECT_EQ(CurrentTileset.iWallA, 600 + kTilesetWall1);
-    EXPECT_EQ(CurrentTileset.iWallB, 600 + kTilesetWall2);
-    EXPECT_EQ(CurrentTileset.iPillar, 600 + kTilesetWallPillar1);
-    EXPECT_EQ(CurrentTileset.iWallDoor, 600 + kTilesetWallDoor1);
-    EXPECT_EQ(CurrentTileset.iInterDoorMask, 600 + kTilesetInterDoor1 + 1);
-    EXPECT_EQ(CurrentTileset.iInterDoorFrameMask, 600 + kTilesetInterDoorFrame1 + 1);
-    EXPECT_EQ(CurrentTileset.iFloorB, 600 + kTilesetFloorSecond);
-    EXPECT_EQ(CurrentTileset.iPitFloorMask, 600 + kTilesetFloorPit + 1);
-    EXPECT_EQ(CurrentTileset.iTrickWallFloor, 600 + kTilesetFloorTw);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iWallA, 600 + kTilesetWall1);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iWallB, 600 + kTilesetWall2);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iPillar, 600 + kTilesetWallPillar1);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iWallDoor, 600 + kTilesetWallDoor1);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iInterDoorMask, 600 + kTilesetInterDoor1 + 1);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iInterDoorFrameMask, 600 + kTilesetInterDoorFrame1 + 1);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iFloorB, 600 + kTilesetFloorSecond);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iPitFloorMask, 600 + kTilesetFloorPit + 1);
+    EXPECT_EQ(VRK_Render().CurrentTileset.iTrickWallFloor, 600 + kTilesetFloorTw);
     // Rows that do not exist: one not in the table, one out of its range,
     // a set out of range. The slots stay those of row 1.
     for (const auto& [set, number] : std::vector<std::pair<int, int>>{{0, 5}, {0, 16}, {9, 0}}) {
         level->iTilesetSet = set;
         level->iTilesetNumber = number;
         EXPECT_EQ(SelectTileset(level), 0) << set << "/" << number;
-        EXPECT_EQ(CurrentTileset.iWallA, 600 + kTilesetWall1) << set << "/" << number;
+        EXPECT_EQ(VRK_Render().CurrentTileset.iWallA, 600 + kTilesetWall1) << set << "/" << number;
     }
     *rows[0] = saved[0];
     *rows[1] = saved[1];

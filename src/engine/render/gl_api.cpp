@@ -59,6 +59,8 @@ const VRKGLApi kReal = {
     [](GLenum l, GLenum n, const GLfloat* v) { glLightfv(l, n, v); },
 };
 
+// The table every GL call of the process goes through: process-wide, as
+// the GL library it is bound to (tests install a recorder in its place).
 std::atomic<const VRKGLApi*> g_api{&kReal};
 
 }  // namespace

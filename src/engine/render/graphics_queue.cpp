@@ -9,23 +9,13 @@
 #include "core/message_queue.h"
 #include "core/zmem.h"
 #include "engine/render/textures.h"
+#include "engine/render/vrk_render_state.h"
 
 namespace {
 
-struct QueueState {
-    std::mutex lock;
-    MessageQueue requests;
-    bool pending = false;
-    int added = 0;
-    int loaded = 0;
-    int refused = 0;
-    char lastLoaded[1024] = {};
-};
+using QueueState = VRKGraphicsQueueState;
 
-QueueState& State() {
-    static QueueState state;
-    return state;
-}
+QueueState& State() { return VRK_Render().xGraphicsQueue; }
 
 void Release(GraphicsRequest* request) {
     if (request->path != nullptr) ZReleaseMem(request->path);
@@ -35,6 +25,10 @@ void Release(GraphicsRequest* request) {
 }
 
 }  // namespace
+
+VRKGraphicsQueueState::~VRKGraphicsQueueState() {
+    while (void* request = requests.Pop()) Release(static_cast<GraphicsRequest*>(request));
+}
 
 bool GraphicsQueue_Add(const char* path, int id, int reserved, int priority, bool mask) {
     if (path == nullptr) return false;
@@ -106,32 +100,38 @@ int GraphicsQueue_Load(int n) {
 int GraphicsQueue_LoadAll() { return GraphicsQueue_Load(GraphicsQueue_Count()); }
 
 int GraphicsQueue_Count() {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().requests.Count();
+    QueueState& q = State();
+    std::lock_guard<std::mutex> guard(q.lock);
+    return q.requests.Count();
 }
 
 bool GraphicsQueue_IsPending() {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().pending;
+    QueueState& q = State();
+    std::lock_guard<std::mutex> guard(q.lock);
+    return q.pending;
 }
 
 int GraphicsQueue_AddedCount() {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().added;
+    QueueState& q = State();
+    std::lock_guard<std::mutex> guard(q.lock);
+    return q.added;
 }
 
 int GraphicsQueue_LoadedCount() {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().loaded;
+    QueueState& q = State();
+    std::lock_guard<std::mutex> guard(q.lock);
+    return q.loaded;
 }
 
 int GraphicsQueue_RefusedCount() {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().refused;
+    QueueState& q = State();
+    std::lock_guard<std::mutex> guard(q.lock);
+    return q.refused;
 }
 
 void GraphicsQueue_LastLoadedPath(char* out, int size) {
     if (out == nullptr || size <= 0) return;
-    std::lock_guard<std::mutex> guard(State().lock);
-    std::snprintf(out, static_cast<size_t>(size), "%s", State().lastLoaded);
+    QueueState& q = State();
+    std::lock_guard<std::mutex> guard(q.lock);
+    std::snprintf(out, static_cast<size_t>(size), "%s", q.lastLoaded);
 }

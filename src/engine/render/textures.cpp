@@ -10,9 +10,12 @@
 #include "core/zfile.h"
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/vrk_render_state.h"
 
-TextureSizeTable TextureWidths;
-TextureSizeTable TextureHeights;
+TextureSizeTable& VRKCurrentTextureSizes::Table() const {
+    VRKRenderState& state = VRK_Render();
+    return which_ == kWidths ? state.TextureWidths : state.TextureHeights;
+}
 
 namespace {
 

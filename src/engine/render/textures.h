@@ -28,9 +28,26 @@ private:
     std::atomic<int> values_[kTextureIdCount] = {};
 };
 
-// Width x 1.3 (truncated) and height of the last upload into each id.
-extern TextureSizeTable TextureWidths;
-extern TextureSizeTable TextureHeights;
+// One of the current engine's size tables (VRK_Render(),
+// vrk_render_state.h): reads and writes go to the table of the engine
+// current at the call.
+class VRKCurrentTextureSizes {
+public:
+    enum Which : int { kWidths, kHeights };
+    constexpr explicit VRKCurrentTextureSizes(Which which) : which_(which) {}
+    int operator[](int id) const { return Table()[id]; }
+    void Set(int id, int value) const { Table().Set(id, value); }
+    void Clear() const { Table().Clear(); }
+    TextureSizeTable& Table() const;
+
+private:
+    Which which_;
+};
+
+// Width x 1.3 (truncated) and height of the last upload into each id, in
+// the current engine's tables.
+inline constexpr VRKCurrentTextureSizes TextureWidths{VRKCurrentTextureSizes::kWidths};
+inline constexpr VRKCurrentTextureSizes TextureHeights{VRKCurrentTextureSizes::kHeights};
 
 // Loads an image file (PNG or BMP) into the texture id now, as its image
 // (mask false) or its mask; writes "Loading <path> texture to id <id>

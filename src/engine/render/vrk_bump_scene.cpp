@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/textures.h"
+#include "engine/render/vrk_render_state.h"
 
 const char* const kVRKMultitextureNames[kVRKMultitextureEntryPoints] = {
     "glActiveTextureARB",    "glClientActiveTextureARB", "glMultiTexCoord1dARB",  "glMultiTexCoord1dvARB",
@@ -33,31 +34,37 @@ constexpr int kMultiTexCoord3f = 20;
 constexpr GLuint kNormalMapTexture = 16;
 constexpr int kCubeMapSize = 128;
 
-void* g_entryPoints[kVRKMultitextureEntryPoints] = {};
-
 struct SceneState {
     bool prepared = false;  // the first frame's set-up ran
     bool usable = false;    // entry points and cube map are there
     GLuint cubeMap = 0;
     int frames = 0;
 };
-SceneState g_scene;
+
+// The entry points fetched from the process's GL library and the scene
+// whose cube map lives in the process's GL context: process-wide, as both
+// are.
+struct MultitextureContext {
+    void* entryPoints[kVRKMultitextureEntryPoints] = {};
+    SceneState scene;
+};
+MultitextureContext g_processMultitexture;
 
 // Fetches, builds the cube map and reports what is missing, once.
 void PrepareScene() {
-    g_scene.prepared = true;
+    g_processMultitexture.scene.prepared = true;
     LoadMultitextureEntryPoints();
     for (int needed : {kActiveTexture, kMultiTexCoord2f, kMultiTexCoord3f})
-        if (g_entryPoints[needed] == nullptr) {
+        if (g_processMultitexture.entryPoints[needed] == nullptr) {
             LogColor(0, 12, 0, "DrawBumpTestScene: entry point %s missing, the scene is not drawn.\n",
                      kVRKMultitextureNames[needed]);
             return;
         }
-    if (!BuildNormalisationCubeMap(kCubeMapSize, &g_scene.cubeMap)) {
+    if (!BuildNormalisationCubeMap(kCubeMapSize, &g_processMultitexture.scene.cubeMap)) {
         LogColor(0, 12, 0, "DrawBumpTestScene: no normalisation cube map, the scene is not drawn.\n");
         return;
     }
-    g_scene.usable = true;
+    g_processMultitexture.scene.usable = true;
 }
 
 void CombineOnUnit(const VRKGLApi& gl, GLenum rgb, GLenum source0, GLenum source1) {
@@ -73,32 +80,32 @@ int LoadMultitextureEntryPoints() {
     const VRKGLApi& gl = VRKGL();
     int found = 0;
     for (int i = 0; i < kVRKMultitextureEntryPoints; ++i) {
-        g_entryPoints[i] = gl.GetProcAddress(kVRKMultitextureNames[i]);
-        found += g_entryPoints[i] != nullptr ? 1 : 0;
+        g_processMultitexture.entryPoints[i] = gl.GetProcAddress(kVRKMultitextureNames[i]);
+        found += g_processMultitexture.entryPoints[i] != nullptr ? 1 : 0;
     }
     return found;
 }
 
 void* GetMultitextureEntryPoint(int i) {
-    return i >= 0 && i < kVRKMultitextureEntryPoints ? g_entryPoints[i] : nullptr;
+    return i >= 0 && i < kVRKMultitextureEntryPoints ? g_processMultitexture.entryPoints[i] : nullptr;
 }
 
 void ResetMultitextureEntryPoints() {
-    for (void*& p : g_entryPoints) p = nullptr;
-    g_scene = SceneState{};
+    for (void*& p : g_processMultitexture.entryPoints) p = nullptr;
+    g_processMultitexture.scene = SceneState{};
 }
 
-int GetBumpSceneFrameCount() { return g_scene.frames; }
+int GetBumpSceneFrameCount() { return g_processMultitexture.scene.frames; }
 
 void DrawBumpTestScene() {
-    if (!g_scene.prepared) PrepareScene();
-    if (!g_scene.usable) return;
+    if (!g_processMultitexture.scene.prepared) PrepareScene();
+    if (!g_processMultitexture.scene.usable) return;
     const VRKGLApi& gl = VRKGL();
-    auto activeTexture = reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(g_entryPoints[kActiveTexture]);
-    auto texCoord2 = reinterpret_cast<PFNGLMULTITEXCOORD2FARBPROC>(g_entryPoints[kMultiTexCoord2f]);
-    auto texCoord3 = reinterpret_cast<PFNGLMULTITEXCOORD3FARBPROC>(g_entryPoints[kMultiTexCoord3f]);
+    auto activeTexture = reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(g_processMultitexture.entryPoints[kActiveTexture]);
+    auto texCoord2 = reinterpret_cast<PFNGLMULTITEXCOORD2FARBPROC>(g_processMultitexture.entryPoints[kMultiTexCoord2f]);
+    auto texCoord3 = reinterpret_cast<PFNGLMULTITEXCOORD3FARBPROC>(g_processMultitexture.entryPoints[kMultiTexCoord3f]);
 
-    const int frame = ++g_scene.frames;
+    const int frame = ++g_processMultitexture.scene.frames;
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadIdentity();
@@ -108,7 +115,7 @@ void DrawBumpTestScene() {
     // dots it with the normal map, unit 2 modulates with the colour.
     activeTexture(GL_TEXTURE0_ARB);
     gl.Enable(GL_TEXTURE_CUBE_MAP);
-    gl.BindTexture(GL_TEXTURE_CUBE_MAP, g_scene.cubeMap);
+    gl.BindTexture(GL_TEXTURE_CUBE_MAP, g_processMultitexture.scene.cubeMap);
     CombineOnUnit(gl, GL_REPLACE, GL_TEXTURE, 0);
     activeTexture(GL_TEXTURE1_ARB);
     gl.Enable(GL_TEXTURE_2D);
@@ -149,7 +156,7 @@ void DrawBumpTestScene() {
 }
 
 float* SetStaticVector3(float x, float y, float z) {
-    static float vector[3];
+    float* vector = VRK_Render().afStaticVector;
     vector[0] = x, vector[1] = y, vector[2] = z;
     return vector;
 }

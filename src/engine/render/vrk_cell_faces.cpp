@@ -2,6 +2,7 @@
 
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/world/vrk_map.h"
@@ -80,7 +81,7 @@ bool DrawCellFaces(const VRKObject* viewer, int column, int row, const int sideK
     const VRKMap* level = VRK_GetDrawnMap();
     if (level != nullptr && level->GetHexDat(column, row) == 0x103) {  // a free-standing pillar
         size = 0.5f;
-        texture = CurrentTileset.iPillar;
+        texture = VRK_Render().CurrentTileset.iPillar;
     }
     const float w = 4.0f * size * spread;
 
@@ -102,7 +103,7 @@ bool DrawCellFaces(const VRKObject* viewer, int column, int row, const int sideK
         const int side = order[i];
         if (!drawn[side]) continue;
         auto colour = [&](const VRKLightRgb& corner) {
-            if (bFullBright != 0 || blendMode == kVRKFaceMultiply) return gl.Color3f(1, 1, 1);
+            if (VRK_Render().bFullBright != 0 || blendMode == kVRKFaceMultiply) return gl.Color3f(1, 1, 1);
             if (VRK_View().bVertexLighting == 0) return gl.Color3f(cell.r, cell.g, cell.b);
             gl.Color3f(red * corner.r, green * corner.g, blue * corner.b);
         };
@@ -138,7 +139,8 @@ bool DrawCellFacesOpaque(const VRKObject* viewer, int column, int row, const int
 bool DrawWallBlock(const VRKObject* viewer, int column, int row, const int sideKinds[4], float red, float green,
                    float blue, bool allSides, bool swap) {
     const bool even = (column + row) % 2 == 0;
-    const int texture = even != swap ? CurrentTileset.iWallA : CurrentTileset.iWallB;
+    const VRKCurrentTileset& tileset = VRK_Render().CurrentTileset;
+    const int texture = even != swap ? tileset.iWallA : tileset.iWallB;
     return DrawCellFacesOpaque(viewer, column, row, sideKinds, red, green, blue, allSides, texture, 0, 1.0f);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/vrk_billboard.h"
 #include "engine/render/vrk_cell_faces.h"
 #include "engine/render/vrk_floors.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_engine.h"
@@ -45,7 +46,7 @@ void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int s
     if (squareType != kVRKSquareDoor || !Usable(level) || !Usable(viewer) || !Usable(door)) return;
     VRKLightRgb light = VRK_TileCornerMean(column, row);
     light = {light.r * red, light.g * green, light.b * blue};
-    if (bFullBright != 0) light = {1, 1, 1};
+    if (VRK_Render().bFullBright != 0) light = {1, 1, 1};
 
     int image = kVRKNoDefinitionImage, mask = kVRKNoDefinitionMask;
     if (const VRKDoorDef* def = GetDoorDef(0, door->iDoorType); def != nullptr && def->szSetName != nullptr) {
@@ -74,7 +75,7 @@ void DrawDoor(VRKMap* level, const VRKObject* viewer, int column, int row, int s
         }
         if (leftOut) continue;
         DrawDoorFrame(viewer, column, row, sides, red, green, blue, true, acrossX ? shift : 0.0f,
-                      acrossX ? 0.0f : shift, CurrentTileset.iWallDoor);
+                      acrossX ? 0.0f : shift, VRK_Render().CurrentTileset.iWallDoor);
     }
     if (door->IsDestroyed()) return;
 

@@ -7,6 +7,7 @@
 #include "engine/render/textures.h"
 #include "engine/render/vrk_billboard.h"
 #include "engine/render/vrk_cell_faces.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_engine.h"
@@ -14,8 +15,6 @@
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
-
-int32_t iSkyTexture = 0;
 
 namespace {
 
@@ -35,7 +34,7 @@ void TileQuad(int column, int row, float z, bool white) {
     const float xy[4][2] = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}};
     const float st[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) {
-        if (white || bFullBright != 0)
+        if (white || VRK_Render().bFullBright != 0)
             gl.Color3f(1, 1, 1);
         else if (VRK_View().bVertexLighting == 0)
             gl.Color3f(cell.r, cell.g, cell.b);
@@ -59,16 +58,17 @@ bool DrawFloor(VRKMap* level, const VRKObject* viewer, int squareType, int colum
         DrawStairs(viewer, squareType, stairs, column, row);
         if ((stairs & 1) == 0) return true;  // a stairwell down has no floor
     }
-    int texture = Even(column, row) ? CurrentTileset.iFloorA : CurrentTileset.iFloorB;
+    const VRKCurrentTileset& tileset = VRK_Render().CurrentTileset;
+    int texture = Even(column, row) ? tileset.iFloorA : tileset.iFloorB;
     int mask = -1;
     if (squareType == kVRKSquarePit) {
         const int byte = level->GetTileByte(column, row);
         const bool open = ((byte >> 5) & 7) == 2 && (byte & 0x08) != 0 && (byte & 0x04) == 0;
         if (open) {
-            texture = CurrentTileset.iPitFloorImage;
-            mask = CurrentTileset.iPitFloorMask;
+            texture = tileset.iPitFloorImage;
+            mask = tileset.iPitFloorMask;
         } else {
-            texture = CurrentTileset.iFloorA;
+            texture = tileset.iFloorA;
         }
         DrawPitShaft(viewer, squareType, byte, column, row);
     }
@@ -94,7 +94,8 @@ bool DrawFloor(VRKMap* level, const VRKObject* viewer, int squareType, int colum
 
 bool DrawCeiling(int, int column, int row, float red, float green, float blue) {
     const VRKGLApi& gl = VRKGL();
-    Bind(Even(column, row) ? CurrentTileset.iRoofA : CurrentTileset.iRoofB);
+    const VRKCurrentTileset& tileset = VRK_Render().CurrentTileset;
+    Bind(Even(column, row) ? tileset.iRoofA : tileset.iRoofB);
     gl.Begin(GL_QUADS);
     gl.Color3f(red, green, blue);
     TileQuad(column, row, 8, false);
@@ -106,7 +107,7 @@ bool DrawCeiling(int, int column, int row, float red, float green, float blue) {
 bool DrawPitShaft(const VRKObject* viewer, int, int, int column, int row) {
     const VRKGLApi& gl = VRKGL();
     gl.Translatef(0, 0, -8);
-    DrawCellFacesOpaque(viewer, column, row, kAllSides, 1, 1, 1, true, CurrentTileset.iPitWall, 0, 0.8f);
+    DrawCellFacesOpaque(viewer, column, row, kAllSides, 1, 1, 1, true, VRK_Render().CurrentTileset.iPitWall, 0, 0.8f);
     gl.Translatef(0, 0, 8);
     return true;
 }
@@ -117,7 +118,7 @@ bool DrawStairs(const VRKObject* viewer, int, int stairsByte, int column, int ro
     const int climb = (stairsByte >> 1) & 3;  // 0 north, 1 east, 2 south, 3 west
     const float rise = up ? 1.375f : -1.375f;
     if (!(up && VRK_ViewerOnTile(viewer, column, row))) {
-        const VRKLightRgb light = bFullBright != 0 ? VRKLightRgb{1, 1, 1} : VRK_ReadCellLight(column, row);
+        const VRKLightRgb light = VRK_Render().bFullBright != 0 ? VRKLightRgb{1, 1, 1} : VRK_ReadCellLight(column, row);
         // Along the climbing axis a step runs from near to far; the
         // other axis spans the tile.
         const float sign = climb <= 1 ? 1.0f : -1.0f;
@@ -176,7 +177,7 @@ bool DrawSkyWall(const VRKObject*, int sector, float red, float green, float blu
     if (sector < 0 || sector > 3) return false;
     const VRKGLApi& gl = VRKGL();
     const auto& e = kEnds[sector];
-    Bind(iSkyTexture);
+    Bind(VRK_Render().iSkyTexture);
     gl.Begin(GL_QUADS);
     gl.Color3f(red, green, blue);
     gl.TexCoord2f(0, 0);
@@ -196,7 +197,7 @@ void DrawTeleporterField(VRKMap*, const VRKObject* viewer, int column, int row, 
     if (!Usable(teleporter) || teleporter->bActive == 0 || teleporter->bVisible == 0) return;
     VRKLightRgb light = VRK_TileCornerMean(column, row);
     light = {light.r * red, light.g * green, light.b * blue};
-    if (bFullBright != 0) light = {1, 1, 1};
+    if (VRK_Render().bFullBright != 0) light = {1, 1, 1};
     // Teleporters carry no definition number: row 0 of set 0 serves them.
     int image = kVRKNoDefinitionImage, mask = kVRKNoDefinitionMask;
     if (const VRKTeleporterDef* def = GetTeleporterDef(0, 0); def != nullptr && def->szSetName != nullptr) {

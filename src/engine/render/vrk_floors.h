@@ -20,9 +20,8 @@ constexpr int kVRKHaloMaskTexture = 70;
 constexpr int kVRKNoDefinitionImage = 21;  // a door or teleporter without a definition
 constexpr int kVRKNoDefinitionMask = 22;
 
-// The sky's texture id: nothing assigns it, so a sky switched on shows
-// texture 0.
-extern int32_t iSkyTexture;
+// The sky's texture id is the render state's iSkyTexture (VRK_Render()):
+// nothing assigns it, so a sky switched on shows texture 0.
 
 bool DrawFloor(VRKMap* level, const VRKObject* viewer, int squareType, int column, int row);
 bool DrawCeiling(int squareType, int column, int row, float red, float green, float blue);

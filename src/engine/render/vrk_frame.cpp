@@ -7,6 +7,7 @@
 
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_launch.h"
 #include "engine/world/vrk_client_interface.h"
@@ -15,12 +16,7 @@
 #include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 
-namespace {}  // namespace
-
-VRKFrameElements& VRKFrame_Elements() {
-    static VRKFrameElements elements;
-    return elements;
-}
+VRKFrameElements& VRKFrame_Elements() { return VRK_Render().xFrameElements; }
 
 void VRKFrame_Draw(VRKEngine* engine) {
     const VRKFrameElements& e = VRKFrame_Elements();

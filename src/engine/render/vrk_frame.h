@@ -43,7 +43,7 @@ struct VRKFrameElements {
     void (*drawCursor)() = &DrawCursor;
     void (*end2D)() = &End2D;
 };
-// The table in use.
+// The table in use (the current engine's).
 VRKFrameElements& VRKFrame_Elements();
 
 // Draws one frame of the engine (the view and the interface only while the

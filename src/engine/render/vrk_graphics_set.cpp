@@ -13,6 +13,7 @@
 #include "engine/render/graphics_queue.h"
 #include "engine/render/textures.h"
 #include "engine/render/vrk_graphics_set_parts.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/world/definition_files.h"
@@ -21,29 +22,14 @@
 
 namespace {
 
-constexpr int kMaxReservedRanges = 16;
+constexpr int kMaxReservedRanges = kVRKMaxReservedTextureRanges;
 constexpr VRKTextureIdRange kFixedRanges[] = {{50, 70}, {2990, 2995}, {3910, 3930}};
 
-std::atomic<int> g_lastTextureId{0};
-
-struct ReservedRanges {
-    VRKTextureIdRange ranges[kMaxReservedRanges] = {{50, 70}, {2990, 2995}, {3910, 3930}};
-    int count = 3;
-};
-ReservedRanges g_reserved;
-
-VRKGraphicsSink g_defaultSink;
-std::atomic<VRKGraphicsSink*> g_sink{nullptr};
-
 VRKGraphicsSink* Sink() {
-    VRKGraphicsSink* sink = g_sink.load();
-    return sink ? sink : &g_defaultSink;
+    VRKRenderState& state = VRK_Render();
+    VRKGraphicsSink* sink = state.xSink.load();
+    return sink ? sink : &state.xDefaultSink;
 }
-
-// Rows refused in the current load for ids past 8191.
-int g_refusedRows = 0;
-
-char g_tilesetBaseName[64] = "";
 
 struct FixedPicture {
     int id;
@@ -63,23 +49,26 @@ void LoadNow(const FixedPicture* pictures, size_t count) {
 
 // ------------------------------------------------------------ the counter
 
-int GetLastTextureId() { return g_lastTextureId.load(); }
-void SetLastTextureId(int id) { g_lastTextureId = id; }
+int GetLastTextureId() { return VRK_Render().iLastTextureId.load(); }
+void SetLastTextureId(int id) { VRK_Render().iLastTextureId = id; }
 int NextTextureId() { return NextTextureIdBlock(1); }
-int NextTextureIdBlock(int count) { return vrkgfx::BlockAfter(g_lastTextureId.load(), count); }
+int NextTextureIdBlock(int count) { return vrkgfx::BlockAfter(VRK_Render().iLastTextureId.load(), count); }
 
 void SetReservedTextureIds(const VRKTextureIdRange* ranges, int count) {
-    g_reserved.count = 0;
+    VRKRenderState& state = VRK_Render();
+    int& kept = state.iReservedTextureIdRanges;
+    kept = 0;
     if (ranges == nullptr || count <= 0) return;
-    for (int i = 0; i < count && g_reserved.count < kMaxReservedRanges; ++i)
-        if (ranges[i].first <= ranges[i].last) g_reserved.ranges[g_reserved.count++] = ranges[i];
+    for (int i = 0; i < count && kept < kMaxReservedRanges; ++i)
+        if (ranges[i].first <= ranges[i].last) state.axReservedTextureIds[kept++] = ranges[i];
 }
 
 void UseFixedReservedTextureIds() { SetReservedTextureIds(kFixedRanges, 3); }
 
 bool IsReservedTextureId(int id) {
-    for (int i = 0; i < g_reserved.count; ++i)
-        if (id >= g_reserved.ranges[i].first && id <= g_reserved.ranges[i].last) return true;
+    const VRKRenderState& state = VRK_Render();
+    for (int i = 0; i < state.iReservedTextureIdRanges; ++i)
+        if (id >= state.axReservedTextureIds[i].first && id <= state.axReservedTextureIds[i].last) return true;
     return false;
 }
 
@@ -89,7 +78,7 @@ VRKGraphicsSink::~VRKGraphicsSink() = default;
 bool VRKGraphicsSink::Queue(const char* path, int id, bool mask) { return GraphicsQueue_Add(path, id, 0, 0, mask); }
 bool VRKGraphicsSink::LoadNow(const char* path, int id, bool mask) { return LoadTextureFile(path, id, mask); }
 
-VRKGraphicsSink* VRK_SetGraphicsSink(VRKGraphicsSink* sink) { return g_sink.exchange(sink); }
+VRKGraphicsSink* VRK_SetGraphicsSink(VRKGraphicsSink* sink) { return VRK_Render().xSink.exchange(sink); }
 
 // ------------------------------------------------------ the shared pieces
 
@@ -112,10 +101,11 @@ int BlockAfter(int last, int count) {
     if (count < 1) count = 1;
     int first = last + 1;
     // Each pass moves past one range or stops; a range is passed at most once.
-    for (int pass = 0; pass <= g_reserved.count; ++pass) {
+    const VRKRenderState& state = VRK_Render();
+    for (int pass = 0; pass <= state.iReservedTextureIdRanges; ++pass) {
         bool moved = false;
-        for (int i = 0; i < g_reserved.count; ++i) {
-            const VRKTextureIdRange& r = g_reserved.ranges[i];
+        for (int i = 0; i < state.iReservedTextureIdRanges; ++i) {
+            const VRKTextureIdRange& r = state.axReservedTextureIds[i];
             if (first <= r.last && first + count - 1 >= r.first) {
                 first = r.last + 1;
                 moved = true;
@@ -128,7 +118,7 @@ int BlockAfter(int last, int count) {
 
 bool FitsBelowLimit(int lastId, const char* kind, int row) {
     if (lastId <= kLastTextureId) return true;
-    if (++g_refusedRows == 1)
+    if (++VRK_Render().iRefusedRows == 1)
         LogWarning("Graphics set: %s row %d needs texture ids up to %d, past %d; not loaded", kind, row, lastId,
                    kLastTextureId);
     return false;
@@ -142,12 +132,13 @@ bool TakeRowBlock(int count, const char* kind, int row, int* base) {
     return true;
 }
 
-void StartRefusals() { g_refusedRows = 0; }
+void StartRefusals() { VRK_Render().iRefusedRows = 0; }
 
 void EndRefusals() {
-    if (g_refusedRows > 1)
-        LogWarning("Graphics set: %d more rows not loaded (texture ids past %d)", g_refusedRows - 1, kLastTextureId);
-    g_refusedRows = 0;
+    int& refused = VRK_Render().iRefusedRows;
+    if (refused > 1)
+        LogWarning("Graphics set: %d more rows not loaded (texture ids past %d)", refused - 1, kLastTextureId);
+    refused = 0;
 }
 
 void QueueOne(const char* path, int id, bool mask) { Sink()->Queue(path, id, mask); }
@@ -283,10 +274,11 @@ void LoadGraphicsSet() {
 void VRKRender_InstallGraphicsSet() { VRKWindow_SetGraphicsSetHook(&LoadGraphicsSet); }
 
 void SetTilesetBaseName(const char* name) {
-    std::snprintf(g_tilesetBaseName, sizeof g_tilesetBaseName, "%s", vrkgfx::Str(name));
+    char(&base)[64] = VRK_Render().szTilesetBaseName;
+    std::snprintf(base, sizeof base, "%s", vrkgfx::Str(name));
 }
 
-const char* GetTilesetBaseName() { return g_tilesetBaseName; }
+const char* GetTilesetBaseName() { return VRK_Render().szTilesetBaseName; }
 
 int LoadSingleImage(const char* path) {
     if (path == nullptr) return -1;

@@ -26,7 +26,7 @@ struct VRKTextureIdRange {
     int last;  // inclusive
 };
 
-// The last id handed out (0 at process start).
+// The last id handed out (0 in a new engine).
 int GetLastTextureId();
 void SetLastTextureId(int id);
 // The first id above the counter that is not reserved; the counter stays.

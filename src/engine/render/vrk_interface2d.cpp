@@ -7,6 +7,7 @@
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/vrk_draw2d.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_camera.h"
@@ -21,21 +22,7 @@
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_view_switches.h"
 
-float afChampionBarColours[8][3];
-int32_t aiCursorPair[2] = {-1, -1};
-float fMusicCaptionLevel = 1.0f;
-float fSoundCaptionLevel = 1.0f;
-
 namespace {
-
-constexpr float kStartBarColours[8][3] = {
-    {0.2f, 0.8f, 0.2f}, {0.9f, 0.8f, 0.1f}, {0.9f, 0.2f, 0.2f}, {0.2f, 0.4f, 1.0f},
-    {0.8f, 0.3f, 0.8f}, {0.2f, 0.8f, 0.8f}, {0.9f, 0.5f, 0.1f}, {0.7f, 0.7f, 0.7f},
-};
-
-struct BarColoursAtStart {
-    BarColoursAtStart() { std::memcpy(afChampionBarColours, kStartBarColours, sizeof afChampionBarColours); }
-} g_barColoursAtStart;
 
 constexpr int kChampionSlots = 8;
 constexpr int kFrontSlots = 4;
@@ -190,9 +177,10 @@ int SlotZone(int number, int x, int y) {
 }  // namespace
 
 void VRK_ResetInterface2D() {
-    std::memcpy(afChampionBarColours, kStartBarColours, sizeof afChampionBarColours);
-    aiCursorPair[0] = aiCursorPair[1] = -1;
-    fMusicCaptionLevel = fSoundCaptionLevel = 1.0f;
+    VRKRenderState& s = VRK_Render();
+    std::memcpy(s.afChampionBarColours, kVRKStartBarColours, sizeof s.afChampionBarColours);
+    s.aiCursorPair[0] = s.aiCursorPair[1] = -1;
+    s.fMusicCaptionLevel = s.fSoundCaptionLevel = 1.0f;
 }
 
 void DrawTopBand() {
@@ -237,7 +225,8 @@ void DrawChampionBars(int slot, VRKChampion* champion) {
     const float fractions[3] = {Fraction(champion->fHealth, champion->fMaxHealth),
                                 Fraction(champion->fStamina, champion->fMaxStamina),
                                 Fraction(champion->fMana, champion->fMaxMana)};
-    const Colour colour{afChampionBarColours[slot][0], afChampionBarColours[slot][1], afChampionBarColours[slot][2]};
+    const float(&bar)[3] = VRK_Render().afChampionBarColours[slot];
+    const Colour colour{bar[0], bar[1], bar[2]};
     const float width = zone.w / 3.5f;
     for (int k = 0; k < 3; ++k) {
         const float f = fractions[k];
@@ -480,24 +469,26 @@ void CaptionBar(float* level, float fraction, Colour colour, const char* name, f
 }  // namespace
 
 void DrawMusicCaption() {
-    if (fMusicCaptionLevel <= 0.0f && fSoundCaptionLevel <= 0.0f) return;
+    VRKRenderState& state = VRK_Render();
+    if (state.fMusicCaptionLevel <= 0.0f && state.fSoundCaptionLevel <= 0.0f) return;
     const float x = 10, y = 700;
     const float width = float(WindowWidth()) / 1.0449f;
     // The engine audio gives no music length: the music counts as played.
-    CaptionBar(&fMusicCaptionLevel, 1.0f, Colour{0, 0.863f, 0}, "", x, y, width);
+    CaptionBar(&state.fMusicCaptionLevel, 1.0f, Colour{0, 0.863f, 0}, "", x, y, width);
     const int total = AudioSystem_GetLoadTotal();
     const float loaded = total > 0 ? float(AudioSystem_GetLoadedCount()) / float(total) : 1.0f;
     char file[64];
     AudioSystem_GetLastFileName(file, sizeof file);
-    CaptionBar(&fSoundCaptionLevel, loaded, Colour{0, 0.664f, 1}, file, x, y + 30, width);
+    CaptionBar(&state.fSoundCaptionLevel, loaded, Colour{0, 0.664f, 1}, file, x, y + 30, width);
 }
 
 void DrawCursor() {
-    if (aiCursorPair[0] == -1) {
-        aiCursorPair[0] = kVRKTexHandCursorImage;
-        aiCursorPair[1] = kVRKTexHandCursorMask;
+    int32_t(&cursor)[2] = VRK_Render().aiCursorPair;
+    if (cursor[0] == -1) {
+        cursor[0] = kVRKTexHandCursorImage;
+        cursor[1] = kVRKTexHandCursorMask;
     }
-    int image = aiCursorPair[0], mask = aiCursorPair[1];
+    int image = cursor[0], mask = cursor[1];
     const VRKEngine& hand = VRK_Engine();
     const int handImage = hand.iHandIconImage, handMask = hand.iHandIconMask;
     if (IsPicture(handImage) && IsPicture(handMask)) image = handImage, mask = handMask;

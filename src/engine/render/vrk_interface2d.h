@@ -71,15 +71,13 @@ constexpr int kVRKTexPointerMask = 3920;
 constexpr int kVRKTexPointerImage = 3921;
 constexpr int kVRKTexCharacterSheet = 3919;
 
-// Champion bar colours (r, g, b) by champion slot 0..7.
-extern float afChampionBarColours[8][3];
-// The cursor pair (image id, mask id): -1 until the first frame sets it.
-extern int32_t aiCursorPair[2];
-// Music caption and sound caption brightness (0 hides a caption).
-extern float fMusicCaptionLevel;
-extern float fSoundCaptionLevel;
+// The current engine's render state (VRK_Render(), vrk_render_state.h)
+// holds the champion bar colours afChampionBarColours (r, g, b by slot
+// 0..7), the cursor pair aiCursorPair (image id, mask id: -1 until the
+// first frame sets it) and the music and sound caption brightness
+// fMusicCaptionLevel and fSoundCaptionLevel (0 hides a caption).
 
-// Puts the module's state back as at process start (cursor pair, caption
+// Puts the module's state back as a new engine has it (cursor pair, caption
 // levels, bar colours).
 void VRK_ResetInterface2D();
 

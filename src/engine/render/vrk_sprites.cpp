@@ -7,6 +7,7 @@
 #include "engine/render/textures.h"
 #include "engine/render/vrk_billboard.h"
 #include "engine/render/vrk_creature_sprites.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/world/resource_registry.h"
@@ -86,7 +87,7 @@ void VRK_DrawMaskedBillboard(VRKBillboard record, int image, int mask, const flo
     DrawBillboard(record);
     record.iPass = 0;
     record.iTexture = image;
-    if (bFullBright == 0) record.fRed = light[0], record.fGreen = light[1], record.fBlue = light[2];
+    if (VRK_Render().bFullBright == 0) record.fRed = light[0], record.fGreen = light[1], record.fBlue = light[2];
     DrawBillboard(record);
 }
 
@@ -249,7 +250,7 @@ bool DrawFloorDecoration(VRKObject* decoration, VRKPlayer*, int tileX, int tileY
     const int mask = def != nullptr ? Picture(def->iGroundMaskId) : 0;
     float light[3];
     VRK_TileLight(tileX, tileY, red, green, blue, light);
-    if (bFullBright != 0) light[0] = light[1] = light[2] = 1.0f;
+    if (VRK_Render().bFullBright != 0) light[0] = light[1] = light[2] = 1.0f;
     const VRKGLApi& gl = VRKGL();
     auto quad = [&](int texture, const float* colour) {
         gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));

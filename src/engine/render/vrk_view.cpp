@@ -11,6 +11,7 @@
 #include "engine/render/vrk_door_render.h"
 #include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_floors.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_camera.h"
@@ -24,15 +25,7 @@
 #include "engine/world/vrk_view_switches.h"
 #include "engine/world/vrk_world.h"
 
-VRKCurrentTileset CurrentTileset = {};
-uint8_t bFullBright = 0;
-
 namespace {
-
-VRKSpriteHooks g_hooks;
-float g_tint[3] = {0.0f, 1.0f, 1.0f};
-int g_drawnLevel = -1;
-VRKMap* g_drawnMap = nullptr;
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kMapCellSize = 16;
@@ -59,12 +52,13 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
     VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
     if (!Usable(list)) return;
     engine->SelectLastWallElement(list);  // of the wall elements the last is shown
-    const VRKSpriteHooks& h = g_hooks;
+    const VRKRenderState& state = VRK_Render();
+    const VRKSpriteHooks& h = state.xSpriteHooks;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
         if (!Usable(o) || o->bLocked != 0) continue;
         const VRKVector3 p = o->f3Position;
-        const bool sameLevel = o->iMap == g_drawnLevel;
+        const bool sameLevel = o->iMap == state.iDrawnLevel;
         // The object's own tile (its position rounded, as the tile lists
         // file it): a truncated position would lose every object resting
         // west or north of its tile's centre.
@@ -130,17 +124,17 @@ void DrawSideFaces(VRKMap* level, VRKPlayer* viewer, int c, int r) {
         }
         return any;
     };
+    const VRKCurrentTileset& tileset = VRK_Render().CurrentTileset;
     int pass[4];
     if (only(pass, [](int k) { return k == 1; }))
-        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterWall, 0, 1.0f, 0, kVRKFaceAdd);
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, tileset.iInterWall, 0, 1.0f, 0, kVRKFaceAdd);
     if (only(pass, [](int k) { return k >= 2 && k <= 4; })) {
-        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameMask, 0, 1.0f, 0,
-                      kVRKFaceMultiply);
-        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorFrameImage, 0, 1.0f, 0, kVRKFaceAdd);
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, tileset.iInterDoorFrameMask, 0, 1.0f, 0, kVRKFaceMultiply);
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, tileset.iInterDoorFrameImage, 0, 1.0f, 0, kVRKFaceAdd);
     }
     if (only(pass, [](int k) { return k == 2 || k == 3; })) {
-        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorMask, 0, 1.0f, 0, kVRKFaceMultiply);
-        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, CurrentTileset.iInterDoorImage, 0, 1.0f, 0, kVRKFaceAdd);
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, tileset.iInterDoorMask, 0, 1.0f, 0, kVRKFaceMultiply);
+        DrawCellFaces(viewer, c, r, pass, 1, 1, 1, true, tileset.iInterDoorImage, 0, 1.0f, 0, kVRKFaceAdd);
     }
 }
 
@@ -195,15 +189,15 @@ void DrawOverheadMaps(VRKEngine* engine, VRKMap* level) {
     for (int i = 0; i < count; ++i) {
         VRKMap* map = world->GetMap(world->GetAltitudeMap(level->iAltitude, i));
         if (!Usable(map)) continue;
-        g_drawnMap = map;
+        VRK_Render().xDrawnMap = map;
         DrawOverheadMap(map);
     }
-    g_drawnMap = level;
+    VRK_Render().xDrawnMap = level;
 }
 
 }  // namespace
 
-VRKSpriteHooks& VRK_SpriteHooks() { return g_hooks; }
+VRKSpriteHooks& VRK_SpriteHooks() { return VRK_Render().xSpriteHooks; }
 
 bool VRK_InViewSector(float heading, int sector) {
     const float h = heading;
@@ -227,7 +221,7 @@ int SelectTileset(VRKMap* level) {
     if (row == nullptr || level->iTilesetNumber < 0 || level->iTilesetNumber >= kVRKTilesetRows || row->szName == nullptr)
         return 0;
     const int32_t* id = row->iTextureIds;
-    VRKCurrentTileset& t = CurrentTileset;
+    VRKCurrentTileset& t = VRK_Render().CurrentTileset;
     t.iWallA = id[kTilesetWall1];
     t.iWallB = id[kTilesetWall2];
     t.iPillar = id[kTilesetWallPillar1];
@@ -258,8 +252,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
     VRK_UpdateRendererLights(engine);
     VRKMap* level = engine->GetObjectMap(viewer);
     if (!Usable(level)) return 0;
-    g_drawnLevel = level->iNumber;
-    g_drawnMap = level;
+    VRK_SetDrawnMap(level);
     SelectTileset(level);
 
     const double h = double(viewer->f3HeadRotation.z) / 360.0 * 2.0 * kPi;
@@ -376,17 +369,22 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
 }
 
 void DrawMapQuad(int texture, float x, float y, float width, float height, float red, float green, float blue) {
-    const float ox = g_drawnMap != nullptr ? float(g_drawnMap->iXOffset) : 0.0f;
-    const float oy = g_drawnMap != nullptr ? float(g_drawnMap->iYOffset) : 0.0f;
+    const VRKMap* map = VRK_Render().xDrawnMap;
+    const float ox = map != nullptr ? float(map->iXOffset) : 0.0f;
+    const float oy = map != nullptr ? float(map->iYOffset) : 0.0f;
     DrawQuad2D(texture, 50.0f + (ox + x) * kMapCellSize, 100.0f + (oy + y) * kMapCellSize, width * kMapCellSize,
                height * kMapCellSize, red, green, blue, false);
 }
 
-void SetInterfaceTint(float red, float green, float blue) { g_tint[0] = red, g_tint[1] = green, g_tint[2] = blue; }
+void SetInterfaceTint(float red, float green, float blue) {
+    float* tint = VRK_Render().afInterfaceTint;
+    tint[0] = red, tint[1] = green, tint[2] = blue;
+}
 void GetInterfaceTint(float* red, float* green, float* blue) {
-    if (red != nullptr) *red = g_tint[0];
-    if (green != nullptr) *green = g_tint[1];
-    if (blue != nullptr) *blue = g_tint[2];
+    const float* tint = VRK_Render().afInterfaceTint;
+    if (red != nullptr) *red = tint[0];
+    if (green != nullptr) *green = tint[1];
+    if (blue != nullptr) *blue = tint[2];
 }
 
 void VRK_SetViewWindowSize(int width, int height) {
@@ -397,12 +395,16 @@ void VRK_GetViewWindowSize(int* width, int* height) {
     if (width != nullptr) *width = VRKRenderer().windowWidth;
     if (height != nullptr) *height = VRKRenderer().windowHeight;
 }
-int VRK_GetDrawnLevel() { return g_drawnLevel; }
+int VRK_GetDrawnLevel() { return VRK_Render().iDrawnLevel; }
 void VRK_SetDrawnMap(VRKMap* level) {
-    g_drawnMap = level;
-    g_drawnLevel = Usable(level) ? level->iNumber : -1;
+    VRKRenderState& state = VRK_Render();
+    state.xDrawnMap = level;
+    state.iDrawnLevel = Usable(level) ? level->iNumber : -1;
 }
-VRKMap* VRK_GetDrawnMap() { return Usable(g_drawnMap) ? g_drawnMap : nullptr; }
+VRKMap* VRK_GetDrawnMap() {
+    VRKMap* map = VRK_Render().xDrawnMap;
+    return Usable(map) ? map : nullptr;
+}
 void VRK_CountPrimitive() { ++VRKRenderer().renderObjects; }
 int VRK_TakePrimitiveCount() { return VRKRenderer().renderObjects.exchange(0); }
 int VRK_GetPrimitiveCount() { return VRKRenderer().renderObjects.load(); }

@@ -38,10 +38,9 @@ struct VRKCurrentTileset {
     int32_t iPitOpen;         // copied, not drawn
     int32_t iTrickWallFloor;  // copied, not drawn
 };
-extern VRKCurrentTileset CurrentTileset;
-
-// Every face and sprite in white light while set (starts clear).
-extern uint8_t bFullBright;
+// The current engine's tileset is VRK_Render().CurrentTileset, and its
+// full-bright switch VRK_Render().bFullBright (vrk_render_state.h): every
+// face and sprite in white light while set (starts clear).
 
 // The sprite routines of the object kinds on a tile. The tile drawer
 // translates to the object's place and calls the routine with the object,

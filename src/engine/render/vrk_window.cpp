@@ -18,11 +18,12 @@
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/graphics_queue.h"
-#include "engine/render/vrk_sprites.h"
 #include "engine/render/textures.h"
 #include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_frame.h"
 #include "engine/render/vrk_graphics_set.h"
+#include "engine/render/vrk_render_state.h"
+#include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_window_input.h"
 #include "engine/runtime/network_transport.h"
 #include "engine/runtime/vrk_camera.h"
@@ -37,10 +38,6 @@
 
 namespace {
 
-std::atomic<bool> g_exists{false};
-std::atomic<std::thread::id> g_glutThread{};
-std::atomic<VRKGraphicsSetHook> g_graphicsSetHook{nullptr};
-
 struct Mailbox {
     std::mutex lock;
     std::condition_variable done;
@@ -48,10 +45,6 @@ struct Mailbox {
     uint64_t posted = 0;
     uint64_t finished = 0;
 };
-Mailbox& TheMailbox() {
-    static Mailbox box;
-    return box;
-}
 
 // The one-slot texture request of the screens' idle.
 struct TextureRequest {
@@ -60,16 +53,28 @@ struct TextureRequest {
     int length = 0;
     int id = 0;
 };
-TextureRequest g_request;
 
-bool OnGlutThread() { return g_glutThread.load() == std::this_thread::get_id(); }
+// What ties the process's one GLUT window to the threads around it, kept
+// process-wide because GLUT is: whether the window exists, the GLUT
+// thread, the mailbox its idle callbacks drain, the screens' idle texture
+// request and the hook the first game idle calls.
+struct GlutBridge {
+    std::atomic<bool> exists{false};
+    std::atomic<std::thread::id> glutThread{};
+    std::atomic<VRKGraphicsSetHook> graphicsSetHook{nullptr};
+    Mailbox mailbox;
+    TextureRequest request;
+};
+GlutBridge g_processGlutBridge;
+
+bool OnGlutThread() { return g_processGlutBridge.glutThread.load() == std::this_thread::get_id(); }
 // GLUT calls that only make sense with the window (freeglut ends the
 // process when called before its initialisation).
 void PostRedisplay() {
-    if (g_exists) glutPostRedisplay();
+    if (g_processGlutBridge.exists) glutPostRedisplay();
 }
 void SwapBuffers() {
-    if (g_exists) glutSwapBuffers();
+    if (g_processGlutBridge.exists) glutSwapBuffers();
 }
 
 // The state every screen sets.
@@ -77,7 +82,7 @@ void CommonState() {
     const VRKGLApi& gl = VRKGL();
     gl.Enable(GL_TEXTURE_2D);
     gl.Enable(GL_DEPTH_TEST);
-    if (!g_exists) return;
+    if (!g_processGlutBridge.exists) return;
     // Set-up calls of the real context only.
     glShadeModel(GL_SMOOTH);
     glDepthFunc(GL_LEQUAL);
@@ -100,7 +105,7 @@ struct Screen {
 };
 
 void InstallNow(const Screen& s) {
-    if (!g_exists) return;
+    if (!g_processGlutBridge.exists) return;
     glutSetWindowTitle(s.title);
     glutDisplayFunc(s.display);
     glutReshapeFunc(&OnReshape);
@@ -241,12 +246,9 @@ void LayoutZones(int W, int H) {
 
 }  // namespace
 
-VRKRendererState& VRKRenderer() {
-    static VRKRendererState state;
-    return state;
-}
+VRKRendererState& VRKRenderer() { return VRK_Render().xRenderer; }
 
-bool VRKWindow_Exists() { return g_exists; }
+bool VRKWindow_Exists() { return g_processGlutBridge.exists; }
 
 void EngineWindowRequestSize(int* width, int* height) {
     VRKRendererState& s = VRKRenderer();
@@ -258,7 +260,7 @@ void EngineWindowRequestSize(int* width, int* height) {
 }
 
 bool CreateEngineWindow() {
-    if (g_exists) return true;
+    if (g_processGlutBridge.exists) return true;
     if (!EnsureGlutInit()) return false;
     char title[64];
     std::snprintf(title, sizeof title, "Vekran");
@@ -282,8 +284,8 @@ bool CreateEngineWindow() {
     }
     // A closed window ends the main loop rather than the process.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    g_glutThread = std::this_thread::get_id();
-    g_exists = true;
+    g_processGlutBridge.glutThread = std::this_thread::get_id();
+    g_processGlutBridge.exists = true;
     CommonState();
     glutDisplayFunc(&OnBlankDisplay);
     glutReshapeFunc(&OnReshape);
@@ -301,7 +303,7 @@ bool StartFPSCounterThread() {
 }
 
 void VRK_MainLoop() {
-    if (g_exists) glutMainLoop();
+    if (g_processGlutBridge.exists) glutMainLoop();
 }
 
 void SetupSplashScreen() {
@@ -382,7 +384,7 @@ void OnGameIdle() {
     }
     const bool first = s.firstIdle == 0;
     if (first) {
-        VRKGraphicsSetHook hook = g_graphicsSetHook;
+        VRKGraphicsSetHook hook = g_processGlutBridge.graphicsSetHook;
         if (hook != nullptr) hook();
     }
     if (s.loaderThread == 0)
@@ -395,12 +397,12 @@ void OnGameIdle() {
 
 void OnScreenIdle() {
     VRKWindow_DrainMailbox();
-    if (g_request.pending) {
-        LoadTextureFile(g_request.path, g_request.id, false);
-        ZReleaseMem(g_request.path);
-        g_request.path = nullptr;
-        g_request.length = 0;
-        g_request.pending = 0;
+    if (g_processGlutBridge.request.pending) {
+        LoadTextureFile(g_processGlutBridge.request.path, g_processGlutBridge.request.id, false);
+        ZReleaseMem(g_processGlutBridge.request.path);
+        g_processGlutBridge.request.path = nullptr;
+        g_processGlutBridge.request.length = 0;
+        g_processGlutBridge.request.pending = 0;
     }
     if (VRKRenderer().screenIdlePause) PlatformSleepMs(1);
 }
@@ -425,8 +427,9 @@ void OnEntranceDisplay() {
 }
 
 void OnIntroDisplay() {
-    static int n = 0;
-    static float scroll = 0.0f;
+    VRKRenderState& state = VRK_Render();
+    int& n = state.iIntroFrame;
+    float& scroll = state.fIntroScroll;
     constexpr float kScrollSpeed = 0.0f;
     ++n;
     IntroProjection();
@@ -457,15 +460,15 @@ uint8_t ToggleSceneLighting() {
 }
 
 bool RequestTextureLoad(const char* path, int id) {
-    if (g_request.pending || path == nullptr) return true;
+    if (g_processGlutBridge.request.pending || path == nullptr) return true;
     const int length = int(std::strlen(path));
     char* copy = static_cast<char*>(ZRequestMem(1, length + 1));
     if (copy == nullptr) return true;
     std::memcpy(copy, path, size_t(length) + 1);
-    g_request.path = copy;
-    g_request.length = length;
-    g_request.id = id;
-    g_request.pending = 1;  // last: the GL thread sees path and id with it
+    g_processGlutBridge.request.path = copy;
+    g_processGlutBridge.request.length = length;
+    g_processGlutBridge.request.id = id;
+    g_processGlutBridge.request.pending = 1;  // last: the GL thread sees path and id with it
     return true;
 }
 
@@ -480,7 +483,7 @@ bool ResourceManager_LoadTexture(const char* path, int id) {
 
 void StartLoadGFXThread() { delete StartNamedThread(&LoadGFXThread, nullptr, "VRK_LoadGFXThreadLoop"); }
 
-void VRKWindow_SetGraphicsSetHook(VRKGraphicsSetHook hook) { g_graphicsSetHook = hook; }
+void VRKWindow_SetGraphicsSetHook(VRKGraphicsSetHook hook) { g_processGlutBridge.graphicsSetHook = hook; }
 
 void VRKRenderer_FPSSecond() {
     VRKRendererState& s = VRKRenderer();
@@ -509,22 +512,22 @@ void VRKRenderer_FPSSecond() {
 }
 
 void VRKWindow_Post(std::function<void()> work) {
-    if (!g_exists || OnGlutThread()) {
+    if (!g_processGlutBridge.exists || OnGlutThread()) {
         work();
         return;
     }
-    Mailbox& box = TheMailbox();
+    Mailbox& box = g_processGlutBridge.mailbox;
     std::lock_guard<std::mutex> hold(box.lock);
     box.work.push_back(std::move(work));
     ++box.posted;
 }
 
 void VRKWindow_RunAndWait(std::function<void()> work) {
-    if (!g_exists || OnGlutThread()) {
+    if (!g_processGlutBridge.exists || OnGlutThread()) {
         work();
         return;
     }
-    Mailbox& box = TheMailbox();
+    Mailbox& box = g_processGlutBridge.mailbox;
     std::unique_lock<std::mutex> hold(box.lock);
     box.work.push_back(std::move(work));
     const uint64_t mine = ++box.posted;
@@ -532,7 +535,7 @@ void VRKWindow_RunAndWait(std::function<void()> work) {
 }
 
 void VRKWindow_DrainMailbox() {
-    Mailbox& box = TheMailbox();
+    Mailbox& box = g_processGlutBridge.mailbox;
     for (;;) {
         std::function<void()> work;
         {

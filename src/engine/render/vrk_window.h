@@ -17,7 +17,9 @@
 class VRKEngine;
 class VRKWorld;
 
-// The renderer's process-wide switches and counters.
+// The renderer's switches and counters: the window's size and scale, the
+// frame counters and the screens' switches; each engine keeps its own
+// (vrk_render_state.h), VRKRenderer() is the current engine's.
 struct VRKRendererState {
     std::atomic<int> windowWidth{1024};
     std::atomic<int> windowHeight{768};

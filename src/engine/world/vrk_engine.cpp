@@ -86,6 +86,8 @@ void VRKEngine::AdoptFrom(VRKEngine& standby) {
         VRKEngineComponent* mine = apComponents[k].load();
         apComponents[k].store(standby.apComponents[k].load());
         standby.apComponents[k].store(mine);
+        if (VRKEngineComponent* c = apComponents[k].load()) c->xOwner = this;
+        if (mine != nullptr) mine->xOwner = &standby;
     }
 }
 
@@ -94,6 +96,7 @@ VRKEngineComponent* VRKEngine::InstallComponent(int kind, VRKEngineComponent* (*
     VRKEngineComponent* c = apComponents[kind].load();
     if (c == nullptr) {
         c = make(*this);
+        c->xOwner = this;
         apComponents[kind].store(c, std::memory_order_release);
     }
     return c;

@@ -81,6 +81,13 @@ class VRKEngine;
 class VRKEngineComponent {
 public:
     virtual ~VRKEngineComponent() = default;
+    // The engine the component belongs to (kept by the engine when it
+    // builds the component and when it takes one over).
+    VRKEngine& Engine() const { return *xOwner; }
+
+private:
+    friend class VRKEngine;
+    VRKEngine* xOwner = nullptr;
 };
 enum VRKComponentKind : int {
     kVRKComponentRuntime,     // run loops, launch, camera, input (runtime)

@@ -6,6 +6,7 @@
 
 #include "engine/render/textures.h"
 #include "engine/render/vrk_creature_sprites.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_view.h"
 #include "engine/world/resource_registry.h"
@@ -45,10 +46,10 @@ protected:
         }
         VRK_InstallSpriteHooks();
         VRK_SetViewWindowSize(1024, 768);
-        bFullBright = 1;
+        VRK_Render().bFullBright = 1;
     }
     void TearDown() override {
-        bFullBright = 0;
+        VRK_Render().bFullBright = 0;
         ResetAllResourceDefs();
     }
     // The view with a lone creature two squares ahead of the viewer, who

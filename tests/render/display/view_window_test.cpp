@@ -12,6 +12,7 @@
 #include "engine/render/graphics_queue.h"
 #include "engine/render/vrk_frame.h"
 #include "engine/render/vrk_graphics_set.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_window.h"
 #include "engine/world/resource_registry.h"
@@ -68,7 +69,7 @@ TEST(ViewWindow, CorridorWithAWallTwoSquaresAhead) {
     client->SetEngine(&engine);
     client->SetPlayer(party);
     engine.bRunning = 1;
-    bFullBright = 1;
+    VRK_Render().bFullBright = 1;
 
     VRKFrame_Draw(&engine);
     glFinish();
@@ -82,7 +83,7 @@ TEST(ViewWindow, CorridorWithAWallTwoSquaresAhead) {
     const Rgb low = BackPixel(358, 420, height);
     EXPECT_EQ(Dominant(low), 'r') << int(low.r) << "," << int(low.g) << "," << int(low.b);
 
-    bFullBright = 0;
+    VRK_Render().bFullBright = 0;
     engine.bRunning = 0;
     client->SetPlayer(nullptr);
     client->SetEngine(nullptr);

@@ -14,6 +14,7 @@
 #include "engine/render/graphics_queue.h"
 #include "engine/render/vrk_frame.h"
 #include "engine/render/vrk_graphics_set.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_window.h"
@@ -93,11 +94,11 @@ protected:
         client->SetEngine(&engine_);
         client->SetPlayer(party);
         engine_.bRunning = 1;
-        bFullBright = 1;
+        VRK_Render().bFullBright = 1;
         VRK_InstallSpriteHooks();
     }
     void TearDown() override {
-        bFullBright = 0;
+        VRK_Render().bFullBright = 0;
         engine_.bRunning = 0;
         VRKClientInterface::GetInstance()->SetPlayer(nullptr);
         VRKClientInterface::GetInstance()->SetEngine(nullptr);
