@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/current_engine.h"
 #include "core/log.h"
 #include "core/zmem.h"
 #include "engine/world/resource_registry.h"
@@ -24,24 +25,22 @@ constexpr int kReferenceHolderClasses[] = {kVRKClassActuator, kVRKClassSpellMiss
 // Map numbers above 62 read as map 63 in the wall tests.
 int WallTestMap(int map) { return map > 62 ? 63 : map; }
 
-// Process-wide: the one current-engine pointer of the program, and the
-// standby engine of the free functions (built on first use, kept to the end
-// of the process, never current).
-std::atomic<VRKEngine*> g_currentEngine{nullptr};
+// Process-wide: the standby engine of the free functions (built on first
+// use, kept to the end of the process, never current) and its lock. The
+// current engine lives in the program's one slot (core/current_engine.h).
 std::atomic<VRKEngine*> g_standby{nullptr};
 std::recursive_mutex g_standbyLock;
 }  // namespace
 
-VRKEngine* VRK_CurrentEngine() { return g_currentEngine.load(); }
-void VRK_SetCurrentEngine(VRKEngine* engine) { g_currentEngine.store(engine); }
+VRKEngine* VRK_CurrentEngine() { return static_cast<VRKEngine*>(CurrentEngineSlot()); }
+void VRK_SetCurrentEngine(VRKEngine* engine) { SetCurrentEngineSlot(engine); }
 
 VRKEngine& VRK_Engine() {
-    if (VRKEngine* e = g_currentEngine.load()) return *e;
+    if (VRKEngine* e = VRK_CurrentEngine()) return *e;
     std::lock_guard<std::recursive_mutex> hold(g_standbyLock);
     if (g_standby.load() == nullptr) {
         auto* e = new VRKEngine();
-        VRKEngine* self = e;
-        g_currentEngine.compare_exchange_strong(self, nullptr);
+        ReplaceCurrentEngineSlot(e, nullptr);
         g_standby.store(e);
     }
     return *g_standby.load();
@@ -56,8 +55,7 @@ VRKDefinitions& VRK_DefinitionsOf(const VRKObject* object) {
 
 VRKEngine::VRKEngine() : xDefinitions(std::make_unique<VRKDefinitions>()), xClientInterface(new VRKClientInterface()) {
     for (VRKPlayerStep& s : axSteps) s.bStepEnded = 1;
-    VRKEngine* none = nullptr;
-    if (!g_currentEngine.compare_exchange_strong(none, this)) return;
+    if (!ReplaceCurrentEngineSlot(nullptr, this)) return;
     // Built while no engine was current: the tables filled meanwhile through
     // the free functions (a definition file read before the engine, rows a
     // test registered first) become this engine's; the standby starts over.
@@ -142,8 +140,7 @@ VRKEngine::~VRKEngine() {
     xHandObject = nullptr;
     delete xManager;
     delete xWorld;
-    VRKEngine* self = this;
-    g_currentEngine.compare_exchange_strong(self, nullptr);
+    ReplaceCurrentEngineSlot(this, nullptr);
 }
 
 // ------------------------------------------------------------------ objects
