@@ -10,6 +10,7 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_std_names.h"
 #include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_world.h"
 
@@ -53,7 +54,10 @@ VRKDefinitions& VRK_DefinitionsOf(const VRKObject* object) {
     return Usable(e) ? e->Definitions() : VRK_Definitions();
 }
 
-VRKEngine::VRKEngine() : xDefinitions(std::make_unique<VRKDefinitions>()), xClientInterface(new VRKClientInterface()) {
+VRKEngine::VRKEngine()
+    : xDefinitions(std::make_unique<VRKDefinitions>()),
+      xClientInterface(new VRKClientInterface()),
+      xStdNames(std::make_unique<VRKStdNames>()) {
     for (VRKPlayerStep& s : axSteps) s.bStepEnded = 1;
     if (!ReplaceCurrentEngineSlot(nullptr, this)) return;
     // Built while no engine was current: the tables filled meanwhile through
@@ -78,6 +82,16 @@ void VRKEngine::AdoptFrom(VRKEngine& standby) {
     std::swap(iHandIconImage, standby.iHandIconImage);
     std::swap(iHandIconMask, standby.iHandIconMask);
     std::swap(xClientInterface, standby.xClientInterface);
+    xStdNames->Swap(*standby.xStdNames);
+    xAudioBackend = standby.xAudioBackend.exchange(xAudioBackend.load());
+    xNetworkQueue = standby.xNetworkQueue.exchange(xNetworkQueue.load());
+    std::swap(xMovementHooks, standby.xMovementHooks);
+    std::swap(bCreatureNetReport, standby.bCreatureNetReport);
+    // The objects and lists made meanwhile keep their numbers: this engine's
+    // go on from there.
+    iInternalSerial = standby.iInternalSerial.load();
+    iListSerial = standby.iListSerial.load();
+    iCreatureSerial = standby.iCreatureSerial.load();
     xView.Exchange(standby.xView);
     std::scoped_lock hold(xComponentLock, standby.xComponentLock);
     for (int k = 0; k < kVRKComponentKinds; ++k) {
@@ -468,8 +482,7 @@ VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, in
     // A message to a map the world does not have could never resolve nor be
     // swept: it is not made (maps from 63 on resolve against map 63).
     if (map < 0 || (GetMap(map) == nullptr && GetMap(map >= 63 ? 63 : map) == nullptr)) {
-        static std::atomic<int> s_dropped{0};
-        if (s_dropped++ == 0) LogWarning("Message to map %d dropped: there is no such map", map);
+        if (iDroppedMessages++ == 0) LogWarning("Message to map %d dropped: there is no such map", map);
         return nullptr;
     }
     auto* event = new VRKMessageEvent();
