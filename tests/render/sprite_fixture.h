@@ -85,7 +85,8 @@ protected:
         TextureHeights.Set(id, height);
     }
     static void Light(int x, int y, float r, float g, float b) {
-        VRK_Lighting().xCornerLight[x][y][0] = r, VRK_Lighting().xCornerLight[x][y][1] = g, VRK_Lighting().xCornerLight[x][y][2] = b;
+        VRK_Lighting().xCornerLight[x][y][0] = r, VRK_Lighting().xCornerLight[x][y][1] = g,
+        VRK_Lighting().xCornerLight[x][y][2] = b;
     }
     std::vector<Pass> Drawn() const { return Passes(gl_); }
     bool ModelViewIsIdentity() const {

@@ -112,11 +112,13 @@ public:
     // The renderer's arrays as a frame sees them: it asks for the copy first.
     Rgb Renderer(int x, int y) {
         VRK_UpdateRendererLights(&engine);
-        return {VRK_Lighting().xCellLight[x][y][0], VRK_Lighting().xCellLight[x][y][1], VRK_Lighting().xCellLight[x][y][2]};
+        return {VRK_Lighting().xCellLight[x][y][0], VRK_Lighting().xCellLight[x][y][1],
+                VRK_Lighting().xCellLight[x][y][2]};
     }
     Rgb Corner(int x, int y) {
         VRK_UpdateRendererLights(&engine);
-        return {VRK_Lighting().xCornerLight[x][y][0], VRK_Lighting().xCornerLight[x][y][1], VRK_Lighting().xCornerLight[x][y][2]};
+        return {VRK_Lighting().xCornerLight[x][y][0], VRK_Lighting().xCornerLight[x][y][1],
+                VRK_Lighting().xCornerLight[x][y][2]};
     }
 
     VRKEngine engine;

@@ -17,7 +17,6 @@ namespace {
 constexpr int kTextLength = 19;
 constexpr int kPollMs = 10;
 
-
 // Connects to the local machine on 17485, trying every address; the socket,
 // or -1.
 int ConnectLocal() {

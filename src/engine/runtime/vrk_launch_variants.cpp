@@ -12,8 +12,8 @@
 #include "engine/runtime/vrk_input.h"
 #include "engine/runtime/vrk_launch.h"
 #include "engine/runtime/vrk_options.h"
-#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/runtime/vrk_run_loops.h"
+#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/runtime/vrk_splash.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "engine/world/vrk_engine.h"
@@ -22,7 +22,6 @@
 #include "platform/clock.h"
 
 namespace {
-
 
 constexpr const char* kEobCopyrightMusic = "vrkdata/eob/musics/copyright.wav";
 constexpr const char* kEobIntroMusic = "vrkdata/eob/musics/intro.wav";

@@ -239,9 +239,7 @@ float LampFlicker(VRKLightingState& L) {
 
 float VRK_LampFlicker() { return LampFlicker(VRK_Lighting()); }
 
-int VRK_GetMissingGridCount(int map) {
-    return map >= 0 && map < kMaps ? VRK_Lighting().aiMissingGrid[map].load() : 0;
-}
+int VRK_GetMissingGridCount(int map) { return map >= 0 && map < kMaps ? VRK_Lighting().aiMissingGrid[map].load() : 0; }
 
 // ---------------------------------------------------------------- passes
 
@@ -253,7 +251,8 @@ void VRK_LightMap(VRKEngine* engine, int map) {
     if (!Usable(level)) return;
     MapLightsGrid* grid = GridOf(L, map);
     if (grid == nullptr || !grid->IsValid()) {
-        if (map >= 0 && map < kMaps && L.aiMissingGrid[map]++ == 0) LogColor(0, 15, 0, "NO LIGTH GRID, CANNOT UPDATE\n");
+        if (map >= 0 && map < kMaps && L.aiMissingGrid[map]++ == 0)
+            LogColor(0, 15, 0, "NO LIGTH GRID, CANNOT UPDATE\n");
         return;
     }
     // The map's size plus 1, cut to the grid.

@@ -21,7 +21,6 @@ namespace {
 
 constexpr float kFloorHeight = 0.7f;
 
-
 void TickLoop(void* p) {
     auto* e = static_cast<VRKEngine*>(p);
     if (!Usable(e)) return;

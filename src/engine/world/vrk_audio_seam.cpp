@@ -4,9 +4,7 @@
 
 VRKAudioBackend::~VRKAudioBackend() = default;
 
-VRKAudioBackend* VRK_SetAudioBackend(VRKAudioBackend* backend) {
-    return VRK_Engine().xAudioBackend.exchange(backend);
-}
+VRKAudioBackend* VRK_SetAudioBackend(VRKAudioBackend* backend) { return VRK_Engine().xAudioBackend.exchange(backend); }
 
 VRKAudioBackend* VRK_GetAudioBackend() {
     VRKEngine& e = VRK_Engine();

@@ -27,7 +27,6 @@ constexpr int kNextCell[4][4] = {{1, 0, 3, 2}, {3, 2, 1, 0}, {1, 0, 3, 2}, {3, 2
 constexpr bool kLeaves[4][4] = {
     {true, false, false, true}, {true, true, false, false}, {false, true, true, false}, {false, false, true, true}};
 
-
 // A turn length divided by the engine's time factor, truncated.
 int Scaled(const VRKEngine* engine, int ticks) {
     const float factor = Usable(engine) ? engine->fTimeFactor : 1.0f;

@@ -16,7 +16,12 @@ bool Usable(const VRKObject* o) { return o != nullptr && ZIsValidPointer(o); }
 }  // namespace
 
 VRKObjectList::VRKObjectList()
-    : iSerial(VRK_Engine().iListSerial++), iUseCount(0), iSlotCount(8), iCursor(0), iGrowStep(8), xObjectsList(nullptr) {
+    : iSerial(VRK_Engine().iListSerial++),
+      iUseCount(0),
+      iSlotCount(8),
+      iCursor(0),
+      iGrowStep(8),
+      xObjectsList(nullptr) {
     std::snprintf(szName, sizeof(szName), "Unknown list %d", iSerial);
 }
 

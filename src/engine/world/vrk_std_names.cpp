@@ -51,7 +51,9 @@ void VRKStdNames::Swap(VRKStdNames& other) {
     for (int i = 0; i < 4; ++i) std::swap(axTables[i].table, other.axTables[i].table);
 }
 
-bool VRK_SetStdNameTable(int objectType, CsvTable* table) { return VRK_Engine().StdNames().SetTable(objectType, table); }
+bool VRK_SetStdNameTable(int objectType, CsvTable* table) {
+    return VRK_Engine().StdNames().SetTable(objectType, table);
+}
 
 bool VRK_LookupStdName(int objectType, int subType, char* out, int size) {
     return VRK_Engine().StdNames().Lookup(objectType, subType, out, size);
