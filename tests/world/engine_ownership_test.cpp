@@ -9,8 +9,8 @@
 
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_click_zones.h"
-#include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_client_interface.h"
+#include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_view_switches.h"
 #include "engine_fixture.h"
 #include "recording_audio.h"
