@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/current_engine.h"
 #include "core/log.h"
 #include "core/sys_services.h"
 #include "core/zmem.h"
@@ -25,7 +26,6 @@ std::atomic<int> g_mouseX{0};
 std::atomic<int> g_mouseY{0};
 std::atomic<int> g_mapIndex{0};
 std::atomic<Screen*> g_screen{nullptr};
-std::atomic<VRKEngine*> g_engine{nullptr};
 std::atomic<UiKeyForwarder> g_keyForwarder{nullptr};
 std::atomic<UiWheelHandler> g_wheelHandler{nullptr};
 std::atomic<UiCharLoop> g_charLoop{nullptr};
@@ -243,7 +243,7 @@ bool AdvanceKeys(int* table, const uint8_t* down) {
         table[k] = now;
         if (now == UI_KEY_PRESSED && k >= 'a' && k <= 'z') {
             LogPrint("%c", k);
-            VRKEngine* engine = g_engine.load();
+            VRKEngine* engine = ServerUI_GetEngine();
             UiKeyForwarder forward = g_keyForwarder.load();
             if (engine != nullptr && forward != nullptr) forward(engine, k, g_mouseX.load(), g_mouseY.load());
         }
@@ -360,12 +360,14 @@ bool ServerUI_SetScreen(Screen* screen) {
 
 Screen* ServerUI_GetScreen() { return g_screen.load(); }
 
+// The engine is the program's current engine (core/current_engine.h): the
+// one the launch made current is the one the keys reach.
 bool ServerUI_SetEngine(VRKEngine* engine) {
-    g_engine.store(engine);
+    SetCurrentEngineSlot(engine);
     return true;
 }
 
-VRKEngine* ServerUI_GetEngine() { return g_engine.load(); }
+VRKEngine* ServerUI_GetEngine() { return static_cast<VRKEngine*>(CurrentEngineSlot()); }
 
 void ServerUI_SetWheelHandler(UiWheelHandler handler) { g_wheelHandler.store(handler); }
 

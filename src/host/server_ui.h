@@ -78,8 +78,10 @@ bool ServerUI_IsRunning();
 bool ServerUI_SetScreen(Screen* screen);
 Screen* ServerUI_GetScreen();
 
-// The engine that receives each letter key that has just been pressed.
-// Nothing attaches one yet; the engine installs the forwarder with itself.
+// The engine that receives each letter key that has just been pressed: the
+// program's current engine (core/current_engine.h), the same pointer the
+// engine world reads as its current engine. The launch attaches its engine
+// and installs the forwarder.
 using UiKeyForwarder = void (*)(VRKEngine* engine, int letter, int mouseX, int mouseY);
 bool ServerUI_SetEngine(VRKEngine* engine);
 VRKEngine* ServerUI_GetEngine();

@@ -75,7 +75,7 @@ protected:
         ResetAllResourceDefs();
         TextureWidths.Clear();
         TextureHeights.Clear();
-        std::memset(xCornerLight, 0, sizeof(xCornerLight));
+        std::memset(VRK_Lighting().xCornerLight, 0, sizeof(VRK_Lighting().xCornerLight));
         VRK_Render().bFullBright = 0;
     }
     // The viewer's heading, 0 north, 90 east, 180 south, 270 west.
@@ -86,7 +86,8 @@ protected:
         TextureHeights.Set(id, height);
     }
     static void Light(int x, int y, float r, float g, float b) {
-        xCornerLight[x][y][0] = r, xCornerLight[x][y][1] = g, xCornerLight[x][y][2] = b;
+        VRK_Lighting().xCornerLight[x][y][0] = r, VRK_Lighting().xCornerLight[x][y][1] = g,
+        VRK_Lighting().xCornerLight[x][y][2] = b;
     }
     std::vector<Pass> Drawn() const { return Passes(gl_); }
     bool ModelViewIsIdentity() const {

@@ -87,10 +87,10 @@ inline float CornerLight(int j, int i, int k) {
 inline void FillLights() {
     for (int c = 0; c < kVRKLightGridSize; ++c)
         for (int r = 0; r < kVRKLightGridSize; ++r)
-            for (int k = 0; k < 3; ++k) xCellLight[c][r][k] = CellLight(c, r, k);
+            for (int k = 0; k < 3; ++k) VRK_Lighting().xCellLight[c][r][k] = CellLight(c, r, k);
     for (int j = 0; j <= kVRKLightGridSize; ++j)
         for (int i = 0; i <= kVRKLightGridSize; ++i)
-            for (int k = 0; k < 3; ++k) xCornerLight[j][i][k] = CornerLight(j, i, k);
+            for (int k = 0; k < 3; ++k) VRK_Lighting().xCornerLight[j][i][k] = CornerLight(j, i, k);
 }
 
 struct ViewWorld {

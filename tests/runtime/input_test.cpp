@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "engine/runtime/network_transport.h"
 #include "engine/runtime/vrk_input.h"
+#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/runtime/vrk_launch.h"
 #include "engine/runtime/vrk_run_loops.h"
 #include "engine/world/vrk_click_zones.h"
@@ -433,19 +434,19 @@ TEST(KeyInput, SpaceAtAnIntroRequestsTheSkip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         InputWorld iw;
-        bIntroWait = c.waiting;
-        bIntroFading = c.fading;
-        bIntroSkipRequest = 0;
+        VRK_Runtime().bIntroWait = c.waiting;
+        VRK_Runtime().bIntroFading = c.fading;
+        VRK_Runtime().bIntroSkipRequest = 0;
         VRKController_OnKeyboard(c.key, 0, 0);
-        EXPECT_EQ(bIntroSkipRequest != 0, c.skip);
+        EXPECT_EQ(VRK_Runtime().bIntroSkipRequest != 0, c.skip);
         EXPECT_EQ(iw.State(), "") << "forwarding is off";
     }
     InputWorld iw;
-    bIntroForwardKeys = 1;
+    VRK_Runtime().bIntroForwardKeys = 1;
     VRKController_OnKeyboard('5', 0, 0);
-    bIntroForwardKeys = 0;
+    VRK_Runtime().bIntroForwardKeys = 0;
     EXPECT_EQ(iw.State(), "step 0,-1");
-    bIntroWait = bIntroFading = bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroWait = VRK_Runtime().bIntroFading = VRK_Runtime().bIntroSkipRequest = 0;
 }
 
 void QuitAfterALogLine(bool intro) {

@@ -112,11 +112,13 @@ public:
     // The renderer's arrays as a frame sees them: it asks for the copy first.
     Rgb Renderer(int x, int y) {
         VRK_UpdateRendererLights(&engine);
-        return {xCellLight[x][y][0], xCellLight[x][y][1], xCellLight[x][y][2]};
+        return {VRK_Lighting().xCellLight[x][y][0], VRK_Lighting().xCellLight[x][y][1],
+                VRK_Lighting().xCellLight[x][y][2]};
     }
     Rgb Corner(int x, int y) {
         VRK_UpdateRendererLights(&engine);
-        return {xCornerLight[x][y][0], xCornerLight[x][y][1], xCornerLight[x][y][2]};
+        return {VRK_Lighting().xCornerLight[x][y][0], VRK_Lighting().xCornerLight[x][y][1],
+                VRK_Lighting().xCornerLight[x][y][2]};
     }
 
     VRKEngine engine;
@@ -154,28 +156,28 @@ TEST(MapLighting, TheRendererCopiesTheGridOnlyWhenItAsksAfterANewPass) {
     LitWorld w({10});
     w.Party(0, 5, 5);
     constexpr float kMark = -7.0f;
-    xCellLight[5][5][0] = kMark;
-    xCornerLight[5][5][0] = kMark;
+    VRK_Lighting().xCellLight[5][5][0] = kMark;
+    VRK_Lighting().xCornerLight[5][5][0] = kMark;
     w.Pass();
     w.Pass();
-    EXPECT_EQ(xCellLight[5][5][0], kMark);  // a pure server copies nothing
-    EXPECT_EQ(xCornerLight[5][5][0], kMark);
+    EXPECT_EQ(VRK_Lighting().xCellLight[5][5][0], kMark);  // a pure server copies nothing
+    EXPECT_EQ(VRK_Lighting().xCornerLight[5][5][0], kMark);
     EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
-    EXPECT_NEAR(xCellLight[5][5][0], 0.6f, kTol);
-    EXPECT_NE(xCornerLight[5][5][0], kMark);
-    xCellLight[5][5][0] = kMark;
+    EXPECT_NEAR(VRK_Lighting().xCellLight[5][5][0], 0.6f, kTol);
+    EXPECT_NE(VRK_Lighting().xCornerLight[5][5][0], kMark);
+    VRK_Lighting().xCellLight[5][5][0] = kMark;
     EXPECT_FALSE(VRK_UpdateRendererLights(&w.engine));  // nothing new
-    EXPECT_EQ(xCellLight[5][5][0], kMark);
+    EXPECT_EQ(VRK_Lighting().xCellLight[5][5][0], kMark);
     w.Pass();
     EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
-    EXPECT_NEAR(xCellLight[5][5][0], 0.6f, kTol);
+    EXPECT_NEAR(VRK_Lighting().xCellLight[5][5][0], 0.6f, kTol);
     // The corners come again when the vertex switch turns back on.
     VRK_LightSwitches().bVertexLighting = 0;
     EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
-    xCornerLight[5][5][0] = kMark;
+    VRK_Lighting().xCornerLight[5][5][0] = kMark;
     VRK_LightSwitches().bVertexLighting = 1;
     EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
-    EXPECT_NE(xCornerLight[5][5][0], kMark);
+    EXPECT_NE(VRK_Lighting().xCornerLight[5][5][0], kMark);
 }
 
 TEST(MapLighting, TorchLightAndSpellLightsAddToThePartysColour) {
@@ -282,7 +284,7 @@ TEST(MapLighting, CornersAverageFourCellsAndDivideBy4AtTheEdges) {
     EXPECT_RGB(w.Corner(11, 11), 0.25f, 0.25f, 0.25f);  // past the region's corner
     float rgb[3];
     VRK_SampleVertexLight(rgb, kVRKLightGridSize, kVRKLightGridSize);
-    EXPECT_EQ(rgb[0], xCellLight[258][258][0] / 4.0f);
+    EXPECT_EQ(rgb[0], VRK_Lighting().xCellLight[258][258][0] / 4.0f);
     // Without vertex lighting the corners are left as they were.
     VRK_LightSwitches().bPermanentLight = 0;
     VRK_LightSwitches().bVertexLighting = 0;

@@ -12,6 +12,7 @@
 
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_input.h"
+#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/runtime/vrk_splash.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "recording_service.h"
@@ -39,14 +40,14 @@ struct TestClock : VRKSplashClock {
 // The player presses space while the clock shows t.
 void SkipAt(TestClock& clock, int64_t t) {
     clock.atPoll = [t](int64_t now) {
-        if (now == t) bIntroSkipRequest = 1;
+        if (now == t) VRK_Runtime().bIntroSkipRequest = 1;
     };
 }
 
 void ResetIntro() {
-    bIntroWait = 0;
-    bIntroFading = 0;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroWait = 0;
+    VRK_Runtime().bIntroFading = 0;
+    VRK_Runtime().bIntroSkipRequest = 0;
     VRKController_SetFadeLevel(0.001f);
 }
 
@@ -82,7 +83,7 @@ TEST(SplashStage, FadesInHoldsFadesOutAndQueuesTheMusicPastTheMark) {
     EXPECT_FLOAT_EQ(clock.levels.at(2000), 1.0f);
     EXPECT_FLOAT_EQ(clock.levels.at(2500), 0.5f);
     EXPECT_FLOAT_EQ(VRKController_FadeLevel(), 0.0f);
-    EXPECT_EQ(bIntroFading.load(), 1);
+    EXPECT_EQ(VRK_Runtime().bIntroFading.load(), 1);
     EXPECT_EQ(scheduledBefore2025, 0u);
     EXPECT_EQ(service.Calls("schedule "), std::vector<std::string>{"schedule 1 ch 0 delay 0 vol 100"});
     EXPECT_TRUE(service.Calls("load ").empty());
@@ -102,8 +103,8 @@ TEST(SplashStage, ASkipFadesFromTheLevelReachedAndTheSecondStageFadesTheChannels
     EXPECT_EQ(clock.now, 1025);
     EXPECT_FLOAT_EQ(clock.levels.at(525), 0.5f);
     EXPECT_FLOAT_EQ(clock.levels.at(775), 0.25f);
-    EXPECT_EQ(bIntroSkipRequest.load(), 0);
-    EXPECT_EQ(bIntroFading.load(), 1);
+    EXPECT_EQ(VRK_Runtime().bIntroSkipRequest.load(), 0);
+    EXPECT_EQ(VRK_Runtime().bIntroFading.load(), 1);
     size_t fades = 0;
     for (size_t at = out.find("(AudioSystem_ExecuteChannelsFadeOut)"); at != std::string::npos;
          at = out.find("(AudioSystem_ExecuteChannelsFadeOut)", at + 1))
@@ -119,8 +120,8 @@ TEST(SplashStage, TheEntranceWaitsForTheSkip) {
     SkipAt(clock, 5000);
     const std::string out = qdltest::Capture([&] { VRK_WaitForSplashSkip(&clock); }).out;
     EXPECT_EQ(clock.now, 5025);
-    EXPECT_EQ(bIntroFading.load(), 1);
-    EXPECT_EQ(bIntroSkipRequest.load(), 0);
+    EXPECT_EQ(VRK_Runtime().bIntroFading.load(), 1);
+    EXPECT_EQ(VRK_Runtime().bIntroSkipRequest.load(), 0);
     EXPECT_NE(out.find("(AudioSystem_ExecuteChannelsFadeOut)"), std::string::npos);
     EndFades(service);
 }
@@ -146,7 +147,7 @@ TEST(SplashStage, TheTimedSplashRunsItsStagesInOrder) {
     clock.atPoll = [&](int64_t) {
         if (!entered && screens.size() == 3) {
             entered = true;
-            bIntroSkipRequest = 1;
+            VRK_Runtime().bIntroSkipRequest = 1;
         }
     };
     qdltest::Capture([&] {
@@ -162,7 +163,7 @@ TEST(SplashStage, TheTimedSplashRunsItsStagesInOrder) {
     std::sort(loads.begin(), loads.end());
     EXPECT_EQ(loads, (std::vector<std::string>{std::string("load 1 ") + kSplashFirstMusic,
                                                std::string("load 2 ") + kSplashSecondMusic}));
-    EXPECT_EQ(bIntroWait.load(), 1);
+    EXPECT_EQ(VRK_Runtime().bIntroWait.load(), 1);
     EndFades(service);
     ResetIntro();
 }

@@ -329,9 +329,9 @@ TEST(Creature, NetReportQueuesEveryStepOfACreatureOnTheLocalPartysMap) {
     VRKCreature* c = w.Creature(4, 4);
     c->iCellMode = 1;
     c->iSerial = 12;
-    VRKCreature::bCreatureNetReport = 1;
+    w.engine.bCreatureNetReport = 1;
     CreatureWorld::Turn(c, 1);
-    VRKCreature::bCreatureNetReport = 0;
+    w.engine.bCreatureNetReport = 0;
     ASSERT_EQ(w.queue.texts.size(), 1u);
     EXPECT_EQ(w.queue.texts[0], "[C012X04Y04]\n");
 }

@@ -4,13 +4,16 @@
 // and tick their own world.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_click_zones.h"
 #include "engine/world/vrk_client_interface.h"
+#include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_view_switches.h"
 #include "engine_fixture.h"
+#include "recording_audio.h"
 
 using namespace vrkfix;
 
@@ -106,6 +109,60 @@ TEST(EngineOwnership, TwoEnginesEachTickTheirOwnWorld) {
     (void)Draws(b.engine.Random(), 3);
     a.engine.Random().Seed(42);
     EXPECT_EQ(Draws(a.engine.Random(), 4), first);
+}
+
+struct TextQueue : VRKNetworkQueue {
+    std::vector<std::string> texts;
+    bool Queue(const char* text) override {
+        texts.push_back(text);
+        return true;
+    }
+};
+
+TEST(EngineOwnership, TheWorldsSeamsAndSerialsAreEachEnginesOwn) {
+    VRKEngine a;
+    VRKEngine b;
+    VRKEngine* before = VRK_CurrentEngine();
+    VRK_SetCurrentEngine(&a);
+    TextQueue queue;
+    {
+        // What the free functions install goes to the current engine only.
+        RecordingAudio audio;
+        VRK_SetNetworkQueue(&queue);
+        EXPECT_EQ(a.xAudioBackend.load(), &audio);
+        EXPECT_EQ(b.xAudioBackend.load(), nullptr);
+        EXPECT_EQ(a.xNetworkQueue.load(), &queue);
+        EXPECT_EQ(b.xNetworkQueue.load(), nullptr);
+        EXPECT_TRUE(Network_QueueMessage("[C001X02Y03]"));
+        AudioSystem_PlaySoundAt(1502, 0, 2, 3, 100, 0);
+        EXPECT_EQ(audio.calls.size(), 1u);
+        VRK_SetCurrentEngine(&b);
+        EXPECT_FALSE(Network_QueueMessage("[C002X02Y03]"));
+        EXPECT_FALSE(AudioSystem_PlaySoundAt(1502, 0, 2, 3, 100, 0)) << "b answers with its null backend";
+        EXPECT_EQ(audio.calls.size(), 1u);
+        VRK_SetCurrentEngine(&a);
+    }
+    EXPECT_EQ(a.xAudioBackend.load(), nullptr);
+    EXPECT_EQ(queue.texts, std::vector<std::string>{"[C001X02Y03]"});
+    VRK_SetNetworkQueue(nullptr);
+
+    // Objects and lists take their numbers from the current engine's serials.
+    const int nextOfA = a.iInternalSerial.load();
+    const int nextOfB = b.iInternalSerial.load();
+    {
+        VRKObject first;
+        VRKObject second;
+        EXPECT_EQ(first.iInternalID, nextOfA);
+        EXPECT_EQ(second.iInternalID, nextOfA + 1);
+    }
+    VRK_SetCurrentEngine(&b);
+    {
+        VRKObject third;
+        EXPECT_EQ(third.iInternalID, nextOfB);
+    }
+    EXPECT_EQ(a.iInternalSerial.load(), nextOfA + 2);
+    EXPECT_EQ(b.iInternalSerial.load(), nextOfB + 1);
+    VRK_SetCurrentEngine(before);
 }
 
 // A library's per-engine state: built once on first use, one per engine,

@@ -35,13 +35,13 @@ const int* SideOrder(float h) {
 
 VRKLightRgb VRK_ReadCellLight(int column, int row) {
     if (column < 0 || row < 0 || column >= kVRKLightGridSize || row >= kVRKLightGridSize) return {0, 0, 0};
-    const float* c = xCellLight[column][row];
+    const float* c = VRK_Lighting().xCellLight[column][row];
     return {c[0], c[1], c[2]};
 }
 
 VRKLightRgb VRK_ReadCornerLight(int column, int row) {
     if (column < 0 || row < 0 || column > kVRKLightGridSize || row > kVRKLightGridSize) return {0, 0, 0};
-    const float* c = xCornerLight[column][row];
+    const float* c = VRK_Lighting().xCornerLight[column][row];
     return {c[0], c[1], c[2]};
 }
 

@@ -24,7 +24,7 @@ bool ValidDirection(int d) { return d >= 0 && d < 4; }
 const float* Corner(int x, int y) {
     x = x < 0 ? 0 : x > kVRKLightGridSize ? kVRKLightGridSize : x;
     y = y < 0 ? 0 : y > kVRKLightGridSize ? kVRKLightGridSize : y;
-    return xCornerLight[x][y];
+    return VRK_Lighting().xCornerLight[x][y];
 }
 
 float ViewerYaw(const VRKPlayer* viewer) { return ZIsValidPointer(viewer) ? viewer->GetHeadRotation().z : 0.0f; }

@@ -9,6 +9,7 @@
 
 #include "core/log.h"
 #include "core/zmem.h"
+#include "engine/runtime/network_transport.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_network_queue.h"
 #include "engine/world/vrk_objects.h"
@@ -18,26 +19,7 @@
 namespace {
 
 // ---- the outgoing buffer
-struct OutgoingBuffer {
-    std::mutex lock;
-    char text[kNetworkOutgoingSize] = {};
-    int length = 0;
-    std::atomic<uint8_t> sent{1};
-    std::atomic<char> putChar{0};
-};
-
-OutgoingBuffer& Outgoing() {
-    static OutgoingBuffer buffer;
-    return buffer;
-}
-
-class OutgoingQueue : public VRKNetworkQueue {
-public:
-    bool Queue(const char* text) override { return Network_AppendOutgoing(text); }
-};
-
-std::atomic<NetworkRunHook> g_runStart{nullptr};
-std::atomic<NetworkRunHook> g_runStop{nullptr};
+VRKNetworkState::Outgoing& Outgoing() { return Network_State().xOutgoing; }
 
 // ---- parsing helpers: the chunk is copied (bounded) and read with a cursor
 struct Cursor {
@@ -183,7 +165,7 @@ bool ApplySpell(const NetworkMessage& m, VRKEngine* engine) {
 // ------------------------------------------------------------ outgoing buffer
 bool Network_AppendOutgoing(const char* text) {
     if (!Usable(text)) return false;
-    OutgoingBuffer& b = Outgoing();
+    VRKNetworkState::Outgoing& b = Outgoing();
     const size_t n = std::strlen(text);
     std::lock_guard<std::mutex> hold(b.lock);
     if (size_t(b.length) + n > size_t(kNetworkOutgoingSize - 1)) return false;
@@ -195,7 +177,7 @@ bool Network_AppendOutgoing(const char* text) {
 }
 
 void Network_ReplaceOutgoing(const char* text) {
-    OutgoingBuffer& b = Outgoing();
+    VRKNetworkState::Outgoing& b = Outgoing();
     std::lock_guard<std::mutex> hold(b.lock);
     std::memset(b.text, 0, sizeof(b.text));
     if (Usable(text)) std::snprintf(b.text, sizeof(b.text), "%s", text);
@@ -203,14 +185,14 @@ void Network_ReplaceOutgoing(const char* text) {
 }
 
 int Network_CopyOutgoing(char* out) {
-    OutgoingBuffer& b = Outgoing();
+    VRKNetworkState::Outgoing& b = Outgoing();
     std::lock_guard<std::mutex> hold(b.lock);
     std::memcpy(out, b.text, sizeof(b.text));
     return b.length;
 }
 
 bool Network_TakeOutgoing(char* out, int* length) {
-    OutgoingBuffer& b = Outgoing();
+    VRKNetworkState::Outgoing& b = Outgoing();
     std::lock_guard<std::mutex> hold(b.lock);
     if (b.sent) return false;
     b.sent = 1;
@@ -222,7 +204,7 @@ bool Network_TakeOutgoing(char* out, int* length) {
 }
 
 int Network_OutgoingLength() {
-    OutgoingBuffer& b = Outgoing();
+    VRKNetworkState::Outgoing& b = Outgoing();
     std::lock_guard<std::mutex> hold(b.lock);
     return b.length;
 }
@@ -230,17 +212,16 @@ int Network_OutgoingLength() {
 bool Network_OutgoingSent() { return Outgoing().sent != 0; }
 
 void Network_ClearOutgoing() {
-    OutgoingBuffer& b = Outgoing();
+    VRKNetworkState::Outgoing& b = Outgoing();
     std::lock_guard<std::mutex> hold(b.lock);
     std::memset(b.text, 0, sizeof(b.text));
     b.length = 0;
     b.sent = 1;
 }
 
-void Network_InstallOutgoingQueue() {
-    static OutgoingQueue queue;
-    VRK_SetNetworkQueue(&queue);
-}
+bool VRKNetworkState::OutgoingQueue::Queue(const char* text) { return Network_AppendOutgoing(text); }
+
+void Network_InstallOutgoingQueue() { VRK_SetNetworkQueue(&Network_State().xOutgoingQueue); }
 
 int Network_QueueText(const char* text) {
     if (!Usable(text)) return 0;
@@ -302,13 +283,13 @@ bool Network_ApplyMessage(const NetworkMessage& m, VRKEngine* engine, const char
     if (!Usable(engine)) return false;
     switch (m.kind) {
         case kNetMsgRunStop: {
-            NetworkRunHook stop = g_runStop.load();
+            NetworkRunHook stop = Network_State().xRunStop.load();
             if (stop != nullptr) return stop(engine);
             engine->bRunning = 0;
             return true;
         }
         case kNetMsgRunStart: {
-            NetworkRunHook start = g_runStart.load();
+            NetworkRunHook start = Network_State().xRunStart.load();
             if (start == nullptr || engine->IsRunning()) return false;
             return start(engine);
         }
@@ -333,6 +314,6 @@ bool Network_HandleMessage(const char* chunk, size_t length, const char* instanc
 
 
 void Network_SetRunHooks(NetworkRunHook start, NetworkRunHook stop) {
-    g_runStart = start;
-    g_runStop = stop;
+    Network_State().xRunStart = start;
+    Network_State().xRunStop = stop;
 }

@@ -17,10 +17,6 @@ namespace {
 constexpr int kTextLength = 19;
 constexpr int kPollMs = 10;
 
-std::atomic<uint8_t> g_clientRunning{1};
-std::atomic<char> g_slot{0};
-std::atomic<uint8_t> g_slotSent{1};
-
 // Connects to the local machine on 17485, trying every address; the socket,
 // or -1.
 int ConnectLocal() {
@@ -52,11 +48,11 @@ int ConnectLocal() {
 }  // namespace
 
 void Network_SocketTestPutChar(char c) {
-    g_slot = c;
-    g_slotSent = 0;
+    Network_State().cSlot = c;
+    Network_State().bSlotSent = 0;
 }
 
-void Network_SetSocketTestRunning(bool on) { g_clientRunning = on ? 1 : 0; }
+void Network_SetSocketTestRunning(bool on) { Network_State().bClientRunning = on ? 1 : 0; }
 
 int Network_SocketTestClient() {
     NetStartupData wsa{};
@@ -81,12 +77,12 @@ int Network_SocketTestClient() {
     if (first < 0) return fail("send");
     std::printf("Bytes Sent: %ld\n", first);
     std::fflush(stdout);
-    while (g_clientRunning) {
+    while (Network_State().bClientRunning) {
         PlatformSleepMs(kPollMs);
-        if (g_slotSent) continue;
-        g_slotSent = 1;
+        if (Network_State().bSlotSent) continue;
+        Network_State().bSlotSent = 1;
         char padded[kTextLength] = {};
-        padded[0] = g_slot;
+        padded[0] = Network_State().cSlot;
         if (Net_Send(s, padded, kTextLength, 0) < 0) return fail("send");
     }
     if (Net_Shutdown(s, SHUT_WR) != 0) return fail("shutdown");

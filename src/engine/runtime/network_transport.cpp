@@ -16,10 +16,8 @@
 #include "engine/runtime/network_messages.h"
 
 namespace {
-std::atomic<uint8_t> g_keepSending{1};
 // The network verbose switch: off, and nothing sets it.
 const bool kNetworkVerbose = false;
-std::atomic<NetworkKeyHandler> g_keyHandler{nullptr};
 
 void* PortParam(int port) { return reinterpret_cast<void*>(static_cast<intptr_t>(port)); }
 int ParamPort(void* p) { return static_cast<int>(reinterpret_cast<intptr_t>(p)); }
@@ -40,10 +38,15 @@ void ListenHints(addrinfo* hints) {
 }
 }  // namespace
 
-VRKNetworkState& Network_State() {
-    static VRKNetworkState state;
-    return state;
+VRKNetworkState::VRKNetworkState(VRKEngine&) {}
+
+VRKNetworkState::~VRKNetworkState() {
+    // The engine's objects, deleted after this, must not reach the queue.
+    VRKNetworkQueue* mine = &xOutgoingQueue;
+    Engine().xNetworkQueue.compare_exchange_strong(mine, nullptr);
 }
+
+VRKNetworkState& Network_State() { return VRK_Engine().Component<VRKNetworkState>(); }
 
 void xNetInfo_Init(xNetInfo* info) {
     if (info == nullptr) return;
@@ -132,7 +135,7 @@ int Net_ZeroFill(void* pointer, unsigned size) {
     return 0;
 }
 
-void Network_SetKeepSending(bool on) { g_keepSending = on ? 1 : 0; }
+void Network_SetKeepSending(bool on) { Network_State().bKeepSending = on ? 1 : 0; }
 
 int Network_ServerPort(int port) {
     return port >= kNetworkFirstPort && port <= kNetworkLastPort ? port : kNetworkFirstPort;
@@ -338,7 +341,7 @@ int GreetingLoop(xNetInfo* info, const char* tag) {
         }
         LogColor(0, 10, 2, "Network[%s]/Message sent (RES = %ld): (%s)\n", tag, res, text);
         SysSleep(1000);
-        if (!g_keepSending) return 0;
+        if (!Network_State().bKeepSending) return 0;
     }
 }
 }  // namespace
@@ -364,7 +367,7 @@ int SockClient(int port, const char* host) {
     LogColor(0, 10, 6, "Network[SockClient]/Starting WinSock CLIENT ...\n");
     if (ConnectSocket(sender.xInfo, port, host, "SockClient", "SockClient", "", 0) != 0) return 1;
     char text[kNetworkOutgoingSize];
-    while (g_keepSending) {
+    while (Network_State().bKeepSending) {
         int length = 0;
         if (Network_TakeOutgoing(text, &length)) {
             const long res = Net_Send(sender.xInfo->iConnectSocket, text, length, 0);
@@ -488,7 +491,7 @@ int Network_RunListener(int port) { return Network_RunServer(port, "Listener"); 
 int Network_RunClientListener(int port) { return Network_RunServer(port, "ClientListener"); }
 
 // ------------------------------------------------------------ key listener
-void Network_SetKeyHandler(NetworkKeyHandler handler) { g_keyHandler = handler; }
+void Network_SetKeyHandler(NetworkKeyHandler handler) { Network_State().xKeyHandler = handler; }
 
 namespace {
 // Listens on 17485 (passive IPv4 TCP) and accepts one peer; the listen
@@ -566,7 +569,7 @@ int EchoPeer(int peer, bool toStdout, const char* prefix) {
         if (got > 0) {
             if (toStdout)
                 std::printf("Bytes received: %ld\n", got);
-            else if (NetworkKeyHandler key = g_keyHandler.load())
+            else if (NetworkKeyHandler key = Network_State().xKeyHandler.load())
                 key(static_cast<unsigned char>(chunk[0]), 0, 0);
             const long sent = Net_Send(peer, chunk, int(got), 0);
             if (sent < 0) {

@@ -18,14 +18,30 @@
 
 #include <netdb.h>
 
+#include <mutex>
+
+#include "engine/runtime/network_messages.h"
+#include "engine/world/vrk_engine.h"
+#include "engine/world/vrk_network_queue.h"
+
 constexpr int kNetworkFirstPort = 17485;
 constexpr int kNetworkLastPort = 17495;
 
 // The engine's network fields that the transport writes and reads: host,
 // client and pure-server flags (set by the launch), the client number, the
 // network-active flag, the listen and connect ports, and the global
-// connection counter.
-struct VRKNetworkState {
+// connection counter. Each engine owns one (its network component), with
+// the rest of what the network keeps: the send switch, the key handler, the
+// run hooks of the message parser, the outgoing buffer and the queue the
+// world sends through, and the socket test's slot. Network_State() is the
+// current engine's.
+using NetworkKeyHandler = void (*)(unsigned char key, int x, int y);
+class VRKNetworkState : public VRKEngineComponent {
+public:
+    static constexpr int kKind = kVRKComponentNetwork;
+    explicit VRKNetworkState(VRKEngine& engine);
+    ~VRKNetworkState() override;
+
     std::atomic<uint8_t> bPureServer{0};
     std::atomic<uint8_t> bHost{0};
     std::atomic<uint8_t> bClient{0};
@@ -34,6 +50,30 @@ struct VRKNetworkState {
     std::atomic<int32_t> iClientPort{0};
     std::atomic<int32_t> iServerPort{0};
     std::atomic<int32_t> iConnections{0};
+
+    std::atomic<uint8_t> bKeepSending{1};
+    std::atomic<NetworkKeyHandler> xKeyHandler{nullptr};
+    std::atomic<NetworkRunHook> xRunStart{nullptr};
+    std::atomic<NetworkRunHook> xRunStop{nullptr};
+
+    // The outgoing buffer.
+    struct Outgoing {
+        std::mutex lock;
+        char text[kNetworkOutgoingSize] = {};
+        int length = 0;
+        std::atomic<uint8_t> sent{1};
+        std::atomic<char> putChar{0};
+    } xOutgoing;
+    // The world's texts go to the outgoing buffer.
+    class OutgoingQueue : public VRKNetworkQueue {
+    public:
+        bool Queue(const char* text) override;
+    } xOutgoingQueue;
+
+    // The socket test's client: its run switch and the slot it sends.
+    std::atomic<uint8_t> bClientRunning{1};
+    std::atomic<char> cSlot{0};
+    std::atomic<uint8_t> bSlotSent{1};
 };
 VRKNetworkState& Network_State();
 
@@ -119,7 +159,6 @@ int SockClient(int port, const char* host);
 // The key listener (nothing calls it): accepts one peer on 17485 and hands
 // the first byte of every chunk, with the mouse position (0, 0), to the key
 // handler, then echoes the chunk. 0 after the peer closed, 1 on failure.
-using NetworkKeyHandler = void (*)(unsigned char key, int x, int y);
 void Network_SetKeyHandler(NetworkKeyHandler handler);
 int ClientListener();
 

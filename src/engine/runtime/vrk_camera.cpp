@@ -3,44 +3,36 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/world/vrk_hands.h"
 #include "engine/world/vrk_movement.h"
 
-namespace {
-
-std::mutex g_cameraMutex;
-VRKVector3 g_cameraEye = {0.0f, 0.0f, 0.0f};
-VRKVector3 g_cameraDirection = {0.0f, 0.0f, 0.0f};
-
-}  // namespace
-
 bool VRK_SetCameraVectors(const VRKVector3& eye, const VRKVector3& direction) {
-    std::lock_guard<std::mutex> hold(g_cameraMutex);
-    g_cameraEye = eye;
-    g_cameraDirection = direction;
+    VRKRuntimeState& r = VRK_Runtime();
+    std::lock_guard<std::mutex> hold(r.xCameraMutex);
+    r.f3CameraEye = eye;
+    r.f3CameraDirection = direction;
     return true;
 }
 
 void VRK_GetCameraVectors(VRKVector3* eye, VRKVector3* direction) {
-    std::lock_guard<std::mutex> hold(g_cameraMutex);
-    if (eye != nullptr) *eye = g_cameraEye;
-    if (direction != nullptr) *direction = g_cameraDirection;
+    VRKRuntimeState& r = VRK_Runtime();
+    std::lock_guard<std::mutex> hold(r.xCameraMutex);
+    if (eye != nullptr) *eye = r.f3CameraEye;
+    if (direction != nullptr) *direction = r.f3CameraDirection;
 }
 
-namespace {
-std::mutex g_messageMutex;
-char g_statusMessage[512] = {};
-}  // namespace
-
 void VRK_SetStatusMessage(const char* text) {
-    std::lock_guard<std::mutex> hold(g_messageMutex);
-    std::snprintf(g_statusMessage, sizeof g_statusMessage, "%s", text != nullptr ? text : "");
+    VRKRuntimeState& r = VRK_Runtime();
+    std::lock_guard<std::mutex> hold(r.xMessageMutex);
+    std::snprintf(r.szStatusMessage, sizeof r.szStatusMessage, "%s", text != nullptr ? text : "");
 }
 
 void VRK_GetStatusMessage(char* out, int size) {
     if (out == nullptr || size <= 0) return;
-    std::lock_guard<std::mutex> hold(g_messageMutex);
-    std::snprintf(out, static_cast<size_t>(size), "%s", g_statusMessage);
+    VRKRuntimeState& r = VRK_Runtime();
+    std::lock_guard<std::mutex> hold(r.xMessageMutex);
+    std::snprintf(out, static_cast<size_t>(size), "%s", r.szStatusMessage);
 }
 
 void VRK_InstallMovementHooks() {

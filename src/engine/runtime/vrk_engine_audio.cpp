@@ -47,36 +47,21 @@ constexpr int kFileNameSize = 1024;
 constexpr double kDistanceGain[20] = {1.5, 1.1,  0.9, 0.8,  0.7,  0.6,  0.5,  0.4,  0.3,   0.25,
                                       0.2, 0.15, 0.1, 0.05, 0.04, 0.03, 0.02, 0.01, 0.005, 0.002};
 
-VRKAudioService g_defaultService;
-std::atomic<VRKAudioService*> g_service{nullptr};
-
-std::atomic<int> g_lastSlot{kFirstLastSlot};
-std::atomic<int> g_loadedCount{0};
-std::atomic<int> g_loadTotal{0};
-std::atomic<int> g_positionalChannel{kFirstPositionalChannel};
-std::atomic<int> g_musicChannel{0};
-std::atomic<bool> g_stopped{false};
-std::atomic<bool> g_volumeOn{true};
-std::atomic<VRKObject*> g_listener{nullptr};
-
-std::mutex g_fileNameLock;
-char g_lastFileName[kFileNameSize] = {};
+// Process-wide: the audio device. The service every engine plays through
+// (the sound layer's, else the one a test installs); the device has its
+// channels and slots once, whichever engine fills them.
+struct AudioDevice {
+    VRKAudioService soundLayer;
+    std::atomic<VRKAudioService*> installed{nullptr};
+} g_audioDevice;
 
 VRKAudioService* Service() {
-    VRKAudioService* s = g_service.load();
-    return s != nullptr ? s : &g_defaultService;
+    VRKAudioService* s = g_audioDevice.installed.load();
+    return s != nullptr ? s : &g_audioDevice.soundLayer;
 }
 
-void SetLastFileName(const char* path) {
-    std::lock_guard<std::mutex> hold(g_fileNameLock);
-    std::snprintf(g_lastFileName, sizeof g_lastFileName, "%s", path != nullptr ? path : "");
-}
-
-// Raises the last slot to slot; it never falls.
-void RaiseLastSlot(int slot) {
-    int last = g_lastSlot.load();
-    while (slot > last && !g_lastSlot.compare_exchange_weak(last, slot)) {}
-}
+void SetLastFileName(const char* path);
+void RaiseLastSlot(int slot);
 
 // The world's backend: loads and positional plays of the engine's objects.
 class EngineAudioBackend : public VRKAudioBackend {
@@ -90,7 +75,6 @@ public:
         return AudioSystem_PlayOnChannel(slot, channel, volume);
     }
 };
-EngineAudioBackend g_backend;
 
 void SetAllVolumes(int volume) {
     VRKAudioService* s = Service();
@@ -193,14 +177,55 @@ struct SoundTable {
     }
 };
 
-const SoundTable& Table() {
-    static const SoundTable table;
-    return table;
-}
-
 }  // namespace
 
-VRKAudioService* VRK_SetAudioService(VRKAudioService* service) { return g_service.exchange(service); }
+// What the audio front end keeps for one engine: the slot and load
+// counters, the channels turned over, the stop and volume switches, the
+// listener, the last file name, the world's backend it installs and the
+// engine sound table.
+class VRKAudioState : public VRKEngineComponent {
+public:
+    static constexpr int kKind = kVRKComponentAudio;
+    explicit VRKAudioState(VRKEngine&) {}
+    ~VRKAudioState() override {
+        // The engine's objects, deleted after this, must not reach it.
+        VRKAudioBackend* mine = &xBackend;
+        Engine().xAudioBackend.compare_exchange_strong(mine, nullptr);
+    }
+
+    std::atomic<int> iLastSlot{kFirstLastSlot};
+    std::atomic<int> iLoadedCount{0};
+    std::atomic<int> iLoadTotal{0};
+    std::atomic<int> iPositionalChannel{kFirstPositionalChannel};
+    std::atomic<int> iMusicChannel{0};
+    std::atomic<bool> bStopped{false};
+    std::atomic<bool> bVolumeOn{true};
+    std::atomic<VRKObject*> xListener{nullptr};
+    std::mutex xFileNameLock;
+    char szLastFileName[kFileNameSize] = {};
+    EngineAudioBackend xBackend;
+    const SoundTable xTable;
+};
+
+namespace {
+VRKAudioState& Audio() { return VRK_Engine().Component<VRKAudioState>(); }
+const SoundTable& Table() { return Audio().xTable; }
+
+void SetLastFileName(const char* path) {
+    VRKAudioState& a = Audio();
+    std::lock_guard<std::mutex> hold(a.xFileNameLock);
+    std::snprintf(a.szLastFileName, sizeof a.szLastFileName, "%s", path != nullptr ? path : "");
+}
+
+// Raises the last slot to slot; it never falls.
+void RaiseLastSlot(int slot) {
+    std::atomic<int>& lastSlot = Audio().iLastSlot;
+    int last = lastSlot.load();
+    while (slot > last && !lastSlot.compare_exchange_weak(last, slot)) {}
+}
+}  // namespace
+
+VRKAudioService* VRK_SetAudioService(VRKAudioService* service) { return g_audioDevice.installed.exchange(service); }
 
 bool AudioSystem_Init(bool enable) {
     VRKAudioService* s = Service();
@@ -210,27 +235,29 @@ bool AudioSystem_Init(bool enable) {
         s->Init();
         s->Start();
     }
-    VRK_SetAudioBackend(&g_backend);
+    VRK_SetAudioBackend(&Audio().xBackend);
     return true;
 }
 
 void AudioSystem_Reset() {
-    g_lastSlot = kFirstLastSlot;
-    g_loadedCount = 0;
-    g_loadTotal = 0;
-    g_positionalChannel = kFirstPositionalChannel;
-    g_musicChannel = 0;
-    g_stopped = false;
-    g_volumeOn = true;
-    g_listener = nullptr;
+    VRKAudioState& a = Audio();
+    a.iLastSlot = kFirstLastSlot;
+    a.iLoadedCount = 0;
+    a.iLoadTotal = 0;
+    a.iPositionalChannel = kFirstPositionalChannel;
+    a.iMusicChannel = 0;
+    a.bStopped = false;
+    a.bVolumeOn = true;
+    a.xListener = nullptr;
     SetLastFileName("");
 }
 
 bool AudioSystem_LoadSound(int slot, const char* path) {
     SetLastFileName(path);
     if (path == nullptr || !Service()->LoadSample(slot, path)) return false;
-    ++g_loadedCount;
-    ++g_loadTotal;
+    VRKAudioState& a = Audio();
+    ++a.iLoadedCount;
+    ++a.iLoadTotal;
     RaiseLastSlot(slot);
     return true;
 }
@@ -249,18 +276,19 @@ bool AudioSystem_IsTableSlot(int slot) {
 }
 
 int AudioSystem_GetNextSlot() {
-    int slot = g_lastSlot.load() + 1;
+    int slot = Audio().iLastSlot.load() + 1;
     while (AudioSystem_IsTableSlot(slot) || (slot >= kVRKAttackSoundSlots && slot <= kVRKAttackSoundSlotsEnd)) ++slot;
     return slot;
 }
 
-int AudioSystem_GetLoadedCount() { return g_loadedCount; }
-int AudioSystem_GetLoadTotal() { return g_loadTotal; }
+int AudioSystem_GetLoadedCount() { return Audio().iLoadedCount; }
+int AudioSystem_GetLoadTotal() { return Audio().iLoadTotal; }
 
 char* AudioSystem_GetLastFileName(char* out, int size) {
     if (out == nullptr || size <= 0) return out;
-    std::lock_guard<std::mutex> hold(g_fileNameLock);
-    std::snprintf(out, static_cast<size_t>(size), "%s", g_lastFileName);
+    VRKAudioState& a = Audio();
+    std::lock_guard<std::mutex> hold(a.xFileNameLock);
+    std::snprintf(out, static_cast<size_t>(size), "%s", a.szLastFileName);
     return out;
 }
 
@@ -272,7 +300,7 @@ bool AudioSystem_QueueSound(int slot, int channel, int delayMs, int volume) {
 }
 
 bool AudioSystem_PlayOnChannel(int slot, int engineChannel, int volume) {
-    g_stopped = false;
+    Audio().bStopped = false;
     Service()->ScheduleSound(slot, engineChannel + 2, 0, volume);
     return true;
 }
@@ -289,28 +317,29 @@ bool AudioSystem_PlayMusic(int slot, int channel, int volume) {
 }
 
 bool AudioSystem_PlaySoundAsMusic(int slot) {
-    const int channel = g_musicChannel.fetch_xor(1);
+    const int channel = Audio().iMusicChannel.fetch_xor(1);
     return AudioSystem_PlayOnChannel(slot, channel, 100);
 }
 
 bool AudioSystem_SetChannelVolume(int channel, int volume) { return Service()->SetVolume(channel, volume); }
 
 bool AudioSystem_StopAll() {
-    g_stopped = true;
+    Audio().bStopped = true;
     SetAllVolumes(0);
     return true;
 }
 
-bool AudioSystem_IsStopped() { return g_stopped; }
+bool AudioSystem_IsStopped() { return Audio().bStopped; }
 
 bool AudioSystem_ToggleVolume() {
-    const bool on = !g_volumeOn.load();
-    g_volumeOn = on;
+    std::atomic<bool>& volumeOn = Audio().bVolumeOn;
+    const bool on = !volumeOn.load();
+    volumeOn = on;
     Service()->SetVolumeOn(on);
     return true;
 }
 
-bool AudioSystem_IsVolumeOn() { return g_volumeOn.load(); }
+bool AudioSystem_IsVolumeOn() { return Audio().bVolumeOn.load(); }
 
 uint8_t VRK_SwitchVolume() {
     AudioSystem_ToggleVolume();
@@ -318,14 +347,14 @@ uint8_t VRK_SwitchVolume() {
 }
 
 bool AudioSystem_SetListener(VRKObject* object) {
-    g_listener = object;
+    Audio().xListener = object;
     return object != nullptr;
 }
 
-VRKObject* AudioSystem_GetListener() { return g_listener; }
+VRKObject* AudioSystem_GetListener() { return Audio().xListener; }
 
 bool AudioSystem_PlaySoundFrom(int slot, int map, int x, int y, int volume, int) {
-    VRKObject* listener = g_listener;
+    VRKObject* listener = Audio().xListener;
     if (listener == nullptr || !ZIsValidPointer(listener)) return false;
     if (listener->iMap != map) return true;
     const float d = Geometry_Distance(float(listener->GetTileX()), float(listener->GetTileY()), float(x), float(y));
@@ -333,16 +362,17 @@ bool AudioSystem_PlaySoundFrom(int slot, int map, int x, int y, int volume, int)
     if (16.0f - d <= 0.0f) return true;
     int v = static_cast<int>(volume * gain);
     if (v > 100) v = 100;
-    int channel = g_positionalChannel.load();
+    std::atomic<int>& positional = Audio().iPositionalChannel;
+    int channel = positional.load();
     int next = 0;
     do {
         next = channel + 1 >= kPositionalChannelEnd ? kFirstPositionalChannel : channel + 1;
-    } while (!g_positionalChannel.compare_exchange_weak(channel, next));
+    } while (!positional.compare_exchange_weak(channel, next));
     AudioSystem_PanAndPlay(slot, next, v);
     return true;
 }
 
-int AudioSystem_GetPositionalChannel() { return g_positionalChannel; }
+int AudioSystem_GetPositionalChannel() { return Audio().iPositionalChannel; }
 
 bool AudioSystem_StartChannelsFadeOut(int milliseconds) {
     int* copy = static_cast<int*>(ZRequestMem(1, sizeof(int)));
@@ -354,10 +384,10 @@ bool AudioSystem_StartChannelsFadeOut(int milliseconds) {
 }
 
 bool AudioSystem_FadeOutNow(int milliseconds) {
-    g_stopped = false;
+    Audio().bStopped = false;
     LogColor(0, 15, 0, "Executing audio channels fading out for %d millis ...\n", milliseconds);
     const int steps = milliseconds / 10;
-    for (int i = 0; i < steps && !g_stopped; ++i) {
+    for (int i = 0; i < steps && !Audio().bStopped; ++i) {
         SetAllVolumes((steps - i) * 255 / steps);
         SysSleep(10);
     }

@@ -10,6 +10,10 @@
 // and its sound loads come here. With the service disabled ("-noaudio") the
 // front end still runs: loads fail, plays queue nothing audible.
 //
+// Each engine keeps its own front-end state (VRKAudioState, the engine's
+// audio component): the free functions act on the current engine's. The
+// audio service is the process's one device.
+//
 // Every call may come from any thread: the counters, the last slot, the
 // channel counter, the listener and the stop flag are atomics, the last file
 // name sits behind a lock.

@@ -14,6 +14,7 @@
 #include "dungeon/game_registry.h"
 #include "engine/runtime/vrk_camera.h"
 #include "engine/runtime/vrk_run_loops.h"
+#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_hands.h"
 #include "engine/world/vrk_movement.h"
@@ -88,10 +89,7 @@ void GiveStartItems(VRKEngine* engine, VRKPlayer* party) {
 
 }  // namespace
 
-VRKRunParameters& VRK_RunParameters() {
-    static VRKRunParameters parameters;
-    return parameters;
-}
+VRKRunParameters& VRK_RunParameters() { return VRK_Runtime().xRunParameters; }
 
 const char* VRK_DataSetDungeonPath(int dataSet, const char* iniDungeon) {
     switch (dataSet) {
@@ -213,7 +211,7 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
     std::lock_guard<std::recursive_mutex> hold(engine->WorldMutex());
     // 1. Run parameters.
     engine->iTickPeriod = 20;
-    VRKRunParameters& run = VRK_RunParameters();
+    VRKRunParameters& run = VRK_RuntimeOf(*engine).xRunParameters;
     run.fTickScale = 250.0f / float(engine->iTickPeriod);
     run.iStatsPeriod = engine->iTickPeriod;
     run.fTurnStep = 3.0f * run.fMoveStep;
@@ -234,9 +232,8 @@ bool VRKEngine_StartService(VRKEngine* engine, int startX, int startY, int start
         LogColor(1, 12, 0, "Game Engine Service not started.\n");
         return false;
     }
-    // The engine and its maps read the dungeon for the process's life.
-    static std::vector<Dungeon*>* kept = new std::vector<Dungeon*>();
-    kept->push_back(dungeon);
+    // The engine and its maps read the dungeon while the engine lives.
+    VRK_RuntimeOf(*engine).axDungeons.emplace_back(dungeon);
     engine->SetDungeon(dungeon);
     // 6. The party.
     VRKPlayer* party = VRKPlayer_CreateRandomParty(dataSet == 5 ? 3 : 0);

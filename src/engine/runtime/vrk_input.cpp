@@ -1,5 +1,7 @@
 #include "engine/runtime/vrk_input.h"
 
+#include "engine/runtime/vrk_runtime_state.h"
+
 #include <mutex>
 
 #include "core/log.h"
@@ -17,15 +19,9 @@
 #include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 
-std::atomic<int32_t> iMouseX{0};
-std::atomic<int32_t> iMouseY{0};
-std::atomic<uint8_t> bIntroWait{0};
-std::atomic<uint8_t> bIntroFading{0};
-std::atomic<uint8_t> bIntroSkipRequest{0};
-std::atomic<uint8_t> bIntroForwardKeys{0};
 
-int VRK_GetMouseX() { return iMouseX.load(); }
-int VRK_GetMouseY() { return iMouseY.load(); }
+int VRK_GetMouseX() { return VRK_Runtime().iMouseX.load(); }
+int VRK_GetMouseY() { return VRK_Runtime().iMouseY.load(); }
 
 namespace {
 constexpr int kKeyEscape = 27;
@@ -36,8 +32,8 @@ constexpr int kStatePressed = 0;
 enum SpecialKey { kKeyLeft = 100, kKeyUp = 101, kKeyRight = 102, kKeyDown = 103, kKeyPageUp = 104, kKeyPageDown = 105 };
 
 void StorePosition(int x, int y) {
-    iMouseX = x;
-    iMouseY = y;
+    VRK_Runtime().iMouseX = x;
+    VRK_Runtime().iMouseY = y;
 }
 
 // The engine of the launch and its local party; both valid or neither.
@@ -188,9 +184,9 @@ void VRK_UI_OnSpecialKey(int key, int, int) {
 }
 
 void VRKController_OnKeyboard(unsigned char key, int x, int y) {
-    if (key == ' ' && bIntroWait && !bIntroFading) bIntroSkipRequest = 1;
+    if (key == ' ' && VRK_Runtime().bIntroWait && !VRK_Runtime().bIntroFading) VRK_Runtime().bIntroSkipRequest = 1;
     if (key == kKeyEscape) VRK_UI_Quit();
-    if (bIntroForwardKeys) VRK_UI_OnKey(key, x, y);
+    if (VRK_Runtime().bIntroForwardKeys) VRK_UI_OnKey(key, x, y);
 }
 
 void VRK_UI_Quit() { VRK_LeaveProcess(1); }

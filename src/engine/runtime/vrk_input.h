@@ -14,20 +14,14 @@
 class VRKEngine;
 
 // The mouse position in window pixels (origin top left), written by every
-// mouse and motion callback and read by the cursor drawer.
-extern std::atomic<int32_t> iMouseX;
-extern std::atomic<int32_t> iMouseY;
+// mouse and motion callback and read by the cursor drawer: the current
+// engine's (VRKRuntimeState::iMouseX, iMouseY).
 int VRK_GetMouseX();
 int VRK_GetMouseY();
 
 // The launch's intro flags that the intro screens' key callback reads and
-// writes: an intro screen waits for a key; a skip (the fade out) is under
-// way; the skip request the splash picks up; and the switch that forwards
-// intro keys to the game-screen key callback (off, and nothing sets it).
-extern std::atomic<uint8_t> bIntroWait;
-extern std::atomic<uint8_t> bIntroFading;
-extern std::atomic<uint8_t> bIntroSkipRequest;
-extern std::atomic<uint8_t> bIntroForwardKeys;
+// writes (bIntroWait, bIntroFading, bIntroSkipRequest, bIntroForwardKeys)
+// are the current engine's: VRKRuntimeState (vrk_runtime_state.h).
 
 // GLUT mouse callback: button 0 left, 1 middle, 2 right; state 0 press,
 // 1 release; window pixels.

@@ -20,6 +20,7 @@
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
+#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/runtime/vrk_splash.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "engine/world/definition_files.h"
@@ -36,16 +37,7 @@
 
 namespace {
 
-struct LaunchArguments {
-    int argc = 0;
-    char** argv = nullptr;
-};
-
-LaunchArguments g_launch;
-VRKWindowOptions g_window;
-std::atomic<uint8_t> g_pureServerHold{0};
-std::atomic<uint8_t> g_mdlMode{0};
-VRKEngineRegistry* g_registry = nullptr;
+using LaunchArguments = VRKRuntimeState::LaunchArguments;
 constexpr int kFirstAttackSoundSlot = 3249;
 constexpr int kCreatureRows = 32;
 
@@ -66,28 +58,30 @@ void PlaySplash() {
     SysReseedRandom();
     (void)RandomInt(1000);
     SysStopwatchStart();
-    bIntroFading = 0;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroFading = 0;
+    VRK_Runtime().bIntroSkipRequest = 0;
     VRKController_StartLoadAudioFile(2, "vrkdata/master/musics/intro2.wav");
-    bIntroWait = 1;
+    VRK_Runtime().bIntroWait = 1;
     SysStopwatchStart();
     AudioSystem_StopAll();
-    bIntroWait = 1;
-    bIntroFading = 0;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroWait = 1;
+    VRK_Runtime().bIntroFading = 0;
+    VRK_Runtime().bIntroSkipRequest = 0;
     if (window.setupEntranceScreen != nullptr) window.setupEntranceScreen();
 }
 
 void LaunchEngine(const LaunchArguments& a) {
-    // 1-2. Engine and registry.
+    // 1-2. Engine and registry. Built while no engine is current, the engine
+    // takes over what the launch kept so far (its arguments, the window
+    // options, the intro flags).
     char iniPath[kVRKIniPathSize] = "vrkg.ini";
-    bIntroWait = 0;
-    bIntroFading = 0;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroWait = 0;
+    VRK_Runtime().bIntroFading = 0;
+    VRK_Runtime().bIntroSkipRequest = 0;
     auto* engine = new VRKEngine();
-    g_registry = new VRKEngineRegistry();
     VRK_SetEngine(engine);
-    g_registry->SetEngine(engine, 0);
+    VRKRuntimeState& runtime = VRK_RuntimeOf(*engine);
+    runtime.xRegistry.SetEngine(engine, 0);
     // The engine's sound loading and key entry are the runtime's; the UI
     // service's letter keys reach that key entry.
     VRK_InstallEngineHooks(engine);
@@ -127,7 +121,7 @@ void LaunchEngine(const LaunchArguments& a) {
     LogPrint("SERVER/HOST/CLIENT : %d/%d/%d\n", int(engine->bPureServer), int(engine->bHost), int(engine->bClient));
     VRKEngine_SetLighterPass(&VRK_LighterThreadPass);
     VRKEngine_RunStart(engine);
-    if (engine->bPureServer) g_pureServerHold = 1;
+    if (engine->bPureServer) runtime.bPureServerHold = 1;
     // 12. Sound tables of spells and creatures. The run loops read the
     // tables already: they are written under the world mutex.
     {
@@ -162,8 +156,8 @@ bool LaunchDungeonReadable(int argc, char** argv) {
 void LaunchThread(void* p) {
     const LaunchArguments* a = static_cast<const LaunchArguments*>(p);
     // The engine audio; with "-noaudio" it runs with the service disabled.
-    AudioSystem_Init(g_window.bAudioEnabled != 0);
-    bIntroWait = 0;
+    AudioSystem_Init(VRK_Runtime().xWindow.bAudioEnabled != 0);
+    VRK_Runtime().bIntroWait = 0;
     if (VRK_EobLaunchSwitch()) {
         VRKController_LaunchEob(a->argc, a->argv);
         SleepForever();
@@ -174,7 +168,7 @@ void LaunchThread(void* p) {
     VRK_SeedRand(uint64_t(seconds) * 1000u + uint64_t(ms));
     SysReseedRandom();
     AudioSystem_StopAll();
-    if (!g_window.bPureServer) PlaySplash();
+    if (!VRK_Runtime().xWindow.bPureServer) PlaySplash();
     LaunchEngine(*a);
     SleepForever();
 }
@@ -190,12 +184,15 @@ bool VRKEngineRegistry::SetEngine(VRKEngine* engine, int slot) {
 VRKEngine* VRK_GetEngine() { return VRK_CurrentEngine(); }
 void VRK_SetEngine(VRKEngine* engine) { VRK_SetCurrentEngine(engine); }
 
-void VRKController_SetMdlMode() { g_mdlMode = 1; }
+void VRKController_SetMdlMode() { VRK_Runtime().bMdlMode = 1; }
 
 int VRKController_Main(int argc, char** argv) {
-    g_window = VRK_ReadWindowOptions(argc, argv);
+    // What the launch keeps goes to the current engine, else the standby
+    // (which the launch's engine takes over when it is built).
+    VRKRuntimeState& runtime = VRK_Runtime();
+    runtime.xWindow = VRK_ReadWindowOptions(argc, argv);
     LogToFile(true);
-    const bool pureServer = g_window.bPureServer != 0;
+    const bool pureServer = runtime.xWindow.bPureServer != 0;
     const VRKWindowHooks window = VRK_WindowHooks();
     // The dungeon is read before the window opens: leaving the window's
     // loop ends the process, so a dungeon that cannot be read is refused
@@ -206,19 +203,19 @@ int VRKController_Main(int argc, char** argv) {
         // The window and the frame-counter thread, on this thread, which
         // becomes the window's.
         if (window.openWindow == nullptr || window.mainLoop == nullptr ||
-            !window.openWindow(g_window.bFullScreen != 0)) {
+            !window.openWindow(runtime.xWindow.bFullScreen != 0)) {
             LogColor(1, 14, 4, "Quandrel is unable to start Vekran.\n");
             LogResetColor();
             return kVRKWindowNotAvailable;
         }
     } else {
-        g_pureServerHold = 1;
+        runtime.bPureServerHold = 1;
     }
-    g_launch.argc = argc;
-    g_launch.argv = argv;
-    delete StartNamedThread(&LaunchThread, &g_launch, "VRKController_Launch");
+    runtime.xLaunch.argc = argc;
+    runtime.xLaunch.argv = argv;
+    delete StartNamedThread(&LaunchThread, &runtime.xLaunch, "VRKController_Launch");
     if (pureServer) {
-        while (g_pureServerHold) PlatformSleepMs(1000);
+        while (runtime.bPureServerHold) PlatformSleepMs(1000);
     } else {
         window.mainLoop();
     }

@@ -31,7 +31,8 @@ VRKEngine* VRK_GetEngine();
 // act on (the launch's own; tests install theirs).
 void VRK_SetEngine(VRKEngine* engine);
 
-// A holder of four engine pointers; slot 0 holds the launch's engine.
+// A holder of four engine pointers; slot 0 holds the launch's engine. The
+// launch's engine keeps it (VRKRuntimeState::xRegistry).
 class VRKEngineRegistry {
 public:
     virtual ~VRKEngineRegistry() = default;

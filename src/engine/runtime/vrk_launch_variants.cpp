@@ -13,6 +13,7 @@
 #include "engine/runtime/vrk_launch.h"
 #include "engine/runtime/vrk_options.h"
 #include "engine/runtime/vrk_run_loops.h"
+#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/runtime/vrk_splash.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "engine/world/vrk_engine.h"
@@ -21,8 +22,6 @@
 #include "platform/clock.h"
 
 namespace {
-
-std::atomic<bool> g_eobLaunch{false};
 
 constexpr const char* kEobCopyrightMusic = "vrkdata/eob/musics/copyright.wav";
 constexpr const char* kEobIntroMusic = "vrkdata/eob/musics/intro.wav";
@@ -41,7 +40,7 @@ void PlayEobScenes(VRKSplashClock* clock) {
     if (window.requestTextureLoad != nullptr) window.requestTextureLoad("vrkdata/eob/gfx/copyright.bmp", 2);
     VRKController_SetFadeLevel(0.001f);
     VRKController_StartLoadAudioFile(5, kEobIntroMusic);
-    bIntroWait = 1;
+    VRK_Runtime().bIntroWait = 1;
     clock->Restart();
     VRKSplashStage copyright;
     copyright.holdMark = kSplashCopyrightHold;
@@ -50,8 +49,8 @@ void PlayEobScenes(VRKSplashClock* clock) {
     VRK_RunSplashStage(copyright, clock);
 
     LogPrint("Introduction sequence\n");
-    bIntroFading = 0;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroFading = 0;
+    VRK_Runtime().bIntroSkipRequest = 0;
     if (window.requestTextureLoad != nullptr) window.requestTextureLoad("vrkdata/EOB/gfx/intro/Moon.bmp", 23);
     AudioSystem_QueueSound(5, 0, 0, 150);
     VRKController_StartLoadAudioFile(4, kEobSpeech);
@@ -64,8 +63,8 @@ void PlayEobScenes(VRKSplashClock* clock) {
     VRK_RunSplashStage(intro, clock);
 
     LogPrint("Toward Entrance\n");
-    bIntroFading = 0;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroFading = 0;
+    VRK_Runtime().bIntroSkipRequest = 0;
     AudioSystem_QueueSound(5, 0, 0, 200);
     VRKController_StartLoadAudioFile(4999, "vrkdata/sounds/punch.wav");
     clock->Sleep(250);
@@ -76,14 +75,14 @@ void PlayEobScenes(VRKSplashClock* clock) {
 
 }  // namespace
 
-bool VRK_EobLaunchSwitch() { return g_eobLaunch; }
-void VRK_SetEobLaunchSwitch(bool on) { g_eobLaunch = on; }
+bool VRK_EobLaunchSwitch() { return VRK_Runtime().bEobLaunch; }
+void VRK_SetEobLaunchSwitch(bool on) { VRK_Runtime().bEobLaunch = on; }
 
 void VRKController_LaunchEob(int argc, char** argv) {
     PlayEobScenes(VRK_SystemSplashClock());
-    bIntroWait = 0;
-    bIntroFading = 0;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroWait = 0;
+    VRK_Runtime().bIntroFading = 0;
+    VRK_Runtime().bIntroSkipRequest = 0;
     auto* engine = new VRKEngine();
     VRK_SetEngine(engine);
     VRK_InstallEngineHooks(engine);  // its LoadSounds below loads the engine sound table

@@ -1,6 +1,7 @@
 // Light level generators beside the map lighting: a torch flicker, a sky
 // light cycle and a generator of no light. Nothing in the lighting pass
-// calls them yet. Their state is process-wide, like the lamp flicker's.
+// calls them yet. Their state is the current engine's lighting's
+// (VRKLightingState), like the lamp flicker's.
 #pragma once
 
 // A level that moves by a step each call toward a target; every 5 to 29

@@ -18,44 +18,14 @@
 #include "engine/world/vrk_usable.h"
 #include "platform/clock.h"
 
-float xCellLight[kVRKLightGridSize][kVRKLightGridSize][3];
-float xCornerLight[kVRKLightGridSize + 1][kVRKLightGridSize + 1][3];
-
 namespace {
 
-constexpr int kCorners = kVRKLightGridSize + 1;
+constexpr int kCorners = VRKLightingState::kCorners;
 constexpr int kHighlightWidth = 32;
-constexpr int kMaps = 128;  // the maps a pass looks for parties on
+constexpr int kMaps = VRKLightingState::kMaps;
 
-float g_cornerStaging[kCorners][kCorners][3];
-int32_t g_highlight[kHighlightWidth * kHighlightWidth];
-
-MapLightsGrid** g_grids = nullptr;  // the ZMEM table of 16 grid pointers
-MapLightsGrid** g_gridsKept = nullptr;
-std::mutex g_gridLock;
-
-VRKLightingSwitches g_switches;
-
-std::atomic<int> g_missingGrid[kMaps] = {};
-
-std::mutex g_ringLock;
-int32_t g_passTimes[kVRKLightPassRing] = {};
-int g_passCount = 0;
-
-// Which pass last swapped each map's grid (0: none yet), and which pass of
-// which map the renderer's arrays hold. Both under the world mutex.
-uint64_t g_passCounter = 0;
-uint64_t g_gridPass[kMaps] = {};
-struct RendererCopy {
-    int map = -1;
-    uint64_t pass = 0;
-    bool vertex = false;
-} g_rendererCopy;
-
-// The lamp flicker's state.
-float g_lampLevel = 0.0f;
-float g_lampStep = 0.0f;
-int g_lampCountdown = 0;
+// The highlight table nothing fills.
+constexpr int32_t kHighlight[kHighlightWidth * kHighlightWidth] = {};
 
 float* NewBuffer(int count) { return static_cast<float*>(ZRequestMem(count, static_cast<int>(sizeof(float)))); }
 
@@ -179,44 +149,65 @@ void MapLightsGrid::Release() {
     bValid = 0;
 }
 
-bool VRK_CreateLightGrids() {
-    std::lock_guard<std::mutex> hold(g_gridLock);
-    if (g_grids != g_gridsKept && g_gridsKept != nullptr) {
+VRKLightingState::VRKLightingState(VRKEngine&) {}
+
+VRKLightingState::~VRKLightingState() {
+    if (xMapLightsGrid == nullptr) return;
+    for (int n = 0; n < kVRKLightGridMaps; ++n) delete xMapLightsGrid[n];
+    ZReleaseMem(xMapLightsGrid);
+}
+
+VRKLightingState& VRK_LightingOf(VRKEngine& engine) { return engine.Component<VRKLightingState>(); }
+
+VRKLightingState& VRK_Lighting() { return VRK_LightingOf(VRK_Engine()); }
+
+namespace {
+bool CreateGrids(VRKLightingState& L) {
+    std::lock_guard<std::mutex> hold(L.xGridLock);
+    if (L.xMapLightsGrid != L.xMapLightsGridKept && L.xMapLightsGridKept != nullptr) {
         LogColor(0, 14, 4, "Restoring xMapLightsGrid to %08X\n",
-                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(g_gridsKept) & 0xFFFFFFFFu));
-        g_grids = g_gridsKept;
+                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(L.xMapLightsGridKept) & 0xFFFFFFFFu));
+        L.xMapLightsGrid = L.xMapLightsGridKept;
     }
-    if (g_grids == nullptr) {
-        g_grids = static_cast<MapLightsGrid**>(ZRequestMem(kVRKLightGridMaps, sizeof(MapLightsGrid*)));
-        g_gridsKept = g_grids;
-        if (g_grids == nullptr) return false;
+    if (L.xMapLightsGrid == nullptr) {
+        L.xMapLightsGrid = static_cast<MapLightsGrid**>(ZRequestMem(kVRKLightGridMaps, sizeof(MapLightsGrid*)));
+        L.xMapLightsGridKept = L.xMapLightsGrid;
+        if (L.xMapLightsGrid == nullptr) return false;
     }
     bool all = true;
     for (int n = 0; n < kVRKLightGridMaps; ++n) {
-        if (g_grids[n] == nullptr) {
-            g_grids[n] = new MapLightsGrid();
-            g_grids[n]->Create(kVRKLightGridSize, kVRKLightGridSize);
+        if (L.xMapLightsGrid[n] == nullptr) {
+            L.xMapLightsGrid[n] = new MapLightsGrid();
+            L.xMapLightsGrid[n]->Create(kVRKLightGridSize, kVRKLightGridSize);
         }
-        all = all && g_grids[n]->IsValid();
+        all = all && L.xMapLightsGrid[n]->IsValid();
     }
     return all;
 }
 
-MapLightsGrid* VRK_GetLightGrid(int map) {
+MapLightsGrid* GridOf(VRKLightingState& L, int map) {
     if (map < 0 || map >= kVRKLightGridMaps) return nullptr;
-    std::lock_guard<std::mutex> hold(g_gridLock);
-    return g_grids != nullptr ? g_grids[map] : nullptr;
+    std::lock_guard<std::mutex> hold(L.xGridLock);
+    return L.xMapLightsGrid != nullptr ? L.xMapLightsGrid[map] : nullptr;
 }
+
+void CopyLights(VRKLightingState& L, int map);
+}  // namespace
+
+bool VRK_CreateLightGrids() { return CreateGrids(VRK_Lighting()); }
+
+MapLightsGrid* VRK_GetLightGrid(int map) { return GridOf(VRK_Lighting(), map); }
 
 void VRK_FreeLightGrids() {
-    std::lock_guard<std::mutex> hold(g_gridLock);
-    if (g_grids == nullptr) return;
-    for (int n = 0; n < kVRKLightGridMaps; ++n) delete g_grids[n];
-    ZReleaseMem(g_grids);
-    g_grids = g_gridsKept = nullptr;
+    VRKLightingState& L = VRK_Lighting();
+    std::lock_guard<std::mutex> hold(L.xGridLock);
+    if (L.xMapLightsGrid == nullptr) return;
+    for (int n = 0; n < kVRKLightGridMaps; ++n) delete L.xMapLightsGrid[n];
+    ZReleaseMem(L.xMapLightsGrid);
+    L.xMapLightsGrid = L.xMapLightsGridKept = nullptr;
 }
 
-VRKLightingSwitches& VRK_LightSwitches() { return g_switches; }
+VRKLightingSwitches& VRK_LightSwitches() { return VRK_Lighting().xSwitches; }
 
 // ---------------------------------------------------------------- falloff
 
@@ -231,30 +222,37 @@ float VRK_Gaussian2D(float x, float y) { return std::exp(-(x * x + y * y) / 2.0f
 
 int VRK_TileHighlight(int x, int y) {
     if (x < 0 || y < 0 || x >= kHighlightWidth || y >= kHighlightWidth) return 0;
-    return g_highlight[y * kHighlightWidth + x];
+    return kHighlight[y * kHighlightWidth + x];
 }
 
-float VRK_LampFlicker() {
-    g_lampLevel += g_lampStep;
-    if (--g_lampCountdown <= 0) {
-        g_lampLevel = 0.75f;
-        g_lampCountdown = VRK_Rand() % 15 + 1;
-        g_lampStep = (float(VRK_Rand() % 10) / 10.0f * 0.0625f) / float(g_lampCountdown);
+namespace {
+float LampFlicker(VRKLightingState& L) {
+    L.fLampLevel += L.fLampStep;
+    if (--L.iLampCountdown <= 0) {
+        L.fLampLevel = 0.75f;
+        L.iLampCountdown = VRK_Rand() % 15 + 1;
+        L.fLampStep = (float(VRK_Rand() % 10) / 10.0f * 0.0625f) / float(L.iLampCountdown);
     }
-    return g_lampLevel;
+    return L.fLampLevel;
 }
+}  // namespace
 
-int VRK_GetMissingGridCount(int map) { return map >= 0 && map < kMaps ? g_missingGrid[map].load() : 0; }
+float VRK_LampFlicker() { return LampFlicker(VRK_Lighting()); }
+
+int VRK_GetMissingGridCount(int map) { return map >= 0 && map < kMaps ? VRK_Lighting().aiMissingGrid[map].load() : 0; }
 
 // ---------------------------------------------------------------- passes
 
 void VRK_LightMap(VRKEngine* engine, int map) {
-    if (!g_switches.bLightCalculation || !Usable(engine)) return;
+    if (!Usable(engine)) return;
+    VRKLightingState& L = VRK_LightingOf(*engine);
+    if (!L.xSwitches.bLightCalculation) return;
     VRKMap* level = engine->GetMap(map);
     if (!Usable(level)) return;
-    MapLightsGrid* grid = VRK_GetLightGrid(map);
+    MapLightsGrid* grid = GridOf(L, map);
     if (grid == nullptr || !grid->IsValid()) {
-        if (map >= 0 && map < kMaps && g_missingGrid[map]++ == 0) LogColor(0, 15, 0, "NO LIGTH GRID, CANNOT UPDATE\n");
+        if (map >= 0 && map < kMaps && L.aiMissingGrid[map]++ == 0)
+            LogColor(0, 15, 0, "NO LIGTH GRID, CANNOT UPDATE\n");
         return;
     }
     // The map's size plus 1, cut to the grid.
@@ -262,7 +260,7 @@ void VRK_LightMap(VRKEngine* engine, int map) {
               std::min(level->GetHeight() + 1, grid->GetHeight())};
     const VRKVector3 ambient = level->f3Ambient;
 
-    const float start = g_switches.bPermanentLight ? 1.0f : 0.0f;
+    const float start = L.xSwitches.bPermanentLight ? 1.0f : 0.0f;
     for (int y = 0; y < pass.height; ++y)
         std::fill_n(pass.back + static_cast<size_t>(y) * grid->GetWidth() * 3, pass.width * 3, start);
 
@@ -274,7 +272,7 @@ void VRK_LightMap(VRKEngine* engine, int map) {
         c.x += ambient.x + party->f3TorchLight.x;
         c.y += ambient.y + party->f3TorchLight.y;
         c.z += ambient.z + party->f3TorchLight.z;
-        if (g_switches.bTorchLight) pass.Spot(party->f3Position.x, party->f3Position.y, 1.5f, c.x, c.y, c.z);
+        if (L.xSwitches.bTorchLight) pass.Spot(party->f3Position.x, party->f3Position.y, 1.5f, c.x, c.y, c.z);
     }
 
     VRKObjectManager* manager = engine->GetObjectManager();
@@ -290,7 +288,7 @@ void VRK_LightMap(VRKEngine* engine, int map) {
         const float k = 1.0f - door->fOpenness;
         pass.Spot(o->f3Position.x, o->f3Position.y, 0.3f, 0.95f * k, 0.95f * k, 0.0f);
     });
-    VRK_LampFlicker();
+    LampFlicker(L);
     ForEachOnMap(engine->GetMapList(map), map, [&](VRKObject* o) {
         if (o->iObjectType != kVRKTypeWallElement || !o->IsDecoration()) return;
         const auto* deco = static_cast<const VRKDecoration*>(o);
@@ -304,23 +302,31 @@ void VRK_LightMap(VRKEngine* engine, int map) {
     });
 
     grid->Swap();
-    if (map >= 0 && map < kMaps) g_gridPass[map] = ++g_passCounter;
+    if (map >= 0 && map < kMaps) L.aiGridPass[map] = ++L.iPassCounter;
 }
 
 bool VRK_UpdateRendererLights(VRKEngine* engine) {
     if (!Usable(engine)) return false;
+    VRKLightingState& L = VRK_LightingOf(*engine);
     const int map = LocalMap(engine);
-    if (map < 0 || map >= kMaps || g_gridPass[map] == 0) return false;
-    const bool vertex = g_switches.bVertexLighting != 0;
-    if (g_rendererCopy.map == map && g_rendererCopy.pass == g_gridPass[map] && g_rendererCopy.vertex == vertex)
-        return false;
-    VRK_CopyLightsToRenderer(map);
-    g_rendererCopy = RendererCopy{map, g_gridPass[map], vertex};
+    if (map < 0 || map >= kMaps || L.aiGridPass[map] == 0) return false;
+    const bool vertex = L.xSwitches.bVertexLighting != 0;
+    const VRKLightingState::RendererCopy& copy = L.xRendererCopy;
+    if (copy.map == map && copy.pass == L.aiGridPass[map] && copy.vertex == vertex) return false;
+    CopyLights(L, map);
+    L.xRendererCopy = VRKLightingState::RendererCopy{map, L.aiGridPass[map], vertex};
     return true;
 }
 
-void VRK_CopyLightsToRenderer(int map) {
-    MapLightsGrid* grid = VRK_GetLightGrid(map);
+void VRK_CopyLightsToRenderer(int map) { CopyLights(VRK_Lighting(), map); }
+
+namespace {
+void SampleVertexLight(const VRKLightingState& L, float* outRgb, int x, int y);
+
+void CopyLights(VRKLightingState& L, int map) {
+    MapLightsGrid* grid = GridOf(L, map);
+    auto& xCellLight = L.xCellLight;
+    auto& staging = L.xCornerStaging;
     if (grid == nullptr || !grid->IsValid()) return;
     const int w = std::min(grid->GetWidth(), kVRKLightGridSize), h = std::min(grid->GetHeight(), kVRKLightGridSize);
     // The grid's rows become the array's columns: in blocks, so that both
@@ -333,34 +339,37 @@ void VRK_CopyLightsToRenderer(int map) {
                 for (int x = x0; x < std::min(w, x0 + kBlock); ++x, cell += 3)
                     for (int c = 0; c < 3; ++c) xCellLight[x][y][c] = Clamp01(cell[c]);
             }
-    if (!g_switches.bVertexLighting) return;
+    if (!L.xSwitches.bVertexLighting) return;
     for (int x = 0; x <= w; ++x) {
         // Inside, each corner has its four cells; the border corners take
         // the general sample.
         const bool inner = x > 0 && x < kVRKLightGridSize;
         for (int y = 0; y <= h; ++y) {
             if (!inner || y == 0 || y >= kVRKLightGridSize) {
-                VRK_SampleVertexLight(g_cornerStaging[x][y], x, y);
+                SampleVertexLight(L, staging[x][y], x, y);
                 continue;
             }
             const float* a = xCellLight[x - 1][y - 1];
             const float* b = xCellLight[x][y - 1];
-            for (int c = 0; c < 3; ++c) g_cornerStaging[x][y][c] = (a[c] + b[c] + a[c + 3] + b[c + 3]) / 4.0f;
+            for (int c = 0; c < 3; ++c) staging[x][y][c] = (a[c] + b[c] + a[c + 3] + b[c + 3]) / 4.0f;
         }
     }
-    std::memcpy(xCornerLight, g_cornerStaging, sizeof xCornerLight);
+    std::memcpy(L.xCornerLight, staging, sizeof L.xCornerLight);
 }
 
-void VRK_SampleVertexLight(float* outRgb, int x, int y) {
+void SampleVertexLight(const VRKLightingState& L, float* outRgb, int x, int y) {
     if (outRgb == nullptr) return;
     float sum[3] = {0, 0, 0};
     for (int cx = x - 1; cx <= x; ++cx)
         for (int cy = y - 1; cy <= y; ++cy) {
             if (cx < 0 || cy < 0 || cx >= kVRKLightGridSize || cy >= kVRKLightGridSize) continue;
-            for (int c = 0; c < 3; ++c) sum[c] += xCellLight[cx][cy][c];
+            for (int c = 0; c < 3; ++c) sum[c] += L.xCellLight[cx][cy][c];
         }
     for (int c = 0; c < 3; ++c) outRgb[c] = sum[c] / 4.0f;
 }
+}  // namespace
+
+void VRK_SampleVertexLight(float* outRgb, int x, int y) { SampleVertexLight(VRK_Lighting(), outRgb, x, y); }
 
 void VRK_LightWorld(VRKEngine* engine) {
     if (!Usable(engine)) return;
@@ -376,24 +385,28 @@ int VRK_LightPass(VRKEngine* engine) {
         VRK_LightWorld(engine);
     }
     const int64_t end = PlatformMonotonicMs();
-    std::lock_guard<std::mutex> hold(g_ringLock);
-    g_passTimes[g_passCount % kVRKLightPassRing] = static_cast<int32_t>(end);
-    ++g_passCount;
+    VRKLightingState& L = VRK_LightingOf(*engine);
+    std::lock_guard<std::mutex> hold(L.xRingLock);
+    L.aiPassTimes[L.iPassCount % kVRKLightPassRing] = static_cast<int32_t>(end);
+    ++L.iPassCount;
     return static_cast<int>(end - start);
 }
 
 void VRK_LighterThreadPass(VRKEngine* engine) {
-    static const bool created = [] { return VRK_CreateLightGrids(); }();
-    (void)created;
+    if (!Usable(engine)) return;
+    VRKLightingState& L = VRK_LightingOf(*engine);
+    std::call_once(L.xGridsCreated, [&L] { CreateGrids(L); });
     VRK_LightPass(engine);
 }
 
 int VRK_GetLightPassTime(int index) {
-    std::lock_guard<std::mutex> hold(g_ringLock);
-    return index >= 0 && index < kVRKLightPassRing ? g_passTimes[index] : 0;
+    VRKLightingState& L = VRK_Lighting();
+    std::lock_guard<std::mutex> hold(L.xRingLock);
+    return index >= 0 && index < kVRKLightPassRing ? L.aiPassTimes[index] : 0;
 }
 
 int VRK_GetLightPassCount() {
-    std::lock_guard<std::mutex> hold(g_ringLock);
-    return g_passCount;
+    VRKLightingState& L = VRK_Lighting();
+    std::lock_guard<std::mutex> hold(L.xRingLock);
+    return L.iPassCount;
 }

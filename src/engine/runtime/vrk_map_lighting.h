@@ -9,12 +9,17 @@
 // so a pure server never makes it and a frame copies only a new pass.
 //
 // VRK_LightPass holds the world mutex for the whole pass.
+//
+// Each engine owns its lighting (VRKLightingState, below): the functions
+// taking an engine act on that engine's, the others on the current
+// engine's (VRK_Lighting()).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
-class VRKEngine;
+#include "engine/world/vrk_engine.h"
 
 constexpr int kVRKLightGridSize = 259;
 constexpr int kVRKLightGridMaps = 16;
@@ -78,10 +83,66 @@ struct VRKLightingSwitches {
 };
 VRKLightingSwitches& VRK_LightSwitches();
 
-// The renderer's light arrays, written only by the lighting: the cell light
-// [column][row][channel] clamped to 0..1, and the corner light.
-extern float xCellLight[kVRKLightGridSize][kVRKLightGridSize][3];
-extern float xCornerLight[kVRKLightGridSize + 1][kVRKLightGridSize + 1][3];
+// What the lighting keeps for one engine: the grids, the renderer's arrays,
+// the switches, the pass ring, the lamp flicker and the light generators
+// (vrk_light_generators.h).
+class VRKLightingState : public VRKEngineComponent {
+public:
+    static constexpr int kKind = kVRKComponentLighting;
+    static constexpr int kMaps = 128;  // the maps a pass looks for parties on
+    static constexpr int kCorners = kVRKLightGridSize + 1;
+    explicit VRKLightingState(VRKEngine& engine);
+    ~VRKLightingState() override;  // frees the grids
+
+
+    // The renderer's light arrays, written only by the lighting: the cell
+    // light [column][row][channel] clamped to 0..1, and the corner light.
+    float xCellLight[kVRKLightGridSize][kVRKLightGridSize][3] = {};
+    float xCornerLight[kCorners][kCorners][3] = {};
+    float xCornerStaging[kCorners][kCorners][3] = {};
+
+    // The ZMEM table of 16 grid pointers, and the table made last.
+    MapLightsGrid** xMapLightsGrid = nullptr;
+    MapLightsGrid** xMapLightsGridKept = nullptr;
+    std::mutex xGridLock;
+    std::once_flag xGridsCreated;  // the lighting thread's first pass
+
+    VRKLightingSwitches xSwitches;
+    std::atomic<int> aiMissingGrid[kMaps] = {};
+
+    std::mutex xRingLock;
+    int32_t aiPassTimes[kVRKLightPassRing] = {};
+    int iPassCount = 0;
+
+    // Which pass last swapped each map's grid (0: none yet), and which pass
+    // of which map the renderer's arrays hold. Both under the world mutex.
+    uint64_t iPassCounter = 0;
+    uint64_t aiGridPass[kMaps] = {};
+    struct RendererCopy {
+        int map = -1;
+        uint64_t pass = 0;
+        bool vertex = false;
+    } xRendererCopy;
+
+    // The lamp flicker's state.
+    float fLampLevel = 0.0f;
+    float fLampStep = 0.0f;
+    int iLampCountdown = 0;
+
+    // The light generators' state; the lighting thread and tests may call.
+    std::mutex xGeneratorLock;
+    struct Torch {
+        float level = 0.0f;
+        float step = 0.0f;
+        int countdown = 0;
+    } xTorch;
+    std::atomic<bool> bTorchDecay{false};
+    float fSkyAngle = 0.0f;
+    std::atomic<bool> bSkyOn{false};
+};
+// The engine's lighting; VRK_Lighting() the current engine's.
+VRKLightingState& VRK_LightingOf(VRKEngine& engine);
+VRKLightingState& VRK_Lighting();
 
 // The thread's pass: under the world mutex, VRK_LightWorld, then the pass's
 // end time into the lighting's ring. Returns the pass's milliseconds.

@@ -10,6 +10,7 @@
 #include "core/sys_services.h"
 #include "core/zmem.h"
 #include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_objects.h"
@@ -19,17 +20,6 @@
 namespace {
 
 constexpr float kFloorHeight = 0.7f;
-
-std::atomic<VRKLighterPass> g_lighterPass{nullptr};
-
-// Statistics kept across seconds by the statistics thread.
-struct Stats {
-    int maximum = 0;
-    float average = 0.0f;
-    bool printing = false;
-    bool pureServerSeen = false;
-};
-Stats g_stats;
 
 void TickLoop(void* p) {
     auto* e = static_cast<VRKEngine*>(p);
@@ -61,7 +51,7 @@ void LighterLoop(void* p) {
     if (!Usable(e)) return;
     while (e->bRunning) {
         PlatformSleepMs(e->iTickPeriod);
-        if (VRKLighterPass pass = g_lighterPass.load()) {
+        if (VRKLighterPass pass = VRK_RuntimeOf(*e).xLighterPass.load()) {
             std::lock_guard<std::recursive_mutex> hold(e->WorldMutex());
             pass(e);
         }
@@ -143,7 +133,7 @@ bool VRKEngine_UpdateVerticalMotion(VRKEngine* engine) {
     return true;
 }
 
-void VRKEngine_SetLighterPass(VRKLighterPass pass) { g_lighterPass.store(pass); }
+void VRKEngine_SetLighterPass(VRKLighterPass pass) { VRK_Runtime().xLighterPass.store(pass); }
 
 bool VRKEngine_StartFPSStatsCounter(VRKEngine* engine) {
     delete StartNamedThread(&StatsLoop, engine, "VKREngine_FPSStatsCounter");
@@ -152,10 +142,11 @@ bool VRKEngine_StartFPSStatsCounter(VRKEngine* engine) {
 
 void VRKEngine_StatsSecond(VRKEngine* e) {
     if (!Usable(e)) return;
-    const int period = VRK_RunParameters().iStatsPeriod;
+    VRKRuntimeState& runtime = VRK_RuntimeOf(*e);
+    const int period = runtime.xRunParameters.iStatsPeriod;
     const int expected = period > 0 ? 1000 / period : 0;
     const int ticks = e->GetSecondTicks();
-    Stats& s = g_stats;
+    VRKRuntimeState::Stats& s = runtime.xStats;
     if (ticks > s.maximum) s.maximum = ticks;
     s.average = (float(ticks) + s.average) / 2.0f;
     const int players = e->CountPlayers();

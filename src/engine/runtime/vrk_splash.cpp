@@ -7,29 +7,18 @@
 #include "engine/runtime/vrk_audio_load.h"
 #include "engine/runtime/vrk_engine_audio.h"
 #include "engine/runtime/vrk_input.h"
+#include "engine/runtime/vrk_runtime_state.h"
 #include "engine/runtime/vrk_window_hooks.h"
 #include "platform/clock.h"
 
-namespace {
+void VRKSystemSplashClock::Restart() { SysStopwatchStart(); }
+int64_t VRKSystemSplashClock::Elapsed() { return SysStopwatchElapsed(); }
+void VRKSystemSplashClock::Sleep(int milliseconds) { PlatformSleepMs(milliseconds); }
 
-std::atomic<bool> g_introSkip{true};
+VRKSplashClock* VRK_SystemSplashClock() { return &VRK_Runtime().xSplashClock; }
 
-class SystemClock : public VRKSplashClock {
-public:
-    void Restart() override { SysStopwatchStart(); }
-    int64_t Elapsed() override { return SysStopwatchElapsed(); }
-    void Sleep(int milliseconds) override { PlatformSleepMs(milliseconds); }
-};
-
-}  // namespace
-
-VRKSplashClock* VRK_SystemSplashClock() {
-    static SystemClock clock;
-    return &clock;
-}
-
-bool VRK_IntroSkipSwitch() { return g_introSkip; }
-void VRK_SetIntroSkipSwitch(bool on) { g_introSkip = on; }
+bool VRK_IntroSkipSwitch() { return VRK_Runtime().bIntroSkip; }
+void VRK_SetIntroSkipSwitch(bool on) { VRK_Runtime().bIntroSkip = on; }
 
 void VRK_RunSplashStage(const VRKSplashStage& stage, VRKSplashClock* clock) {
     if (clock == nullptr) return;
@@ -42,14 +31,14 @@ void VRK_RunSplashStage(const VRKSplashStage& stage, VRKSplashClock* clock) {
     auto beginFade = [&] {
         if (fading) return;
         fading = true;
-        bIntroFading = 1;
+        VRK_Runtime().bIntroFading = 1;
         if (stage.fadeOutChannels) AudioSystem_StartChannelsFadeOut(kSplashFadeMs);
     };
     for (;;) {
         const int64_t t = clock->Elapsed();
-        if (bIntroSkipRequest) {
+        if (VRK_Runtime().bIntroSkipRequest) {
             beginFade();
-            bIntroSkipRequest = 0;
+            VRK_Runtime().bIntroSkipRequest = 0;
             fadeTime = level * float(kSplashFadeMs);
             mark = t;
         }
@@ -70,10 +59,10 @@ void VRK_RunSplashStage(const VRKSplashStage& stage, VRKSplashClock* clock) {
 
 void VRK_WaitForSplashSkip(VRKSplashClock* clock) {
     if (clock == nullptr) return;
-    while (!bIntroSkipRequest) clock->Sleep(kSplashPollMs);
+    while (!VRK_Runtime().bIntroSkipRequest) clock->Sleep(kSplashPollMs);
     AudioSystem_StartChannelsFadeOut(kSplashFadeMs);
-    bIntroFading = 1;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroFading = 1;
+    VRK_Runtime().bIntroSkipRequest = 0;
 }
 
 void VRKController_PlayTimedSplash(VRKSplashClock* clock) {
@@ -93,10 +82,10 @@ void VRKController_PlayTimedSplash(VRKSplashClock* clock) {
     copyright.musicPath = kSplashFirstMusic;
     VRK_RunSplashStage(copyright, clock);
     // Stage 2: the splash picture while the second music loads.
-    bIntroFading = 0;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroFading = 0;
+    VRK_Runtime().bIntroSkipRequest = 0;
     VRKController_StartLoadAudioFile(2, kSplashSecondMusic);
-    bIntroWait = 1;
+    VRK_Runtime().bIntroWait = 1;
     clock->Restart();
     VRKSplashStage picture;
     picture.holdMark = kSplashPictureHold;
@@ -104,9 +93,9 @@ void VRKController_PlayTimedSplash(VRKSplashClock* clock) {
     VRK_RunSplashStage(picture, clock);
     // Stage 3: the entrance until the player's space.
     AudioSystem_StopAll();
-    bIntroWait = 1;
-    bIntroFading = 0;
-    bIntroSkipRequest = 0;
+    VRK_Runtime().bIntroWait = 1;
+    VRK_Runtime().bIntroFading = 0;
+    VRK_Runtime().bIntroSkipRequest = 0;
     clock->Sleep(250);
     if (window.setupEntranceScreen != nullptr) window.setupEntranceScreen();
     VRK_WaitForSplashSkip(clock);

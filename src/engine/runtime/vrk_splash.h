@@ -24,6 +24,14 @@ public:
     virtual int64_t Elapsed() = 0;  // ms since Restart
     virtual void Sleep(int milliseconds) = 0;
 };
+// The system's: the process's stopwatch and sleep. Each engine has one
+// (VRK_SystemSplashClock() is the current engine's).
+class VRKSystemSplashClock : public VRKSplashClock {
+public:
+    void Restart() override;
+    int64_t Elapsed() override;
+    void Sleep(int milliseconds) override;
+};
 VRKSplashClock* VRK_SystemSplashClock();
 
 struct VRKSplashStage {

@@ -1,25 +1,29 @@
 #include "engine/runtime/vrk_window_hooks.h"
 
-#include <atomic>
 #include <mutex>
+
+#include "engine/runtime/vrk_runtime_state.h"
 
 namespace {
 
-std::mutex g_lock;
-VRKWindowHooks g_hooks;
-std::atomic<float> g_fadeLevel{0.5f};
+// Process-wide: the bridge to the one engine window, filled by the renderer
+// at program start.
+struct WindowBridge {
+    std::mutex lock;
+    VRKWindowHooks hooks;
+} g_windowBridge;
 
 }  // namespace
 
 void VRK_SetWindowHooks(const VRKWindowHooks& hooks) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    g_hooks = hooks;
+    std::lock_guard<std::mutex> hold(g_windowBridge.lock);
+    g_windowBridge.hooks = hooks;
 }
 
 VRKWindowHooks VRK_WindowHooks() {
-    std::lock_guard<std::mutex> hold(g_lock);
-    return g_hooks;
+    std::lock_guard<std::mutex> hold(g_windowBridge.lock);
+    return g_windowBridge.hooks;
 }
 
-float VRKController_FadeLevel() { return g_fadeLevel.load(); }
-void VRKController_SetFadeLevel(float level) { g_fadeLevel = level; }
+float VRKController_FadeLevel() { return VRK_Runtime().fFadeLevel.load(); }
+void VRKController_SetFadeLevel(float level) { VRK_Runtime().fFadeLevel = level; }

@@ -29,6 +29,6 @@ void VRK_SetWindowHooks(const VRKWindowHooks& hooks);
 VRKWindowHooks VRK_WindowHooks();
 
 // The intro screens' fade brightness (0..1), written by the launch's
-// splash, read by the intro display callbacks.
+// splash, read by the intro display callbacks (the current engine's).
 float VRKController_FadeLevel();
 void VRKController_SetFadeLevel(float level);

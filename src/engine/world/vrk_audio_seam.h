@@ -19,6 +19,17 @@ public:
     virtual bool PlayOnChannel(int slot, int channel, int volume) = 0;
 };
 
+// What answers while no backend is installed: no slot ever loads, nothing
+// plays. Each engine has one.
+class VRKNullAudio : public VRKAudioBackend {
+public:
+    int GetNextSlot() override { return 0; }
+    bool LoadSound(int, const char*) override { return false; }
+    bool PlaySoundAt(int, int, int, int, int, int) override { return false; }
+    bool PlayOnChannel(int, int, int) override { return false; }
+};
+
+// The backend is the current engine's (VRKEngine::xAudioBackend).
 // Installs the backend (null: the null backend) and returns the one before
 // (null when none was installed); the caller keeps it alive while installed.
 VRKAudioBackend* VRK_SetAudioBackend(VRKAudioBackend* backend);

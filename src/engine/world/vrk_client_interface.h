@@ -1,4 +1,4 @@
-// VRKClientInterface: the process-wide place where the renderer, the window
+// VRKClientInterface: each engine's place where the renderer, the window
 // callbacks and the statistics find the engine and the party whose view
 // they draw. Its run loop ticks (doing nothing) while started.
 #pragma once

@@ -27,8 +27,6 @@ constexpr int kNextCell[4][4] = {{1, 0, 3, 2}, {3, 2, 1, 0}, {1, 0, 3, 2}, {3, 2
 constexpr bool kLeaves[4][4] = {
     {true, false, false, true}, {true, true, false, false}, {false, true, true, false}, {false, false, true, true}};
 
-std::atomic<int> g_creatureSerial{0};  // creatures are made on more than one thread
-
 // A turn length divided by the engine's time factor, truncated.
 int Scaled(const VRKEngine* engine, int ticks) {
     const float factor = Usable(engine) ? engine->fTimeFactor : 1.0f;
@@ -92,13 +90,12 @@ int VRKEntity::GetLookDirection() const {
 }
 
 // ---------------------------------------------------------------- creature
-uint8_t VRKCreature::bCreatureNetReport = 0;
 
 VRKCreature::VRKCreature() {
     iObjectType = kVRKTypeCreature;
     iClassType = kVRKClassCreature;
     iTurnTimer = 10 + VRK_Rand() % 10;
-    iSerial = g_creatureSerial++;
+    iSerial = VRK_Engine().iCreatureSerial++;
     fHealth = fMaxHealth = 9.0f;
     iDirection = 0;
     iMap = 0;
@@ -217,7 +214,7 @@ bool VRKCreature::UpdateCycle(bool active) {
         }
         if (walk && iCellMode == 2) iCellIndex = next;
         if (walk) {
-            if (bCreatureNetReport) {
+            if (engine->bCreatureNetReport) {
                 const VRKPlayer* local = engine->GetPlayer(0);
                 if (Usable(local) && local->iMap == iMap) {
                     char text[40];
@@ -299,7 +296,7 @@ bool VRKCreature::CastRandomSpell() {
     char key[9];
     std::snprintf(key, sizeof(key), "%s", entry != nullptr ? entry : "NONE");
     if (entry == nullptr) return false;
-    if (bCreatureNetReport) {
+    if (xEngine->bCreatureNetReport) {
         LogColor(0, 0, 15, "Creature %08x cast spell %s\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)),
                  key);
         LogColorNull(0, 7, 0, "Creature type : %d // Spell list is %08x and size is %d\n", iCreatureType,

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/current_engine.h"
 #include "core/log.h"
 #include "core/zmem.h"
 #include "engine/world/resource_registry.h"
@@ -9,6 +10,7 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
+#include "engine/world/vrk_std_names.h"
 #include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_world.h"
 
@@ -24,24 +26,22 @@ constexpr int kReferenceHolderClasses[] = {kVRKClassActuator, kVRKClassSpellMiss
 // Map numbers above 62 read as map 63 in the wall tests.
 int WallTestMap(int map) { return map > 62 ? 63 : map; }
 
-// Process-wide: the one current-engine pointer of the program, and the
-// standby engine of the free functions (built on first use, kept to the end
-// of the process, never current).
-std::atomic<VRKEngine*> g_currentEngine{nullptr};
+// Process-wide: the standby engine of the free functions (built on first
+// use, kept to the end of the process, never current) and its lock. The
+// current engine lives in the program's one slot (core/current_engine.h).
 std::atomic<VRKEngine*> g_standby{nullptr};
 std::recursive_mutex g_standbyLock;
 }  // namespace
 
-VRKEngine* VRK_CurrentEngine() { return g_currentEngine.load(); }
-void VRK_SetCurrentEngine(VRKEngine* engine) { g_currentEngine.store(engine); }
+VRKEngine* VRK_CurrentEngine() { return static_cast<VRKEngine*>(CurrentEngineSlot()); }
+void VRK_SetCurrentEngine(VRKEngine* engine) { SetCurrentEngineSlot(engine); }
 
 VRKEngine& VRK_Engine() {
-    if (VRKEngine* e = g_currentEngine.load()) return *e;
+    if (VRKEngine* e = VRK_CurrentEngine()) return *e;
     std::lock_guard<std::recursive_mutex> hold(g_standbyLock);
     if (g_standby.load() == nullptr) {
         auto* e = new VRKEngine();
-        VRKEngine* self = e;
-        g_currentEngine.compare_exchange_strong(self, nullptr);
+        ReplaceCurrentEngineSlot(e, nullptr);
         g_standby.store(e);
     }
     return *g_standby.load();
@@ -54,10 +54,12 @@ VRKDefinitions& VRK_DefinitionsOf(const VRKObject* object) {
     return Usable(e) ? e->Definitions() : VRK_Definitions();
 }
 
-VRKEngine::VRKEngine() : xDefinitions(std::make_unique<VRKDefinitions>()), xClientInterface(new VRKClientInterface()) {
+VRKEngine::VRKEngine()
+    : xDefinitions(std::make_unique<VRKDefinitions>()),
+      xClientInterface(new VRKClientInterface()),
+      xStdNames(std::make_unique<VRKStdNames>()) {
     for (VRKPlayerStep& s : axSteps) s.bStepEnded = 1;
-    VRKEngine* none = nullptr;
-    if (!g_currentEngine.compare_exchange_strong(none, this)) return;
+    if (!ReplaceCurrentEngineSlot(nullptr, this)) return;
     // Built while no engine was current: the tables filled meanwhile through
     // the free functions (a definition file read before the engine, rows a
     // test registered first) become this engine's; the standby starts over.
@@ -80,6 +82,16 @@ void VRKEngine::AdoptFrom(VRKEngine& standby) {
     std::swap(iHandIconImage, standby.iHandIconImage);
     std::swap(iHandIconMask, standby.iHandIconMask);
     std::swap(xClientInterface, standby.xClientInterface);
+    xStdNames->Swap(*standby.xStdNames);
+    xAudioBackend = standby.xAudioBackend.exchange(xAudioBackend.load());
+    xNetworkQueue = standby.xNetworkQueue.exchange(xNetworkQueue.load());
+    std::swap(xMovementHooks, standby.xMovementHooks);
+    std::swap(bCreatureNetReport, standby.bCreatureNetReport);
+    // The objects and lists made meanwhile keep their numbers: this engine's
+    // go on from there.
+    iInternalSerial = standby.iInternalSerial.load();
+    iListSerial = standby.iListSerial.load();
+    iCreatureSerial = standby.iCreatureSerial.load();
     xView.Exchange(standby.xView);
     std::scoped_lock hold(xComponentLock, standby.xComponentLock);
     for (int k = 0; k < kVRKComponentKinds; ++k) {
@@ -145,8 +157,7 @@ VRKEngine::~VRKEngine() {
     xHandObject = nullptr;
     delete xManager;
     delete xWorld;
-    VRKEngine* self = this;
-    g_currentEngine.compare_exchange_strong(self, nullptr);
+    ReplaceCurrentEngineSlot(this, nullptr);
 }
 
 // ------------------------------------------------------------------ objects
@@ -474,8 +485,7 @@ VRKMessageEvent* VRKEngine::CreateMessageEvent(VRKObject* sender, int action, in
     // A message to a map the world does not have could never resolve nor be
     // swept: it is not made (maps from 63 on resolve against map 63).
     if (map < 0 || (GetMap(map) == nullptr && GetMap(map >= 63 ? 63 : map) == nullptr)) {
-        static std::atomic<int> s_dropped{0};
-        if (s_dropped++ == 0) LogWarning("Message to map %d dropped: there is no such map", map);
+        if (iDroppedMessages++ == 0) LogWarning("Message to map %d dropped: there is no such map", map);
         return nullptr;
     }
     auto* event = new VRKMessageEvent();

@@ -17,7 +17,9 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/world/vrk_audio_seam.h"
 #include "engine/world/vrk_click_zones.h"
+#include "engine/world/vrk_movement.h"
 #include "engine/world/vrk_object.h"
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_view_settings.h"
@@ -29,6 +31,8 @@ class VRKMap;
 class VRKMessageEvent;
 class VRKObjectList;
 class VRKObjectManager;
+class VRKNetworkQueue;
+class VRKStdNames;
 class VRKPlayer;
 class VRKTeleporter;
 class VRKWorld;
@@ -134,6 +138,28 @@ public:
             c = InstallComponent(T::kKind, [](VRKEngine& e) -> VRKEngineComponent* { return new T(e); });
         return static_cast<T&>(*c);
     }
+    // The other objects' std names (vrk_std_names.h).
+    VRKStdNames& StdNames() { return *xStdNames; }
+
+    // ---- the seams the runtime installs on the engine it launches (tests
+    // install recording ones): the audio backend (vrk_audio_seam.h; null:
+    // xNullAudio answers), the network queue (vrk_network_queue.h) and the
+    // movement hooks (vrk_movement.h).
+    std::atomic<VRKAudioBackend*> xAudioBackend{nullptr};
+    VRKNullAudio xNullAudio;
+    std::atomic<VRKNetworkQueue*> xNetworkQueue{nullptr};
+    VRKMovementHooks xMovementHooks;
+
+    // ---- serial numbers handed out (objects and lists are made on more
+    // than one thread) and the warnings given once
+    std::atomic<int> iInternalSerial{0};   // VRKObject::iInternalID
+    std::atomic<int> iListSerial{0};       // VRKObjectList::iSerial
+    std::atomic<int> iCreatureSerial{0};   // VRKCreature::iSerial
+    std::atomic<int> iDroppedMessages{0};  // messages to a map the world lacks
+    std::atomic<int> iBadTeleportTargets{0};
+    // Every creature step queues a network text.
+    uint8_t bCreatureNetReport = 0;
+
     // The hand's icon texture ids; -1 while the hand is empty.
     int32_t iHandIconImage = kVRKHandIconImageAtLoad;
     int32_t iHandIconMask = kVRKHandIconMaskAtLoad;
@@ -362,6 +388,7 @@ private:
     VRKStatusLine xStatusLine;
     VRKViewSettings xView;
     std::unique_ptr<VRKClientInterface> xClientInterface;
+    std::unique_ptr<VRKStdNames> xStdNames;
     VRKObjectManager* xManager = nullptr;
     VRKWorld* xWorld = nullptr;
     VRKSpellShooter* xSpellShooter = nullptr;

@@ -20,17 +20,18 @@
 
 
 namespace {
-VRKMovementHooks g_hooks;
 
 constexpr int kSoundBump = 1528;
 constexpr int kSoundTeleport = 1502;
 constexpr float kDoorPassable = 0.75f;
 
 void SetCamera(const VRKPlayer* p) {
-    if (g_hooks.setCamera != nullptr) g_hooks.setCamera(p->f3EyePosition, p->f3HeadRotation);
+    const VRKMovementHooks& hooks = VRK_Engine().xMovementHooks;
+    if (hooks.setCamera != nullptr) hooks.setCamera(p->f3EyePosition, p->f3HeadRotation);
 }
 void SetScreenMap(int map) {
-    if (g_hooks.setScreenMap != nullptr) g_hooks.setScreenMap(map);
+    const VRKMovementHooks& hooks = VRK_Engine().xMovementHooks;
+    if (hooks.setScreenMap != nullptr) hooks.setScreenMap(map);
 }
 
 int MapCount(const VRKEngine* e) {
@@ -100,12 +101,13 @@ bool TryTeleporters(VRKEngine* e, VRKPlayer* p, int x, int y, bool freshTile) {
 }  // namespace
 
 VRKMovementHooks VRK_SetMovementHooks(const VRKMovementHooks& hooks) {
-    const VRKMovementHooks before = g_hooks;
-    g_hooks = hooks;
+    VRKEngine& e = VRK_Engine();
+    const VRKMovementHooks before = e.xMovementHooks;
+    e.xMovementHooks = hooks;
     return before;
 }
 
-VRKMovementHooks VRK_GetMovementHooks() { return g_hooks; }
+VRKMovementHooks VRK_GetMovementHooks() { return VRK_Engine().xMovementHooks; }
 
 void VRK_SetStatusLine(const char* text) {
     VRK_PostStatusMessage(text);

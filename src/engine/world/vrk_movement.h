@@ -18,6 +18,7 @@ struct VRKMovementHooks {
     void (*setCamera)(const VRKVector3& eye, const VRKVector3& rotation) = nullptr;
     void (*setScreenMap)(int map) = nullptr;
 };
+// The hooks are the current engine's (VRKEngine::xMovementHooks).
 // Installs the hooks (copied); returns the ones before.
 VRKMovementHooks VRK_SetMovementHooks(const VRKMovementHooks& hooks);
 VRKMovementHooks VRK_GetMovementHooks();

@@ -1,17 +1,13 @@
 #include "engine/world/vrk_network_queue.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<VRKNetworkQueue*> g_queue{nullptr};
-}
+#include "engine/world/vrk_engine.h"
 
 VRKNetworkQueue::~VRKNetworkQueue() = default;
 
-VRKNetworkQueue* VRK_SetNetworkQueue(VRKNetworkQueue* queue) { return g_queue.exchange(queue); }
+VRKNetworkQueue* VRK_SetNetworkQueue(VRKNetworkQueue* queue) { return VRK_Engine().xNetworkQueue.exchange(queue); }
 
 bool Network_QueueMessage(const char* text) {
-    VRKNetworkQueue* q = g_queue.load();
+    VRKNetworkQueue* q = VRK_Engine().xNetworkQueue.load();
     if (q == nullptr || text == nullptr) return false;
     return q->Queue(text);
 }

@@ -11,6 +11,7 @@ public:
     virtual bool Queue(const char* text) = 0;
 };
 
+// The queue is the current engine's (VRKEngine::xNetworkQueue).
 // Installs the queue (null: none) and returns the one before.
 VRKNetworkQueue* VRK_SetNetworkQueue(VRKNetworkQueue* queue);
 // Hands the text to the installed queue; false without one, for no text or

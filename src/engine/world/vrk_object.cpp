@@ -17,7 +17,6 @@
 #include "engine/world/vrk_usable.h"
 
 namespace {
-std::atomic<int> g_internalSerial{0};
 
 const char* const kClassNames[kVRKClassCount] = {"Unknown",
                                                  "Door",
@@ -120,13 +119,13 @@ const char* VRK_ClassTypeName(int classType) {
     return kClassNames[classType];
 }
 
-int VRK_NextInternalID() { return g_internalSerial.load(); }
+int VRK_NextInternalID() { return VRK_Engine().iInternalSerial.load(); }
 
 VRKObject::VRKObject()
     : xEngine(nullptr),
       iActivationTime(0),
       iPackageID(0),
-      iInternalID(g_internalSerial++),
+      iInternalID(VRK_Engine().iInternalSerial++),
       bLocked(0),
       iObjectType(0),
       iClassType(0),

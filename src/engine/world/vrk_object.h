@@ -225,5 +225,5 @@ private:
     void Reregister(bool markChange);
 };
 
-// Construction serial of the next object (the process-wide counter).
+// Construction serial of the next object (the current engine's counter).
 int VRK_NextInternalID();

@@ -7,16 +7,21 @@
 
 #include "core/log.h"
 #include "core/zmem.h"
+#include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_object.h"
 
 namespace {
-std::atomic<int> g_listSerial{0};
 
 bool Usable(const VRKObject* o) { return o != nullptr && ZIsValidPointer(o); }
 }  // namespace
 
 VRKObjectList::VRKObjectList()
-    : iSerial(g_listSerial++), iUseCount(0), iSlotCount(8), iCursor(0), iGrowStep(8), xObjectsList(nullptr) {
+    : iSerial(VRK_Engine().iListSerial++),
+      iUseCount(0),
+      iSlotCount(8),
+      iCursor(0),
+      iGrowStep(8),
+      xObjectsList(nullptr) {
     std::snprintf(szName, sizeof(szName), "Unknown list %d", iSerial);
 }
 

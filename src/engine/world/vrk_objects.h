@@ -71,8 +71,6 @@ public:
     static int NextCell(int direction, int cell);
     static bool LeavesTile(int direction, int cell);
 
-    static uint8_t bCreatureNetReport;  // every step queues a network text
-
     uint8_t bInitialised = 0;
     int32_t iSerial = 0;
     int32_t iDefSet = 0;

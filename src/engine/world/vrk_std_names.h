@@ -1,11 +1,38 @@
 // The four name tables that VRKObject::GetStdName reads: the Dungeon
 // Strikes Back weapon, clothing, potion and miscellaneous tables, one row
 // per item sub-type. Weapons name themselves by the "STD NAME" cell, the
-// others by the "DM" cell. The tables are process-wide; installing one
-// replaces (and deletes) the table before it.
+// others by the "DM" cell. Each engine owns its tables (VRKEngine::
+// StdNames()); the free functions act on the current engine's. Installing
+// one replaces (and deletes) the table before it.
 #pragma once
 
+#include <memory>
+#include <mutex>
+
 class CsvTable;
+
+class VRKStdNames {
+public:
+    VRKStdNames();
+    ~VRKStdNames();
+    bool SetTable(int objectType, CsvTable* table);
+    bool Lookup(int objectType, int subType, char* out, int size) const;
+    // Exchanges the tables with another engine's.
+    void Swap(VRKStdNames& other);
+
+private:
+    struct NameTable {
+        int objectType;
+        const char* column;
+        std::unique_ptr<CsvTable> table;
+    };
+    NameTable* TableOf(int objectType);
+    const NameTable* TableOf(int objectType) const;
+    // The loader may run on any thread while objects name themselves on
+    // others.
+    mutable std::mutex xLock;
+    NameTable axTables[4];
+};
 
 // Takes ownership of the table as the name table of the object type (17
 // weapons, 18 clothing, 20 potions, 22 miscellaneous; null removes it).

@@ -84,8 +84,7 @@ bool VRKTeleporter::ProcessImmediate(VRKMessageEvent* message) {
     }
     if (!targetOk && !movers.empty()) {
         // Warned once; the rest are counted.
-        static std::atomic<int> s_badTargets{0};
-        if (s_badTargets++ == 0)
+        if (engine->iBadTeleportTargets++ == 0)
             LogWarning("Teleporter target (%d,%d,%d) lies outside its map: nothing moved", iTargetMap, iTargetX,
                        iTargetY);
         movers.clear();
