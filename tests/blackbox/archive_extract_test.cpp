@@ -383,7 +383,7 @@ TEST(ArchiveExtract, Dm1xUncompressedPicturesWithPlainSizeWords) {
     for (bool big : {true, false}) {
         SCOPED_TRACE(big ? "big-endian file" : "little-endian file");
         Bytes four = UncompressedForm(p, 4, big);
-        four.resize(four.size() - 16);  // no colour map in the old file's form
+        four.erase(four.end() - 16, four.end());  // no colour map in the old file's form
         Bytes commands;
         gdattest::Put16(&commands, p.w, big);
         gdattest::Put16(&commands, p.h, big);
