@@ -57,7 +57,12 @@ test-asan: deps
 # and the engine in its window, under ThreadSanitizer.
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DQDL_TSAN=ON -DQDL_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render test_runtime quandrel runtime_folder
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_editor test_render test_runtime test_core test_gdat test_platform test_blackbox quandrel runtime_folder
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_core --gtest_filter='OrderedWork.*:LogCapture.*:LogFile.*'
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_platform --gtest_filter='NativePath*'
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_gdat --gtest_filter='GDATExtract.*'
+	# The real binary's threaded extractions: a race makes it exit 66.
+	cd $(BUILD_TSAN) && TSAN_OPTIONS="halt_on_error=1 exitcode=66" ./tests/test_blackbox --gtest_filter='ArchiveExtract.*'
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 SDL_AUDIODRIVER=dummy ./tests/test_editor --gtest_filter='EditorThreads.*'
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_render --gtest_filter='GraphicsQueueThreads.*:ViewThreads.*'
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ./tests/test_runtime --gtest_filter='NetworkLoopback.*:InputThreads.*:SocketTestClient.*:AddressAnnouncer.*:SplashStage.*:MainLoopThread.*'

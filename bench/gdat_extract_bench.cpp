@@ -120,9 +120,11 @@ double RunAndQueueSeconds() {
     return read ? double(run + queued) / 1e9 : 0.0;
 }
 
-// Besides the wall time, "slept_s" reports how long each extraction was
-// neither running nor waiting for a processor: the folder steps pause
-// 250 ms after making each of the two output folders, which no copy does.
+// Besides the wall time, "slept_s" reports how long the calling thread of
+// each extraction was neither running nor waiting for a processor: the
+// folder steps pause 250 ms after making each of the two output folders,
+// which no copy does (the decoding runs meanwhile on another thread), and
+// the thread waits while the writer threads work.
 void BM_ExtractDm2SizedArchive(benchmark::State& state) {
     const std::string& archive = ArchivePath();
     int run = 0;

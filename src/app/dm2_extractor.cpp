@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/log.h"
 #include "core/sys_services.h"
@@ -61,11 +62,23 @@ bool DM2Extractor_Extract(AppArgs* args, const char* input, const char* outputDi
 
     std::string prefix(outputDir);
     if (prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
-    if (!MakeOutputFolder(prefix) || !MakeOutputFolder(prefix + "data/")) return false;
-
+    // The decoding touches nothing on disk, so it runs while the folders
+    // are made and the pauses pass; its log is held and written after them,
+    // where it belongs. Without the folders it is dropped, unwritten.
     pack->SetAutoKindMap(true);
-    pack->DecodeAll();
-    pack->BuildUsage();
+    LogCapture decodeLog;
+    std::thread decoder([&] {
+        LogCaptureScope scope(&decodeLog);
+        pack->DecodeAll();
+        pack->BuildUsage();
+        pack->PlanFolders();
+    });
+    const bool folders = MakeOutputFolder(prefix) && MakeOutputFolder(prefix + "data/");
+    decoder.join();
+    if (!folders) return false;
+    decodeLog.Replay();
+    decodeLog.Clear();
+
     bool ok = pack->MakeFolders(prefix.c_str());
     if (args) {
         pack->exportScale = args->exportScale;

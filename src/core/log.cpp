@@ -124,10 +124,45 @@ void WritePieces(FILE* stream, const char* head, const Formatted& text, const ch
     fwrite(line.data(), 1, line.size(), stream);
 }
 
+thread_local LogCapture* t_capture = nullptr;
+
+}  // namespace
+
+struct LogCaptureAccess {
+    static void Color(LogCapture* c, int attribute) {
+        LogCapture::Piece piece;
+        piece.attribute = attribute;
+        c->pieces_.push_back(std::move(piece));
+    }
+    static void Text(LogCapture* c, FILE* console, bool toFile, std::string text) {
+        if (text.empty()) return;
+        LogCapture::Piece piece;
+        piece.console = console;
+        piece.toFile = toFile;
+        piece.text = std::move(text);
+        c->pieces_.push_back(std::move(piece));
+    }
+    static const std::vector<LogCapture::Piece>& Pieces(const LogCapture& c) { return c.pieces_; }
+};
+
+namespace {
+
+std::string Joined(const char* head, const Formatted& text, const char* tail) {
+    std::string line;
+    if (head) line += head;
+    line.append(text.text(), text.size());
+    if (tail) line += tail;
+    return line;
+}
+
 void Emit(std::mutex& busy, FILE* console, const char* head, const char* tail, const char* fmt, va_list args,
           bool consoleToo) {
     Formatted text(fmt, args);
     text.EscapeControls();
+    if (LogCapture* capture = t_capture) {
+        LogCaptureAccess::Text(capture, consoleToo ? console : nullptr, true, Joined(head, text, tail));
+        return;
+    }
     EnsureFile();
     std::lock_guard<std::recursive_mutex> whole(g_lineHold);
     std::lock_guard<std::mutex> lock(busy);
@@ -147,7 +182,73 @@ int Attribute(int foreground, int background) { return (foreground & 0x0F) | ((b
 
 Logger::~Logger() = default;
 
-void LogSetColor(int, int foreground, int background) { ConsoleSetColor(Attribute(foreground, background)); }
+void LogSetColor(int, int foreground, int background) {
+    if (LogCapture* capture = t_capture) {
+        LogCaptureAccess::Color(capture, Attribute(foreground, background));
+        return;
+    }
+    ConsoleSetColor(Attribute(foreground, background));
+}
+
+LogCaptureScope::LogCaptureScope(LogCapture* capture) : previous_(t_capture) { t_capture = capture; }
+LogCaptureScope::~LogCaptureScope() { t_capture = previous_; }
+
+void LogCapture::Replay() {
+    const auto& pieces = LogCaptureAccess::Pieces(*this);
+    if (pieces.empty()) return;
+    EnsureFile();
+    std::lock_guard<std::recursive_mutex> whole(g_lineHold);
+    FILE* file = g_toFile.load() ? g_file.load() : nullptr;
+    std::string out, toFile;
+    ConsoleColorTargets targets;
+    bool targetsKnown = false;
+    auto writeOut = [&] {
+        if (!out.empty()) fwrite(out.data(), 1, out.size(), stdout);
+        out.clear();
+        fflush(stdout);
+    };
+    auto writeFile = [&] {
+        if (file && !toFile.empty()) fwrite(toFile.data(), 1, toFile.size(), file);
+        toFile.clear();
+    };
+    for (const auto& piece : pieces) {
+        if (piece.attribute >= 0) {
+            ConsoleRememberColor(piece.attribute);
+            if (!targetsKnown) {
+                targets = ConsoleTargetsNow();
+                targetsKnown = true;
+            }
+            if (!targets.out && !targets.err) continue;
+            const std::string seq = ConsoleAnsiSequence(piece.attribute);
+            if (targets.out) out += seq;
+            if (targets.err) {
+                writeOut();
+                fputs(seq.c_str(), stderr);
+                fflush(stderr);
+            }
+            continue;
+        }
+        if (piece.toFile && file) toFile += piece.text;
+        if (piece.console == stdout) {
+            out += piece.text;
+            if (piece.text.back() == '\n') {
+                writeOut();
+                writeFile();
+                targetsKnown = false;
+            }
+        } else if (piece.console) {
+            writeOut();
+            fwrite(piece.text.data(), 1, piece.text.size(), piece.console);
+            fflush(piece.console);
+            if (piece.text.back() == '\n') {
+                writeFile();
+                targetsKnown = false;
+            }
+        }
+    }
+    if (!out.empty()) writeOut();
+    writeFile();
+}
 
 void LogResetColor() { LogSetColor(1, 7, 0); }
 
@@ -234,11 +335,17 @@ std::string LogSafeText(const char* text) {
     return out;
 }
 
-void LogFlush() { fflush(stdout); }
+void LogFlush() {
+    if (!t_capture) fflush(stdout);
+}
 
 void LogPrintV(const char* fmt, va_list args) {
     Formatted text(fmt, args);
     text.EscapeControls();
+    if (LogCapture* capture = t_capture) {
+        LogCaptureAccess::Text(capture, stdout, false, std::string(text.text(), text.size()));
+        return;
+    }
     fwrite(text.text(), 1, text.size(), stdout);
     fflush(stdout);
 }

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #define QDL_PRINTF(fmtIndex, firstArg) __attribute__((format(printf, fmtIndex, firstArg)))
 
@@ -48,6 +50,41 @@ public:
     ~LogLineHold();
     LogLineHold(const LogLineHold&) = delete;
     LogLineHold& operator=(const LogLineHold&) = delete;
+};
+
+// Log output held back. While a LogCaptureScope is alive on a thread, every
+// log call of that thread (colour changes included) is recorded in its
+// capture instead of written. Replay, later and on any thread, writes what
+// the calls would have written, in their order: the same bytes on stdout,
+// stderr and in the log file, with the colour sequences going where the
+// streams are terminals at the time of the replay (asked once per line).
+// Each line reaches each stream in one write, flushed.
+class LogCapture {
+public:
+    void Replay();
+    bool Empty() const { return pieces_.empty(); }
+    void Clear() { pieces_.clear(); }
+
+private:
+    friend struct LogCaptureAccess;
+    struct Piece {
+        int attribute = -1;       // a colour change when >= 0
+        FILE* console = nullptr;  // stdout, stderr or none
+        bool toFile = false;      // copied into the log file (when on)
+        std::string text;
+    };
+    std::vector<Piece> pieces_;
+};
+
+class LogCaptureScope {
+public:
+    explicit LogCaptureScope(LogCapture* capture);
+    ~LogCaptureScope();
+    LogCaptureScope(const LogCaptureScope&) = delete;
+    LogCaptureScope& operator=(const LogCaptureScope&) = delete;
+
+private:
+    LogCapture* previous_;
 };
 
 // Flushes standard output, standard error and the log file (used before the

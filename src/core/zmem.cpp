@@ -53,12 +53,16 @@ uint32_t ReadMagic(const void* p) {
 // Allocation of n bytes (n already a full byte count).
 void* RequestBytes(int64_t n) {
     State& st = S();
-    std::lock_guard<std::mutex> lock(st.busy);
-    if (n >= st.ceiling) {
-        LogError("Refuse to allocate %lld bytes (max = %d)\n", static_cast<long long>(n), st.ceiling);
-        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(st.busy);
+        if (n >= st.ceiling) {
+            LogError("Refuse to allocate %lld bytes (max = %d)\n", static_cast<long long>(n), st.ceiling);
+            return nullptr;
+        }
     }
     if (n <= 0) return nullptr;
+    // The memory itself is taken and given back outside the lock; only the
+    // book-keeping is shared.
     void* raw = calloc(1, kHeader + static_cast<size_t>(n));
     if (!raw || !ZIsValidPointer(raw)) {
         LogError("Bad allocation on %p (requering %d bytes)\n", raw, static_cast<int>(n));
@@ -70,6 +74,7 @@ void* RequestBytes(int64_t n) {
     int32_t size = static_cast<int32_t>(n);
     memcpy(base, &kMagic, sizeof kMagic);
     memcpy(base + kHeader - 4, &size, sizeof size);
+    std::lock_guard<std::mutex> lock(st.busy);
     st.live.insert(p);
 
     st.TA += n;
@@ -139,7 +144,8 @@ void* ZRequestMem(int count, int size) {
 
 void ZReleaseMem(void* p) {
     State& st = S();
-    std::lock_guard<std::mutex> lock(st.busy);
+    void* given = nullptr;  // freed once the lock is left
+    std::unique_lock<std::mutex> lock(st.busy);
     int32_t s = 0;
     bool usable = ZIsValidPointer(p) && ZIsValidPointer(static_cast<unsigned char*>(p) - 4);
     if (usable) {
@@ -165,9 +171,7 @@ void ZReleaseMem(void* p) {
         }
         if (s > 0x40000000) LogColor(1, 4, 0, "Memory to free = %d on %p ?!\n", s, static_cast<unsigned char*>(p) - 4);
         st.live.erase(p);
-        // Clear the magic so a stale copy of the header is never taken for a block.
-        memset(Base(p), 0, kHeader);
-        free(Base(p));
+        given = Base(p);
     }
     st.F += 1;
     st.TF += s;
@@ -176,6 +180,12 @@ void ZReleaseMem(void* p) {
         LogPrint("ZMEM: TA: %09lld (-%09lld) TF: %09lld CA: %09lld A/F %06lld/%06lld\n", static_cast<long long>(st.TA),
                  static_cast<long long>(s), static_cast<long long>(st.TF), static_cast<long long>(st.CA),
                  static_cast<long long>(st.A), static_cast<long long>(st.F));
+    lock.unlock();
+    if (given) {
+        // Clear the magic so a stale copy of the header is never taken for a block.
+        memset(given, 0, kHeader);
+        free(given);
+    }
 }
 
 int ZBlockSize(const void* p) {

@@ -8,17 +8,22 @@
 // inside the output folder.
 #include "gdat/gdat_pack.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/log.h"
+#include "core/ordered_work.h"
 #include "core/sys_services.h"
 #include "core/zfile.h"
 #include "gdat/ent1.h"
 #include "gdat/image_item.h"
 #include "gdat/img1_codec.h"
 #include "gdat/img3_codec.h"
+#include "gdat/img9_codec.h"
 #include "gdat/imgd_merge.h"
 #include "gdat/kind_map.h"
 #include "gdat/log_result.h"
@@ -154,6 +159,29 @@ bool LoggedReport(const char* what, ZFile* out, const std::string& path) {
 
 }  // namespace
 
+void GDATPack::PlanFolders() {
+    plannedCategoryFolders.assign(256, std::string());
+    plannedIndexFolders.assign(256 * 256, std::string());
+    folderPlan = true;
+    auto* table = count > 0 && !items.empty() ? dynamic_cast<ENT1*>(items[0]) : nullptr;
+    if (!table || !table->decoded) return;
+    std::vector<bool> categoryUsed(256, false), pairUsed(256 * 256, false);
+    for (unsigned i = 0; i < table->count; ++i) {
+        const GDATEntry& e = table->entries[i];
+        categoryUsed[e.category] = true;
+        pairUsed[e.category * 256u + e.index] = true;
+    }
+    for (unsigned c = 0; c < 256; ++c)
+        if (categoryUsed[c]) plannedCategoryFolders[c] = CategoryFolderName(c);
+    for (unsigned p = 0; p < 256 * 256; ++p) {
+        if (!pairUsed[p]) continue;
+        const unsigned c = p / 256, index = p % 256;
+        char number[8];
+        snprintf(number, sizeof number, "%03u", index);
+        plannedIndexFolders[p] = SafeFolderName(number + IndexSuffix(*this, table, c, index));
+    }
+}
+
 bool GDATPack::MakeFolders(const char* prefix) {
     if (count == 0 || items.empty() || !prefix) return false;
     const std::string pack = std::string(prefix) + "PACK/";
@@ -162,28 +190,35 @@ bool GDATPack::MakeFolders(const char* prefix) {
     categoryFolders.assign(256, std::string());
     indexFolders.assign(256 * 256, std::string());
     auto* table = dynamic_cast<ENT1*>(items[0]);
-    if (!table || !table->decoded || !ok) return ok;
+    if (!table || !table->decoded || !ok) {
+        folderPlan = false;
+        return ok;
+    }
+    if (!folderPlan) PlanFolders();
+    categoryFolders.swap(plannedCategoryFolders);
+    indexFolders.swap(plannedIndexFolders);
+    folderPlan = false;
 
-    std::vector<bool> categoryUsed(256, false), pairUsed(256 * 256, false);
-    for (unsigned i = 0; i < table->count; ++i) {
-        const GDATEntry& e = table->entries[i];
-        categoryUsed[e.category] = true;
-        pairUsed[e.category * 256u + e.index] = true;
-    }
-    for (unsigned c = 0; c < 256; ++c) {
-        if (!categoryUsed[c]) continue;
-        categoryFolders[c] = CategoryFolderName(c);
-        if (!MakeLoggedFolder(pack + categoryFolders[c], categoryFolders[c])) ok = false;
-    }
-    for (unsigned p = 0; p < 256 * 256; ++p) {
-        if (!pairUsed[p]) continue;
-        const unsigned c = p / 256, index = p % 256;
-        char number[8];
-        snprintf(number, sizeof number, "%03u", index);
-        indexFolders[p] = SafeFolderName(number + IndexSuffix(*this, table, c, index));
-        const std::string shown = categoryFolders[c] + "/" + indexFolders[p];
-        if (!MakeLoggedFolder(pack + shown, shown)) ok = false;
-    }
+    // The category folders first (one lane: they share PACK/), then the
+    // folders of each category's items (a lane per category).
+    std::vector<unsigned> categories, pairs;
+    for (unsigned c = 0; c < 256; ++c)
+        if (!categoryFolders[c].empty()) categories.push_back(c);
+    for (unsigned p = 0; p < 256 * 256; ++p)
+        if (!indexFolders[p].empty()) pairs.push_back(p);
+    const std::vector<uint32_t> oneLane(categories.size(), 0);
+    for (bool made : RunLoggedInOrder(oneLane, OrderedWorkThreads(), [&](uint32_t j) {
+             return MakeLoggedFolder(pack + categoryFolders[categories[j]], categoryFolders[categories[j]]);
+         }))
+        if (!made) ok = false;
+    std::vector<uint32_t> byCategory(pairs.size());
+    for (size_t j = 0; j < pairs.size(); ++j) byCategory[j] = pairs[j] / 256;
+    for (bool made : RunLoggedInOrder(byCategory, OrderedWorkThreads(), [&](uint32_t j) {
+             const unsigned p = pairs[j];
+             const std::string shown = categoryFolders[p / 256] + "/" + indexFolders[p];
+             return MakeLoggedFolder(pack + shown, shown);
+         }))
+        if (!made) ok = false;
     return ok;
 }
 
@@ -197,16 +232,24 @@ bool GDATPack::SetPaletteSetRange(uint32_t first, uint32_t n, int paletteSet) {
     return true;
 }
 
-std::string GDATPack::ExportBaseName(const char* prefix, uint32_t i) const {
-    char tail[16];
-    snprintf(tail, sizeof tail, "data%05u", i);
+int32_t GDATPack::ExportFolder(uint32_t i) const {
     if (i < usageCategory.size() && usageCategory[i] >= 0 && usageIndex[i] >= 0) {
         const unsigned c = static_cast<unsigned>(usageCategory[i]) & 255u;
         const unsigned p = c * 256u + (static_cast<unsigned>(usageIndex[i]) & 255u);
         if (c < categoryFolders.size() && p < indexFolders.size() && !categoryFolders[c].empty() &&
             !indexFolders[p].empty())
-            return std::string(prefix) + "PACK/" + categoryFolders[c] + "/" + indexFolders[p] + "/" + tail;
+            return static_cast<int32_t>(p);
     }
+    return -1;
+}
+
+std::string GDATPack::ExportBaseName(const char* prefix, uint32_t i) const {
+    char tail[16];
+    snprintf(tail, sizeof tail, "data%05u", i);
+    const int32_t p = ExportFolder(i);
+    if (p >= 0)
+        return std::string(prefix) + "PACK/" + categoryFolders[static_cast<uint32_t>(p) / 256] + "/" + indexFolders[p] +
+               "/" + tail;
     return std::string(prefix) + tail;
 }
 
@@ -295,15 +338,40 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
         for (const auto& r : ranges) SetPaletteSetRange(b + r.first, r.n, r.set);
     }
 
+    // Every element's raw bytes and its export, as jobs in element order:
+    // the raw files share data/ (one lane), and the exports of one folder
+    // share that folder (a lane each).
+    enum : uint32_t { kRawLane = 0, kRootLane = 1, kFolderLanes = 2 };
+    struct Job {
+        uint32_t element;
+        bool raw;
+    };
+    std::vector<Job> jobs;
+    std::vector<uint32_t> lanes;
+    // The first IMG9 export also writes the palette file, once for all of
+    // them: no job after it starts before it has ended.
+    size_t firstPicture9 = SIZE_MAX;
     for (uint32_t i = 0; i < count; ++i) {
         GDATItem* item = items[i];
         if (!item) continue;
         if (includeEmpty || item->capacity > 0) {
-            char path[32];
-            snprintf(path, sizeof path, "data/data%05u.data", i);
-            if (!item->WriteRaw((p + path).c_str())) ok = false;
+            jobs.push_back({i, true});
+            lanes.push_back(kRawLane);
         }
         if (!item->decoded) continue;
+        if (firstPicture9 == SIZE_MAX && dynamic_cast<IMG9*>(item)) firstPicture9 = jobs.size();
+        jobs.push_back({i, false});
+        const int32_t folder = ExportFolder(i);
+        lanes.push_back(folder < 0 ? kRootLane : kFolderLanes + static_cast<uint32_t>(folder));
+    }
+    auto runJob = [&](uint32_t j) {
+        const uint32_t i = jobs[j].element;
+        GDATItem* item = items[i];
+        if (jobs[j].raw) {
+            char path[32];
+            snprintf(path, sizeof path, "data/data%05u.data", i);
+            return item->WriteRaw((p + path).c_str());
+        }
         LogPrint("Extracting item ");
         LogColor(1, 15, 0, "%05u/%05u", i, count);
         LogResetColor();
@@ -315,7 +383,14 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
         ApplyPictureOptions(item);
         const bool exported = item->Export(ExportBaseName(prefix, i).c_str());
         LogDoneOrFailed(exported);
-        if (!exported) ok = false;
+        return exported;
+    };
+    const size_t split = firstPicture9 == SIZE_MAX ? jobs.size() : firstPicture9 + 1;
+    for (const auto& [from, to] : {std::pair<size_t, size_t>{0, split}, {split, jobs.size()}}) {
+        const std::vector<uint32_t> part(lanes.begin() + from, lanes.begin() + to);
+        for (bool jobDone : RunLoggedInOrder(part, OrderedWorkThreads(),
+                                             [&](uint32_t j) { return runJob(static_cast<uint32_t>(from + j)); }))
+            if (!jobDone) ok = false;
     }
     if (!ExtractMergedPictures(prefix)) ok = false;
     return ok;

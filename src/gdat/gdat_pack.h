@@ -72,6 +72,10 @@ public:
     // keeps the names. False when the pack has no elements or a folder
     // could not be made.
     bool MakeFolders(const char* prefix);
+    // Names the folders MakeFolders will make, from the decoded entry table
+    // and texts, without touching the disk (MakeFolders does it itself when
+    // nothing has been named since the last call).
+    void PlanFolders();
     // The three reports, then (unless reportsOnly) every element's bytes
     // into prefix + "data/" and every decoded item exported under its
     // folder, then the second pass over the picture merge table. False
@@ -85,6 +89,9 @@ public:
     // prefix + "data%05d", or prefix + "PACK/<category>/<index>/data%05d"
     // for an element the entry table references.
     std::string ExportBaseName(const char* prefix, uint32_t i) const;
+    // The (category * 256 + index) folder element i is exported into, or -1
+    // for the output folder itself.
+    int32_t ExportFolder(uint32_t i) const;
     // Gives a picture item the pack's export scale and background colour.
     void ApplyPictureOptions(GDATItem* item) const;
 
@@ -92,6 +99,9 @@ private:
     // The second pass of Extract: the pictures of the merge table in
     // element 1 merged over their sources and exported again.
     bool ExtractMergedPictures(const char* prefix);
+    std::vector<std::string> plannedCategoryFolders;
+    std::vector<std::string> plannedIndexFolders;
+    bool folderPlan = false;
     bool ReadOld(ZFile* stream, bool withMagic);
     bool ReadGDAT2(ZFile* stream);
     bool ReadCSBwin(ZFile* stream);

@@ -73,26 +73,31 @@ std::string ConsoleAnsiSequence(int attribute) {
 // Asked on every colour change: descriptors may be redirected at any time.
 bool ConsoleIsTerminal(FILE* stream) { return stream && isatty(fileno(stream)); }
 
+ConsoleColorTargets ConsoleTargetsNow() {
+    ConsoleColorTargets targets;
+    std::lock_guard<std::mutex> lock(gStreamMutex);
+    struct stat so, se;
+    targets.out = TerminalBehind(stdout, &gStdout, &so);
+    targets.err = TerminalBehind(stderr, &gStderr, &se);
+    // Both streams on the same terminal: one sequence is enough.
+    if (targets.out && targets.err && so.st_rdev == se.st_rdev && so.st_ino == se.st_ino) targets.err = false;
+    return targets;
+}
+
+void ConsoleRememberColor(int attribute) { g_color.store(attribute & 0xFF); }
+
 void ConsoleSetColor(int attribute) {
     attribute &= 0xFF;
     g_color.store(attribute);
-    bool out, err;
-    {
-        std::lock_guard<std::mutex> lock(gStreamMutex);
-        struct stat so, se;
-        out = TerminalBehind(stdout, &gStdout, &so);
-        err = TerminalBehind(stderr, &gStderr, &se);
-        // Both streams on the same terminal: one sequence is enough.
-        if (out && err && so.st_rdev == se.st_rdev && so.st_ino == se.st_ino) err = false;
-    }
-    if (!out && !err) return;
+    const ConsoleColorTargets targets = ConsoleTargetsNow();
+    if (!targets.out && !targets.err) return;
     std::string seq = ConsoleAnsiSequence(attribute);
     fflush(stdout);
-    if (out) {
+    if (targets.out) {
         fputs(seq.c_str(), stdout);
         fflush(stdout);
     }
-    if (err) {
+    if (targets.err) {
         fputs(seq.c_str(), stderr);
         fflush(stderr);
     }

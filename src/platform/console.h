@@ -12,6 +12,19 @@
 // terminal. stdout is flushed first so that colours and text stay in order.
 void ConsoleSetColor(int attribute);
 
+// Which streams a colour sequence goes to now: each only where it is a
+// terminal, and only stdout when both are the same terminal. Looks at what
+// the descriptors refer to, as every colour change does.
+struct ConsoleColorTargets {
+    bool out = false;
+    bool err = false;
+};
+ConsoleColorTargets ConsoleTargetsNow();
+
+// Remembers the attribute as the current one without writing anything (for
+// a caller that writes the sequences itself, from ConsoleTargetsNow).
+void ConsoleRememberColor(int attribute);
+
 // The attribute last set (0x07 until something sets one).
 int ConsoleCurrentColor();
 

@@ -44,13 +44,22 @@ bool PlatformMakeDirs(const char* path) {
     // The path as it resolves: existing folders of another case are reused,
     // the missing part keeps its spelling.
     const std::string native = NativePath(NativeSeparators(path));
+    struct stat st;
+    // The usual case: the parent exists and the folder does not.
+    if (mkdir(native.c_str(), 0777) == 0) {
+        size_t end = native.size();
+        while (end > 1 && native[end - 1] == '/') --end;
+        NativePathNoteCreated(native.substr(0, end), true);
+        return true;
+    }
+    if (errno == EEXIST) return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (errno != ENOENT) return false;
     // Where each component of it ends.
     std::vector<size_t> ends;
     for (size_t i = 0; i < native.size(); ++i)
         if (native[i] != '/' && (i + 1 == native.size() || native[i + 1] == '/')) ends.push_back(i + 1);
     // The deepest prefix that exists must be a folder; every one below it
     // is made in turn.
-    struct stat st;
     size_t k = ends.size();
     for (; k > 0; --k) {
         if (stat(native.substr(0, ends[k - 1]).c_str(), &st) != 0) continue;
@@ -249,6 +258,24 @@ int WriteAll(int fd, const uint8_t* data, uint32_t n) {
 }  // namespace
 
 int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
+    // A new name: no old file to lose, so the target is made here,
+    // exclusively, and written in place; a failed write removes what it made.
+    // Any entry at the name (a file, a folder, a link, even a dangling one)
+    // makes the exclusive creation fail, and the save goes on as below.
+    {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            int error = WriteAll(fd, data, n);
+            if (close(fd) != 0 && error == 0) error = errno;
+            if (error != 0) {
+                unlink(path.c_str());
+                return error;
+            }
+            NativePathNoteCreated(path, false);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
     std::string target = path;
     struct stat st;
     bool exists = lstat(target.c_str(), &st) == 0;
@@ -276,25 +303,8 @@ int PlatformSaveFile(const std::string& path, const uint8_t* data, uint32_t n) {
         // write permission is not replaced.
         if ((st.st_mode & 0222) == 0) return EACCES;
     }
-    if (nameIsFree) {
-        // No old file to lose: the target is made here, exclusively, and
-        // written in place; a failed write removes what it made. Should a
-        // file of that name appear meanwhile, the save starts again and
-        // replaces it as any existing file.
-        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            int error = WriteAll(fd, data, n);
-            if (close(fd) != 0 && error == 0) error = errno;
-            if (error != 0) {
-                unlink(target.c_str());
-                return error;
-            }
-            NativePathNoteCreated(target, false);
-            return 0;
-        }
-        if (errno != EEXIST) return errno;
-        return PlatformSaveFile(path, data, n);
-    }
+    // The entry went away meanwhile: start again as for a new name.
+    if (nameIsFree) return PlatformSaveFile(path, data, n);
     static std::atomic<unsigned> counter{0};
     char suffix[48];
     snprintf(suffix, sizeof suffix, ".%d-%u.tmp", static_cast<int>(getpid()), counter.fetch_add(1));

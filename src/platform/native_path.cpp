@@ -70,6 +70,7 @@ class ListingCache {
 public:
     // The entry of dir whose name equals comp without regard to case, or "".
     // known: the folder's stamp when the caller has just taken it.
+    // The file-system calls run outside the lock; it guards only the map.
     std::string Find(const std::string& dir, const std::string& comp, const FolderStamp* known = nullptr) {
         FolderStamp now;
         if (known)
@@ -77,35 +78,54 @@ public:
         else if (!StampOf(dir, &now))
             return std::string();
         const std::string key = Lowered(comp);
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = listings_.find(dir);
-        if (it != listings_.end() && it->second.stamp == now) {
-            auto name = it->second.byLowered.find(key);
-            if (name == it->second.byLowered.end()) return std::string();
-            // A name removed behind the listing's back is not answered.
-            if (Exists(dir + name->second)) return name->second;
+        bool trusted = false;
+        std::string offered;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = listings_.find(dir);
+            if (it != listings_.end() && it->second.stamp == now) {
+                trusted = true;
+                auto name = it->second.byLowered.find(key);
+                if (name != it->second.byLowered.end()) offered = name->second;
+            }
         }
-        FolderListing& listing = Read(dir, now);
+        if (trusted) {
+            if (offered.empty()) return std::string();
+            // A name removed behind the listing's back is not answered.
+            if (Exists(dir + offered)) return offered;
+        }
+        FolderListing listing = Read(dir, now);
         auto name = listing.byLowered.find(key);
-        return name == listing.byLowered.end() ? std::string() : name->second;
+        std::string found = name == listing.byLowered.end() ? std::string() : name->second;
+        std::lock_guard<std::mutex> lock(mutex_);
+        Store(dir, std::move(listing));
+        return found;
     }
 
     void NoteCreated(const std::string& path, bool folder) {
         std::string dir, name;
         if (!Split(path, &dir, &name)) return;
+        bool listed;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            listed = listings_.find(dir) != listings_.end();
+        }
+        FolderStamp stamp;
+        const bool stamped = listed && StampOf(dir, &stamp);
+        // A folder just made holds nothing.
+        FolderListing empty;
+        const bool made = folder && StampOf(path + "/", &empty.stamp);
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = listings_.find(dir);
         if (it != listings_.end()) {
-            if (StampOf(dir, &it->second.stamp))
+            if (stamped) {
+                it->second.stamp = stamp;
                 it->second.byLowered.emplace(Lowered(name), name);
-            else
+            } else {
                 listings_.erase(it);
+            }
         }
-        if (folder) {
-            // A folder just made holds nothing.
-            FolderListing empty;
-            if (StampOf(path + "/", &empty.stamp)) Store(path + "/", std::move(empty));
-        }
+        if (made) Store(path + "/", std::move(empty));
     }
 
     void NoteRemoved(const std::string& path) {
@@ -131,16 +151,17 @@ private:
         return !name->empty();
     }
 
-    FolderListing& Read(const std::string& dir, const FolderStamp& stamp) {
+    static FolderListing Read(const std::string& dir, const FolderStamp& stamp) {
         FolderListing listing;
         listing.stamp = stamp;
         if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
             while (dirent* e = readdir(d)) listing.byLowered.emplace(Lowered(e->d_name), e->d_name);
             closedir(d);
         }
-        return Store(dir, std::move(listing));
+        return listing;
     }
 
+    // Called with the lock held.
     FolderListing& Store(const std::string& dir, FolderListing&& listing) {
         if (listings_.size() >= kMaxFolders && listings_.find(dir) == listings_.end()) listings_.clear();
         FolderListing& slot = listings_[dir];

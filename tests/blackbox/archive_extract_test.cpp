@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "gdat/archive_writers.h"
+#include "gdat/busy_archive.h"
 #include "support/dungeon/bmp24.h"
 #include "support/test_support.h"
 
@@ -79,12 +81,122 @@ TEST(ArchiveExtract, BadArgumentsAndUnmakeableFolders) {
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("(null)"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Extracting item"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Decoding item"), std::string::npos) << r.out;
     }
     EXPECT_FALSE(dir.Exists("o"));
     auto r = RunQuandrel({"-m", "dm2x", "-fin", "a.dat"}, "", dir.Path());
     EXPECT_NE(r.err.find("Bad arguments."), std::string::npos) << r.err;
     r = RunQuandrel({"-m", "dm2x", "-fin", "a.dat", "-dout", "blocker"}, "", dir.Path());
     EXPECT_NE(r.err.find("Can't create the output folder blocker/"), std::string::npos) << r.err;
+}
+
+// A 4,630-element archive: every step's line comes in element order (the
+// decoding, held while the folders pause, after the pauses), every element
+// writes what it must, and a file that cannot be saved fails its line and
+// the run.
+TEST(ArchiveExtract, Dm2xOfABusyArchiveLogsEachStepInElementOrder) {
+    using gdattest::BusyCategory;
+    using gdattest::BusyDamaged;
+    using gdattest::BusyIndex;
+    TempDir dir;
+    dir.Write("t/busy.dat", AsFile(gdattest::BusyArchive()));
+    dir.Write("t/x/PACK/Weapons/002/data00251.bmp/x", "");  // a folder where a picture goes
+    auto r = RunQuandrel({"-m", "dm2x", "-fin", "t/busy.dat", "-dout", "t/x"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("ERROR:Can't save file t/x/PACK/Weapons/002/data00251.bmp: Is a directory\n"),
+              std::string::npos)
+        << r.err;
+
+    const char* kFolders[17] = {};
+    kFolders[9] = "Wall_Decorations";
+    kFolders[10] = "Ground_Decorations";
+    kFolders[15] = "Creatures";
+    kFolders[16] = "Weapons";
+    std::vector<std::string> decoding, extracting;
+    std::set<std::string> files = {"_header.csv", "_uncategorized.csv", "_usage.csv", "_graphics.map",
+                                   "data00000.ent1", "PACK/Weapons/002/data00251.bmp/x"};
+    char text[128];
+    auto step = [&](std::vector<std::string>* lines, const char* what, uint32_t i, const char* tag, bool ok) {
+        snprintf(text, sizeof text, "%s item %05u/04630 as %s ... %s", what, i, tag, ok ? "done." : "failed.");
+        lines->push_back(text);
+    };
+    step(&decoding, "Decoding", 0, "ENT1", true);
+    step(&extracting, "Extracting", 0, "ENT1", true);
+    files.insert("data/data00000.data");
+    for (uint32_t i = gdattest::kBusyFirstPicture; i <= gdattest::kBusyLastPicture; ++i) {
+        const bool referenced = BusyCategory(i) != 0;
+        step(&decoding, "Decoding", i, referenced ? "IMG3" : "RAW1", referenced ? !BusyDamaged(i) : true);
+        snprintf(text, sizeof text, "data/data%05u.data", i);
+        files.insert(text);
+        if (referenced && BusyDamaged(i)) continue;
+        step(&extracting, "Extracting", i, referenced ? "IMG*" : "RAW*", i != 251);
+        if (!referenced) {
+            snprintf(text, sizeof text, "data%05u.bin", i);
+            files.insert(text);
+            continue;
+        }
+        // The blocked picture stops at its first file.
+        for (const char* ending : {".bmp", ".idx", ".pal.bmp"}) {
+            snprintf(text, sizeof text, "PACK/%s/%03u/data%05u%s", kFolders[BusyCategory(i)], BusyIndex(i), i, ending);
+            if (i != 251) files.insert(text);
+        }
+    }
+    for (uint32_t i = 1000; i < 1400; ++i) {
+        if (i % 3 == 0) continue;
+        step(&decoding, "Decoding", i, "RAW1", true);
+        step(&extracting, "Extracting", i, "RAW*", true);
+        snprintf(text, sizeof text, "data/data%05u.data", i);
+        files.insert(text);
+        snprintf(text, sizeof text, "data%05u.bin", i);
+        files.insert(text);
+    }
+    std::vector<std::string> all = decoding;
+    all.push_back("Creating Wall_Decorations directory ... done.");
+    all.push_back("Creating Weapons/029 directory ... done.");
+    all.push_back("Saving usage item list ... done.");
+    all.insert(all.end(), extracting.begin(), extracting.end());
+    EXPECT_TRUE(qdltest::InOrder(r.out, all)) << r.out.substr(0, 3000);
+    // Each line once, and nothing of the decoding after the folders.
+    for (const auto* lines : {&decoding, &extracting})
+        for (const std::string& line : *lines)
+            EXPECT_EQ(r.out.find(line), r.out.rfind(line)) << line;
+    EXPECT_LT(r.out.rfind("Decoding item"), r.out.find("Creating "));
+
+    std::set<std::string> written;
+    const std::filesystem::path root = std::filesystem::path(dir.Path()) / "t/x";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file()) written.insert(std::filesystem::relative(e.path(), root).string());
+    EXPECT_TRUE(written == files) << written.size() << " files written, " << files.size() << " expected";
+    EXPECT_EQ(dir.ReadBytes("t/x/data/data01001.data"),
+              std::vector<unsigned char>(10 + 1001 % 50, static_cast<unsigned char>(1001 % 256)));
+    EXPECT_EQ(dir.ReadBytes("t/x/data01001.bin"), dir.ReadBytes("t/x/data/data01001.data"));
+}
+
+// The folders below the output folder that cannot be made: the data folder
+// stops the run before anything is decoded; the PACK folder fails the run,
+// and the items are exported into the output folder itself.
+TEST(ArchiveExtract, Dm2xFoldersThatCannotBeMade) {
+    TempDir dir;
+    dir.Write("a.dat", AsFile(gdattest::BusyArchive()));
+    dir.Write("d/data", "a file");
+    auto r = RunQuandrel({"-m", "dm2x", "-fin", "a.dat", "-dout", "d"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("ERROR:Can't create the output folder d/data/: nothing extracted\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("Decoding item"), std::string::npos) << r.out;
+    EXPECT_FALSE(dir.Exists("d/PACK"));
+
+    dir.Write("p/PACK", "a file");
+    r = RunQuandrel({"-m", "dm2x", "-fin", "a.dat", "-dout", "p"}, "", dir.Path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("ERROR:Can't create the folder p/PACK/\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(qdltest::InOrder(r.out, {"Decoding item 00670/04630 as IMG3 ... done.",
+                                         "Extracting item 00258/04630 as IMG* ... done.",
+                                         "Extracting item 01399/04630 as RAW* ... done."}))
+        << r.out;
+    EXPECT_EQ(r.out.find("Creating "), std::string::npos);
+    EXPECT_TRUE(dir.Exists("p/data00258.bmp"));
+    EXPECT_TRUE(dir.Exists("p/data/data00258.data"));
 }
 
 // A 563-element old graphics file (the first game's) goes through dm1x.
@@ -271,7 +383,7 @@ TEST(ArchiveExtract, Dm1xUncompressedPicturesWithPlainSizeWords) {
     for (bool big : {true, false}) {
         SCOPED_TRACE(big ? "big-endian file" : "little-endian file");
         Bytes four = UncompressedForm(p, 4, big);
-        four.resize(four.size() - 16);  // no colour map in the old file's form
+        four.erase(four.end() - 16, four.end());  // no colour map in the old file's form
         Bytes commands;
         gdattest::Put16(&commands, p.w, big);
         gdattest::Put16(&commands, p.h, big);

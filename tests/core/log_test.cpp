@@ -178,6 +178,92 @@ TEST(Log, TerminalGetsColoursPipesDoNot) {
     LogResetColor();
 }
 
+// One extraction step's calls of every kind: pieces of a line in colours,
+// errors and warnings between them, file-only and trace lines.
+void MixedCalls(int n) {
+    for (int i = 0; i < n; ++i) {
+        LogPrint("Extracting item ");
+        LogColor(1, 15, 0, "%05d", i);
+        LogResetColor();
+        LogPrint(" ... ");
+        if (i % 3 == 0) LogError("Can't save file f%d: Permission denied", i);
+        if (i % 4 == 0) LogWarning("w%d\n", i);
+        LogPrefixed("TAG", 1, 2, 0, "p%d ", i);
+        LogFileOnly("file %d\n", i);
+        LogTrace("t%d", i);
+        LogColor(1, i % 2 ? 10 : 12, 0, "%s\n", i % 2 ? "done." : "failed.");
+        LogResetColor();
+    }
+}
+
+// The same calls made on another thread under a capture, which writes
+// nothing until it is replayed here.
+bool CapturedThenReplayed(int n) {
+    LogCapture capture;
+    std::thread worker([&] {
+        LogCaptureScope scope(&capture);
+        MixedCalls(n);
+    });
+    worker.join();
+    fflush(stdout);
+    fflush(stderr);
+    struct stat out, err;
+    const bool silent = fstat(1, &out) == 0 && fstat(2, &err) == 0 &&
+                        (!S_ISREG(out.st_mode) || out.st_size == 0) && (!S_ISREG(err.st_mode) || err.st_size == 0);
+    capture.Replay();
+    return silent;
+}
+
+TEST(LogCapture, ReplayWritesTheBytesTheCallsWould) {
+    // To files (stdout and stderr apart, then both into one) with the log
+    // file on: the same bytes in each, in the same order.
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "one file" : "two files");
+        std::string got[2][3];
+        for (int replayed = 0; replayed < 2; ++replayed) {
+            qdltest::TempDir dir;
+            const int rc = RunInChild([&] {
+                if (shared) dup2(1, 2);
+                LogToFile(true);
+                if (!replayed)
+                    MixedCalls(30);
+                else if (!CapturedThenReplayed(30))
+                    _exit(3);
+            });
+            EXPECT_EQ(rc, 0) << "the capture wrote before its replay";
+            got[replayed][0] = dir.Read("child.out");
+            got[replayed][1] = dir.Read("child.err");
+            got[replayed][2] = dir.Read("logfile.txt");
+        }
+        EXPECT_NE(got[0][0].find("Extracting item 00029 ... TAG>p29 t29done.\n"), std::string::npos) << got[0][0];
+        EXPECT_NE(got[0][2].find("file 29\n"), std::string::npos);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(got[1][k], got[0][k]) << "stream " << k;
+    }
+    // On a terminal: the colour sequences too, where the calls put them.
+    const std::string direct = OnTerminal([] { MixedCalls(12); });
+    const std::string replayed = OnTerminal([] { CapturedThenReplayed(12); });
+    EXPECT_NE(direct.find("\x1b[0;97;40m00011"), std::string::npos) << direct;
+    EXPECT_EQ(replayed, direct);
+    // Captures nest: the inner one takes the calls while it lives.
+    LogCapture outer, inner;
+    auto got = Capture([&] {
+        {
+            LogCaptureScope a(&outer);
+            LogPrint("outer\n");
+            {
+                LogCaptureScope b(&inner);
+                LogPrint("inner\n");
+            }
+            LogPrint("outer again\n");
+        }
+        LogPrint("direct\n");
+        inner.Replay();
+        outer.Replay();
+    });
+    EXPECT_EQ(got.out, "direct\ninner\nouter\nouter again\n");
+    LogResetColor();
+}
+
 TEST(LogFile, NotCreatedWhileFileLoggingIsOff) {
     qdltest::TempDir dir;
     RunInChild([] {

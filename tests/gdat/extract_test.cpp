@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "archive_writers.h"
+#include "busy_archive.h"
+#include "core/ordered_work.h"
 #include "core/zfile.h"
 #include "gdat/image_item.h"
 #include "picture_fixtures.h"
@@ -238,6 +242,78 @@ TEST(GDATExtract, SecondPassExportsMergedPictures) {
     // Pixel 1 is 10's own.
     EXPECT_EQ(std::vector<unsigned char>(ten.begin() + 57, ten.begin() + 60),
               std::vector<unsigned char>(plain.second.first.begin() + 57, plain.second.first.begin() + 60));
+}
+
+// Every file below root by its path from root.
+std::map<std::string, std::vector<unsigned char>> TreeUnder(const qdltest::TempDir& dir, const std::string& root) {
+    std::map<std::string, std::vector<unsigned char>> files;
+    const std::filesystem::path base = std::filesystem::path(dir.Path()) / root;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(base)) {
+        const std::string relative = std::filesystem::relative(e.path(), base).string();
+        files[relative + (e.is_directory() ? "/" : "")] =
+            e.is_directory() ? std::vector<unsigned char>() : dir.ReadBytes(root + relative);
+    }
+    return files;
+}
+
+// The extraction spread over threads writes the tree and the log of the
+// one that runs every step in turn: the same files with the same bytes,
+// the same lines in the same order, the same failures.
+TEST(GDATExtract, ThreadsWriteTheTreeAndTheLogOfTheSerialOrder) {
+    qdltest::TempDir dir;
+    struct Run {
+        Extracted r;
+        std::map<std::string, std::vector<unsigned char>> tree;
+    } runs[2];
+    const unsigned threads[2] = {1, 4};
+    for (int k = 0; k < 2; ++k) {
+        const std::string root = k ? "p/" : "s/";
+        dir.Write(root + "data/.keep", "");
+        // A folder where picture 251's file should go: its export fails.
+        dir.Write(root + "PACK/Weapons/002/data00251.bmp/x", "");
+        OrderedWorkSetThreads(threads[k]);
+        GDATPack pack;
+        runs[k].r = ExtractInto(&pack, gdattest::BusyArchive(), root);
+        OrderedWorkSetThreads(0);
+        runs[k].tree = TreeUnder(dir, root);
+    }
+    const Extracted& serial = runs[0].r;
+    const Extracted& spread = runs[1].r;
+    EXPECT_TRUE(serial.folders);
+    EXPECT_FALSE(serial.extracted) << "the blocked export is a failure";
+    EXPECT_EQ(spread.folders, serial.folders);
+    EXPECT_EQ(spread.extracted, serial.extracted);
+    auto sameRoot = [](std::string text) {
+        for (size_t at = 0; (at = text.find("p/", at)) != std::string::npos; at += 2) text[at] = 's';
+        return text;
+    };
+    EXPECT_EQ(sameRoot(spread.log.out), serial.log.out);
+    EXPECT_EQ(sameRoot(spread.log.err), serial.log.err);
+    EXPECT_TRUE(runs[1].tree == runs[0].tree) << runs[1].tree.size() << " files against " << runs[0].tree.size();
+
+    // What the serial order writes: each element's line in element order,
+    // damaged pictures failing to decode, the blocked one failing to save.
+    std::vector<std::string> order;
+    for (uint32_t i = gdattest::kBusyFirstPicture; i <= gdattest::kBusyLastPicture; ++i) {
+        char line[96];
+        snprintf(line, sizeof line, "Extracting item %05u/04630 as %s ... %s", i,
+                 gdattest::BusyCategory(i) ? "IMG*" : "RAW*", i == 251 ? "failed." : "done.");
+        if (!gdattest::BusyDamaged(i)) order.push_back(line);
+    }
+    EXPECT_TRUE(qdltest::InOrder(serial.log.out, order)) << serial.log.out.substr(0, 4000);
+    EXPECT_NE(serial.log.out.find("Decoding item 00259/04630 as IMG3 ... failed."), std::string::npos);
+    EXPECT_EQ(serial.log.out.find("Extracting item 00259/"), std::string::npos);
+    EXPECT_NE(serial.log.err.find("ERROR:IMG3: picture size out of range"), std::string::npos);
+    EXPECT_NE(serial.log.out.find("Extracting item 01001/04630 as RAW* ... done."), std::string::npos);
+    EXPECT_NE(serial.log.err.find("Can't save file s/PACK/Weapons/002/data00251.bmp: Is a directory"),
+              std::string::npos)
+        << serial.log.err;
+    const auto& tree = runs[0].tree;
+    EXPECT_EQ(tree.count("PACK/Creatures/004/data00258.bmp"), 1u);
+    EXPECT_EQ(tree.count("data00265.bin"), 1u);  // unreferenced
+    EXPECT_EQ(tree.count("PACK/Weapons/004/data00259.bmp"), 0u);  // damaged
+    EXPECT_EQ(tree.at("data/data01001.data"), std::vector<unsigned char>(11, static_cast<unsigned char>(1001 % 256)));
+    EXPECT_EQ(tree.count("data/data01002.data"), 0u);  // empty
 }
 
 }  // namespace
