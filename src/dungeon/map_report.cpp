@@ -15,16 +15,17 @@ namespace {
 
 struct CountContext {
     Dungeon* dungeon;
-    MapReportEntry* entry;
+    int* categoryCounts;
+    int (*subtypeCounts)[256];
 };
 
 bool CountThing(ThingId id, void* ctx) {
     CountContext* c = static_cast<CountContext*>(ctx);
-    int category = ThingCategory(id);
-    c->entry->categoryCounts[category] += 1;
+    const int category = ThingCategory(id);
+    if (c->categoryCounts) c->categoryCounts[category] += 1;
     if (c->dungeon->GetRecord(category, ThingIndex(id))) {
-        int subtype = c->dungeon->GetThingSubtype(id);
-        if (subtype >= 0 && subtype <= 255) c->entry->subtypeCounts[category][subtype] += 1;
+        const int subtype = c->dungeon->GetThingSubtype(id);
+        if (subtype >= 0 && subtype <= 255) c->subtypeCounts[category][subtype] += 1;
     }
     return true;
 }
@@ -35,6 +36,20 @@ bool Walkable(Dungeon* dungeon, int map, int x, int y) {
 }
 
 }  // namespace
+
+void MapReport_CountThings(Dungeon* dungeon, int map, int* categoryCounts, int (*subtypeCounts)[256]) {
+    const MapHeader& h = dungeon->mapHeaders[map];
+    const int w = h.Width();
+    const int ht = h.Height();
+    const DungeonMap& tiles = dungeon->maps[map];
+    CountContext ctx{dungeon, categoryCounts, subtypeCounts};
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < ht; ++y) {
+            if (!TileHasThings(tiles.tiles[x][y])) continue;
+            const ThingId first = tiles.firstThings[x][y];
+            if (!IsNullThing(first)) dungeon->WalkChain(first, CountThing, &ctx);
+        }
+}
 
 const char* MapReport_WeaponName(int subtype) {
     if (subtype < 0 || subtype >= kMapReportWeapons) return "";
@@ -69,17 +84,7 @@ bool MapReport::Compute() {
     }
 
     // 2. Things by category and sub-type.
-    for (int i = 0; i < mapCount; ++i) {
-        const MapHeader& h = dungeon->mapHeaders[i];
-        const int w = h.Width();
-        const int ht = h.Height();
-        CountContext ctx{dungeon, &maps[i]};
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < ht; ++y) {
-                if (!TileHasThings(dungeon->maps[i].tiles[x][y])) continue;
-                dungeon->WalkChain(dungeon->maps[i].firstThings[x][y], CountThing, &ctx);
-            }
-    }
+    for (int i = 0; i < mapCount; ++i) MapReport_CountThings(dungeon, i, maps[i].categoryCounts, maps[i].subtypeCounts);
 
     // 3. Totals over all maps.
     std::memset(categoryTotals, 0, sizeof categoryTotals);

@@ -19,6 +19,12 @@ constexpr int kMapReportWeapons = 46;
 // Name of weapon sub-type 0..45 as the report file prints it; "" otherwise.
 const char* MapReport_WeaponName(int subtype);
 
+// Adds the things of one map to counts by category and by category and
+// sub-type, as the report counts them: the chains of the tiles within the
+// map's size that are marked as holding things; a thing whose record the
+// database lacks counts by category only. categoryCounts may be null.
+void MapReport_CountThings(Dungeon* dungeon, int map, int* categoryCounts, int (*subtypeCounts)[256]);
+
 struct MapReportEntry {
     int tileCount;               // width x height
     int squareCounts[8];         // squares of each type 0..7
