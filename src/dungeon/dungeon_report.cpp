@@ -254,7 +254,8 @@ void DetailText(ReportText& out, int category, const RecordView& r, ItemNames& n
     const unsigned w = r.Word(2);
     switch (category) {
         case 1:
-            // "%02d (%16.16s) | Dest = (m=%d, x=%d, y=%d) | Scope = %d | Rot. = %d | Abs = %d | Snd = %d | U4 = %d | U8 = %d"
+            // "%02d (%16.16s) | Dest = (m=%d, x=%d, y=%d) | Scope = %d | Rot. = %d | Abs = %d | Snd = %d | U4 = %d | U8
+            // = %d"
             out.Dec(0, 2).Lit(" (").Str("Teleporter", 16, 16).Lit(") | Dest = (m=").Dec(int(r.Word(4) >> 8));
             out.Lit(", x=").Dec(int(Bits(w, 0, 5))).Lit(", y=").Dec(int(Bits(w, 5, 5)));
             out.Lit(") | Scope = ").Dec(int(Bits(w, 13, 2))).Lit(" | Rot. = ").Dec(int(Bits(w, 10, 2)));
@@ -389,8 +390,7 @@ void Database(ReportText& out, int category, Dungeon* dungeon, ItemNames& names)
             out.Lit("EE|ERSD>");
         else
             out.Dec(ThingCategory(next), 2).Lit("|").Dec(int(ThingIndex(next)), 4).Lit(">");
-        if (!IsNullThing(next) && ThingIndex(next) >= dungeon->databases[ThingCategory(next)].used)
-            out.Lit(" DAMAGED");
+        if (!IsNullThing(next) && ThingIndex(next) >= dungeon->databases[ThingCategory(next)].used) out.Lit(" DAMAGED");
         out.Lit("  ");
         DetailText(out, category, r, names);
         out.End();

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 struct CountContext {
     Dungeon* dungeon;
     int* categoryCounts;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -48,7 +49,15 @@ protected:
                                                  "3;DM;;Party;Party Pad;\n"
                                                  "12;;SK;;Party Pad;Party Pad\n");
         dir_.Write("qdl/std_doors.csv", header + "0;DM;;Grate;;\n1;;SK;;Wooden Door;\n");
-        dir_.Write("qdl/std_clothings.csv", header + "3;DM;;Sandals;;\n");
+        // Keys that only look like a number come first; they name nothing.
+        dir_.Write("qdl/std_clothings.csv", header +
+                                                "03;DM;;Zero Three;;\n"
+                                                "+3;DM;;Plus Three;;\n"
+                                                "-0;DM;;Minus Zero;;\n"
+                                                "3;DM;;Sandals;;\n"
+                                                "-4;DM;;Minus Four;;\n"
+                                                "2147483648;DM;;Too Big;;\n"
+                                                "-2147483648;DM;;Least;;\n");
         dir_.Write("qdl/std_potions.csv", header + "15;DM;;Water Flask;;\n");
         dir_.Write("qdl/std_containers.csv", header + "0;DM;;Chest;;\n");
         dir_.Write("qdl/std_miscs.csv", header + "9;DM;;Iron Key;;\n");
@@ -69,21 +78,38 @@ TEST_F(StdTablesFixture, ItemNamesByNumberCategoryAndKind) {
         const char* expected;
     };
     const Case cases[] = {
-        {2, 5, 1, "Torch"},     {2, 5, 3, "Dm2 Torch"},   // the game column picks the row
-        {7, 5, 1, "Firestaff"},                           // a row without "DM" is skipped
-        {2, 14, 1, "Torch"},    {2, 15, 3, "Dm2 Torch"},  // missiles and clouds read weapons
-        {2, 4, 1, "Giggler"},   {13, 4, 3, "Giggler"},
-        {5, 4, 3, ""},          {4, 3, 1, "Item Eater"},
-        {0, 0, 1, "Grate"},     {1, 0, 3, "Wooden Door"},
-        {3, 6, 1, "Sandals"},   {15, 8, 1, "Water Flask"},
-        {0, 9, 1, "Chest"},     {9, 10, 1, "Iron Key"},
+        {2, 5, 1, "Torch"},
+        {2, 5, 3, "Dm2 Torch"},  // the game column picks the row
+        {7, 5, 1, "Firestaff"},  // a row without "DM" is skipped
+        {2, 14, 1, "Torch"},
+        {2, 15, 3, "Dm2 Torch"},  // missiles and clouds read weapons
+        {2, 4, 1, "Giggler"},
+        {13, 4, 3, "Giggler"},
+        {5, 4, 3, ""},
+        {4, 3, 1, "Item Eater"},
+        {0, 0, 1, "Grate"},
+        {1, 0, 3, "Wooden Door"},
+        {3, 6, 1, "Sandals"},
+        {15, 8, 1, "Water Flask"},
+        {0, 9, 1, "Chest"},
+        {9, 10, 1, "Iron Key"},
         {3, 2, 1, ""},  // floor actuators have no name lookup
-        {2, 5, 0, ""},          {2, 5, 2, ""},
+        {2, 5, 0, ""},
+        {2, 5, 2, ""},
         {2, 5, 7, ""},  // other kinds
-        {0, 7, 1, ""},          {0, 1, 1, ""},
-        {0, 11, 1, ""},         {0, 13, 1, ""},
-        {0, -1, 1, ""},         {0, 16, 1, ""},
-        {99, 5, 1, ""},         {-2, 5, 1, ""},
+        {0, 7, 1, ""},
+        {0, 1, 1, ""},
+        {0, 11, 1, ""},
+        {0, 13, 1, ""},
+        {0, -1, 1, ""},
+        {0, 16, 1, ""},
+        {99, 5, 1, ""},
+        {-2, 5, 1, ""},
+        // A key matches the number's "%d" text only.
+        {0, 6, 1, ""},
+        {-4, 6, 1, "Minus Four"},
+        {INT_MIN, 6, 1, "Least"},
+        {INT_MAX, 6, 1, ""},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(StdItemName(c.number, c.category, c.kind), c.expected)
