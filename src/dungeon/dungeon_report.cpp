@@ -431,40 +431,47 @@ bool DungeonDump_Database(int category, Dungeon* dungeon, ZFile* stream) {
 
 namespace {
 
-// The things of one map's chains, walked once: for each category, the
-// things of that category in the order the layouts list them (rows, then
-// columns, then chain order). A category's listing of a chain ends at its
-// first damaged reference, as a walk for that category alone would.
-struct MapThings {
+// The things of the maps' chains, each chain walked once: for each
+// category, the things of that category in the order the layouts list them
+// (maps, then rows, then columns, then chain order), with the map they lie
+// on. A category's listing of a chain ends at its first damaged reference,
+// as a walk for that category alone would.
+struct DungeonThings {
     struct Entry {
+        uint8_t map;
         uint8_t x;
         uint8_t y;
         ThingId id;
     };
     std::vector<Entry> byCategory[kThingCategories];
+    size_t listed[kThingCategories] = {};  // entries the layouts have listed
 };
 
 struct CollectContext {
     Dungeon* dungeon;
-    MapThings* things;
+    DungeonThings* things;
+    int map;
     int x;
     int y;
     bool ended[kThingCategories];
+    int (*counts)[256];  // the statistics, or null when they leave out the tile
 };
 
 bool CollectThing(ThingId id, void* ctx) {
     CollectContext* c = static_cast<CollectContext*>(ctx);
+    if (c->counts) MapReport_CountThing(c->dungeon, id, nullptr, c->counts);
     const int category = ThingCategory(id);
     if (c->ended[category]) return true;
     c->things->byCategory[category].push_back(
-        MapThings::Entry{static_cast<uint8_t>(c->x), static_cast<uint8_t>(c->y), id});
+        DungeonThings::Entry{static_cast<uint8_t>(c->map), static_cast<uint8_t>(c->x), static_cast<uint8_t>(c->y), id});
     if (ThingIndex(id) >= c->dungeon->databases[category].used) c->ended[category] = true;
     return true;
 }
 
-void CollectMapThings(Dungeon* dungeon, int map, MapThings* things) {
-    for (std::vector<MapThings::Entry>& list : things->byCategory) list.clear();
-    CollectContext ctx{dungeon, things, 0, 0, {}};
+// Adds the things of one map (below 256); with counts, the same walk counts
+// them by category and sub-type as a map report does.
+void CollectMapThings(Dungeon* dungeon, int map, DungeonThings* things, int (*counts)[256]) {
+    CollectContext ctx{dungeon, things, map, 0, 0, {}, nullptr};
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const ThingId first = dungeon->maps[map].firstThings[x][y];
@@ -472,20 +479,25 @@ void CollectMapThings(Dungeon* dungeon, int map, MapThings* things) {
             ctx.x = x;
             ctx.y = y;
             for (bool& e : ctx.ended) e = false;
+            ctx.counts = counts && MapReport_CountsTile(dungeon, map, x, y) ? counts : nullptr;
             dungeon->WalkChain(first, CollectThing, &ctx);
         }
 }
 
 // The layouts of one dump count the things they list in one array, so that
 // each layout shows the count of all the layouts before it.
-void ItemsOfType(ReportText& out, int category, int map, Dungeon* dungeon, int* cumulative, const MapThings& things,
+void ItemsOfType(ReportText& out, int category, int map, Dungeon* dungeon, int* cumulative, DungeonThings& things,
                  ItemNames& names) {
     out.Lit("ITEMS of TYPE ").Dec(category).End();
-    for (const MapThings::Entry& e : things.byCategory[category])
-        ListThing(out, dungeon, e.id, map, e.x, e.y, cumulative, names);
+    const std::vector<DungeonThings::Entry>& list = things.byCategory[category];
+    size_t& i = things.listed[category];
+    for (; i < list.size() && list[i].map == map; ++i)
+        ListThing(out, dungeon, list[i].id, map, list[i].x, list[i].y, cumulative, names);
 }
 
-bool MapLayout(int map, Dungeon* dungeon, ZFile* stream, int* cumulative, MapThings* things, ItemNames& names) {
+// The layout of a map whose things are collected in things (with those of
+// any maps before it whose layouts are written).
+bool MapLayout(int map, Dungeon* dungeon, ZFile* stream, int* cumulative, DungeonThings& things, ItemNames& names) {
     if (!ZIsValidPointer(stream)) return false;
     ReportText out(stream);
     Separator(out, '=');
@@ -503,8 +515,7 @@ bool MapLayout(int map, Dungeon* dungeon, ZFile* stream, int* cumulative, MapThi
     }
     out.End();
     Separator(out, '.');
-    CollectMapThings(dungeon, map, things);
-    for (int c = 0; c < kThingCategories; ++c) ItemsOfType(out, c, map, dungeon, cumulative, *things, names);
+    for (int c = 0; c < kThingCategories; ++c) ItemsOfType(out, c, map, dungeon, cumulative, things, names);
     out.Lit("CUMULATIVE ITEMS COUNT:").End();
     for (int c = 0; c < kThingCategories; ++c) {
         // "[DB %02d %16.16s] Count = %04d / %04d"
@@ -522,8 +533,8 @@ bool DungeonDump_ItemsOfType(int category, int map, Dungeon* dungeon, ZFile* str
     if (!Usable(dungeon, stream)) return false;
     if (category < 0 || category >= kThingCategories || map < 0 || map >= kMaxMaps) return false;
     int cumulative[kThingCategories] = {};
-    MapThings things;
-    CollectMapThings(dungeon, map, &things);
+    DungeonThings things;
+    CollectMapThings(dungeon, map, &things, nullptr);
     ItemNames names(dungeon->kind);
     ReportText out(stream);
     ItemsOfType(out, category, map, dungeon, cumulative, things, names);
@@ -532,9 +543,11 @@ bool DungeonDump_ItemsOfType(int category, int map, Dungeon* dungeon, ZFile* str
 
 bool DungeonDump_MapLayout(int map, Dungeon* dungeon, ZFile* stream) {
     int cumulative[kThingCategories] = {};
-    MapThings things;
-    ItemNames names(ZIsValidPointer(dungeon) ? dungeon->kind : 0);
-    return MapLayout(map, dungeon, stream, cumulative, &things, names);
+    DungeonThings things;
+    const bool valid = ZIsValidPointer(dungeon);
+    if (valid && map >= 0 && map < kMaxMaps) CollectMapThings(dungeon, map, &things, nullptr);
+    ItemNames names(valid ? dungeon->kind : 0);
+    return MapLayout(map, dungeon, stream, cumulative, things, names);
 }
 
 bool DungeonDump_WorldLayout(int altitude, Dungeon* dungeon, ZFile* stream) {
@@ -606,6 +619,7 @@ bool DungeonDump_Write(Dungeon* dungeon, const char* path) {
     }
 
     ItemNames names(kind);
+    DungeonThings things;
     {
         ReportText text(out);
 
@@ -620,9 +634,10 @@ bool DungeonDump_Write(Dungeon* dungeon, const char* path) {
             text.Lit(", y=").Dec(mh.YOffset()).Lit(") [XP mod=").Dec(mh.ExperienceLevel()).Lit("]").End();
         }
 
-        // 6. The sub-type counts of all maps, as a map report counts them.
+        // 6. The sub-type counts of all maps, as a map report counts them,
+        // from the walk that collects the things for the layouts.
         int totals[kThingCategories][256] = {};
-        for (int m = 0; m < h.mapCount; ++m) MapReport_CountThings(dungeon, m, nullptr, totals);
+        for (int m = 0; m < h.mapCount; ++m) CollectMapThings(dungeon, m, &things, totals);
         for (int c = 0; c < kThingCategories; ++c) {
             // The category's name as a 64-byte buffer holds it.
             const std::string_view categoryName = Cut(StdCategoryName(c), 63);
@@ -641,8 +656,7 @@ bool DungeonDump_Write(Dungeon* dungeon, const char* path) {
     // 8, 9.
     {
         int cumulative[kThingCategories] = {};
-        MapThings things;
-        for (int m = 0; m < h.mapCount; ++m) MapLayout(m, dungeon, out, cumulative, &things, names);
+        for (int m = 0; m < h.mapCount; ++m) MapLayout(m, dungeon, out, cumulative, things, names);
     }
 
     // 10.

@@ -20,12 +20,7 @@ struct CountContext {
 
 bool CountThing(ThingId id, void* ctx) {
     CountContext* c = static_cast<CountContext*>(ctx);
-    const int category = ThingCategory(id);
-    if (c->categoryCounts) c->categoryCounts[category] += 1;
-    if (c->dungeon->GetRecord(category, ThingIndex(id))) {
-        const int subtype = c->dungeon->GetThingSubtype(id);
-        if (subtype >= 0 && subtype <= 255) c->subtypeCounts[category][subtype] += 1;
-    }
+    MapReport_CountThing(c->dungeon, id, c->categoryCounts, c->subtypeCounts);
     return true;
 }
 
@@ -36,16 +31,28 @@ bool Walkable(Dungeon* dungeon, int map, int x, int y) {
 
 }  // namespace
 
-void MapReport_CountThings(Dungeon* dungeon, int map, int* categoryCounts, int (*subtypeCounts)[256]) {
+bool MapReport_CountsTile(Dungeon* dungeon, int map, int x, int y) {
     const MapHeader& h = dungeon->mapHeaders[map];
-    const int w = h.Width();
-    const int ht = h.Height();
-    const DungeonMap& tiles = dungeon->maps[map];
+    return x < h.Width() && y < h.Height() && TileHasThings(dungeon->maps[map].tiles[x][y]);
+}
+
+void MapReport_CountThing(Dungeon* dungeon, ThingId id, int* categoryCounts, int (*subtypeCounts)[256]) {
+    const int category = ThingCategory(id);
+    if (categoryCounts) categoryCounts[category] += 1;
+    if (dungeon->GetRecord(category, ThingIndex(id))) {
+        const int subtype = dungeon->GetThingSubtype(id);
+        if (subtype >= 0 && subtype <= 255) subtypeCounts[category][subtype] += 1;
+    }
+}
+
+void MapReport_CountThings(Dungeon* dungeon, int map, int* categoryCounts, int (*subtypeCounts)[256]) {
     CountContext ctx{dungeon, categoryCounts, subtypeCounts};
+    const int w = dungeon->mapHeaders[map].Width();
+    const int h = dungeon->mapHeaders[map].Height();
     for (int x = 0; x < w; ++x)
-        for (int y = 0; y < ht; ++y) {
-            if (!TileHasThings(tiles.tiles[x][y])) continue;
-            const ThingId first = tiles.firstThings[x][y];
+        for (int y = 0; y < h; ++y) {
+            if (!MapReport_CountsTile(dungeon, map, x, y)) continue;
+            const ThingId first = dungeon->maps[map].firstThings[x][y];
             if (!IsNullThing(first)) dungeon->WalkChain(first, CountThing, &ctx);
         }
 }
