@@ -218,6 +218,7 @@ std::string_view Cut(const char* text, size_t limit) {
 class ItemNames {
 public:
     explicit ItemNames(int kind) : kind_(kind) {
+        pool_.reserve(16384);
         for (auto& row : length_)
             for (int16_t& n : row) n = -1;
     }
@@ -472,10 +473,16 @@ bool CollectThing(ThingId id, void* ctx) {
 // them by category and sub-type as a map report does.
 void CollectMapThings(Dungeon* dungeon, int map, DungeonThings* things, int (*counts)[256]) {
     CollectContext ctx{dungeon, things, map, 0, 0, {}, nullptr};
+    // The tiles whose chains hold something, a bit per column in each row
+    // (the walk of any other tile visits nothing).
+    const ThingId(&firsts)[32][32] = dungeon->maps[map].firstThings;
+    uint32_t rows[32] = {};
+    for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < 32; ++y) rows[y] |= uint32_t(!IsNullThing(firsts[x][y])) << x;
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const ThingId first = dungeon->maps[map].firstThings[x][y];
-            if (IsNullThing(first)) continue;  // an empty tile: the walk would visit nothing
+        for (uint32_t left = rows[y]; left != 0; left &= left - 1) {
+            const int x = std::countr_zero(left);
+            const ThingId first = firsts[x][y];
             ctx.x = x;
             ctx.y = y;
             for (bool& e : ctx.ended) e = false;

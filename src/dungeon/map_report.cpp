@@ -31,11 +31,6 @@ bool Walkable(Dungeon* dungeon, int map, int x, int y) {
 
 }  // namespace
 
-bool MapReport_CountsTile(Dungeon* dungeon, int map, int x, int y) {
-    const MapHeader& h = dungeon->mapHeaders[map];
-    return x < h.Width() && y < h.Height() && TileHasThings(dungeon->maps[map].tiles[x][y]);
-}
-
 void MapReport_CountThing(Dungeon* dungeon, ThingId id, int* categoryCounts, int (*subtypeCounts)[256]) {
     const int category = ThingCategory(id);
     if (categoryCounts) categoryCounts[category] += 1;

@@ -22,7 +22,10 @@ const char* MapReport_WeaponName(int subtype);
 // What the report counts: the things of the chains of the tiles within a
 // map's size that are marked as holding things, each by category and, when
 // its record is there, by category and sub-type (sub-types 0-255).
-bool MapReport_CountsTile(Dungeon* dungeon, int map, int x, int y);
+inline bool MapReport_CountsTile(const Dungeon* dungeon, int map, int x, int y) {
+    const MapHeader& h = dungeon->mapHeaders[map];
+    return x < h.Width() && y < h.Height() && TileHasThings(dungeon->maps[map].tiles[x][y]);
+}
 // Adds one thing to the counts; categoryCounts may be null.
 void MapReport_CountThing(Dungeon* dungeon, ThingId id, int* categoryCounts, int (*subtypeCounts)[256]);
 // Adds the things of one map to the counts; categoryCounts may be null.
