@@ -78,38 +78,23 @@ TEST_F(StdTablesFixture, ItemNamesByNumberCategoryAndKind) {
         const char* expected;
     };
     const Case cases[] = {
-        {2, 5, 1, "Torch"},
-        {2, 5, 3, "Dm2 Torch"},  // the game column picks the row
-        {7, 5, 1, "Firestaff"},  // a row without "DM" is skipped
-        {2, 14, 1, "Torch"},
-        {2, 15, 3, "Dm2 Torch"},  // missiles and clouds read weapons
-        {2, 4, 1, "Giggler"},
-        {13, 4, 3, "Giggler"},
-        {5, 4, 3, ""},
-        {4, 3, 1, "Item Eater"},
-        {0, 0, 1, "Grate"},
-        {1, 0, 3, "Wooden Door"},
-        {3, 6, 1, "Sandals"},
-        {15, 8, 1, "Water Flask"},
-        {0, 9, 1, "Chest"},
-        {9, 10, 1, "Iron Key"},
+        {2, 5, 1, "Torch"},     {2, 5, 3, "Dm2 Torch"},   // the game column picks the row
+        {7, 5, 1, "Firestaff"},                           // a row without "DM" is skipped
+        {2, 14, 1, "Torch"},    {2, 15, 3, "Dm2 Torch"},  // missiles and clouds read weapons
+        {2, 4, 1, "Giggler"},   {13, 4, 3, "Giggler"},
+        {5, 4, 3, ""},          {4, 3, 1, "Item Eater"},
+        {0, 0, 1, "Grate"},     {1, 0, 3, "Wooden Door"},
+        {3, 6, 1, "Sandals"},   {15, 8, 1, "Water Flask"},
+        {0, 9, 1, "Chest"},     {9, 10, 1, "Iron Key"},
         {3, 2, 1, ""},  // floor actuators have no name lookup
-        {2, 5, 0, ""},
-        {2, 5, 2, ""},
+        {2, 5, 0, ""},          {2, 5, 2, ""},
         {2, 5, 7, ""},  // other kinds
-        {0, 7, 1, ""},
-        {0, 1, 1, ""},
-        {0, 11, 1, ""},
-        {0, 13, 1, ""},
-        {0, -1, 1, ""},
-        {0, 16, 1, ""},
-        {99, 5, 1, ""},
-        {-2, 5, 1, ""},
-        // A key matches the number's "%d" text only.
-        {0, 6, 1, ""},
-        {-4, 6, 1, "Minus Four"},
-        {INT_MIN, 6, 1, "Least"},
-        {INT_MAX, 6, 1, ""},
+        {0, 7, 1, ""},          {0, 1, 1, ""},
+        {0, 11, 1, ""},         {0, 13, 1, ""},
+        {0, -1, 1, ""},         {0, 16, 1, ""},
+        {99, 5, 1, ""},         {-2, 5, 1, ""},
+        {0, 6, 1, ""},          {-4, 6, 1, "Minus Four"},  // keys match the "%d" text only
+        {INT_MAX, 6, 1, ""},    {INT_MIN, 6, 1, "Least"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(StdItemName(c.number, c.category, c.kind), c.expected)
