@@ -26,11 +26,6 @@ uint8_t* NullRecord() {
 ThingId ThingEnd() { return kThingEnd; }
 ThingId ThingNone() { return kThingNone; }
 
-bool IsNullThing(ThingId id) {
-    if (ThingCategory(id) == 15 && ThingPosition(id) == 3) return true;
-    return ThingIndex(id) >= kDatabaseCapacity;
-}
-
 const int* Dungeon_GetRecordSizeTable() { return kRecordSizes; }
 
 Dungeon::Dungeon() {
@@ -167,13 +162,6 @@ ExtendedMap* Dungeon::GetExtendedMap(int map) {
 }
 
 // ------------------------------------------------------------------ records
-
-uint8_t* Dungeon::GetRecord(int category, unsigned index) {
-    if (category < 0 || category >= kThingCategories) return nullptr;
-    ThingDatabase& db = databases[category];
-    if (!db.records || index >= db.capacity) return nullptr;
-    return db.records + size_t(index) * size_t(db.recordSize);
-}
 
 uint8_t* Dungeon::GetRecordUnchecked(int category, unsigned index) {
     // Kept as the cheap accessor of the link code, but never past the block:

@@ -26,13 +26,15 @@ constexpr unsigned kDatabaseCapacity = 1022;
 
 ThingId ThingEnd();
 ThingId ThingNone();
-// True for category 15 at position 3 (covers ThingEnd and ThingNone) and for
-// any record index of 1022 or more.
-bool IsNullThing(ThingId id);
 
 inline unsigned ThingIndex(ThingId id) { return id & 0x03FFu; }
 inline int ThingCategory(ThingId id) { return (id >> 10) & 0x0F; }
 inline int ThingPosition(ThingId id) { return (id >> 14) & 0x03; }
+// True for category 15 at position 3 (covers ThingEnd and ThingNone) and for
+// any record index of 1022 or more.
+inline bool IsNullThing(ThingId id) {
+    return (ThingCategory(id) == 15 && ThingPosition(id) == 3) || ThingIndex(id) >= kDatabaseCapacity;
+}
 inline ThingId MakeThingId(int category, unsigned index, int position) {
     return static_cast<ThingId>((index & 0x03FFu) | ((unsigned(category) & 0x0Fu) << 10) |
                                 ((unsigned(position) & 0x03u) << 14));
@@ -310,6 +312,13 @@ protected:
     ThingId CreateRecord(int category);  // AllocRecord into a database with records
     ThingId LinkCreated(int x, int y, int map, ThingId id);
 };
+
+inline uint8_t* Dungeon::GetRecord(int category, unsigned index) {
+    if (category < 0 || category >= kThingCategories) return nullptr;
+    ThingDatabase& db = databases[category];
+    if (!db.records || index >= db.capacity) return nullptr;
+    return db.records + size_t(index) * size_t(db.recordSize);
+}
 
 // ---------------------------------------------------------------- TileStack
 // The things of one tile taken apart into four position lists and written

@@ -12,20 +12,15 @@
 
 namespace {
 
-
 struct CountContext {
     Dungeon* dungeon;
-    MapReportEntry* entry;
+    int* categoryCounts;
+    int (*subtypeCounts)[256];
 };
 
 bool CountThing(ThingId id, void* ctx) {
     CountContext* c = static_cast<CountContext*>(ctx);
-    int category = ThingCategory(id);
-    c->entry->categoryCounts[category] += 1;
-    if (c->dungeon->GetRecord(category, ThingIndex(id))) {
-        int subtype = c->dungeon->GetThingSubtype(id);
-        if (subtype >= 0 && subtype <= 255) c->entry->subtypeCounts[category][subtype] += 1;
-    }
+    MapReport_CountThing(c->dungeon, id, c->categoryCounts, c->subtypeCounts);
     return true;
 }
 
@@ -35,6 +30,27 @@ bool Walkable(Dungeon* dungeon, int map, int x, int y) {
 }
 
 }  // namespace
+
+void MapReport_CountThing(Dungeon* dungeon, ThingId id, int* categoryCounts, int (*subtypeCounts)[256]) {
+    const int category = ThingCategory(id);
+    if (categoryCounts) categoryCounts[category] += 1;
+    if (dungeon->GetRecord(category, ThingIndex(id))) {
+        const int subtype = dungeon->GetThingSubtype(id);
+        if (subtype >= 0 && subtype <= 255) subtypeCounts[category][subtype] += 1;
+    }
+}
+
+void MapReport_CountThings(Dungeon* dungeon, int map, int* categoryCounts, int (*subtypeCounts)[256]) {
+    CountContext ctx{dungeon, categoryCounts, subtypeCounts};
+    const int w = dungeon->mapHeaders[map].Width();
+    const int h = dungeon->mapHeaders[map].Height();
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            if (!MapReport_CountsTile(dungeon, map, x, y)) continue;
+            const ThingId first = dungeon->maps[map].firstThings[x][y];
+            if (!IsNullThing(first)) dungeon->WalkChain(first, CountThing, &ctx);
+        }
+}
 
 const char* MapReport_WeaponName(int subtype) {
     if (subtype < 0 || subtype >= kMapReportWeapons) return "";
@@ -69,17 +85,7 @@ bool MapReport::Compute() {
     }
 
     // 2. Things by category and sub-type.
-    for (int i = 0; i < mapCount; ++i) {
-        const MapHeader& h = dungeon->mapHeaders[i];
-        const int w = h.Width();
-        const int ht = h.Height();
-        CountContext ctx{dungeon, &maps[i]};
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < ht; ++y) {
-                if (!TileHasThings(dungeon->maps[i].tiles[x][y])) continue;
-                dungeon->WalkChain(dungeon->maps[i].firstThings[x][y], CountThing, &ctx);
-            }
-    }
+    for (int i = 0; i < mapCount; ++i) MapReport_CountThings(dungeon, i, maps[i].categoryCounts, maps[i].subtypeCounts);
 
     // 3. Totals over all maps.
     std::memset(categoryTotals, 0, sizeof categoryTotals);

@@ -11,13 +11,25 @@
 
 #include <cstdint>
 
-class Dungeon;
+#include "dungeon/dungeon.h"
 
 constexpr int kMapReportMaps = 256;
 constexpr int kMapReportWeapons = 46;
 
 // Name of weapon sub-type 0..45 as the report file prints it; "" otherwise.
 const char* MapReport_WeaponName(int subtype);
+
+// What the report counts: the things of the chains of the tiles within a
+// map's size that are marked as holding things, each by category and, when
+// its record is there, by category and sub-type (sub-types 0-255).
+inline bool MapReport_CountsTile(const Dungeon* dungeon, int map, int x, int y) {
+    const MapHeader& h = dungeon->mapHeaders[map];
+    return x < h.Width() && y < h.Height() && TileHasThings(dungeon->maps[map].tiles[x][y]);
+}
+// Adds one thing to the counts; categoryCounts may be null.
+void MapReport_CountThing(Dungeon* dungeon, ThingId id, int* categoryCounts, int (*subtypeCounts)[256]);
+// Adds the things of one map to the counts; categoryCounts may be null.
+void MapReport_CountThings(Dungeon* dungeon, int map, int* categoryCounts, int (*subtypeCounts)[256]);
 
 struct MapReportEntry {
     int tileCount;               // width x height

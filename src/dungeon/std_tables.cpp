@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <unordered_map>
 
 #include "core/csv_table.h"
 #include "core/zmem.h"
@@ -38,15 +39,29 @@ enum Slot {
     kActivations = 16,
 };
 
-// The tables and the loaded flag; every access holds the lock.
+// The rows of an item table that name objects in one game's column: for
+// each object number, the first row whose "#ID" cell is the number's
+// decimal text ("%d") and whose game cell is the game column's own name,
+// the row a two-key lookup of the number finds. Built on the first name
+// asked of the table and game.
+struct ItemIndex {
+    bool built = false;
+    int resultColumn = -1;
+    std::unordered_map<int, int> rows;
+};
+
+// The tables, the loaded flag and the item indexes ([slot][0 Dungeon
+// Master, 1 Dungeon Master II]); every access holds the lock.
 std::mutex g_lock;
 std::unique_ptr<CsvTable> g_tables[kSlotCount];
 bool g_loaded = false;
+ItemIndex g_itemIndexes[kSlotCount][2];
 
 void LoadLocked() {
     for (int i = 0; i < kSlotCount; ++i) {
         g_tables[i].reset(new (std::nothrow) CsvTable());
         if (g_tables[i]) g_tables[i]->Load(kTableFiles[i], true);
+        for (ItemIndex& index : g_itemIndexes[i]) index = ItemIndex{};
     }
     g_loaded = true;
 }
@@ -54,6 +69,44 @@ void LoadLocked() {
 CsvTable* TableLocked(int slot) {
     if (!g_loaded) LoadLocked();
     return g_tables[slot].get();
+}
+
+// The number whose "%d" text is exactly text; false for any other text.
+bool DecimalText(const char* text, int* number) {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    if (*p < '0' || *p > '9' || (*p == '0' && (p[1] != '\0' || negative))) return false;
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > 2147483648ll) return false;
+    }
+    if (*p != '\0') return false;
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) return false;
+    *number = static_cast<int>(value);
+    return true;
+}
+
+const ItemIndex& ItemIndexLocked(int slot, int game, const char* resultColumn, const char* gameColumn) {
+    ItemIndex& index = g_itemIndexes[slot][game];
+    if (index.built) return index;
+    index.built = true;
+    const CsvTable* table = TableLocked(slot);
+    if (!table) return index;
+    index.resultColumn = table->ColumnIndex(resultColumn);
+    const int idColumn = table->ColumnIndex("#ID");
+    const int markerColumn = table->ColumnIndex(gameColumn);
+    if (index.resultColumn < 0 || idColumn < 0 || markerColumn < 0) return index;
+    for (int r = 0; r < table->RowCount(); ++r) {
+        const char* marker = table->CellAt(r, markerColumn);
+        const char* id = table->CellAt(r, idColumn);
+        int number = 0;
+        if (marker && id && std::strcmp(marker, gameColumn) == 0 && DecimalText(id, &number))
+            index.rows.emplace(number, r);  // the first row of a number stays
+    }
+    return index;
 }
 
 // Copies text into out (outSize bytes, always terminated).
@@ -132,11 +185,14 @@ const char* StdItemName(int number, int category, int kind) {
     } else {
         return result;
     }
-    char key[16];
-    std::snprintf(key, sizeof(key), "%d", number);
-    int slot = ItemSlot(category);
+    const int slot = ItemSlot(category);
     if (slot < 0) return result;
-    LookupLocked(TableLocked(slot), resultColumn, result, sizeof(result), "#ID", key, gameColumn, gameColumn);
+    const ItemIndex& index = ItemIndexLocked(slot, kind == 1 ? 0 : 1, resultColumn, gameColumn);
+    const auto row = index.rows.find(number);
+    if (row == index.rows.end()) return result;
+    // The name, cut to fit the buffer.
+    const char* name = TableLocked(slot)->CellAt(row->second, index.resultColumn);
+    if (name) std::memcpy(result, name, strnlen(name, sizeof(result) - 1));
     return result;
 }
 

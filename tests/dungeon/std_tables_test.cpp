@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -48,7 +49,15 @@ protected:
                                                  "3;DM;;Party;Party Pad;\n"
                                                  "12;;SK;;Party Pad;Party Pad\n");
         dir_.Write("qdl/std_doors.csv", header + "0;DM;;Grate;;\n1;;SK;;Wooden Door;\n");
-        dir_.Write("qdl/std_clothings.csv", header + "3;DM;;Sandals;;\n");
+        // Keys that only look like a number come first; they name nothing.
+        dir_.Write("qdl/std_clothings.csv", header +
+                                                "03;DM;;Zero Three;;\n"
+                                                "+3;DM;;Plus Three;;\n"
+                                                "-0;DM;;Minus Zero;;\n"
+                                                "3;DM;;Sandals;;\n"
+                                                "-4;DM;;Minus Four;;\n"
+                                                "2147483648;DM;;Too Big;;\n"
+                                                "-2147483648;DM;;Least;;\n");
         dir_.Write("qdl/std_potions.csv", header + "15;DM;;Water Flask;;\n");
         dir_.Write("qdl/std_containers.csv", header + "0;DM;;Chest;;\n");
         dir_.Write("qdl/std_miscs.csv", header + "9;DM;;Iron Key;;\n");
@@ -84,6 +93,8 @@ TEST_F(StdTablesFixture, ItemNamesByNumberCategoryAndKind) {
         {0, 11, 1, ""},         {0, 13, 1, ""},
         {0, -1, 1, ""},         {0, 16, 1, ""},
         {99, 5, 1, ""},         {-2, 5, 1, ""},
+        {0, 6, 1, ""},          {-4, 6, 1, "Minus Four"},  // keys match the "%d" text only
+        {INT_MAX, 6, 1, ""},    {INT_MIN, 6, 1, "Least"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(StdItemName(c.number, c.category, c.kind), c.expected)
