@@ -37,4 +37,14 @@ void ResetBillboard(VRKBillboard* record);
 // Draws one pass of the billboard; true. The mask pass enables blending
 // (GL_DST_COLOR, GL_ZERO); the image pass adds (GL_ONE, GL_ONE) and
 // disables blending after its quad.
+//
+// A quad that lies wholly outside the view volume under the current
+// matrices is not sent (the pass's blend and texture calls still are, so
+// GL's state ends as after the full pass); the engine of the level being
+// drawn turns this off with VRKVisibility::bSkipUnseenBillboards.
 bool DrawBillboard(VRKBillboard record);
+
+// Both passes of a masked picture with one placement: the mask in white,
+// then the image in the colour given. The quad is tested once for the two.
+// True when the quad was sent.
+bool VRK_DrawBillboardPasses(VRKBillboard record, int mask, int image, const float colour[3]);

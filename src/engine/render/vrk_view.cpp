@@ -224,7 +224,8 @@ int SelectTileset(VRKMap* level) {
     // The level's own row; a row that does not exist (a set out of range,
     // or one whose pictures never loaded) leaves the slots as they are.
     const VRKTilesetDef* row = GetTilesetDef(level->iTilesetSet, level->iTilesetNumber);
-    if (row == nullptr || level->iTilesetNumber < 0 || level->iTilesetNumber >= kVRKTilesetRows || row->szName == nullptr)
+    if (row == nullptr || level->iTilesetNumber < 0 || level->iTilesetNumber >= kVRKTilesetRows ||
+        row->szName == nullptr)
         return 0;
     const int32_t* id = row->iTextureIds;
     VRKCurrentTileset& t = CurrentTileset;
@@ -349,7 +350,7 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
 bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, float offsetY, int t, int,
               bool drawObjects) {
     if (!Usable(level) || !level->IsInside(c, r)) return false;
-    if (IsTileHidden(c, r)) return true;
+    if (IsTileHidden(level, c, r)) return true;
     const VRKGLApi& gl = VRKGL();
     const float tx = (float(c) + offsetX) * 8.0f, ty = (-float(r) - offsetY) * 8.0f;
     gl.Translatef(tx, ty, 0);
