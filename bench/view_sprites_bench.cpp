@@ -12,6 +12,7 @@
 #include "engine/render/vrk_creature_sprites.h"
 #include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_view.h"
+#include "engine/render/vrk_visibility.h"
 #include "engine/world/resource_registry.h"
 #include "support/render/gl_harness.h"
 #include "support/render/view_world.h"
@@ -42,7 +43,13 @@ void BM_ViewFrame(benchmark::State& state) {
         glFinish();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["objects"] = static_cast<double>(VRK_TakePrimitiveCount()) / static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(VRK_TakePrimitiveCount()) / frames;
+    // The held pictures' flushes and groups a frame.
+    const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
+    state.counters["flushes"] = static_cast<double>(batch.iFlushes) / frames;
+    state.counters["groups"] = static_cast<double>(batch.iGroupsSent) / frames;
+    state.counters["runs"] = static_cast<double>(batch.iRunsSent) / frames;
     bFullBright = 0;
     ResetAllResourceDefs();
 }

@@ -58,6 +58,7 @@ const VRKGLApi kReal = {
     [](GLenum t, GLenum n, GLint v) { glTexEnvi(t, n, v); },
     [](GLenum l, GLenum n, const GLfloat* v) { glLightfv(l, n, v); },
     [](GLenum n, GLfloat* v) { glGetFloatv(n, v); },
+    [](const GLfloat* v) { glLoadMatrixf(v); },
 };
 
 std::atomic<const VRKGLApi*> g_api{&kReal};

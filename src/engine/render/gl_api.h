@@ -58,6 +58,8 @@ struct VRKGLApi {
     // sixteen, column by column). May be null in a table that keeps no
     // matrices; callers then go without.
     void (*GetFloatv)(GLenum name, GLfloat* values);
+    // Replaces the current matrix with sixteen values, column by column.
+    void (*LoadMatrixf)(const GLfloat* values);
 };
 
 // The table in use (the real back end unless a test installed another).

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/vrk_billboard.h"
 #include "engine/world/vrk_engine.h"
 
 class VRKMap;
@@ -46,6 +47,10 @@ struct VRKVisibility : VRKEngineComponent {
     // Billboards whose quad lies wholly outside the view volume are not
     // sent to GL (on); clear, every billboard is drawn as before.
     uint8_t bSkipUnseenBillboards = 1;
+    // The masked pictures of a traversal are held and sent grouped (on,
+    // with the skipping); clear, each is drawn when the traversal reaches it.
+    uint8_t bGroupBillboards = 1;
+    VRKBillboardBatch xBillboards;
 };
 
 // The tables of the engine (built on first use).

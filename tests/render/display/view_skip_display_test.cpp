@@ -1,16 +1,19 @@
 // The view leaves out the billboards that lie wholly outside the view
-// volume: the same views drawn with that skipping on and off (the engine's
-// VRKVisibility::bSkipUnseenBillboards) by the real GL back end in the
+// volume and sends the masked pictures grouped by pass and texture: the
+// same views drawn with neither (the engine's
+// VRKVisibility::bSkipUnseenBillboards and bGroupBillboards clear), with
+// the skipping alone and with both, by the real GL back end in the
 // 256 x 192 harness window, compared pixel for pixel over the whole window.
 // The views: a 30 x 30 level with an item on every open tile and four
 // creatures on every square (as the view benchmark's), at several places
-// and headings, in full-bright and in tile light; and the demo dungeon's
-// party at its start with the data set's pictures, turned round.
+// and headings; and the demo dungeon's party at its start with the data
+// set's pictures, turned round; all in full-bright light.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/render/graphics_queue.h"
@@ -23,6 +26,7 @@
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
+#include "engine/world/vrk_map.h"
 #include "engine/world/vrk_rand.h"
 #include "support/render/gl_harness.h"
 #include "support/render/view_world.h"
@@ -50,9 +54,13 @@ struct Frame {
     int begins = 0;
 };
 
+enum Mode { kAsBefore, kSkipping, kSkippingAndGrouping };
+
 // The whole window after one frame of the viewer's view.
-Frame Draw(const glharness::Window& window, VRKPlayer* viewer, bool skip) {
-    VRK_Visibility(*viewer->GetEngine()).bSkipUnseenBillboards = skip ? 1 : 0;
+Frame Draw(const glharness::Window& window, VRKPlayer* viewer, Mode mode) {
+    VRKVisibility& tables = VRK_Visibility(*viewer->GetEngine());
+    tables.bSkipUnseenBillboards = mode != kAsBefore ? 1 : 0;
+    tables.bGroupBillboards = mode == kSkippingAndGrouping ? 1 : 0;
     const VRKGLApi* previous = VRKGL_Install(&CountingGL());
     g_begins = 0;
     glClearColor(0.1f, 0.2f, 0.3f, 1);
@@ -66,7 +74,7 @@ Frame Draw(const glharness::Window& window, VRKPlayer* viewer, bool skip) {
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, window.Width(), window.Height(), GL_RGBA, GL_UNSIGNED_BYTE, f.pixels.data());
-    VRK_Visibility(*viewer->GetEngine()).bSkipUnseenBillboards = 1;
+    tables.bSkipUnseenBillboards = tables.bGroupBillboards = 1;
     return f;
 }
 
@@ -84,6 +92,9 @@ int Differences(const Frame& a, const Frame& b) {
 
 class ViewSkipping : public ::testing::Test {
 protected:
+    // The current engine, whose definition tables the views read; each
+    // level below has an engine of its own.
+    VRKEngine tables_;
     glharness::Window* window_ = nullptr;
     void SetUp() override {
         window_ = glharness::Window::Get();
@@ -98,32 +109,65 @@ protected:
     }
 };
 
+// The three ways of drawing the viewer's view give the same pixels; true
+// when the skipping left out quads and the grouping sent fewer Begin/End.
+struct Compared {
+    bool skipped = false, grouped = false;
+};
+Compared CompareModes(const glharness::Window& window, VRKPlayer* viewer, const char* what) {
+    const Frame before = Draw(window, viewer, kAsBefore);
+    const Frame skipping = Draw(window, viewer, kSkipping);
+    const Frame both = Draw(window, viewer, kSkippingAndGrouping);
+    EXPECT_EQ(Differences(before, skipping), 0) << what << ", skipping";
+    EXPECT_EQ(Differences(before, both), 0) << what << ", skipping and grouping";
+    EXPECT_LE(skipping.begins, before.begins) << what;
+    return {skipping.begins < before.begins, both.begins < skipping.begins};
+}
+
 TEST_F(ViewSkipping, CrowdedLevelFramesAreUnchanged) {
     ResetAllResourceDefs();
     viewworld::LoadCrowdStandIns();
-    viewworld::OpenLevel level(kSide, kSide);
-    viewworld::PlaceCrowd(level, kSide);
+    // The master data set's stone tileset for the walls, floors and ceilings.
+    ASSERT_EQ(chdir(QDL_RUNTIME_DIR), 0);
+    RegisterTilesetDef(0, "master", "Stone", "tilesets/stone", 0);
+    LoadTilesets(0);
+    GraphicsQueue_LoadAll();
     struct View {
         int x, y;
         float heading;
-        bool fullBright;
     };
     // Edges, middle, corners; the four sectors and the headings between them.
-    const View views[] = {{15, 30, 0.0f, true},  {15, 30, 0.0f, false}, {15, 15, 30.0f, true},   {15, 15, 90.0f, false},
-                          {2, 2, 135.0f, true},  {28, 4, 200.0f, true}, {29, 15, 270.0f, false}, {15, 15, 315.0f, true},
-                          {1, 30, 352.0f, true}, {15, 1, 180.0f, true}};
-    int skippedViews = 0;
-    for (const View& v : views) {
-        bFullBright = v.fullBright ? 1 : 0;
-        level.View(v.x, v.y, v.heading);
-        const Frame all = Draw(*window_, level.viewer, false);
-        const Frame skipped = Draw(*window_, level.viewer, true);
-        EXPECT_EQ(Differences(all, skipped), 0) << v.x << "," << v.y << " heading " << v.heading;
-        EXPECT_LE(skipped.begins, all.begins);
-        if (skipped.begins < all.begins) ++skippedViews;
+    const View views[] = {{15, 30, 0.0f},  {15, 15, 30.0f},  {15, 15, 90.0f},  {2, 2, 135.0f},
+                          {28, 4, 200.0f}, {29, 15, 270.0f}, {15, 15, 315.0f}, {1, 30, 352.0f},
+                          {15, 1, 180.0f}, {15, 15, 45.0f},  {16, 12, 5.0f}};
+    // In full-bright light: the level has no light of its own.
+    bFullBright = 1;
+    // The open level, and the same with wall pillars and a wall across row
+    // 10 with a gap of four tiles (crowd on the wall tiles too).
+    for (bool walls : {false, true}) {
+        viewworld::OpenLevel level(kSide, kSide);
+        viewworld::PlaceCrowd(level, kSide);
+        if (walls) {
+            VRKMap* map = level.engine.GetMap(0);
+            for (int x = 3; x <= kSide; x += 5)
+                for (int y = 3; y <= kSide; y += 4) map->SetFromTileByte(x, y, 0);
+            for (int x = 1; x <= kSide; ++x)
+                if (x < 14 || x > 17) map->SetFromTileByte(x, 10, 0);
+        }
+        int skipped = 0, grouped = 0;
+        for (const View& v : views) {
+            level.View(v.x, v.y, v.heading);
+            const std::string what = std::string(walls ? "walls " : "open ") + std::to_string(v.x) + "," +
+                                     std::to_string(v.y) + " heading " + std::to_string(v.heading);
+            const Compared c = CompareModes(*window_, level.viewer, what.c_str());
+            skipped += c.skipped ? 1 : 0;
+            grouped += c.grouped ? 1 : 0;
+        }
+        // The test means something: most views leave out part of the crowd
+        // and group the rest.
+        EXPECT_GE(skipped, 8) << walls;
+        EXPECT_GE(grouped, 8) << walls;
     }
-    // The test means something: most views leave out part of the crowd.
-    EXPECT_GE(skippedViews, 8);
     ResetAllResourceDefs();
 }
 
@@ -142,11 +186,10 @@ TEST_F(ViewSkipping, DemoDungeonFramesAreUnchanged) {
     LoadTilesets(0);
     GraphicsQueue_LoadAll();
     const float start = party->f3HeadRotation.z;
+    bFullBright = 1;  // the service computes no light here
     for (float turn : {0.0f, 40.0f, 90.0f, 180.0f, 270.0f}) {
         party->f3HeadRotation.z = std::fmod(start + turn, 360.0f);
-        const Frame all = Draw(*window_, party, false);
-        const Frame skipped = Draw(*window_, party, true);
-        EXPECT_EQ(Differences(all, skipped), 0) << "turned " << turn;
+        CompareModes(*window_, party, ("turned " + std::to_string(turn)).c_str());
     }
     party->f3HeadRotation.z = start;
 }
