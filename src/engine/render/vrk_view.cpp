@@ -372,10 +372,11 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     gl.Translatef(tx, ty, 0);
     // Held pictures that the tile's own faces may cover are sent first: a
     // plain floor's floor and ceiling are flat squares at heights 0 and 8;
-    // anything else is bounded by the tile's cell from the pit below to the
-    // ceiling.
+    // anything else is bounded by the tile's cell from the pit shaft and the
+    // flight down (-11, the wall block below at -8) to the flight up (11)
+    // and the wall block above it (16).
     static const float kFloor[2][3] = {{-4, -4, 0}, {4, 4, 0}}, kCeiling[2][3] = {{-4, -4, 8}, {4, 4, 8}};
-    static const float kCell[2][3] = {{-4.5f, -4.5f, -8.5f}, {4.5f, 4.5f, 9.5f}};
+    static const float kCell[2][3] = {{-4.5f, -4.5f, -12.0f}, {4.5f, 4.5f, 17.0f}};
     const bool plain = t == kVRKSquareFloor;
     if (t != kVRKSquareWall && VRK_View().bRenderFloors != 0) {
         VRK_BillboardsBeforeDraw(plain ? kFloor : kCell);
