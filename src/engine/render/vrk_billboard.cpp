@@ -86,22 +86,27 @@ struct Projected {
 };
 
 void Project(const float (*points)[3], int count, const GLfloat mv[16], const GLfloat pr[16], Projected* out) {
-    for (int i = 0; i < count; ++i) {
-        const double v[4] = {points[i][0], points[i][1], points[i][2], 1.0};
-        double eye[4], eyeSize[4];
-        for (int r = 0; r < 4; ++r) {
-            eye[r] = eyeSize[r] = 0;
+    // The product of the two matrices and of their magnitudes, row r and
+    // column j at [r][j].
+    double m[4][4], a[4][4];
+    for (int r = 0; r < 4; ++r)
+        for (int j = 0; j < 4; ++j) {
+            m[r][j] = a[r][j] = 0;
             for (int k = 0; k < 4; ++k) {
-                eye[r] += double(mv[k * 4 + r]) * v[k];
-                eyeSize[r] += std::fabs(double(mv[k * 4 + r]) * v[k]);
+                m[r][j] += double(pr[k * 4 + r]) * double(mv[j * 4 + k]);
+                a[r][j] += std::fabs(double(pr[k * 4 + r])) * std::fabs(double(mv[j * 4 + k]));
             }
         }
+    for (int i = 0; i < count; ++i) {
+        const double v[4] = {points[i][0], points[i][1], points[i][2], 1.0};
         for (int r = 0; r < 4; ++r) {
-            out->clip[i][r] = out->size[i][r] = 0;
-            for (int k = 0; k < 4; ++k) {
-                out->clip[i][r] += double(pr[k * 4 + r]) * eye[k];
-                out->size[i][r] += std::fabs(double(pr[k * 4 + r])) * eyeSize[k];
+            double c = 0, size = 0;
+            for (int j = 0; j < 4; ++j) {
+                c += m[r][j] * v[j];
+                size += a[r][j] * std::fabs(v[j]);
             }
+            out->clip[i][r] = c;
+            out->size[i][r] = size;
         }
     }
 }
