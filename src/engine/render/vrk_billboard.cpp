@@ -4,12 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/zmem.h"
 #include "engine/render/gl_api.h"
-#include "engine/render/vrk_view.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/world/vrk_engine.h"
-#include "engine/world/vrk_map.h"
 
 namespace {
 
@@ -63,19 +60,12 @@ BillboardQuad BuildQuad(const VRKBillboard& b) {
     return q;
 }
 
-// The view's switches for the level being drawn: null when no level of a
-// usable engine is being drawn.
-VRKVisibility* DrawnTables() {
-    VRKMap* level = VRK_GetDrawnMap();
-    VRKEngine* engine = level != nullptr ? level->xEngine : nullptr;
-    if (engine == nullptr || !ZIsValidPointer(engine)) return nullptr;
-    return &VRK_Visibility(*engine);
-}
+// The tables of the view traversal running on this thread, from
+// VRK_OpenBillboardBatch to VRK_CloseBillboardBatch; null outside one, where
+// every billboard is tested alone and drawn at once.
+thread_local VRKVisibility* t_traversal = nullptr;
 
-bool SkippingOn() {
-    const VRKVisibility* tables = DrawnTables();
-    return tables == nullptr || tables->bSkipUnseenBillboards != 0;
-}
+bool SkippingOn() { return t_traversal == nullptr || t_traversal->bSkipUnseenBillboards != 0; }
 
 // Points carried through both matrices in double: per point x, y, z, w
 // in clip space and the sum of the magnitudes of the terms of each, which
@@ -317,8 +307,7 @@ void Settle(VRKBillboardBatch& batch) {
 }
 
 VRKBillboardBatch* OpenBatch() {
-    VRKVisibility* tables = DrawnTables();
-    return tables != nullptr && tables->xBillboards.bOpen ? &tables->xBillboards : nullptr;
+    return t_traversal != nullptr && t_traversal->xBillboards.bOpen ? &t_traversal->xBillboards : nullptr;
 }
 
 // Holds both passes of a pair in the open batch.
@@ -417,12 +406,15 @@ bool VRK_DrawBillboardPasses(VRKBillboard b, int mask, int image, const float li
     return send;
 }
 
-void VRK_OpenBillboardBatch() {
-    VRKVisibility* tables = DrawnTables();
-    if (tables == nullptr || tables->bGroupBillboards == 0 || tables->bSkipUnseenBillboards == 0) return;
+void VRK_OpenBillboardBatch(VRKEngine& engine) {
+    VRKVisibility& tables = VRK_Visibility(engine);
+    VRKBillboardBatch& batch = tables.xBillboards;
+    batch.pOuter = t_traversal;
+    t_traversal = &tables;
     const VRKGLApi& gl = VRKGL();
-    if (gl.GetFloatv == nullptr || gl.LoadMatrixf == nullptr) return;
-    VRKBillboardBatch& batch = tables->xBillboards;
+    if (tables.bGroupBillboards == 0 || tables.bSkipUnseenBillboards == 0 || gl.GetFloatv == nullptr ||
+        gl.LoadMatrixf == nullptr)
+        return;
     gl.GetFloatv(GL_VIEWPORT, batch.afViewport);
     batch.axPasses.clear();
     batch.axMatrices.clear();
@@ -432,14 +424,17 @@ void VRK_OpenBillboardBatch() {
     batch.bOpen = true;
 }
 
-void VRK_CloseBillboardBatch() {
-    VRKBillboardBatch* batch = OpenBatch();
-    if (batch == nullptr) return;
-    if (!batch->axPasses.empty())
-        Flush(*batch);
-    else
-        Settle(*batch);
-    batch->bOpen = false;
+void VRK_CloseBillboardBatch(VRKEngine& engine) {
+    VRKBillboardBatch& batch = VRK_Visibility(engine).xBillboards;
+    if (batch.bOpen) {
+        if (!batch.axPasses.empty())
+            Flush(batch);
+        else
+            Settle(batch);
+        batch.bOpen = false;
+    }
+    t_traversal = static_cast<VRKVisibility*>(batch.pOuter);
+    batch.pOuter = nullptr;
 }
 
 void VRK_BillboardsBeforeDraw(const float (*box)[3]) {

@@ -42,8 +42,8 @@ void ResetBillboard(VRKBillboard* record);
 //
 // A quad that lies wholly outside the view volume under the current
 // matrices is not sent (the pass's blend and texture calls still are, so
-// GL's state ends as after the full pass); the engine of the level being
-// drawn turns this off with VRKVisibility::bSkipUnseenBillboards. An open
+// GL's state ends as after the full pass); within a view traversal the
+// engine turns this off with VRKVisibility::bSkipUnseenBillboards. An open
 // batch sends what it holds first.
 bool DrawBillboard(VRKBillboard record);
 
@@ -95,19 +95,22 @@ struct VRKBillboardBatch {
         std::vector<int32_t> aiPasses;
     };
     std::vector<Group> axGroups;
+    // The traversal this one runs inside (VRKVisibility, null for none).
+    void* pOuter = nullptr;
     // Flushes and groups sent, for the benchmarks (counted across frames).
     int64_t iFlushes = 0;
     int64_t iGroupsSent = 0;
     int64_t iRunsSent = 0;  // runs of quads under one matrix
 };
 
-// Opens the batch of the engine of the level being drawn for one
-// traversal (nothing when the view's batching is off or GL gives no
-// matrices); the masked pictures drawn until VRK_CloseBillboardBatch are
-// held in it.
-void VRK_OpenBillboardBatch();
-// Sends what is held and closes the batch.
-void VRK_CloseBillboardBatch();
+// A traversal of the engine's view starts on this thread: its switches
+// (VRKVisibility) rule the billboards drawn until VRK_CloseBillboardBatch,
+// and the masked pictures among them are held in its batch (unless the
+// batching is off or GL gives no matrices).
+class VRKEngine;
+void VRK_OpenBillboardBatch(VRKEngine& engine);
+// Sends what is held and ends the traversal.
+void VRK_CloseBillboardBatch(VRKEngine& engine);
 // Before a draw that the batch does not hold: box is the corners (lowest,
 // highest) of a box in the current model-view's units holding all that
 // draw covers, null for anything. When a held pass may cover a pixel the

@@ -328,7 +328,10 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
     const float oy = useLevelOffsets ? float(level->iYOffset) : 0.0f;
     auto tile = [&](int c, int r) { DrawTile(level, viewer, c, r, ox, oy, level->GetSquareType(c, r), 0, true); };
     // The masked pictures of the traversal are held and sent grouped.
-    VRK_OpenBillboardBatch();
+    VRKEngine* engine = level->xEngine;
+    if (!Usable(engine)) engine = viewer->GetEngine();
+    if (!Usable(engine)) engine = nullptr;
+    if (engine != nullptr) VRK_OpenBillboardBatch(*engine);
 
     if (VRK_InViewSector(h, 0)) {
         VRK_BillboardsBeforeDraw(nullptr);
@@ -360,7 +363,7 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         for (int c = L0; c <= last; ++c)
             DrawSpan(yi, int(std::ceil(x)) - c + 1, H - 1, shift, [&](int r) { tile(c, r); });
     }
-    VRK_CloseBillboardBatch();
+    if (engine != nullptr) VRK_CloseBillboardBatch(*engine);
 }
 
 bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, float offsetY, int t, int,
