@@ -103,8 +103,6 @@ struct ViewWorld {
         ResetSwitches();
         SetTileset();
         FillLights();
-        NeverVisibleGrid.Reset(0, 0);
-        OcclusionGrid.Reset(0, 0);
         gl.Install();
     }
 

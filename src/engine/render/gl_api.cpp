@@ -57,6 +57,8 @@ const VRKGLApi kReal = {
     RealGetProcAddress,
     [](GLenum t, GLenum n, GLint v) { glTexEnvi(t, n, v); },
     [](GLenum l, GLenum n, const GLfloat* v) { glLightfv(l, n, v); },
+    [](GLenum n, GLfloat* v) { glGetFloatv(n, v); },
+    [](const GLfloat* v) { glLoadMatrixf(v); },
 };
 
 // The table every GL call of the process goes through: process-wide, as

@@ -54,6 +54,12 @@ struct VRKGLApi {
     void (*TexEnvi)(GLenum target, GLenum name, GLint value);
     // A parameter of a fixed-function light (four values for colours).
     void (*Lightfv)(GLenum light, GLenum name, const GLfloat* values);
+    // A state value as floats (GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX:
+    // sixteen, column by column). May be null in a table that keeps no
+    // matrices; callers then go without.
+    void (*GetFloatv)(GLenum name, GLfloat* values);
+    // Replaces the current matrix with sixteen values, column by column.
+    void (*LoadMatrixf)(const GLfloat* values);
 };
 
 // The table in use (the real back end unless a test installed another).

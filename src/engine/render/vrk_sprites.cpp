@@ -81,14 +81,8 @@ void VRK_TileLight(int x, int y, float red, float green, float blue, float out[3
 }
 
 void VRK_DrawMaskedBillboard(VRKBillboard record, int image, int mask, const float light[3]) {
-    record.iPass = 1;
-    record.iTexture = mask;
-    record.fRed = record.fGreen = record.fBlue = 1.0f;
-    DrawBillboard(record);
-    record.iPass = 0;
-    record.iTexture = image;
-    if (VRK_Render().bFullBright == 0) record.fRed = light[0], record.fGreen = light[1], record.fBlue = light[2];
-    DrawBillboard(record);
+    static const float kWhite[3] = {1.0f, 1.0f, 1.0f};
+    VRK_DrawBillboardPasses(record, mask, image, VRK_Render().bFullBright == 0 ? light : kWhite);
 }
 
 int VRK_ItemOrbImage(const VRKObject* object) {
@@ -241,8 +235,7 @@ bool DrawExplosionQuad(VRKObject* explosion, VRKPlayer* viewer) {
     return true;
 }
 
-bool DrawFloorDecoration(VRKObject* decoration, VRKPlayer*, int tileX, int tileY, float red, float green,
-                         float blue) {
+bool DrawFloorDecoration(VRKObject* decoration, VRKPlayer*, int tileX, int tileY, float red, float green, float blue) {
     if (!ZIsValidPointer(decoration) || !decoration->IsDecoration()) return false;
     VRK_CountPrimitive();
     const VRKFloorDecoDef* def = GetFloorDecoDef(static_cast<const VRKDecoration*>(decoration)->iGraphicsNumber);

@@ -7,6 +7,7 @@
 
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/vrk_billboard.h"
 #include "engine/render/vrk_cell_faces.h"
 #include "engine/render/vrk_door_render.h"
 #include "engine/render/vrk_draw2d.h"
@@ -89,23 +90,31 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
         } else if (type == kVRKTypeExplosion) {
             if (sameLevel && h.DrawExplosionSprite != nullptr) At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
         } else if (type == kVRKTypeFloorElement) {
-            if (VRK_View().bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr)
+            if (VRK_View().bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr) {
+                VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
+            }
         } else if (type == kVRKTypeWallElement) {
             if (VRK_View().bRenderWallDecorations != 0 && sameLevel && onTile && h.DrawWallDecoration != nullptr &&
                 static_cast<VRKDecoration*>(o)->bShown != 0)
                 h.DrawWallDecoration(o, viewer, c, r, 1, 1, 1);
         } else if (type == kVRKTypeDoor) {
-            if (VRK_View().bRenderDoors != 0)
+            if (VRK_View().bRenderDoors != 0) {
+                VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 DrawDoor(level, viewer, c, r, squareType, 0, static_cast<const VRKDoor*>(o), 1, 1, 1);
+            }
         } else if (type == kVRKTypeTeleporter) {
             auto* t = static_cast<const VRKTeleporter*>(o);
-            if (VRK_View().bRenderTeleporters != 0 && t->bVisible != 0)
+            if (VRK_View().bRenderTeleporters != 0 && t->bVisible != 0) {
+                VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 DrawTeleporterField(level, viewer, c, r, squareType, 0, t, 1, 1, 1);
+            }
         } else if (type == kVRKTypeParticle) {
             const float fc = float(c), fr = float(r);
-            if (p.x >= fc - 0.5f && p.x < fc + 0.5f && p.y >= fr - 0.5f && p.y < fr + 0.5f)
+            if (p.x >= fc - 0.5f && p.x < fc + 0.5f && p.y >= fr - 0.5f && p.y < fr + 0.5f) {
+                VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 At((p.x - fc) * 8.0f, -(p.y - fr) * 8.0f, p.z * 10.0f, [&] { DrawParticleHalo(o, viewer); });
+            }
         }
     }
 }
@@ -218,7 +227,8 @@ int SelectTileset(VRKMap* level) {
     // The level's own row; a row that does not exist (a set out of range,
     // or one whose pictures never loaded) leaves the slots as they are.
     const VRKTilesetDef* row = GetTilesetDef(level->iTilesetSet, level->iTilesetNumber);
-    if (row == nullptr || level->iTilesetNumber < 0 || level->iTilesetNumber >= kVRKTilesetRows || row->szName == nullptr)
+    if (row == nullptr || level->iTilesetNumber < 0 || level->iTilesetNumber >= kVRKTilesetRows ||
+        row->szName == nullptr)
         return 0;
     const int32_t* id = row->iTextureIds;
     VRKCurrentTileset& t = VRK_Render().CurrentTileset;
@@ -310,8 +320,14 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
     const float ox = useLevelOffsets ? float(level->iXOffset) : 0.0f;
     const float oy = useLevelOffsets ? float(level->iYOffset) : 0.0f;
     auto tile = [&](int c, int r) { DrawTile(level, viewer, c, r, ox, oy, level->GetSquareType(c, r), 0, true); };
+    // The masked pictures of the traversal are held and sent grouped.
+    VRKEngine* engine = level->xEngine;
+    if (!Usable(engine)) engine = viewer->GetEngine();
+    if (!Usable(engine)) engine = nullptr;
+    if (engine != nullptr) VRK_OpenBillboardBatch(*engine);
 
     if (VRK_InViewSector(h, 0)) {
+        VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 0, 0.9f * x, 0.9f * y - 32);
         const int shift = (h >= 15 && h <= 45) ? 1 : (h >= 315 && h <= 345) ? -1 : 0;
         const int last = std::min(H - 1, int(std::ceil(y)));
@@ -319,49 +335,74 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
             DrawSpan(xi, int(std::ceil(y)) - r + 1, W - 1, shift, [&](int c) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 1)) {
+        VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 1, 0.9f * x + 32, 0.9f * y);
         const int shift = h <= 75 ? -1 : h >= 105 ? 1 : 0;
         for (int c = W - 1; c >= std::max(0, int(std::floor(x))); --c)
             DrawSpan(yi, c - int(std::floor(x)) + 1, H - 1, shift, [&](int r) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 2)) {
+        VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 2, 0.9f * x, 0.9f * y + 32);
         const int shift = h <= 165 ? 1 : h >= 195 ? -1 : 0;
         for (int r = H - 1; r >= std::max(0, int(std::floor(y))); --r)
             DrawSpan(xi, r - int(std::floor(y)) + 1, W - 1, shift, [&](int c) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 3)) {
+        VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 3, 0.9f * x - 32, 0.9f * y);
         const int shift = h <= 255 ? 1 : h >= 285 ? -1 : 0;
         const int last = std::min(W - 1, int(std::ceil(x)));
         for (int c = L0; c <= last; ++c)
             DrawSpan(yi, int(std::ceil(x)) - c + 1, H - 1, shift, [&](int r) { tile(c, r); });
     }
+    if (engine != nullptr) VRK_CloseBillboardBatch(*engine);
 }
 
 bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, float offsetY, int t, int,
               bool drawObjects) {
     if (!Usable(level) || !level->IsInside(c, r)) return false;
-    if (IsTileHidden(c, r)) return true;
+    if (IsTileHidden(level, c, r)) return true;
     const VRKGLApi& gl = VRKGL();
     const float tx = (float(c) + offsetX) * 8.0f, ty = (-float(r) - offsetY) * 8.0f;
     gl.Translatef(tx, ty, 0);
-    if (t != kVRKSquareWall && VRK_View().bRenderFloors != 0) DrawFloor(level, viewer, t, c, r);
+    // Held pictures that the tile's own faces may cover are sent first: a
+    // plain floor's floor and ceiling are flat squares at heights 0 and 8;
+    // anything else is bounded by the tile's cell from the pit shaft and the
+    // flight down (-11, the wall block below at -8) to the flight up (11)
+    // and the wall block above it (16).
+    static const float kFloor[2][3] = {{-4, -4, 0}, {4, 4, 0}}, kCeiling[2][3] = {{-4, -4, 8}, {4, 4, 8}};
+    static const float kCell[2][3] = {{-4.5f, -4.5f, -12.0f}, {4.5f, 4.5f, 17.0f}};
+    const bool plain = t == kVRKSquareFloor;
+    if (t != kVRKSquareWall && VRK_View().bRenderFloors != 0) {
+        VRK_BillboardsBeforeDraw(plain ? kFloor : kCell);
+        DrawFloor(level, viewer, t, c, r);
+    }
     if (t != kVRKSquareWall && VRK_View().bRenderCeilings != 0) {
         uint8_t stairs = 0;
         level->GetStairsInfo(&stairs, c, r);
-        if ((stairs & 1) == 0 || t != kVRKSquareStairs) DrawCeiling(t, c, r, 1, 1, 1);
+        if ((stairs & 1) == 0 || t != kVRKSquareStairs) {
+            VRK_BillboardsBeforeDraw(plain ? kCeiling : kCell);
+            DrawCeiling(t, c, r, 1, 1, 1);
+        }
     }
     if (VRK_View().bRenderFaces != 0) {
         const int byte = level->GetTileByte(c, r);
         const bool openTrickWall = ((byte >> 5) & 7) == kVRKSquareTrickWall && (byte & 0x04) != 0;
         static const int kBlock[4] = {1, 1, 1, 1};
         if ((t == kVRKSquareWall || t == kVRKSquareTrickWall || t == kVRKSquareBlock) && !openTrickWall &&
-            !VRK_ViewerOnTile(viewer, c, r))
+            !VRK_ViewerOnTile(viewer, c, r)) {
+            VRK_BillboardsBeforeDraw(kCell);
             DrawWallBlock(viewer, c, r, kBlock, 1, 1, 1, false, false);
+        }
         // The side faces of the viewer's own tile are drawn (the face
         // behind the viewer left out); an open trick wall has none.
-        if (t != kVRKSquareWall && t != kVRKSquareBlock && !openTrickWall) DrawSideFaces(level, viewer, c, r);
+        if (t != kVRKSquareWall && t != kVRKSquareBlock && !openTrickWall) {
+            bool sides = false;
+            for (int s = 0; s < 4; ++s) sides = sides || level->GetWallSide(c, r, s) != 0;
+            if (sides) VRK_BillboardsBeforeDraw(kCell);
+            DrawSideFaces(level, viewer, c, r);
+        }
     }
     if (drawObjects && VRK_View().bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
     gl.Translatef(-tx, -ty, 0);

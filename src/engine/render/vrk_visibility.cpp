@@ -13,9 +13,7 @@
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_objects.h"
 
-VRKViewGrid NeverVisibleGrid, OcclusionGrid, VisitedGrid, ReachedGrid;
-uint8_t bNeverVisibleComputed = 0;
-uint8_t bVisibilityDebugDump = 0;
+VRKVisibility& VRK_Visibility(VRKEngine& engine) { return engine.Component<VRKVisibility>(); }
 
 void VRKViewGrid::Reset(int width, int height) {
     iWidth = std::max(0, width);
@@ -36,6 +34,14 @@ void VRKViewGrid::Set(int column, int row, int value) {
 void VRKViewGrid::Fill(int value) { std::fill(axCells.begin(), axCells.end(), value); }
 
 namespace {
+
+// The tables of the level's engine; null for a level without a usable one.
+VRKVisibility* TablesOf(const VRKMap* level) {
+    if (level == nullptr || !ZIsValidPointer(level)) return nullptr;
+    VRKEngine* engine = level->xEngine;
+    if (engine == nullptr || !ZIsValidPointer(engine)) return nullptr;
+    return &VRK_Visibility(*engine);
+}
 
 const VRKMap* LocalLevel(VRKPlayer** playerOut) {
     VRKClientInterface* ci = VRKClientInterface::GetInstance();
@@ -90,7 +96,7 @@ void Dump(const char* path, const VRKViewGrid& grid) {
 // Clears the occlusion of a row's span of columns (or a column's span of
 // rows): from the low end up to centre + 1, from the high end down to
 // centre - 1, and the centre.
-void OpenSpan(bool alongColumns, int fixed, int centre, int d, int limit) {
+void OpenSpan(VRKViewGrid& OcclusionGrid, bool alongColumns, int fixed, int centre, int d, int limit) {
     auto open = [&](int i) {
         if (i < 0 || i > limit) return;
         if (alongColumns)
@@ -106,7 +112,9 @@ void OpenSpan(bool alongColumns, int fixed, int centre, int d, int limit) {
 }  // namespace
 
 void ComputeNeverVisibleFor(const VRKMap* level) {
-    if (level == nullptr) return;
+    VRKVisibility* tables = TablesOf(level);
+    if (tables == nullptr) return;
+    VRKViewGrid& NeverVisibleGrid = tables->NeverVisibleGrid;
     const int w = level->GetWidth(), h = level->GetHeight();
     NeverVisibleGrid.Reset(w, h);
     for (int c = 1; c < w - 1; ++c)
@@ -115,11 +123,11 @@ void ComputeNeverVisibleFor(const VRKMap* level) {
                 level->GetSquareType(c + 1, r) == 0 && level->GetSquareType(c, r + 1) == 0 &&
                 level->GetSquareType(c - 1, r) == 0)
                 NeverVisibleGrid.Set(c, r, 1);
-    if (bVisibilityDebugDump != 0) {
+    if (tables->bVisibilityDebugDump != 0) {
         Dump("vrk.debug.never.txt", NeverVisibleGrid);
         DumpGrid("vrk.debug.btile.txt", w, h, [&](int c, int r) { return SquareChar(level, c, r); });
     }
-    bNeverVisibleComputed = 1;
+    tables->bNeverVisibleComputed = 1;
 }
 
 void ComputeNeverVisible() {
@@ -127,7 +135,10 @@ void ComputeNeverVisible() {
 }
 
 void FloodReachable(const VRKMap* level, int column, int row) {
-    if (level == nullptr) return;
+    VRKVisibility* tables = TablesOf(level);
+    if (tables == nullptr) return;
+    VRKViewGrid &VisitedGrid = tables->VisitedGrid, &OcclusionGrid = tables->OcclusionGrid,
+                &ReachedGrid = tables->ReachedGrid;
     const int w = level->GetWidth(), h = level->GetHeight();
     std::vector<std::pair<int, int>> stack{{column, row}};
     while (!stack.empty()) {
@@ -147,20 +158,28 @@ void FloodReachable(const VRKMap* level, int column, int row) {
 }
 
 void ComputeOcclusionFor(const VRKMap* level, int x, int y, float heading) {
-    if (level == nullptr) return;
+    VRKVisibility* tables = TablesOf(level);
+    if (tables == nullptr) return;
+    VRKViewGrid &VisitedGrid = tables->VisitedGrid, &OcclusionGrid = tables->OcclusionGrid,
+                &ReachedGrid = tables->ReachedGrid;
+    const uint8_t bVisibilityDebugDump = tables->bVisibilityDebugDump;
     const int w = level->GetWidth(), h = level->GetHeight();
     OcclusionGrid.Reset(w, h);
     OcclusionGrid.Fill(1);
     VisitedGrid.Reset(w, h);
     ReachedGrid.Reset(w, h);
     if (VRK_InViewSector(heading, 0))
-        for (int r = std::max(0, y + 1 - 32); r <= std::min(h - 1, y + 1); ++r) OpenSpan(true, r, x, y - r + 1, w - 1);
+        for (int r = std::max(0, y + 1 - 32); r <= std::min(h - 1, y + 1); ++r)
+            OpenSpan(OcclusionGrid, true, r, x, y - r + 1, w - 1);
     if (VRK_InViewSector(heading, 1))
-        for (int c = std::min(w - 1, x - 1 + 32); c >= std::max(0, x - 1); --c) OpenSpan(false, c, y, c - x + 1, h - 1);
+        for (int c = std::min(w - 1, x - 1 + 32); c >= std::max(0, x - 1); --c)
+            OpenSpan(OcclusionGrid, false, c, y, c - x + 1, h - 1);
     if (VRK_InViewSector(heading, 2))
-        for (int r = std::min(h - 1, y - 1 + 32); r >= std::max(0, y - 1); --r) OpenSpan(true, r, x, r - y + 1, w - 1);
+        for (int r = std::min(h - 1, y - 1 + 32); r >= std::max(0, y - 1); --r)
+            OpenSpan(OcclusionGrid, true, r, x, r - y + 1, w - 1);
     if (VRK_InViewSector(heading, 3))
-        for (int c = std::max(0, x + 1 - 32); c <= std::min(w - 1, x + 1); ++c) OpenSpan(false, c, y, x - c + 1, h - 1);
+        for (int c = std::max(0, x + 1 - 32); c <= std::min(w - 1, x + 1); ++c)
+            OpenSpan(OcclusionGrid, false, c, y, x - c + 1, h - 1);
     if (bVisibilityDebugDump != 0) Dump("vrk.debug.occlusion1.txt", OcclusionGrid);
     FloodReachable(level, x, y);
     if (bVisibilityDebugDump != 0) {
@@ -179,6 +198,8 @@ void ComputeOcclusion(float viewerX, float viewerY) {
         ComputeOcclusionFor(level, int(viewerX), int(viewerY), player->f3HeadRotation.z);
 }
 
-bool IsTileHidden(int column, int row) {
-    return NeverVisibleGrid.Get(column, row) != 0 || OcclusionGrid.Get(column, row) != 0;
+bool IsTileHidden(const VRKMap* level, int column, int row) {
+    const VRKVisibility* tables = TablesOf(level);
+    return tables != nullptr &&
+           (tables->NeverVisibleGrid.Get(column, row) != 0 || tables->OcclusionGrid.Get(column, row) != 0);
 }

@@ -2,13 +2,17 @@
 // (rock with no open neighbour) and an occlusion table (tiles outside the
 // viewer's cone or not reached from the viewer through open tiles), with
 // the visited and reached tables of the fill between them. Each table has
-// the level's size, indexed [column][row]; 1 is marked. The tile drawer
-// skips a tile either table marks; nothing in the frame computes them, so
-// they stay clear and every tile of the traversal is drawn.
+// the level's size, indexed [column][row]; 1 is marked. Every engine keeps
+// its own set (VRKVisibility, reached through engine.Component). The tile
+// drawer skips a tile either table marks; nothing in the frame computes
+// them, so they stay clear and every tile of the traversal is drawn.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "engine/render/vrk_billboard.h"
+#include "engine/world/vrk_engine.h"
 
 class VRKMap;
 
@@ -29,23 +33,41 @@ private:
     std::vector<int32_t> axCells;  // column-major
 };
 
-extern VRKViewGrid NeverVisibleGrid, OcclusionGrid, VisitedGrid, ReachedGrid;
-// Set once the never-visible table was computed.
-extern uint8_t bNeverVisibleComputed;
-// Writes each stage of the computations as text files (off).
-extern uint8_t bVisibilityDebugDump;
+// The view's tables of one engine, and its switch for the billboards that
+// the view leaves out (DrawBillboard, vrk_billboard.h).
+struct VRKVisibility : VRKEngineComponent {
+    static constexpr int kKind = kVRKComponentVisibility;
+    explicit VRKVisibility(VRKEngine&) {}
 
-// For the local player's level (the client interface's player); nothing
-// without a player or level.
+    VRKViewGrid NeverVisibleGrid, OcclusionGrid, VisitedGrid, ReachedGrid;
+    // Set once the never-visible table was computed.
+    uint8_t bNeverVisibleComputed = 0;
+    // Writes each stage of the computations as text files (off).
+    uint8_t bVisibilityDebugDump = 0;
+    // Billboards whose quad lies wholly outside the view volume are not
+    // sent to GL (on); clear, every billboard is drawn as before.
+    uint8_t bSkipUnseenBillboards = 1;
+    // The masked pictures of a traversal are held and sent grouped (on,
+    // with the skipping); clear, each is drawn when the traversal reaches it.
+    uint8_t bGroupBillboards = 1;
+    VRKBillboardBatch xBillboards;
+};
+
+// The tables of the engine (built on first use).
+VRKVisibility& VRK_Visibility(VRKEngine& engine);
+
+// For the local player's level (the client interface's player), in the
+// player's engine; nothing without a player or level.
 void ComputeNeverVisible();
 // For the same level and the player's heading, from tile (x, y).
 void ComputeOcclusion(float viewerX, float viewerY);
-// The computations for a given level and heading.
+// The computations for a given level and heading, into the tables of the
+// level's engine (nothing for a level without one).
 void ComputeNeverVisibleFor(const VRKMap* level);
 void ComputeOcclusionFor(const VRKMap* level, int x, int y, float heading);
 // Marks the tiles reached from (column, row) through open tiles as visited
 // and reached, and the walls bordering them as visited; stops at occluded
 // tiles. Uses its own stack (a level can be 258 x 258).
 void FloodReachable(const VRKMap* level, int column, int row);
-// True when either table marks the tile.
-bool IsTileHidden(int column, int row);
+// True when either table of the level's engine marks the tile.
+bool IsTileHidden(const VRKMap* level, int column, int row);

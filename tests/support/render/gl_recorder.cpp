@@ -97,6 +97,8 @@ const VRKGLApi kRecording = {
     [](const char* name) -> void* { return R().Call("glutGetProcAddress"), RecordingProc(name); },
     [](GLenum, GLenum n, GLint v) { R().Call("glTexEnvi"), R().TexEnvi(n, v); },
     [](GLenum l, GLenum n, const GLfloat* v) { R().Call("glLightfv"), R().Lightfv(l, n, v); },
+    nullptr,  // no state queries: what is recorded is every call, none skipped
+    nullptr,  // nothing loads a matrix without the queries
 };
 
 }  // namespace

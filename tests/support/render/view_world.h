@@ -9,6 +9,7 @@
 
 #include "core/gimage.h"
 #include "engine/render/textures.h"
+#include "engine/world/resource_registry.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_map.h"
 #include "engine/world/vrk_object_manager.h"
@@ -61,6 +62,40 @@ inline void UploadSolid(int id, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
         for (uint32_t x = 0; x < uint32_t(w); ++x) picture.SetPixel(x, y, PackColor(r, g, b, 0));
     UploadTextureImage(&picture, id, false);
     UploadTextureImage(&picture, id + 1, true);
+}
+
+// The crowd of the view benchmark: stand-in pictures of an item 64 x 64
+// (row 5 sub-type 1, ids 300/301) and of a creature's views 128 x 384 in
+// their own colours (row 6, ids 900..907), and on every open tile of the
+// level's side x side an item toward a corner and four creatures, one per
+// cell, facing round.
+inline void LoadCrowdStandIns() {
+    RegisterItemDef(5, 1, "master", "Sword", "sword", "Sword", 1);
+    GetItemDef(5, 1)->iGroundImageId = 300;
+    GetItemDef(5, 1)->iGroundMaskId = 301;
+    UploadSolid(300, 64, 64, 200, 200, 210);
+    RegisterCreatureDef(6, "master", "Stand-in", "StandIn", "creatures", 0);
+    for (int k = 0; k < 8; ++k) GetCreatureDef(6, 0)->iTextureIds[k] = 900 + k;
+    for (int view = 0; view < 4; ++view) UploadSolid(900 + 2 * view, 128, 384, 200, uint8_t(50 * view), 40);
+}
+
+inline void PlaceCrowd(OpenLevel& level, int side) {
+    for (int x = 1; x <= side; ++x)
+        for (int y = 1; y <= side; ++y) {
+            auto* item = new VRKItem();
+            item->iObjectType = kVRKTypeWeapon;
+            item->iDMNativeSubType = 1;
+            item->iDMSidePosition = (x + y) % 4;
+            level.Place(item, x, y);
+            for (int cell = 0; cell < 4; ++cell) {
+                auto* c = new VRKCreature();
+                c->iObjectType = kVRKTypeCreature;
+                c->iCreatureType = 6;
+                c->iCellIndex = cell;
+                c->iDirection = (x + cell) % 4;
+                level.Place(c, x, y);
+            }
+        }
 }
 
 }  // namespace viewworld

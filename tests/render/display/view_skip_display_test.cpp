@@ -1,0 +1,198 @@
+// The view leaves out the billboards that lie wholly outside the view
+// volume and sends the masked pictures grouped by pass and texture: the
+// same views drawn with neither (the engine's
+// VRKVisibility::bSkipUnseenBillboards and bGroupBillboards clear), with
+// the skipping alone and with both, by the real GL back end in the
+// 256 x 192 harness window, compared pixel for pixel over the whole window.
+// The views: a 30 x 30 level with an item on every open tile and four
+// creatures on every square (as the view benchmark's), at several places
+// and headings; and the demo dungeon's party at its start with the data
+// set's pictures, turned round; all in full-bright light.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/render/graphics_queue.h"
+#include "engine/render/textures.h"
+#include "engine/render/vrk_creature_sprites.h"
+#include "engine/render/vrk_graphics_set.h"
+#include "engine/render/vrk_render_state.h"
+#include "engine/render/vrk_sprites.h"
+#include "engine/render/vrk_view.h"
+#include "engine/render/vrk_visibility.h"
+#include "engine/runtime/vrk_engine_service.h"
+#include "engine/world/definition_files.h"
+#include "engine/world/resource_registry.h"
+#include "engine/world/vrk_map.h"
+#include "engine/world/vrk_rand.h"
+#include "support/render/gl_harness.h"
+#include "support/render/view_world.h"
+
+namespace {
+
+constexpr int kSide = 30;
+
+// The quads GL was sent: glBegin calls through the real back end.
+int g_begins = 0;
+const VRKGLApi& CountingGL() {
+    static const VRKGLApi table = [] {
+        VRKGLApi t = VRKGL_Real();
+        t.Begin = [](GLenum mode) {
+            ++g_begins;
+            VRKGL_Real().Begin(mode);
+        };
+        return t;
+    }();
+    return table;
+}
+
+struct Frame {
+    std::vector<unsigned char> pixels;
+    int begins = 0;
+};
+
+enum Mode { kAsBefore, kSkipping, kSkippingAndGrouping };
+
+// The whole window after one frame of the viewer's view.
+Frame Draw(const glharness::Window& window, VRKPlayer* viewer, Mode mode) {
+    VRKVisibility& tables = VRK_Visibility(*viewer->GetEngine());
+    tables.bSkipUnseenBillboards = mode != kAsBefore ? 1 : 0;
+    tables.bGroupBillboards = mode == kSkippingAndGrouping ? 1 : 0;
+    const VRKGLApi* previous = VRKGL_Install(&CountingGL());
+    g_begins = 0;
+    glClearColor(0.1f, 0.2f, 0.3f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawView(viewer, -1);
+    glFinish();
+    VRKGL_Install(previous);
+    Frame f;
+    f.begins = g_begins;
+    f.pixels.resize(size_t(window.Width()) * size_t(window.Height()) * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, window.Width(), window.Height(), GL_RGBA, GL_UNSIGNED_BYTE, f.pixels.data());
+    tables.bSkipUnseenBillboards = tables.bGroupBillboards = 1;
+    return f;
+}
+
+// The number of pixels that differ between two frames.
+int Differences(const Frame& a, const Frame& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4)
+        for (size_t k = 0; k < 3; ++k)
+            if (a.pixels[i + k] != b.pixels[i + k]) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+class ViewSkipping : public ::testing::Test {
+protected:
+    // The current engine, whose definition tables the views read; each
+    // level below has an engine of its own.
+    VRKEngine tables_;
+    glharness::Window* window_ = nullptr;
+    void SetUp() override {
+        window_ = glharness::Window::Get();
+        if (window_ == nullptr) GTEST_SKIP() << "no display";
+        window_->MakeCurrent();
+        VRK_InstallSpriteHooks();
+        VRK_SetViewWindowSize(window_->Width(), window_->Height());
+    }
+    void TearDown() override {
+        VRK_Render().bFullBright = 0;
+        VRK_SetViewWindowSize(1024, 768);
+    }
+};
+
+// The three ways of drawing the viewer's view give the same pixels; true
+// when the skipping left out quads and the grouping sent fewer Begin/End.
+struct Compared {
+    bool skipped = false, grouped = false;
+};
+Compared CompareModes(const glharness::Window& window, VRKPlayer* viewer, const char* what) {
+    const Frame before = Draw(window, viewer, kAsBefore);
+    const Frame skipping = Draw(window, viewer, kSkipping);
+    const Frame both = Draw(window, viewer, kSkippingAndGrouping);
+    EXPECT_EQ(Differences(before, skipping), 0) << what << ", skipping";
+    EXPECT_EQ(Differences(before, both), 0) << what << ", skipping and grouping";
+    EXPECT_LE(skipping.begins, before.begins) << what;
+    return {skipping.begins < before.begins, both.begins < skipping.begins};
+}
+
+TEST_F(ViewSkipping, CrowdedLevelFramesAreUnchanged) {
+    ResetAllResourceDefs();
+    viewworld::LoadCrowdStandIns();
+    // The master data set's stone tileset for the walls, floors and ceilings.
+    ASSERT_EQ(chdir(QDL_RUNTIME_DIR), 0);
+    RegisterTilesetDef(0, "master", "Stone", "tilesets/stone", 0);
+    LoadTilesets(0);
+    GraphicsQueue_LoadAll();
+    struct View {
+        int x, y;
+        float heading;
+    };
+    // Edges, middle, corners; the four sectors and the headings between them.
+    const View views[] = {{15, 30, 0.0f},  {15, 15, 30.0f},  {15, 15, 90.0f},  {2, 2, 135.0f},
+                          {28, 4, 200.0f}, {29, 15, 270.0f}, {15, 15, 315.0f}, {1, 30, 352.0f},
+                          {15, 1, 180.0f}, {15, 15, 45.0f},  {16, 12, 5.0f}};
+    // In full-bright light: the level has no light of its own.
+    VRK_Render().bFullBright = 1;
+    // The open level, and the same with wall pillars and a wall across row
+    // 10 with a gap of four tiles (crowd on the wall tiles too).
+    for (bool walls : {false, true}) {
+        viewworld::OpenLevel level(kSide, kSide);
+        viewworld::PlaceCrowd(level, kSide);
+        if (walls) {
+            VRKMap* map = level.engine.GetMap(0);
+            for (int x = 3; x <= kSide; x += 5)
+                for (int y = 3; y <= kSide; y += 4) map->SetFromTileByte(x, y, 0);
+            for (int x = 1; x <= kSide; ++x)
+                if (x < 14 || x > 17) map->SetFromTileByte(x, 10, 0);
+        }
+        int skipped = 0, grouped = 0;
+        for (const View& v : views) {
+            level.View(v.x, v.y, v.heading);
+            const std::string what = std::string(walls ? "walls " : "open ") + std::to_string(v.x) + "," +
+                                     std::to_string(v.y) + " heading " + std::to_string(v.heading);
+            const Compared c = CompareModes(*window_, level.viewer, what.c_str());
+            skipped += c.skipped ? 1 : 0;
+            grouped += c.grouped ? 1 : 0;
+        }
+        // The test means something: most views leave out part of the crowd
+        // and group the rest.
+        EXPECT_GE(skipped, 8) << walls;
+        EXPECT_GE(grouped, 8) << walls;
+    }
+    ResetAllResourceDefs();
+}
+
+// The demo dungeon's party at its start, with the data set's tileset and
+// pictures, facing each way and between.
+TEST_F(ViewSkipping, DemoDungeonFramesAreUnchanged) {
+    ASSERT_EQ(chdir(QDL_RUNTIME_DIR), 0);
+    ResetAllResourceDefs();
+    LoadDefinitionFiles(-1);
+    auto* engine = new VRKEngine();  // lives on: its statistics thread never ends
+    VRK_SeedRand(11);
+    VRKEngine_StartService(engine, 2, 4, 0, -1, "gamedata/dm1/pc/pcdm_master.dat");
+    VRKPlayer* party = engine->GetPlayer(0);
+    ASSERT_NE(party, nullptr);
+    RegisterTilesetDef(0, "master", "Stone", "tilesets/stone", 0);
+    LoadTilesets(0);
+    GraphicsQueue_LoadAll();
+    const float start = party->f3HeadRotation.z;
+    VRK_Render().bFullBright = 1;  // the service computes no light here
+    for (float turn : {0.0f, 40.0f, 90.0f, 180.0f, 270.0f}) {
+        party->f3HeadRotation.z = std::fmod(start + turn, 360.0f);
+        CompareModes(*window_, party, ("turned " + std::to_string(turn)).c_str());
+    }
+    party->f3HeadRotation.z = start;
+}
+
+}  // namespace
