@@ -79,7 +79,6 @@ bool DM2Extractor_Extract(AppArgs* args, const char* input, const char* outputDi
     decodeLog.Replay();
     decodeLog.Clear();
 
-    bool ok = pack->MakeFolders(prefix.c_str());
     if (args) {
         pack->exportScale = args->exportScale;
         if (args->hasBackgroundColour) {
@@ -87,7 +86,10 @@ bool DM2Extractor_Extract(AppArgs* args, const char* input, const char* outputDi
             pack->background = args->backgroundColour;
         }
     }
-    if (!pack->Extract(prefix.c_str(), false, false)) ok = false;
+    // The folders, then the extraction (whose reports and raw files need
+    // none of them and are written while the folders are made).
+    bool ok = true;
+    if (!pack->MakeFoldersAndExtract(prefix.c_str(), false, &ok)) ok = false;
     if (pack->kindMap) {
         ZFile map;
         pack->kindMap->WriteCsv(&map);

@@ -143,6 +143,9 @@ struct LogCaptureAccess {
         c->pieces_.push_back(std::move(piece));
     }
     static const std::vector<LogCapture::Piece>& Pieces(const LogCapture& c) { return c.pieces_; }
+    static void Append(LogCapture* c, const std::vector<LogCapture::Piece>& more) {
+        c->pieces_.insert(c->pieces_.end(), more.begin(), more.end());
+    }
 };
 
 namespace {
@@ -196,6 +199,11 @@ LogCaptureScope::~LogCaptureScope() { t_capture = previous_; }
 void LogCapture::Replay() {
     const auto& pieces = LogCaptureAccess::Pieces(*this);
     if (pieces.empty()) return;
+    // On a thread whose output is held itself, the pieces join that hold.
+    if (LogCapture* into = t_capture; into && into != this) {
+        LogCaptureAccess::Append(into, pieces);
+        return;
+    }
     EnsureFile();
     std::lock_guard<std::recursive_mutex> whole(g_lineHold);
     FILE* file = g_toFile.load() ? g_file.load() : nullptr;

@@ -58,7 +58,8 @@ public:
 // the calls would have written, in their order: the same bytes on stdout,
 // stderr and in the log file, with the colour sequences going where the
 // streams are terminals at the time of the replay (asked once per line).
-// Each line reaches each stream in one write, flushed.
+// Each line reaches each stream in one write, flushed. A replay on a thread
+// whose own output is being held adds the calls to that hold instead.
 class LogCapture {
 public:
     void Replay();

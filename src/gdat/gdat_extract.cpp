@@ -8,10 +8,13 @@
 // inside the output folder.
 #include "gdat/gdat_pack.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -261,8 +264,11 @@ void GDATPack::ApplyPictureOptions(GDATItem* item) const {
         picture->SetBackgroundColor((background >> 16) & 255u, (background >> 8) & 255u, background & 255u);
 }
 
-bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) {
-    if (count == 0 || items.empty() || !prefix) return false;
+// The extraction's first steps: the header (without which nothing is
+// extracted: false in *go), the two lists and the palette sets. False when a
+// report could not be written.
+bool GDATPack::ExtractReports(const char* prefix, bool reportsOnly, bool* go) {
+    *go = false;
     const std::string p(prefix);
 
     LogPrint("Saving data pack header ... ");
@@ -305,6 +311,7 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
     bool ok = LoggedReport("Saving uncategorized item list ... ", &uncategorized, p + "_uncategorized.csv");
     ok = LoggedReport("Saving usage item list ... ", &used, p + "_usage.csv") && ok;
     if (reportsOnly) return ok;
+    *go = true;
 
     if (kindMap && (kindMap->family == 1 || kindMap->family == 2)) {
         uint32_t b = 0;
@@ -337,7 +344,108 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
         };
         for (const auto& r : ranges) SetPaletteSetRange(b + r.first, r.n, r.set);
     }
+    return ok;
+}
 
+// The reports and the raw files of an extraction, written on a thread of
+// their own while the calling thread makes the folders; the log of each is
+// held until the extraction reaches it.
+class GDATPack::EarlyRawFiles {
+public:
+    EarlyRawFiles(GDATPack& pack, const char* prefix, bool includeEmpty) : pack_(pack), prefix_(prefix) {
+        for (uint32_t i = 0; i < pack.count; ++i)
+            if (pack.HasRawFile(i, includeEmpty)) elements_.push_back(i);
+        logs_.resize(elements_.size());
+        results_.assign(elements_.size(), 0);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~EarlyRawFiles() { thread_.join(); }
+    EarlyRawFiles(const EarlyRawFiles&) = delete;
+    EarlyRawFiles& operator=(const EarlyRawFiles&) = delete;
+
+    // Waits for the reports and writes their log; as ExtractReports.
+    bool Reports(bool* go) {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [this] { return reportsDone_; });
+        hold.unlock();
+        reportsLog_.Replay();
+        *go = go_;
+        return reportsOk_;
+    }
+    // Waits for raw file k (in element order), gives its log, and answers
+    // whether it was written.
+    bool Take(size_t k) {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [&] { return done_ > k; });
+        hold.unlock();
+        logs_[k].Replay();
+        return results_[k] != 0;
+    }
+
+private:
+    void Run() {
+        bool go = false, ok = false;
+        {
+            LogCaptureScope scope(&reportsLog_);
+            ok = pack_.ExtractReports(prefix_.c_str(), false, &go);
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            reportsDone_ = true;
+            reportsOk_ = ok;
+            go_ = go;
+        }
+        changed_.notify_all();
+        if (!go) return;
+        for (size_t k = 0; k < elements_.size(); ++k) {
+            bool written;
+            {
+                LogCaptureScope scope(&logs_[k]);
+                written = pack_.WriteRawFile(prefix_, elements_[k]);
+            }
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                results_[k] = written ? 1 : 0;
+                done_ = k + 1;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    GDATPack& pack_;
+    const std::string prefix_;
+    std::vector<uint32_t> elements_;
+    std::vector<LogCapture> logs_;
+    std::vector<uint8_t> results_;
+    LogCapture reportsLog_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool reportsDone_ = false, reportsOk_ = false, go_ = false;
+    size_t done_ = 0;
+    std::thread thread_;
+};
+
+bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) {
+    if (count == 0 || items.empty() || !prefix) return false;
+    bool go = false;
+    bool ok = ExtractReports(prefix, reportsOnly, &go);
+    if (!go) return ok;
+    return ExtractJobs(prefix, includeEmpty, nullptr) && ok;
+}
+
+bool GDATPack::WriteRawFile(const std::string& p, uint32_t i) const {
+    char path[32];
+    snprintf(path, sizeof path, "data/data%05u.data", i);
+    return items[i]->WriteRaw((p + path).c_str());
+}
+
+bool GDATPack::HasRawFile(uint32_t i, bool includeEmpty) const {
+    return items[i] && (includeEmpty || items[i]->capacity > 0);
+}
+
+bool GDATPack::ExtractJobs(const char* prefix, bool includeEmpty, EarlyRawFiles* early) {
+    const std::string p(prefix);
+    bool ok = true;
     // Every element's raw bytes and its export, as jobs in element order:
     // the raw files share data/ (one lane), and the exports of one folder
     // share that folder (a lane each).
@@ -354,7 +462,7 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
     for (uint32_t i = 0; i < count; ++i) {
         GDATItem* item = items[i];
         if (!item) continue;
-        if (includeEmpty || item->capacity > 0) {
+        if (HasRawFile(i, includeEmpty)) {
             jobs.push_back({i, true});
             lanes.push_back(kRawLane);
         }
@@ -364,13 +472,18 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
         const int32_t folder = ExportFolder(i);
         lanes.push_back(folder < 0 ? kRootLane : kFolderLanes + static_cast<uint32_t>(folder));
     }
+    size_t rawSeen = 0;
+    std::vector<size_t> rawOrdinal(jobs.size(), 0);
+    for (size_t j = 0; j < jobs.size(); ++j)
+        if (jobs[j].raw) rawOrdinal[j] = rawSeen++;
     auto runJob = [&](uint32_t j) {
         const uint32_t i = jobs[j].element;
         GDATItem* item = items[i];
         if (jobs[j].raw) {
-            char path[32];
-            snprintf(path, sizeof path, "data/data%05u.data", i);
-            return item->WriteRaw((p + path).c_str());
+            // Written already (or being written) by the early raw writer:
+            // wait for it and give its log here, in its place.
+            if (early) return early->Take(rawOrdinal[j]);
+            return WriteRawFile(p, i);
         }
         LogPrint("Extracting item ");
         LogColor(1, 15, 0, "%05u/%05u", i, count);
@@ -393,6 +506,19 @@ bool GDATPack::Extract(const char* prefix, bool includeEmpty, bool reportsOnly) 
             if (!jobDone) ok = false;
     }
     if (!ExtractMergedPictures(prefix)) ok = false;
+    return ok;
+}
+
+bool GDATPack::MakeFoldersAndExtract(const char* prefix, bool includeEmpty, bool* foldersMade) {
+    if (count == 0 || items.empty() || !prefix || OrderedWorkThreads() <= 1) {
+        *foldersMade = MakeFolders(prefix);
+        return Extract(prefix, includeEmpty, false);
+    }
+    EarlyRawFiles early(*this, prefix, includeEmpty);
+    *foldersMade = MakeFolders(prefix);
+    bool go = false;
+    bool ok = early.Reports(&go);
+    if (go && !ExtractJobs(prefix, includeEmpty, &early)) ok = false;
     return ok;
 }
 

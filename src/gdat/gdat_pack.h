@@ -81,6 +81,12 @@ public:
     // folder, then the second pass over the picture merge table. False
     // without elements or when the reports cannot be written.
     bool Extract(const char* prefix, bool includeEmpty, bool reportsOnly);
+    // MakeFolders(prefix) and then Extract(prefix, includeEmpty, false),
+    // with the same files and the same log in the same order; the reports
+    // and the raw files, which need none of the folders, are written on a
+    // thread of their own while the folders are made. *foldersMade is
+    // MakeFolders' answer, the result Extract's.
+    bool MakeFoldersAndExtract(const char* prefix, bool includeEmpty, bool* foldersMade);
     // The palette set on each IMG1 or IMG3 item of the n elements from
     // first (elements past the last are skipped); false when first is not
     // below the count or has no item.
@@ -96,6 +102,15 @@ public:
     void ApplyPictureOptions(GDATItem* item) const;
 
 private:
+    class EarlyRawFiles;
+    // Extract's steps: the header and the two lists (false in *go when the
+    // header could not be written: nothing is extracted), then every
+    // element's raw file and export as jobs in element order, the raw files
+    // taken from early when it is given.
+    bool ExtractReports(const char* prefix, bool reportsOnly, bool* go);
+    bool ExtractJobs(const char* prefix, bool includeEmpty, EarlyRawFiles* early);
+    bool HasRawFile(uint32_t i, bool includeEmpty) const;
+    bool WriteRawFile(const std::string& p, uint32_t i) const;
     // The second pass of Extract: the pictures of the merge table in
     // element 1 merged over their sources and exported again.
     bool ExtractMergedPictures(const char* prefix);

@@ -261,6 +261,25 @@ TEST(LogCapture, ReplayWritesTheBytesTheCallsWould) {
         outer.Replay();
     });
     EXPECT_EQ(got.out, "direct\ninner\nouter\nouter again\n");
+    // A capture replayed while another holds the thread's calls joins that
+    // one, in its place, and is written only with it.
+    LogCapture held, early;
+    got = Capture([&] {
+        {
+            LogCaptureScope e(&early);
+            LogError("raw");
+        }
+        {
+            LogCaptureScope h(&held);
+            LogError("before");
+            early.Replay();
+            LogError("after");
+        }
+        LogPrint("direct\n");
+        held.Replay();
+    });
+    EXPECT_EQ(got.out, "direct\n");
+    EXPECT_EQ(got.err, "ERROR:before\nERROR:raw\nERROR:after\n");
     LogResetColor();
 }
 

@@ -48,7 +48,7 @@ struct Extracted {
 };
 
 Extracted ExtractInto(GDATPack* pack, const Bytes& file, const std::string& prefix, bool includeEmpty = false,
-                      bool reportsOnly = false, bool makeFolders = true) {
+                      bool reportsOnly = false, bool makeFolders = true, bool together = false) {
     ZFile in;
     in.Write(file.data(), static_cast<uint32_t>(file.size()));
     in.Finish();
@@ -58,6 +58,10 @@ Extracted ExtractInto(GDATPack* pack, const Bytes& file, const std::string& pref
         pack->SetAutoKindMap(true);
         pack->DecodeAll();
         pack->BuildUsage();
+        if (together) {
+            r.extracted = pack->MakeFoldersAndExtract(prefix.c_str(), includeEmpty, &r.folders);
+            return;
+        }
         if (makeFolders) r.folders = pack->MakeFolders(prefix.c_str());
         r.extracted = pack->Extract(prefix.c_str(), includeEmpty, reportsOnly);
     });
@@ -258,38 +262,48 @@ std::map<std::string, std::vector<unsigned char>> TreeUnder(const qdltest::TempD
 
 // The extraction spread over threads writes the tree and the log of the
 // one that runs every step in turn: the same files with the same bytes,
-// the same lines in the same order, the same failures.
+// the same lines in the same order, the same failures. So does the one that
+// writes the reports and raw files while the folders are made.
 TEST(GDATExtract, ThreadsWriteTheTreeAndTheLogOfTheSerialOrder) {
     qdltest::TempDir dir;
     struct Run {
         Extracted r;
         std::map<std::string, std::vector<unsigned char>> tree;
-    } runs[2];
-    const unsigned threads[2] = {1, 4};
-    for (int k = 0; k < 2; ++k) {
-        const std::string root = k ? "p/" : "s/";
+    } runs[3];
+    const unsigned threads[3] = {1, 4, 4};
+    for (int k = 0; k < 3; ++k) {
+        const std::string root = k == 0 ? "s/" : k == 1 ? "p/" : "e/";
         dir.Write(root + "data/.keep", "");
-        // A folder where picture 251's file should go: its export fails.
+        // A folder where picture 251's file should go: its export fails;
+        // and one where element 1003's raw file should go.
         dir.Write(root + "PACK/Weapons/002/data00251.bmp/x", "");
+        dir.Write(root + "data/data01003.data/x", "");
         OrderedWorkSetThreads(threads[k]);
         GDATPack pack;
-        runs[k].r = ExtractInto(&pack, gdattest::BusyArchive(), root);
+        runs[k].r = ExtractInto(&pack, gdattest::BusyArchive(), root, false, false, true, k == 2);
         OrderedWorkSetThreads(0);
         runs[k].tree = TreeUnder(dir, root);
     }
+    for (int k = 1; k < 3; ++k) {
+        const Extracted& serial = runs[0].r;
+        const Extracted& spread = runs[k].r;
+        const char root = k == 1 ? 'p' : 'e';
+        SCOPED_TRACE(root);
+        EXPECT_EQ(spread.folders, serial.folders);
+        EXPECT_EQ(spread.extracted, serial.extracted);
+        auto sameRoot = [&](std::string text) {
+            for (size_t at = 0; (at = text.find(std::string(1, root) + "/", at)) != std::string::npos; at += 2)
+                text[at] = 's';
+            return text;
+        };
+        EXPECT_EQ(sameRoot(spread.log.out), serial.log.out);
+        EXPECT_EQ(sameRoot(spread.log.err), serial.log.err);
+        EXPECT_TRUE(runs[k].tree == runs[0].tree) << runs[k].tree.size() << " files against " << runs[0].tree.size();
+    }
+    EXPECT_NE(runs[0].r.log.err.find("Can't save file s/data/data01003.data: Is a directory"), std::string::npos);
     const Extracted& serial = runs[0].r;
-    const Extracted& spread = runs[1].r;
     EXPECT_TRUE(serial.folders);
     EXPECT_FALSE(serial.extracted) << "the blocked export is a failure";
-    EXPECT_EQ(spread.folders, serial.folders);
-    EXPECT_EQ(spread.extracted, serial.extracted);
-    auto sameRoot = [](std::string text) {
-        for (size_t at = 0; (at = text.find("p/", at)) != std::string::npos; at += 2) text[at] = 's';
-        return text;
-    };
-    EXPECT_EQ(sameRoot(spread.log.out), serial.log.out);
-    EXPECT_EQ(sameRoot(spread.log.err), serial.log.err);
-    EXPECT_TRUE(runs[1].tree == runs[0].tree) << runs[1].tree.size() << " files against " << runs[0].tree.size();
 
     // What the serial order writes: each element's line in element order,
     // damaged pictures failing to decode, the blocked one failing to save.
@@ -314,6 +328,34 @@ TEST(GDATExtract, ThreadsWriteTheTreeAndTheLogOfTheSerialOrder) {
     EXPECT_EQ(tree.count("PACK/Weapons/004/data00259.bmp"), 0u);  // damaged
     EXPECT_EQ(tree.at("data/data01001.data"), std::vector<unsigned char>(11, static_cast<unsigned char>(1001 % 256)));
     EXPECT_EQ(tree.count("data/data01002.data"), 0u);  // empty
+}
+
+// When the header cannot be written nothing is extracted, though the
+// reports and raw files would be written beside the folders: the same log
+// and no raw file, as in the serial order.
+TEST(GDATExtract, AHeaderThatCannotBeWrittenStopsTheEarlyRawFilesToo) {
+    qdltest::TempDir dir;
+    Extracted runs[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string root = k ? "e/" : "s/";
+        dir.Write(root + "data/.keep", "");
+        dir.Write(root + "_header.csv/x", "");
+        OrderedWorkSetThreads(k ? 4 : 1);
+        GDATPack pack;
+        runs[k] = ExtractInto(&pack, gdattest::BusyArchive(), root, false, false, true, k == 1);
+        OrderedWorkSetThreads(0);
+        EXPECT_EQ(TreeUnder(dir, root + "data/").size(), 1u) << root;  // only .keep
+    }
+    EXPECT_FALSE(runs[0].extracted);
+    EXPECT_FALSE(runs[1].extracted);
+    EXPECT_EQ(runs[1].folders, runs[0].folders);
+    auto sameRoot = [](std::string text) {
+        for (size_t at = 0; (at = text.find("e/", at)) != std::string::npos; at += 2) text[at] = 's';
+        return text;
+    };
+    EXPECT_EQ(sameRoot(runs[1].log.out), runs[0].log.out);
+    EXPECT_EQ(sameRoot(runs[1].log.err), runs[0].log.err);
+    EXPECT_NE(runs[0].log.err.find("nothing extracted"), std::string::npos) << runs[0].log.err;
 }
 
 }  // namespace
