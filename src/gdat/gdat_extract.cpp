@@ -499,8 +499,9 @@ bool GDATPack::ExtractJobs(const char* prefix, bool includeEmpty, EarlyRawFiles*
         return exported;
     };
     const size_t split = firstPicture9 == SIZE_MAX ? jobs.size() : firstPicture9 + 1;
-    for (const auto& [from, to] : {std::pair<size_t, size_t>{0, split}, {split, jobs.size()}}) {
-        const std::vector<uint32_t> part(lanes.begin() + from, lanes.begin() + to);
+    for (const auto& range : {std::pair<size_t, size_t>{0, split}, {split, jobs.size()}}) {
+        const size_t from = range.first;
+        const std::vector<uint32_t> part(lanes.begin() + from, lanes.begin() + range.second);
         for (bool jobDone : RunLoggedInOrder(part, OrderedWorkThreads(),
                                              [&](uint32_t j) { return runJob(static_cast<uint32_t>(from + j)); }))
             if (!jobDone) ok = false;

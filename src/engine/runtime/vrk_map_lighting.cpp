@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kCorners = VRKLightingState::kCorners;
 constexpr int kHighlightWidth = 32;
 constexpr int kMaps = VRKLightingState::kMaps;
 
