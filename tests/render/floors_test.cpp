@@ -6,6 +6,7 @@
 
 #include "engine/render/textures.h"
 #include "engine/render/vrk_cell_faces.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_objects.h"
 #include "view_fixture.h"
@@ -178,9 +179,9 @@ TEST(Sky, OffByDefaultAndPlacedOnItsSectorWhenOn) {
     VRKPlayer* v = w.Viewer(4.0f, 4.0f, 0.0f);
     DrawSky(w.Level(), v, 0, 1, 2);
     EXPECT_TRUE(w.gl.Quads().empty());
-    VRK_View().bRenderSky = 1;
+    VRK_RenderSwitches().bRenderSky = 1;
     DrawSky(w.Level(), v, 1, 1, 2);
-    VRK_View().bRenderSky = 0;
+    VRK_RenderSwitches().bRenderSky = 0;
     const auto q = w.gl.Quads();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].texture, 0u);

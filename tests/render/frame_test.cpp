@@ -10,6 +10,7 @@
 
 #include "core/log.h"
 #include "engine/render/graphics_queue.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_window.h"
 #include "engine/world/vrk_engine.h"
 #include "engine/world/vrk_interface_zones.h"
@@ -61,7 +62,7 @@ protected:
         VRKFrame_Elements() = saved_;
         g_order = nullptr;
         VRK_View().bActionMenu = 0;
-        VRK_View().bZoneOverlay = 0;
+        VRK_RenderSwitches().bZoneOverlay = 0;
         VRKRenderer().bumpTest = 0;
     }
     VRKFrameElements saved_;
@@ -94,7 +95,7 @@ TEST_F(Frame, ElementsInPainterOrder) {
     for (const Case& c : cases) {
         order_.clear();
         VRK_View().bActionMenu = c.actionPanel;
-        VRK_View().bZoneOverlay = c.zoneOverlay;
+        VRK_RenderSwitches().bZoneOverlay = c.zoneOverlay;
         VRKRenderer().bumpTest = c.bumpTest;
         VRKFrame_Draw(&engine);
         EXPECT_EQ(order_, c.order) << c.name;

@@ -1,5 +1,5 @@
 // What the renderer keeps is each engine's own: texture sizes, captions,
-// tint, texture-id counter, graphics queue, window sizes and the frame's
+// tint, texture-id counter, drawing switches, graphics queue, window sizes and the frame's
 // elements of one engine are not another's, a fresh engine starts clean,
 // and what was filled before the first engine was built becomes its own.
 #include "engine/render/vrk_render_state.h"
@@ -11,6 +11,7 @@
 #include "engine/render/textures.h"
 #include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_interface2d.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_window.h"
 #include "support/render/gl_recorder.h"
@@ -40,6 +41,7 @@ void FillCurrent(int width) {
     VRK_Render().bFullBright = 1;
     VRKFrame_Elements().frameLight = &NoLight;
     SetTilesetBaseName("cave");
+    VRK_SwitchFloors();
 }
 
 // Whether the current engine's render state is as a new engine has it.
@@ -67,6 +69,7 @@ void ExpectClean(const char* who) {
     EXPECT_EQ(VRKFrame_Elements().frameLight, nullptr);
     EXPECT_STREQ(GetTilesetBaseName(), "");
     EXPECT_EQ(VRK_GetDrawnLevel(), -1);
+    EXPECT_EQ(VRK_RenderSwitches().bRenderFloors, 1);
 }
 
 void ExpectFilled(const char* who, int width) {
@@ -84,6 +87,7 @@ void ExpectFilled(const char* who, int width) {
     EXPECT_EQ(VRK_Render().CurrentTileset.iWallA, 77);
     EXPECT_EQ(VRKFrame_Elements().frameLight, &NoLight);
     EXPECT_STREQ(GetTilesetBaseName(), "cave");
+    EXPECT_EQ(VRK_RenderSwitches().bRenderFloors, 0);
 }
 
 TEST(RenderState, TwoEnginesKeepTheirOwn) {

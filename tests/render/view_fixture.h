@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/vrk_render_state.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/runtime/vrk_map_lighting.h"
@@ -69,11 +70,8 @@ inline void SetTileset() {
 
 // The switches as a run starts them.
 inline void ResetSwitches() {
-    VRK_View().bRenderFaces = VRK_View().bRenderFloors = VRK_View().bRenderCeilings = VRK_View().bRenderObjects =
-        VRK_View().bRenderDoors = 1;
-    VRK_View().bRenderTeleporters = VRK_View().bRenderCreatures = VRK_View().bRenderMissiles =
-        VRK_View().bRenderFloorDecorations = VRK_View().bRenderWallDecorations = 1;
-    VRK_View().bRenderSky = 0, VRK_View().bVertexLighting = 1, VRK_Render().bFullBright = 0, VRK_View().bMapMode = 0;
+    VRK_RenderSwitches() = VRKRenderSwitches{};
+    VRK_View().bVertexLighting = 1, VRK_Render().bFullBright = 0;
     VRK_View().dFieldOfViewY = 45.0;
 }
 
@@ -168,9 +166,9 @@ struct ViewWorld {
 inline std::vector<GLRecordedPrimitive> MapModeFrame(ViewWorld& w, VRKPlayer* viewer) {
     VRK_SetViewWindowSize(1024, 768);
     w.gl.Clear();
-    VRK_View().bMapMode = 1;
+    VRK_RenderSwitches().bMapMode = 1;
     DrawView(viewer, -1);
-    VRK_View().bMapMode = 0;
+    VRK_RenderSwitches().bMapMode = 0;
     return w.gl.Quads();
 }
 

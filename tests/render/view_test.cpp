@@ -2,6 +2,7 @@
 // tiles, what a tile draws and in which order, the objects of a tile, and
 // the projection and camera of a frame.
 #include "engine/render/vrk_render_state.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_view.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ using viewfix::ViewWorld;
 // The tiles in the order the level drew them: every square floor, only
 // floors on, so each tile is one quad.
 std::vector<Tile> DrawnOrder(ViewWorld& w) {
-    VRK_View().bRenderCeilings = VRK_View().bRenderFaces = VRK_View().bRenderObjects = 0;
+    VRK_RenderSwitches().bRenderCeilings = VRK_RenderSwitches().bRenderFaces = VRK_RenderSwitches().bRenderObjects = 0;
     DrawLevel(w.Level(), w.viewer, false);
     std::vector<Tile> tiles;
     for (const auto& q : w.gl.Quads()) tiles.push_back(viewfix::TileOfQuad(q));
@@ -133,10 +134,11 @@ TEST(ViewOrder, SkyBackdropFollowsAtNineTenths) {
     ViewWorld w;
     w.Open(34, 34);
     w.Viewer(10.0f, 20.0f, 90.0f);
-    VRK_View().bRenderSky = 1;
-    VRK_View().bRenderCeilings = VRK_View().bRenderFaces = VRK_View().bRenderObjects = VRK_View().bRenderFloors = 0;
+    VRK_RenderSwitches().bRenderSky = 1;
+    VRK_RenderSwitches().bRenderCeilings = VRK_RenderSwitches().bRenderFaces = VRK_RenderSwitches().bRenderObjects =
+        VRK_RenderSwitches().bRenderFloors = 0;
     DrawLevel(w.Level(), w.viewer, false);
-    VRK_View().bRenderSky = 0;
+    VRK_RenderSwitches().bRenderSky = 0;
     const auto q = w.gl.Quads();
     ASSERT_EQ(q.size(), 1u);
     // Sector 1 at (0.9 x + 32, 0.9 y): its wall 208 units east of there.
@@ -182,7 +184,7 @@ TEST(ViewTile, ParticleHalfwayBelongsToTheNextTile) {
     particle->SetPosition({3.5f, 3.0f, 0.0f});
     // Listed on both tiles: only the tile whose half-open span holds 3.5 draws it.
     w.engine.AddObject(particle, 0, 3, 3);
-    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = 0;
+    VRK_RenderSwitches().bRenderFloors = VRK_RenderSwitches().bRenderCeilings = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
     EXPECT_TRUE(w.gl.Quads().empty());
     w.engine.Relocate(particle, 0, 4, 3);
@@ -194,7 +196,7 @@ TEST(ViewTile, WallBlockLeftOutUnderTheViewerAndForAnOpenTrickWall) {
     ViewWorld w;
     w.Build(8, 8, {{3, 2, 6, 0}, {5, 2, 6, 4}});  // dungeon (x, y): closed and open trick walls
     w.Viewer(4.0f, 5.0f, 0.0f);
-    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = 0;
+    VRK_RenderSwitches().bRenderFloors = VRK_RenderSwitches().bRenderCeilings = 0;
     struct Case {
         int c, r;
         bool block;
@@ -225,7 +227,7 @@ TEST(ViewTile, SideFacePassesByKind) {
     m->SetWallSide(5, 5, 0, 1);  // north: a thin wall
     m->SetWallSide(5, 5, 1, 2);  // east: a door opening
     m->SetWallSide(5, 5, 3, 4);  // west: a frame only
-    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = 0;
+    VRK_RenderSwitches().bRenderFloors = VRK_RenderSwitches().bRenderCeilings = 0;
     DrawTile(m, w.viewer, 5, 5, 0, 0, 1, 0, false);
     const auto q = w.gl.Quads();
     std::vector<std::pair<unsigned, char>> got;
@@ -250,7 +252,7 @@ TEST(ViewTile, OwnTileSideFacesAndOpenTrickWall) {
     w.Open(10, 10, {{3, 3, 6, 4}});
     VRKMap* m = w.Level();
     for (int side = 0; side < 4; ++side) m->SetWallSide(5, 5, side, 1), m->SetWallSide(3, 3, side, 1);
-    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = 0;
+    VRK_RenderSwitches().bRenderFloors = VRK_RenderSwitches().bRenderCeilings = 0;
     DrawTile(m, w.Viewer(5.0f, 5.0f, 0.0f), 5, 5, 0, 0, 1, 0, false);
     EXPECT_EQ(viewfix::Sides(w.gl.Quads(), 40, -40), "NEW");
     w.gl.Clear();
@@ -309,11 +311,11 @@ TEST(ViewTile, ObjectTableDispatchesByKind) {
     add(new VRKDecoration(), kVRKTypeWallElement, 3.0f, 3.0f, 7);  // the last wall element is the one shown
     w.viewer->iInternalID = 99;
     w.engine.Relocate(w.viewer, 0, 3, 3);  // the viewer's own party is never drawn
-    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = VRK_View().bRenderFaces = 0;
+    VRK_RenderSwitches().bRenderFloors = VRK_RenderSwitches().bRenderCeilings = VRK_RenderSwitches().bRenderFaces = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
     EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "creature:3", "party:5", "wall:7"}));
     s.calls.clear();
-    VRK_View().bRenderCreatures = 0;
+    VRK_RenderSwitches().bRenderCreatures = 0;
     DrawTile(w.Level(), w.viewer, 3, 3, 0, 0, 1, 0, true);
     EXPECT_EQ(s.calls, (std::vector<std::string>{"item:1", "item:2", "party:5", "wall:7"}));
     h = saved;
@@ -334,7 +336,7 @@ TEST(ViewTile, ItemPlacementOpenTileAndAlcove) {
         at.push_back({m.m[12], m.m[13], m.m[14]});
         return true;
     };
-    VRK_View().bRenderFloors = VRK_View().bRenderCeilings = VRK_View().bRenderFaces = 0;
+    VRK_RenderSwitches().bRenderFloors = VRK_RenderSwitches().bRenderCeilings = VRK_RenderSwitches().bRenderFaces = 0;
     struct Case {
         int side;
         double dx, dy;

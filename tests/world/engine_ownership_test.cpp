@@ -32,7 +32,7 @@ TEST(EngineOwnership, AnEngineStartsCleanWithoutResets) {
         first.Definitions().RegisterCreatureDef(5, "master", "Mummy", "Mummy", "creatures", 1);
         RegisterImageDef("master", "splash", "interface", "Splash", "Splash", 1);  // the current engine's
         ClickZone_Define(7, 10, 10, 20, 20, 1, 1);
-        VRK_SwitchFloors(&first);
+        VRK_SwitchTorchLight(&first);
         first.View().bInventoryShown = 1;
         first.iHandIconImage = -1;
         VRKClientInterface::GetInstance()->SetEngine(&first);
@@ -48,7 +48,7 @@ TEST(EngineOwnership, AnEngineStartsCleanWithoutResets) {
     EXPECT_EQ(FindImageDef("splash"), nullptr);
     EXPECT_FALSE(ClickZone_IsEnabled(7));
     EXPECT_EQ(ClickZone_HitTest(15, 15, 0), 0);
-    EXPECT_EQ(e.View().bRenderFloors, 1);
+    EXPECT_EQ(e.View().bTorchLight, 1);
     EXPECT_EQ(e.View().bInventoryShown, 0);
     EXPECT_EQ(e.View().dFieldOfViewY, 45.0);
     EXPECT_EQ(e.iHandIconImage, kVRKHandIconImageAtLoad);
@@ -86,11 +86,11 @@ TEST(EngineOwnership, TwoEnginesEachTickTheirOwnWorld) {
     EXPECT_EQ(creatures[0]->updates, 4);
     EXPECT_EQ(creatures[1]->updates, 1);
     VRK_SwitchNoClip(&b.engine);
-    VRK_SwitchCeilings(&b.engine);
+    VRK_SwitchPermanentLight(&b.engine);
     EXPECT_EQ(a.engine.bNoClip, 0);
     EXPECT_EQ(b.engine.bNoClip, 1);
-    EXPECT_EQ(a.engine.View().bRenderCeilings, 1);
-    EXPECT_EQ(b.engine.View().bRenderCeilings, 0);
+    EXPECT_EQ(a.engine.View().bPermanentLight, 0);
+    EXPECT_EQ(b.engine.View().bPermanentLight, 1);
     b.engine.Definitions().RegisterSpellDef(3, "master", "Fireball", "spells/fireball", "SFIRBALL", 1);
     EXPECT_EQ(b.engine.Definitions().FindSpellDefIndex("SFIRBALL"), 3);
     EXPECT_EQ(a.engine.Definitions().FindSpellDef("SFIRBALL"), nullptr);

@@ -11,6 +11,7 @@
 #include "engine/world/vrk_view_switches.h"
 #include "engine_fixture.h"
 #include "support/test_support.h"
+#include "switch_cases.h"
 
 namespace {
 
@@ -60,54 +61,18 @@ TEST(ViewSettings, NoPartyNoViewLine) {
 TEST(ViewSettings, EverySwitchFlipsItsByteAndSaysItsLine) {
     ViewWorld v;
     VRKEngine& e = v.w.engine;
-    struct Case {
-        uint8_t (*flip)(VRKEngine*);
-        uint8_t* byte;
-        const char* line;  // with %d for the new value; null: silent
-    };
-    const Case cases[] = {
-        {VRK_SwitchSky, &e.View().bRenderSky, nullptr},
-        {VRK_SwitchMapMode, &e.View().bMapMode, "Rendered 2D/3D mode is now : %d\n"},
-        {VRK_SwitchOverheadView, &e.View().bOverheadView, "Rendered MDL!\n"},
-        {VRK_SwitchTeleporters, &e.bTeleporters, nullptr},
-        {VRK_SwitchVertexLighting, &e.View().bVertexLighting, "SWITCH INTERTILE LIGHTS: %d\n"},
-        {VRK_SwitchViewMark, &e.View().bViewMark, nullptr},
-        {VRK_SwitchPermanentLight, &e.View().bPermanentLight, "SWITCH PERMANENT LIGHT: %d\n"},
-        {VRK_SwitchFaces, &e.bCollisions, nullptr},
-        {VRK_SwitchCeilings, &e.View().bRenderCeilings, nullptr},
-        {VRK_SwitchFloors, &e.View().bRenderFloors, nullptr},
-        {VRK_SwitchDoors, &e.View().bRenderDoors, nullptr},
-        {VRK_SwitchZoneOverlay, &e.View().bZoneOverlay, nullptr},
-        {VRK_SwitchObjects, &e.View().bRenderObjects, nullptr},
-        {VRK_SwitchCreatures, &e.View().bRenderCreatures, nullptr},
-        {VRK_SwitchTeleporterFields, &e.View().bRenderTeleporters, nullptr},
-        {VRK_SwitchReservedLayer, &e.View().bRenderReserved, nullptr},
-        {VRK_SwitchMissiles, &e.View().bRenderMissiles, nullptr},
-        {VRK_SwitchFloorDecorations, &e.View().bRenderFloorDecorations, nullptr},
-        {VRK_SwitchWallDecorations, &e.View().bRenderWallDecorations, nullptr},
-        {VRK_SwitchLightCalculation, &e.View().bLightCalculation, "SWITCH LIGHT CALCULATION: %d\n"},
-        {VRK_SwitchSkyLight, &e.View().bSkyLight, "SWITCH SKY LIGHT: %d\n"},
-        {VRK_SwitchCreatureUpdates, &e.bCreatureUpdates, "SWITCH UPDATE CREATURES: %d\n"},
-        {VRK_SwitchInterface, &e.View().bInterfaceDisplayed, "Interface displayed: %d\n"},
-        {VRK_SwitchInterfaceExtra, &e.View().bInterfaceExtra, nullptr},
-        {VRK_SwitchNoClip, &e.bNoClip, nullptr},
-        {VRK_SwitchTorchLight, &e.View().bTorchLight, nullptr},
-        {VRK_SwitchStatistics, &e.View().bStatisticsPrint, nullptr},
-    };
-    for (const Case& c : cases) {
-        const uint8_t start = *c.byte;
-        for (int round = 0; round < 2; ++round) {
-            const uint8_t want = round == 0 ? (start == 0 ? 1 : 0) : start;
-            uint8_t got = 0;
-            qdltest::Captured out = qdltest::Capture([&] { got = c.flip(&e); });
-            EXPECT_EQ(got, want) << (c.line ? c.line : "silent switch") << " round " << round;
-            EXPECT_EQ(*c.byte, want);
-            char line[128] = "";
-            if (c.line != nullptr) std::snprintf(line, sizeof line, c.line, int(want));
-            EXPECT_EQ(out.out, line);
-        }
-    }
-    EXPECT_EQ(e.View().bRenderFaces, 1) << "the faces byte went back with the collision switch";
+    vrkfix::ExpectEverySwitchFlips(
+        e, {
+               {VRK_SwitchTeleporters, &e.bTeleporters, nullptr},
+               {VRK_SwitchVertexLighting, &e.View().bVertexLighting, "SWITCH INTERTILE LIGHTS: %d\n"},
+               {VRK_SwitchPermanentLight, &e.View().bPermanentLight, "SWITCH PERMANENT LIGHT: %d\n"},
+               {VRK_SwitchLightCalculation, &e.View().bLightCalculation, "SWITCH LIGHT CALCULATION: %d\n"},
+               {VRK_SwitchSkyLight, &e.View().bSkyLight, "SWITCH SKY LIGHT: %d\n"},
+               {VRK_SwitchCreatureUpdates, &e.bCreatureUpdates, "SWITCH UPDATE CREATURES: %d\n"},
+               {VRK_SwitchNoClip, &e.bNoClip, nullptr},
+               {VRK_SwitchTorchLight, &e.View().bTorchLight, nullptr},
+               {VRK_SwitchStatistics, &e.View().bStatisticsPrint, nullptr},
+           });
 }
 
 TEST(ViewSettings, RateSwitchesSetStepAndTimeFactor) {

@@ -3,6 +3,7 @@
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/vrk_render_state.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_view.h"
 #include "engine/runtime/vrk_map_lighting.h"
 #include "engine/world/vrk_map.h"
@@ -61,7 +62,7 @@ bool VRK_ViewerOnTile(const VRKObject* viewer, int column, int row) {
 
 bool DrawCellFaces(const VRKObject* viewer, int column, int row, const int sideKinds[4], float red, float green,
                    float blue, bool allSides, int texture, int, float spread, int, int blendMode) {
-    if (VRK_View().bMapMode != 0) {
+    if (VRK_RenderSwitches().bMapMode != 0) {
         DrawMapQuad(texture, float(column), float(row), 1.0f, 1.0f, red, green, blue);
         return true;
     }

@@ -8,6 +8,7 @@
 #include "engine/render/vrk_billboard.h"
 #include "engine/render/vrk_cell_faces.h"
 #include "engine/render/vrk_render_state.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_view.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_engine.h"
@@ -163,7 +164,7 @@ bool DrawStairs(const VRKObject* viewer, int, int stairsByte, int column, int ro
 }
 
 void DrawSky(VRKMap*, const VRKObject* viewer, int sector, float x, float y) {
-    if (VRK_View().bRenderSky == 0) return;
+    if (VRK_RenderSwitches().bRenderSky == 0) return;
     const VRKGLApi& gl = VRKGL();
     gl.Translatef(x * 8.0f, -y * 8.0f, 0);
     DrawSkyWall(viewer, sector, 1, 1, 1);

@@ -8,6 +8,7 @@
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/vrk_render_state.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_launch.h"
 #include "engine/world/vrk_client_interface.h"
@@ -45,7 +46,7 @@ void VRKFrame_Draw(VRKEngine* engine) {
         e.drawAttackPanel();
     e.drawMessageLine(engine);
     e.drawInventory();
-    if (VRK_View().bZoneOverlay) e.drawZoneOverlay();
+    if (VRK_RenderSwitches().bZoneOverlay) e.drawZoneOverlay();
     e.drawMusicCaption();
     e.drawCursor();
     e.end2D();

@@ -1,5 +1,5 @@
 // What the renderer keeps for each engine: the texture size tables, the
-// level's tileset and the full-bright switch, the sky texture, the tile
+// drawing switches (vrk_render_switches.h), the level's tileset and the full-bright switch, the sky texture, the tile
 // drawer's sprite hooks and the level being drawn, the interface tint, the
 // window's sizes and frame counters (VRKRenderer), the frame's elements,
 // the introduction's counters, the champion interface's bar colours,
@@ -24,6 +24,7 @@
 #include "engine/render/textures.h"
 #include "engine/render/vrk_frame.h"
 #include "engine/render/vrk_graphics_set.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_window.h"
 #include "engine/world/vrk_engine.h"
@@ -63,6 +64,9 @@ public:
     // ---- textures (textures.h)
     TextureSizeTable TextureWidths;
     TextureSizeTable TextureHeights;
+
+    // ---- the drawing switches (vrk_render_switches.h)
+    VRKRenderSwitches xSwitches;
 
     // ---- the 3D view (vrk_view.h, vrk_floors.h)
     VRKCurrentTileset CurrentTileset = {};

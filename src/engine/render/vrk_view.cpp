@@ -13,6 +13,7 @@
 #include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_floors.h"
 #include "engine/render/vrk_render_state.h"
+#include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_camera.h"
@@ -79,10 +80,10 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
             }
             At(x, y, z, [&] { h.DrawItemSprite(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypeMissile) {
-            if (VRK_View().bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
+            if (VRK_RenderSwitches().bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
                 At(ox, oy, p.z * 8.0f, [&] { h.DrawMissileSprite(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypeCreature) {
-            if (VRK_View().bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
+            if (VRK_RenderSwitches().bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
                 At(ox, oy, 0, [&] { h.DrawCreature(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypePlayer) {
             if (sameLevel && o != viewer && h.DrawOtherParty != nullptr)
@@ -90,22 +91,23 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
         } else if (type == kVRKTypeExplosion) {
             if (sameLevel && h.DrawExplosionSprite != nullptr) At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
         } else if (type == kVRKTypeFloorElement) {
-            if (VRK_View().bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr) {
+            if (VRK_RenderSwitches().bRenderFloorDecorations != 0 && sameLevel && onTile &&
+                h.DrawFloorDecoration != nullptr) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
             }
         } else if (type == kVRKTypeWallElement) {
-            if (VRK_View().bRenderWallDecorations != 0 && sameLevel && onTile && h.DrawWallDecoration != nullptr &&
-                static_cast<VRKDecoration*>(o)->bShown != 0)
+            if (VRK_RenderSwitches().bRenderWallDecorations != 0 && sameLevel && onTile &&
+                h.DrawWallDecoration != nullptr && static_cast<VRKDecoration*>(o)->bShown != 0)
                 h.DrawWallDecoration(o, viewer, c, r, 1, 1, 1);
         } else if (type == kVRKTypeDoor) {
-            if (VRK_View().bRenderDoors != 0) {
+            if (VRK_RenderSwitches().bRenderDoors != 0) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 DrawDoor(level, viewer, c, r, squareType, 0, static_cast<const VRKDoor*>(o), 1, 1, 1);
             }
         } else if (type == kVRKTypeTeleporter) {
             auto* t = static_cast<const VRKTeleporter*>(o);
-            if (VRK_View().bRenderTeleporters != 0 && t->bVisible != 0) {
+            if (VRK_RenderSwitches().bRenderTeleporters != 0 && t->bVisible != 0) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 DrawTeleporterField(level, viewer, c, r, squareType, 0, t, 1, 1, 1);
             }
@@ -274,7 +276,7 @@ int DrawView(VRKPlayer* viewer, int slot) {
     gl.Disable(GL_LIGHTING);
     gl.Disable(GL_DEPTH_TEST);  // the painter's order stands in for depth
     gl.Enable(GL_TEXTURE_2D);
-    if (VRK_View().bMapMode != 0) {
+    if (VRK_RenderSwitches().bMapMode != 0) {
         int w = 0, hgt = 0;
         VRK_GetViewWindowSize(&w, &hgt);
         gl.Viewport(0, 0, w, hgt);
@@ -374,11 +376,11 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     static const float kFloor[2][3] = {{-4, -4, 0}, {4, 4, 0}}, kCeiling[2][3] = {{-4, -4, 8}, {4, 4, 8}};
     static const float kCell[2][3] = {{-4.5f, -4.5f, -12.0f}, {4.5f, 4.5f, 17.0f}};
     const bool plain = t == kVRKSquareFloor;
-    if (t != kVRKSquareWall && VRK_View().bRenderFloors != 0) {
+    if (t != kVRKSquareWall && VRK_RenderSwitches().bRenderFloors != 0) {
         VRK_BillboardsBeforeDraw(plain ? kFloor : kCell);
         DrawFloor(level, viewer, t, c, r);
     }
-    if (t != kVRKSquareWall && VRK_View().bRenderCeilings != 0) {
+    if (t != kVRKSquareWall && VRK_RenderSwitches().bRenderCeilings != 0) {
         uint8_t stairs = 0;
         level->GetStairsInfo(&stairs, c, r);
         if ((stairs & 1) == 0 || t != kVRKSquareStairs) {
@@ -386,7 +388,7 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
             DrawCeiling(t, c, r, 1, 1, 1);
         }
     }
-    if (VRK_View().bRenderFaces != 0) {
+    if (VRK_RenderSwitches().bRenderFaces != 0) {
         const int byte = level->GetTileByte(c, r);
         const bool openTrickWall = ((byte >> 5) & 7) == kVRKSquareTrickWall && (byte & 0x04) != 0;
         static const int kBlock[4] = {1, 1, 1, 1};
@@ -404,7 +406,8 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
             DrawSideFaces(level, viewer, c, r);
         }
     }
-    if (drawObjects && VRK_View().bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
+    if (drawObjects && VRK_RenderSwitches().bRenderObjects != 0 && Usable(viewer))
+        DrawTileObjects(level, viewer, c, r, t);
     gl.Translatef(-tx, -ty, 0);
     return true;
 }

@@ -125,7 +125,7 @@ public:
     // The client interface (VRKClientInterface::GetInstance of the current
     // engine).
     VRKClientInterface& ClientInterface() { return *xClientInterface; }
-    // The camera, drawing switches and interface modes the renderer reads.
+    // The camera, lighting switches and interface modes (vrk_view_settings.h).
     VRKViewSettings& View() { return xView; }
     const VRKViewSettings& View() const { return xView; }
     // The state a library above the world keeps for this engine (see

@@ -1,46 +1,30 @@
 // The view settings of one engine (VRKEngine::View): the camera preset,
-// field of view and top crop, the drawing switches the 3D view and the 2D
-// interface read, and the interface-mode flags. The gameplay and the keys
-// write them (vrk_view_switches.h, vrk_input.h, vrk_interface_zones.h); the
-// renderer reads them. The interface-mode flags are written by the input
-// callbacks and read by the 2D interface and the players pass on other
-// threads: atomics.
+// field of view and top crop, the lighting switches (the runtime's light
+// grids read them, the vertex-lighting one the 3D view too), the
+// statistics switches and counters, and the interface-mode flags. The
+// gameplay and the keys write them (vrk_view_switches.h, vrk_input.h,
+// vrk_interface_zones.h); the renderer reads them. The drawing switches
+// only the renderer reads are its own (engine/render/vrk_render_switches.h).
+// The interface-mode flags are written by the input callbacks and read by
+// the 2D interface and the players pass on other threads: atomics.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
 // The byte switches: type, name, value at start.
-#define VRK_VIEW_SWITCHES(X)               \
-    X(int32_t, iCameraPreset, 0)           \
-    X(double, dFieldOfViewY, 45.0)         \
-    X(int32_t, iTopCrop, 0)                \
-    X(uint8_t, bRenderSky, 0)              \
-    X(uint8_t, bMapMode, 0)                \
-    X(uint8_t, bOverheadView, 0)           \
-    X(uint8_t, bVertexLighting, 1)         \
-    X(uint8_t, bViewMark, 1)               \
-    X(uint8_t, bPermanentLight, 0)         \
-    X(uint8_t, bRenderFaces, 1)            \
-    X(uint8_t, bRenderCeilings, 1)         \
-    X(uint8_t, bRenderFloors, 1)           \
-    X(uint8_t, bRenderDoors, 1)            \
-    X(uint8_t, bZoneOverlay, 0)            \
-    X(uint8_t, bRenderObjects, 1)          \
-    X(uint8_t, bRenderCreatures, 1)        \
-    X(uint8_t, bRenderTeleporters, 1)      \
-    X(uint8_t, bRenderReserved, 1)         \
-    X(uint8_t, bRenderMissiles, 1)         \
-    X(uint8_t, bRenderFloorDecorations, 1) \
-    X(uint8_t, bRenderWallDecorations, 1)  \
-    X(uint8_t, bLightCalculation, 1)       \
-    X(uint8_t, bSkyLight, 0)               \
-    X(uint8_t, bInterfaceDisplayed, 1)     \
-    X(uint8_t, bInterfaceExtra, 1)         \
-    X(uint8_t, bTorchLight, 1)             \
-    X(uint8_t, bStatisticsA, 0)            \
-    X(uint8_t, bStatisticsB, 0)            \
-    X(uint8_t, bStatisticsPrint, 0)        \
-    X(int32_t, iChampionRotation, 0)       \
+#define VRK_VIEW_SWITCHES(X)         \
+    X(int32_t, iCameraPreset, 0)     \
+    X(double, dFieldOfViewY, 45.0)   \
+    X(int32_t, iTopCrop, 0)          \
+    X(uint8_t, bVertexLighting, 1)   \
+    X(uint8_t, bPermanentLight, 0)   \
+    X(uint8_t, bLightCalculation, 1) \
+    X(uint8_t, bSkyLight, 0)         \
+    X(uint8_t, bTorchLight, 1)       \
+    X(uint8_t, bStatisticsA, 0)      \
+    X(uint8_t, bStatisticsB, 0)      \
+    X(uint8_t, bStatisticsPrint, 0)  \
+    X(int32_t, iChampionRotation, 0) \
     X(int32_t, iSpareCounter, 0)
 
 // The interface-mode flags: name (all bytes, 0 at start).
