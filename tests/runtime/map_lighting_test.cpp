@@ -18,6 +18,7 @@
 #include "engine/world/vrk_object_manager.h"
 #include "engine/world/vrk_objects.h"
 #include "engine/world/vrk_rand.h"
+#include "engine/world/vrk_view_switches.h"
 #include "engine/world/vrk_world.h"
 #include "support/test_support.h"
 
@@ -210,6 +211,39 @@ TEST(MapLighting, SwitchesTorchOffFullBrightAndNoPass) {
     VRK_LightSwitches().bLightCalculation = 0;
     w.Pass();
     EXPECT_RGB(LitWorld::Cell(0, 5, 5), 1, 1, 1);
+}
+
+// The switch operations flip what the lighting pass reads: the engine's own
+// switches, whichever thread the pass runs on.
+TEST(MapLighting, TheSwitchOperationsReachThePass) {
+    LitWorld w({10});
+    w.Party(0, 5, 5);
+    auto flip = [&](uint8_t (*op)(VRKEngine*)) { qdltest::Capture([&] { op(&w.engine); }); };
+    flip(VRK_SwitchTorchLight);  // off
+    w.Pass();
+    EXPECT_RGB(LitWorld::Cell(0, 5, 5), 0, 0, 0);
+    flip(VRK_SwitchPermanentLight);  // on
+    w.Pass();
+    EXPECT_RGB(LitWorld::Cell(0, 5, 5), 1, 1, 1);
+    flip(VRK_SwitchPermanentLight);  // off
+    flip(VRK_SwitchLightCalculation);  // off: the pass changes nothing
+    w.Pass();
+    EXPECT_RGB(LitWorld::Cell(0, 5, 5), 1, 1, 1);
+    flip(VRK_SwitchLightCalculation);  // on
+    flip(VRK_SwitchTorchLight);        // on
+    w.Pass();
+    EXPECT_NEAR(LitWorld::Cell(0, 5, 5).r, 0.6f, kTol);
+    // Vertex lighting off: the renderer's corners are not filled.
+    constexpr float kMark = -7.0f;
+    flip(VRK_SwitchVertexLighting);
+    w.Pass();
+    VRK_Lighting().xCornerLight[5][5][0] = kMark;
+    VRK_UpdateRendererLights(&w.engine);
+    EXPECT_EQ(VRK_Lighting().xCornerLight[5][5][0], kMark);
+    flip(VRK_SwitchVertexLighting);
+    w.Pass();
+    VRK_UpdateRendererLights(&w.engine);
+    EXPECT_NE(VRK_Lighting().xCornerLight[5][5][0], kMark);
 }
 
 TEST(MapLighting, DoorsTeleportersDecorationsAndLightsAddTheirTerms) {

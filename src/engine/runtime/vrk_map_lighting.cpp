@@ -206,7 +206,7 @@ void VRK_FreeLightGrids() {
     L.xMapLightsGrid = L.xMapLightsGridKept = nullptr;
 }
 
-VRKLightingSwitches& VRK_LightSwitches() { return VRK_Lighting().xSwitches; }
+VRKLightingSwitches& VRK_LightSwitches() { return VRK_View(); }
 
 // ---------------------------------------------------------------- falloff
 
@@ -245,7 +245,7 @@ int VRK_GetMissingGridCount(int map) { return map >= 0 && map < kMaps ? VRK_Ligh
 void VRK_LightMap(VRKEngine* engine, int map) {
     if (!Usable(engine)) return;
     VRKLightingState& L = VRK_LightingOf(*engine);
-    if (!L.xSwitches.bLightCalculation) return;
+    if (!L.Engine().View().bLightCalculation) return;
     VRKMap* level = engine->GetMap(map);
     if (!Usable(level)) return;
     MapLightsGrid* grid = GridOf(L, map);
@@ -259,7 +259,7 @@ void VRK_LightMap(VRKEngine* engine, int map) {
               std::min(level->GetHeight() + 1, grid->GetHeight())};
     const VRKVector3 ambient = level->f3Ambient;
 
-    const float start = L.xSwitches.bPermanentLight ? 1.0f : 0.0f;
+    const float start = L.Engine().View().bPermanentLight ? 1.0f : 0.0f;
     for (int y = 0; y < pass.height; ++y)
         std::fill_n(pass.back + static_cast<size_t>(y) * grid->GetWidth() * 3, pass.width * 3, start);
 
@@ -271,7 +271,7 @@ void VRK_LightMap(VRKEngine* engine, int map) {
         c.x += ambient.x + party->f3TorchLight.x;
         c.y += ambient.y + party->f3TorchLight.y;
         c.z += ambient.z + party->f3TorchLight.z;
-        if (L.xSwitches.bTorchLight) pass.Spot(party->f3Position.x, party->f3Position.y, 1.5f, c.x, c.y, c.z);
+        if (L.Engine().View().bTorchLight) pass.Spot(party->f3Position.x, party->f3Position.y, 1.5f, c.x, c.y, c.z);
     }
 
     VRKObjectManager* manager = engine->GetObjectManager();
@@ -309,7 +309,7 @@ bool VRK_UpdateRendererLights(VRKEngine* engine) {
     VRKLightingState& L = VRK_LightingOf(*engine);
     const int map = LocalMap(engine);
     if (map < 0 || map >= kMaps || L.aiGridPass[map] == 0) return false;
-    const bool vertex = L.xSwitches.bVertexLighting != 0;
+    const bool vertex = L.Engine().View().bVertexLighting != 0;
     const VRKLightingState::RendererCopy& copy = L.xRendererCopy;
     if (copy.map == map && copy.pass == L.aiGridPass[map] && copy.vertex == vertex) return false;
     CopyLights(L, map);
@@ -338,7 +338,7 @@ void CopyLights(VRKLightingState& L, int map) {
                 for (int x = x0; x < std::min(w, x0 + kBlock); ++x, cell += 3)
                     for (int c = 0; c < 3; ++c) xCellLight[x][y][c] = Clamp01(cell[c]);
             }
-    if (!L.xSwitches.bVertexLighting) return;
+    if (!L.Engine().View().bVertexLighting) return;
     for (int x = 0; x <= w; ++x) {
         // Inside, each corner has its four cells; the border corners take
         // the general sample.

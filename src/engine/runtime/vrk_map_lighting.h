@@ -74,13 +74,11 @@ bool VRK_CreateLightGrids();
 MapLightsGrid* VRK_GetLightGrid(int map);
 void VRK_FreeLightGrids();
 
-// The switches of the lighting (bytes; gameplay switches toggle them).
-struct VRKLightingSwitches {
-    std::atomic<uint8_t> bLightCalculation{1};  // the lighting pass runs
-    std::atomic<uint8_t> bTorchLight{1};        // the parties light their maps
-    std::atomic<uint8_t> bVertexLighting{1};    // the corner arrays are filled
-    std::atomic<uint8_t> bPermanentLight{0};    // every cell starts at full light
-};
+// The switches of the lighting are the engine's view settings
+// (bLightCalculation, bTorchLight, bVertexLighting, bPermanentLight,
+// vrk_view_settings.h), which the switch operations of vrk_view_switches.h
+// flip; these are the current engine's.
+using VRKLightingSwitches = VRKViewSettings;
 VRKLightingSwitches& VRK_LightSwitches();
 
 // What the lighting keeps for one engine: the grids, the renderer's arrays,
@@ -107,7 +105,6 @@ public:
     std::mutex xGridLock;
     std::once_flag xGridsCreated;  // the lighting thread's first pass
 
-    VRKLightingSwitches xSwitches;
     std::atomic<int> aiMissingGrid[kMaps] = {};
 
     std::mutex xRingLock;

@@ -134,6 +134,9 @@ void VRKViewSettings::Exchange(VRKViewSettings& other) {
 #define VRK_VIEW_MODE(name) name = other.name.exchange(name.load());
     VRK_VIEW_MODES(VRK_VIEW_MODE)
 #undef VRK_VIEW_MODE
+#define VRK_LIGHT_SWITCH(name, start) name = other.name.exchange(name.load());
+    VRK_LIGHT_SWITCHES(VRK_LIGHT_SWITCH)
+#undef VRK_LIGHT_SWITCH
 }
 
 VRKEngine::~VRKEngine() {

@@ -17,6 +17,18 @@ uint8_t VRK_FlipSwitchSaying(uint8_t& b, const char* format) {
     LogColor(0, 14, 2, format, int(b));
     return b;
 }
+// A switch another thread reads: flipped in one step.
+uint8_t VRK_FlipSwitch(std::atomic<uint8_t>& b) {
+    uint8_t now = b.load();
+    while (!b.compare_exchange_weak(now, now == 0 ? 1 : 0)) {
+    }
+    return now == 0 ? 1 : 0;
+}
+uint8_t VRK_FlipSwitchSaying(std::atomic<uint8_t>& b, const char* format) {
+    const uint8_t now = VRK_FlipSwitch(b);
+    LogColor(0, 14, 2, format, int(now));
+    return now;
+}
 
 namespace {
 VRKEngine& Engine(VRKEngine* engine) { return VRK_SwitchEngine(engine); }

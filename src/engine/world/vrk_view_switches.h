@@ -7,6 +7,7 @@
 // renderer reads (the drawn layers, map mode, interface display, ...) are
 // the renderer's, with their operations (engine/render/vrk_render_switches.h).
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 class VRKEngine;
@@ -20,6 +21,8 @@ VRKEngine& VRK_SwitchEngine(VRKEngine* engine);
 // value; the saying form prints format (with %d for the value) too.
 uint8_t VRK_FlipSwitch(uint8_t& b);
 uint8_t VRK_FlipSwitchSaying(uint8_t& b, const char* format);
+uint8_t VRK_FlipSwitch(std::atomic<uint8_t>& b);
+uint8_t VRK_FlipSwitchSaying(std::atomic<uint8_t>& b, const char* format);
 
 // The view line "V=%d FOVy=%.1f\n H=%.1f ALT=%.1f TCROP=%d" of party 0 into
 // out; false (out empty) without an engine or party.
