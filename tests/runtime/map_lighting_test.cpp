@@ -49,7 +49,7 @@ public:
             engine.GetObjectManager()->CreateTileGrid(m, map->GetWidth(), map->GetHeight());
         }
         engine.SetWorld(world);
-        VRKLightingSwitches& s = VRK_LightSwitches();
+        VRKViewSettings& s = VRK_View();
         s.bLightCalculation = 1;
         s.bTorchLight = 1;
         s.bVertexLighting = 1;
@@ -58,7 +58,7 @@ public:
     }
     ~LitWorld() {
         for (int slot = 0; slot < kVRKPlayerSlots; ++slot) engine.SetPlayer(slot, nullptr);
-        VRKLightingSwitches& s = VRK_LightSwitches();
+        VRKViewSettings& s = VRK_View();
         s.bTorchLight = 1;
         s.bPermanentLight = 0;
         s.bLightCalculation = 1;
@@ -173,10 +173,10 @@ TEST(MapLighting, TheRendererCopiesTheGridOnlyWhenItAsksAfterANewPass) {
     EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
     EXPECT_NEAR(VRK_Lighting().xCellLight[5][5][0], 0.6f, kTol);
     // The corners come again when the vertex switch turns back on.
-    VRK_LightSwitches().bVertexLighting = 0;
+    VRK_View().bVertexLighting = 0;
     EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
     VRK_Lighting().xCornerLight[5][5][0] = kMark;
-    VRK_LightSwitches().bVertexLighting = 1;
+    VRK_View().bVertexLighting = 1;
     EXPECT_TRUE(VRK_UpdateRendererLights(&w.engine));
     EXPECT_NE(VRK_Lighting().xCornerLight[5][5][0], kMark);
 }
@@ -197,18 +197,18 @@ TEST(MapLighting, TorchLightAndSpellLightsAddToThePartysColour) {
 TEST(MapLighting, SwitchesTorchOffFullBrightAndNoPass) {
     LitWorld w({10});
     w.Party(0, 5, 5);
-    VRK_LightSwitches().bTorchLight = 0;
+    VRK_View().bTorchLight = 0;
     w.Pass();
     EXPECT_RGB(LitWorld::Cell(0, 5, 5), 0, 0, 0);
     EXPECT_RGB(LitWorld::Cell(0, 0, 0), 0, 0, 0);
-    VRK_LightSwitches().bPermanentLight = 1;
+    VRK_View().bPermanentLight = 1;
     w.Pass();
     EXPECT_RGB(LitWorld::Cell(0, 5, 5), 1, 1, 1);
     EXPECT_RGB(LitWorld::Cell(0, 10, 10), 1, 1, 1);  // the region is the map's size plus 1
     EXPECT_RGB(LitWorld::Cell(0, 11, 10), 0, 0, 0);
     // With the pass switched off nothing changes.
-    VRK_LightSwitches().bPermanentLight = 0;
-    VRK_LightSwitches().bLightCalculation = 0;
+    VRK_View().bPermanentLight = 0;
+    VRK_View().bLightCalculation = 0;
     w.Pass();
     EXPECT_RGB(LitWorld::Cell(0, 5, 5), 1, 1, 1);
 }
@@ -249,7 +249,7 @@ TEST(MapLighting, TheSwitchOperationsReachThePass) {
 TEST(MapLighting, DoorsTeleportersDecorationsAndLightsAddTheirTerms) {
     LitWorld w({20});
     w.Party(0, 10, 10);
-    VRK_LightSwitches().bTorchLight = 0;  // only the other lights
+    VRK_View().bTorchLight = 0;  // only the other lights
     w.Door(0, 2, 2, 3, 0.5f);             // a half-open flickering door
     w.Door(0, 2, 8, 1, 0.0f);             // another kind: nothing
     w.Teleporter(0, 16, 16, true, true);
@@ -309,8 +309,8 @@ TEST(MapLighting, PartiesAndLightsOnAnotherMapLightOnlyTheirOwn) {
 TEST(MapLighting, CornersAverageFourCellsAndDivideBy4AtTheEdges) {
     LitWorld w({10});
     w.Party(0, 5, 5);
-    VRK_LightSwitches().bTorchLight = 0;
-    VRK_LightSwitches().bPermanentLight = 1;
+    VRK_View().bTorchLight = 0;
+    VRK_View().bPermanentLight = 1;
     w.Pass();
     EXPECT_RGB(w.Corner(0, 0), 0.25f, 0.25f, 0.25f);  // one cell / 4
     EXPECT_RGB(w.Corner(5, 0), 0.5f, 0.5f, 0.5f);
@@ -320,8 +320,8 @@ TEST(MapLighting, CornersAverageFourCellsAndDivideBy4AtTheEdges) {
     VRK_SampleVertexLight(rgb, kVRKLightGridSize, kVRKLightGridSize);
     EXPECT_EQ(rgb[0], VRK_Lighting().xCellLight[258][258][0] / 4.0f);
     // Without vertex lighting the corners are left as they were.
-    VRK_LightSwitches().bPermanentLight = 0;
-    VRK_LightSwitches().bVertexLighting = 0;
+    VRK_View().bPermanentLight = 0;
+    VRK_View().bVertexLighting = 0;
     w.Pass();
     EXPECT_RGB(w.Renderer(5, 5), 0, 0, 0);
     EXPECT_RGB(w.Corner(5, 5), 1, 1, 1);
@@ -332,7 +332,7 @@ TEST(MapLighting, AMapAsLargeAsTheGridStaysInsideIt) {
     w.Party(0, 258, 258);
     w.Light(0, 258, 0, {1, 0, 0});
     w.Teleporter(0, 0, 258, true, true);
-    VRK_LightSwitches().bPermanentLight = 1;
+    VRK_View().bPermanentLight = 1;
     w.Pass();
     EXPECT_GT(LitWorld::Cell(0, 258, 258).r, 1.5f);
     EXPECT_GT(LitWorld::Cell(0, 258, 0).r, 1.9f);

@@ -113,7 +113,7 @@ void UseTheRuntime() {
     VRK_SetSkyLightSwitch(true);
     (void)VRK_SkyLight();
     (void)VRK_TorchFlicker();
-    VRK_LightSwitches().bTorchLight = 0;
+    VRK_View().bTorchLight = 0;
     VRK_CreateLightGrids();
     Network_QueueText("hello");
     Network_State().bHost = 1;
@@ -147,7 +147,7 @@ TEST(RuntimeOwnership, AnEngineBuiltAfterAnotherStartsWithTheRuntimesStartValues
     EXPECT_STREQ(message, "");
     EXPECT_FLOAT_EQ(VRKController_FadeLevel(), 0.5f);
     EXPECT_EQ(VRK_SkyLight(), 0.0f);
-    EXPECT_EQ(VRK_LightSwitches().bTorchLight.load(), 1);
+    EXPECT_EQ(VRK_View().bTorchLight.load(), 1);
     EXPECT_EQ(VRK_GetLightGrid(0), nullptr);
     EXPECT_EQ(VRK_GetLightPassCount(), 0);
     EXPECT_EQ(Network_OutgoingLength(), 0);

@@ -206,7 +206,6 @@ void VRK_FreeLightGrids() {
     L.xMapLightsGrid = L.xMapLightsGridKept = nullptr;
 }
 
-VRKLightingSwitches& VRK_LightSwitches() { return VRK_View(); }
 
 // ---------------------------------------------------------------- falloff
 

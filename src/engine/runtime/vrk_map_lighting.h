@@ -77,9 +77,7 @@ void VRK_FreeLightGrids();
 // The switches of the lighting are the engine's view settings
 // (bLightCalculation, bTorchLight, bVertexLighting, bPermanentLight,
 // vrk_view_settings.h), which the switch operations of vrk_view_switches.h
-// flip; these are the current engine's.
-using VRKLightingSwitches = VRKViewSettings;
-VRKLightingSwitches& VRK_LightSwitches();
+// flip.
 
 // What the lighting keeps for one engine: the grids, the renderer's arrays,
 // the switches, the pass ring, the lamp flicker and the light generators
