@@ -51,6 +51,8 @@ void BM_ViewFrame(benchmark::State& state) {
     state.counters["flushes"] = static_cast<double>(batch.iFlushes) / frames;
     state.counters["groups"] = static_cast<double>(batch.iGroupsSent) / frames;
     state.counters["runs"] = static_cast<double>(batch.iRunsSent) / frames;
+    state.counters["covered"] = static_cast<double>(batch.iCovered) / frames;
+    state.counters["one_pass"] = static_cast<double>(batch.iCombinedSent) / frames;
     VRK_Render().bFullBright = 0;
     ResetAllResourceDefs();
 }

@@ -59,6 +59,11 @@ const VRKGLApi kReal = {
     [](GLenum l, GLenum n, const GLfloat* v) { glLightfv(l, n, v); },
     [](GLenum n, GLfloat* v) { glGetFloatv(n, v); },
     [](const GLfloat* v) { glLoadMatrixf(v); },
+    [](GLenum t, GLint l, GLenum n, GLint* v) { glGetTexLevelParameteriv(t, l, n, v); },
+    [](GLenum t, GLenum n, GLint* v) { glGetTexParameteriv(t, n, v); },
+    [](GLenum t, GLint l, GLenum f, GLenum ty, void* p) { glGetTexImage(t, l, f, ty, p); },
+    [](GLuint id) { return glIsTexture(id); },
+    [](GLenum t, GLenum n, GLint* v) { glGetTexEnviv(t, n, v); },
 };
 
 // The table every GL call of the process goes through: process-wide, as

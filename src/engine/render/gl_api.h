@@ -60,6 +60,15 @@ struct VRKGLApi {
     void (*GetFloatv)(GLenum name, GLfloat* values);
     // Replaces the current matrix with sixteen values, column by column.
     void (*LoadMatrixf)(const GLfloat* values);
+    // What a bound 2D texture holds: its level-0 width or height, a
+    // parameter (filters, wraps), its texels; whether a name is a texture;
+    // the texture environment's mode. May be null in a table that keeps no
+    // textures (callers then go without).
+    void (*GetTexLevelParameteriv)(GLenum target, GLint level, GLenum name, GLint* values);
+    void (*GetTexParameteriv)(GLenum target, GLenum name, GLint* values);
+    void (*GetTexImage)(GLenum target, GLint level, GLenum format, GLenum type, void* pixels);
+    GLboolean (*IsTexture)(GLuint id);
+    void (*GetTexEnviv)(GLenum target, GLenum name, GLint* values);
 };
 
 // The table in use (the real back end unless a test installed another).

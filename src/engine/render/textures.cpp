@@ -73,6 +73,8 @@ void UploadTextureImage(GImage* picture, int id, bool mask) {
                           GL_LUMINANCE, GL_UNSIGNED_BYTE, plane);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        TextureSizeTable& uploads = VRK_Render().TextureUploads;
+        uploads.Set(id, uploads[id] + 1);
     }
     if (plane != nullptr) ZReleaseMem(plane);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/render/gl_api.h"
+#include "engine/render/textures.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/world/vrk_engine.h"
 
@@ -75,30 +77,40 @@ struct Projected {
     double size[8][4];
 };
 
-void Project(const float (*points)[3], int count, const GLfloat mv[16], const GLfloat pr[16], Projected* out) {
-    // The product of the two matrices and of their magnitudes, row r and
-    // column j at [r][j].
+// The product of the projection and the model-view, and of their
+// magnitudes (row r, column j at [r][j]).
+struct Transform {
     double m[4][4], a[4][4];
+};
+
+Transform Combine(const GLfloat mv[16], const GLfloat pr[16]) {
+    Transform t;
     for (int r = 0; r < 4; ++r)
         for (int j = 0; j < 4; ++j) {
-            m[r][j] = a[r][j] = 0;
+            double m = 0, a = 0;
             for (int k = 0; k < 4; ++k) {
-                m[r][j] += double(pr[k * 4 + r]) * double(mv[j * 4 + k]);
-                a[r][j] += std::fabs(double(pr[k * 4 + r])) * std::fabs(double(mv[j * 4 + k]));
+                const double x = pr[k * 4 + r], y = mv[j * 4 + k];
+                m += x * y;
+                a += std::fabs(x) * std::fabs(y);
             }
+            t.m[r][j] = m, t.a[r][j] = a;
         }
+    return t;
+}
+
+void Project(const float (*points)[3], int count, const Transform& t, Projected* out) {
     for (int i = 0; i < count; ++i) {
-        const double v[4] = {points[i][0], points[i][1], points[i][2], 1.0};
+        const double v[3] = {points[i][0], points[i][1], points[i][2]};
+        const double f[3] = {std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])};
         for (int r = 0; r < 4; ++r) {
-            double c = 0, size = 0;
-            for (int j = 0; j < 4; ++j) {
-                c += m[r][j] * v[j];
-                size += a[r][j] * std::fabs(v[j]);
-            }
-            out->clip[i][r] = c;
-            out->size[i][r] = size;
+            out->clip[i][r] = t.m[r][0] * v[0] + t.m[r][1] * v[1] + t.m[r][2] * v[2] + t.m[r][3];
+            out->size[i][r] = t.a[r][0] * f[0] + t.a[r][1] * f[1] + t.a[r][2] * f[2] + t.a[r][3];
         }
     }
+}
+
+void Project(const float (*points)[3], int count, const GLfloat mv[16], const GLfloat pr[16], Projected* out) {
+    Project(points, count, Combine(mv, pr), out);
 }
 
 constexpr double kMargin = 1e-4;
@@ -181,19 +193,322 @@ bool QuadMayShow(const BillboardQuad& q) {
     return MayShow(p, 4);
 }
 
-// Whether a held pass may not be drawn after the other, earlier one: they
-// may cover a pixel in common, unless both are image passes.
-bool MustStayAfter(const VRKBillboardBatch::Pass& later, const VRKBillboardBatch::Pass& earlier) {
-    if (!later.bMask && !earlier.bMask) return false;
-    return Meet(later.aiRect, earlier.aiRect);
+// Whether a pass may not be drawn after the other, earlier one: they may
+// cover a pixel in common, unless both are image passes.
+bool MustStayAfter(const VRKBillboardBatch& batch, const VRKBillboardBatch::Pass& later,
+                   const VRKBillboardBatch::Pass& earlier) {
+    if (later.iKind == 0 && earlier.iKind == 0) return false;
+    return Meet(batch.axPictures[size_t(later.iPicture)].aiRect, batch.axPictures[size_t(earlier.iPicture)].aiRect);
 }
 
 bool MustStayAfterGroup(const VRKBillboardBatch::Pass& p, const VRKBillboardBatch& batch,
                         const VRKBillboardBatch::Group& g) {
-    if (!Meet(p.aiRect, g.aiUnion)) return false;
+    if (!Meet(batch.axPictures[size_t(p.iPicture)].aiRect, g.aiUnion)) return false;
     for (int32_t i : g.aiPasses)
-        if (MustStayAfter(p, batch.axPasses[size_t(i)])) return true;
+        if (MustStayAfter(batch, p, batch.axPasses[size_t(i)])) return true;
     return false;
+}
+
+bool Enabled(const VRKGLApi& gl, GLenum cap) {
+    GLfloat on = 0;
+    gl.GetFloatv(cap, &on);
+    return on != 0;
+}
+
+// Whether GL's state makes a picture's two passes one: what each pass
+// leaves in a pixel depends on the fragment's colour and the blend alone
+// (no depth, stencil or alpha test, no fog, lighting, colour sum or logic
+// operation, texture points as given, filled polygons of both faces), the
+// texture modulates the colour, and the frame buffer keeps no alpha. The
+// same state lets a picture whose mask is 0 at a pixel be known to leave
+// its own value there.
+bool OnePassState(const VRKGLApi& gl) {
+    if (gl.GetTexEnviv == nullptr || gl.GetTexImage == nullptr || gl.GetTexParameteriv == nullptr ||
+        gl.GetTexLevelParameteriv == nullptr || gl.IsTexture == nullptr)
+        return false;
+    static const GLenum kOff[] = {GL_DEPTH_TEST,      GL_STENCIL_TEST,  GL_ALPHA_TEST, GL_FOG,       GL_LIGHTING,
+                                  GL_COLOR_LOGIC_OP,  GL_COLOR_SUM,     GL_CULL_FACE,  GL_TEXTURE_GEN_S,
+                                  GL_TEXTURE_GEN_T,   GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R};
+    for (GLenum cap : kOff)
+        if (Enabled(gl, cap)) return false;
+    if (!Enabled(gl, GL_TEXTURE_2D)) return false;
+    GLfloat bits = 1, equation = 0, mode[2] = {0, 0}, matrix[16];
+    gl.GetFloatv(GL_ALPHA_BITS, &bits);
+    gl.GetFloatv(GL_BLEND_EQUATION, &equation);
+    gl.GetFloatv(GL_POLYGON_MODE, mode);
+    gl.GetFloatv(GL_TEXTURE_MATRIX, matrix);
+    if (bits != 0 || equation != GLfloat(GL_FUNC_ADD) || mode[0] != GLfloat(GL_FILL) || mode[1] != GLfloat(GL_FILL))
+        return false;
+    for (int k = 0; k < 16; ++k)
+        if (matrix[k] != (k % 5 == 0 ? 1.0f : 0.0f)) return false;
+    GLint env = 0;
+    gl.GetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    return env == GL_MODULATE;
+}
+
+// ------------------------------------------------------ combined pictures
+
+struct TextureFacts {
+    GLint width = 0, height = 0, minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+};
+
+TextureFacts ReadFacts(const VRKGLApi& gl, int id) {
+    TextureFacts f;
+    gl.BindTexture(GL_TEXTURE_2D, GLuint(id));
+    gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &f.width);
+    gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &f.height);
+    gl.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &f.minFilter);
+    gl.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &f.magFilter);
+    gl.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &f.wrapS);
+    gl.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &f.wrapT);
+    return f;
+}
+
+bool Plain(GLint filter) { return filter == GL_LINEAR || filter == GL_NEAREST; }
+bool PlainWrap(GLint wrap) { return wrap == GL_REPEAT || wrap == GL_CLAMP_TO_EDGE; }
+
+// The largest rectangle of texels whose mask is 0 (rows of w bytes, one
+// per texel): first and last column, first and last row; empty when none.
+void LargestOpaqueRect(const std::vector<uint8_t>& mask, int w, int h, int32_t out[4]) {
+    out[0] = out[2] = 0;
+    out[1] = out[3] = -1;
+    std::vector<int> run(size_t(w), 0), stack;
+    long best = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) run[size_t(x)] = mask[size_t(y) * size_t(w) + size_t(x)] == 0 ? run[size_t(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int height = x < w ? run[size_t(x)] : 0;
+            while (!stack.empty() && run[size_t(stack.back())] >= height) {
+                const int top = run[size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = long(top) * long(x - left);
+                if (top > 0 && area > best) {
+                    best = area;
+                    out[0] = left, out[1] = x - 1, out[2] = y - top + 1, out[3] = y;
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+}
+
+// Makes (or makes again) the combined texture of the entry; its name stays
+// 0 when the mask and the image cannot be one. The texture bound before is
+// bound again.
+void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
+    const VRKGLApi& gl = VRKGL();
+    GLfloat bound = 0;
+    gl.GetFloatv(GL_TEXTURE_BINDING_2D, &bound);
+    const TextureFacts mask = ReadFacts(gl, c.iMask), image = ReadFacts(gl, c.iImage);
+    bool ok = mask.width > 0 && mask.height > 0 && mask.width == image.width && mask.height == image.height &&
+              mask.minFilter == image.minFilter && mask.magFilter == image.magFilter && mask.wrapS == image.wrapS &&
+              mask.wrapT == image.wrapT && Plain(mask.minFilter) && Plain(mask.magFilter) && PlainWrap(mask.wrapS) &&
+              PlainWrap(mask.wrapT) && int64_t(mask.width) * mask.height <= (1 << 24);
+    std::vector<uint8_t> texels, grey;
+    if (ok) {
+        const size_t count = size_t(mask.width) * size_t(mask.height);
+        std::vector<uint8_t> m(count * 4);
+        texels.resize(count * 4);
+        grey.resize(count);
+        gl.BindTexture(GL_TEXTURE_2D, GLuint(c.iMask));
+        gl.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, m.data());
+        gl.BindTexture(GL_TEXTURE_2D, GLuint(c.iImage));
+        gl.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        for (size_t i = 0; i < count && ok; ++i) {
+            const uint8_t* p = &m[i * 4];
+            ok = p[0] == p[1] && p[1] == p[2];
+            texels[i * 4 + 3] = grey[i] = p[0];
+        }
+    }
+    if (ok && c.iName == 0) {
+        uint32_t name = batch.iNextCombinedName;
+        while (gl.IsTexture(GLuint(name)) != GL_FALSE) ++name;
+        c.iName = name;
+        batch.iNextCombinedName = name + 1;
+    }
+    if (ok) {
+        gl.BindTexture(GL_TEXTURE_2D, GLuint(c.iName));
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mask.width, mask.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mask.minFilter);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mask.magFilter);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mask.wrapS);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mask.wrapT);
+        c.iWidth = mask.width, c.iHeight = mask.height;
+        LargestOpaqueRect(grey, mask.width, mask.height, c.aiOpaque);
+    } else {
+        // Known not to combine until either is uploaded anew; a name made
+        // before stays the entry's.
+        c.iWidth = c.iHeight = -1;
+        c.aiOpaque[0] = c.aiOpaque[2] = 0;
+        c.aiOpaque[1] = c.aiOpaque[3] = -1;
+    }
+    c.iMaskUploads = VRK_Render().TextureUploads[c.iMask];
+    c.iImageUploads = VRK_Render().TextureUploads[c.iImage];
+    gl.BindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
+
+// The entry of the picture's mask and image, made or made again when
+// either texture was uploaded since; -1 without one.
+int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
+    const VRKGLApi& gl = VRKGL();
+    if (gl.GetTexImage == nullptr || gl.GetTexParameteriv == nullptr || gl.GetTexLevelParameteriv == nullptr ||
+        gl.IsTexture == nullptr || mask <= 0 || image <= 0 || mask >= kTextureIdCount || image >= kTextureIdCount)
+        return -1;
+    const uint64_t key = (uint64_t(uint32_t(mask)) << 32) | uint32_t(image);
+    auto found = batch.xCombinedIndex.find(key);
+    int32_t index;
+    if (found == batch.xCombinedIndex.end()) {
+        index = int32_t(batch.axCombined.size());
+        VRKBillboardBatch::Combined c{};
+        c.iMask = mask, c.iImage = image;
+        c.iMaskUploads = c.iImageUploads = -1;
+        batch.axCombined.push_back(c);
+        batch.xCombinedIndex.emplace(key, index);
+    } else {
+        index = found->second;
+    }
+    VRKBillboardBatch::Combined& c = batch.axCombined[size_t(index)];
+    const TextureSizeTable& uploads = VRK_Render().TextureUploads;
+    if (c.iMaskUploads != uploads[mask] || c.iImageUploads != uploads[image]) MakeCombined(batch, c);
+    return c.iWidth > 0 ? index : -1;
+}
+
+// The pixels of the quad where every texture sample reads only texels of
+// the combined picture's opaque rectangle, as a rectangle of pixel centres
+// with room for GL's rounding (empty when none is known): linear or nearest
+// filtering samples a point's two neighbouring texels per axis, so the
+// point's texture coordinate must lie between the rectangle's first and
+// last texel centres.
+void CoreRect(const BillboardQuad& q, const VRKBillboardBatch::Combined& c, const Transform& transform,
+              const float viewport[4], int32_t core[4]) {
+    core[0] = core[2] = 0;
+    core[1] = core[3] = -1;
+    const int32_t* o = c.aiOpaque;
+    if (o[1] - o[0] < 1 || o[3] - o[2] < 1) return;
+    const double kTexel = 0.02;
+    const double s0 = (o[0] + 0.5 + kTexel) / c.iWidth, s1 = (o[1] + 0.5 - kTexel) / c.iWidth;
+    const double t0 = (o[2] + 0.5 + kTexel) / c.iHeight, t1 = (o[3] + 0.5 - kTexel) / c.iHeight;
+    // Texture points of the quad's corners: top left, top right, bottom
+    // right, bottom left; the picture runs from the left edge to the right
+    // one and from the top edge to the bottom one.
+    const double sL = q.afTexCoord[0][0], sR = q.afTexCoord[1][0];
+    const double tT = q.afTexCoord[0][1], tB = q.afTexCoord[3][1];
+    if (sL == sR || tT == tB) return;
+    const double a[2] = {(s0 - sL) / (sR - sL), (s1 - sL) / (sR - sL)};
+    const double b[2] = {(t0 - tT) / (tB - tT), (t1 - tT) / (tB - tT)};
+    float points[4][3];
+    const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const double u = a[corner[i][0]], v = b[corner[i][1]];
+        for (int k = 0; k < 3; ++k)
+            points[i][k] = float(q.afVertex[0][k] + u * (double(q.afVertex[1][k]) - q.afVertex[0][k]) +
+                                 v * (double(q.afVertex[3][k]) - q.afVertex[0][k]));
+    }
+    Projected p;
+    Project(points, 4, transform, &p);
+    double x[4], y[4], margin = 0.1;
+    for (int i = 0; i < 4; ++i) {
+        const double w = p.clip[i][3];
+        // In front of the eye and between the near and far planes, with room.
+        if (!(w > 1e-3 + kMargin * p.size[i][3])) return;
+        if (std::fabs(p.clip[i][2]) >= w - 2 * kMargin * (p.size[i][2] + p.size[i][3])) return;
+        double at[2];
+        for (int k = 0; k < 2; ++k) {
+            const double half = viewport[2 + k] / 2.0;
+            at[k] = viewport[k] + (p.clip[i][k] / w + 1.0) * half;
+            const double slack =
+                0.05 + kMargin * (p.size[i][k] + p.size[i][3] * std::fabs(p.clip[i][k] / w)) / w * half;
+            margin = std::max(margin, slack + 0.1);
+        }
+        x[i] = at[0], y[i] = at[1];
+    }
+    double xs[4] = {x[0], x[1], x[2], x[3]}, ys[4] = {y[0], y[1], y[2], y[3]};
+    std::sort(xs, xs + 4);
+    std::sort(ys, ys + 4);
+    const double left = xs[1] + margin, right = xs[2] - margin, bottom = ys[1] + margin, top = ys[2] - margin;
+    if (!(left < right && bottom < top)) return;
+    // Each corner of the rectangle lies inside the projected quad, at least
+    // the margin from every edge.
+    double area = 0;
+    for (int i = 0; i < 4; ++i) area += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
+    if (area == 0) return;
+    const double sign = area > 0 ? 1.0 : -1.0;
+    const double rx[4] = {left, right, right, left}, ry[4] = {bottom, bottom, top, top};
+    for (int e = 0; e < 4; ++e) {
+        const double ex = x[(e + 1) % 4] - x[e], ey = y[(e + 1) % 4] - y[e];
+        const double length = std::sqrt(ex * ex + ey * ey);
+        if (length == 0) return;
+        for (int k = 0; k < 4; ++k)
+            if (sign * (ex * (ry[k] - y[e]) - ey * (rx[k] - x[e])) / length < margin) return;
+    }
+    const double whole[4] = {viewport[0], viewport[0] + viewport[2] - 1, viewport[1], viewport[1] + viewport[3] - 1};
+    core[0] = int32_t(std::max(whole[0], std::ceil(left - 0.5)));
+    core[1] = int32_t(std::min(whole[1], std::floor(right - 0.5)));
+    core[2] = int32_t(std::max(whole[2], std::ceil(bottom - 0.5)));
+    core[3] = int32_t(std::min(whole[3], std::floor(top - 0.5)));
+}
+
+// ---------------------------------------------------------------- coverage
+
+// Pixels of the viewport in rows of 64-bit words.
+struct Coverage {
+    int x0, y0, width, height, words;
+    uint64_t* bits;
+    bool Covers(const int32_t r[4]) const {
+        for (int y = r[2]; y <= r[3]; ++y) {
+            const uint64_t* row = bits + size_t(y - y0) * size_t(words);
+            for (int x = r[0] - x0, last = r[1] - x0; x <= last;) {
+                const int word = x >> 6, from = x & 63, to = std::min(63, from + (last - x));
+                const uint64_t want = (to == 63 ? ~uint64_t(0) : ((uint64_t(1) << (to + 1)) - 1)) & (~uint64_t(0) << from);
+                if ((row[word] & want) != want) return false;
+                x += to - from + 1;
+            }
+        }
+        return true;
+    }
+    void Mark(const int32_t r[4]) {
+        for (int y = r[2]; y <= r[3]; ++y) {
+            uint64_t* row = bits + size_t(y - y0) * size_t(words);
+            for (int x = r[0] - x0, last = r[1] - x0; x <= last;) {
+                const int word = x >> 6, from = x & 63, to = std::min(63, from + (last - x));
+                row[word] |= (to == 63 ? ~uint64_t(0) : ((uint64_t(1) << (to + 1)) - 1)) & (~uint64_t(0) << from);
+                x += to - from + 1;
+            }
+        }
+    }
+};
+
+bool Empty(const int32_t r[4]) { return r[0] > r[1] || r[2] > r[3]; }
+
+// Marks in batch.abDrawn the held pictures that may show: those whose
+// pixels are not all painted over by later pictures' cores (when the
+// state makes cores hold) and that cover a pixel centre at all.
+void MarkDrawn(VRKBillboardBatch& batch, bool cores) {
+    const size_t n = batch.axPictures.size();
+    batch.abDrawn.assign(n, 1);
+    Coverage cover{int(batch.afViewport[0]), int(batch.afViewport[1]), int(batch.afViewport[2]),
+                   int(batch.afViewport[3]), 0, nullptr};
+    if (cores && cover.width > 0 && cover.height > 0) {
+        cover.words = (cover.width + 63) / 64;
+        batch.aiCoverage.assign(size_t(cover.words) * size_t(cover.height), 0);
+        cover.bits = batch.aiCoverage.data();
+    }
+    for (size_t i = n; i-- > 0;) {
+        const VRKBillboardBatch::Picture& p = batch.axPictures[i];
+        if (Empty(p.aiRect)) {
+            batch.abDrawn[i] = 0;
+            continue;
+        }
+        if (cover.bits == nullptr) continue;
+        if (cover.Covers(p.aiRect)) {
+            batch.abDrawn[i] = 0;
+            ++batch.iCovered;
+            continue;
+        }
+        if (!Empty(p.aiCore)) cover.Mark(p.aiCore);
+    }
 }
 
 // Sends everything held, grouped, and leaves GL as the passes drawn one by
@@ -214,39 +529,67 @@ void Flush(VRKBillboardBatch& batch) {
         gl.GetFloatv(GL_BLEND_DST, &destination);
         gl.GetFloatv(GL_TEXTURE_BINDING_2D, &texture);
     }
-    // Groups: each pass joins the latest group of its pass and texture that
+    const bool onePass = OnePassState(gl);
+    MarkDrawn(batch, onePass);
+    // The passes of the pictures that may show, in the order drawn one by one.
+    auto& passes = batch.axPasses;
+    passes.clear();
+    for (size_t i = 0; i < batch.axPictures.size(); ++i) {
+        if (batch.abDrawn[i] == 0) continue;
+        const VRKBillboardBatch::Picture& p = batch.axPictures[i];
+        if (onePass && p.iCombined >= 0) {
+            passes.push_back({int32_t(batch.axCombined[size_t(p.iCombined)].iName), 2, int32_t(i)});
+            ++batch.iCombinedSent;
+        } else {
+            passes.push_back({p.iMask, 1, int32_t(i)});
+            passes.push_back({p.iImage, 0, int32_t(i)});
+        }
+    }
+    // Groups: each pass joins the latest group of its kind and texture that
     // no later group holds a pass it must stay after.
     auto& groups = batch.axGroups;
-    groups.clear();
-    for (size_t i = 0; i < batch.axPasses.size(); ++i) {
-        const VRKBillboardBatch::Pass& p = batch.axPasses[i];
+    size_t used = 0;
+    for (size_t i = 0; i < passes.size(); ++i) {
+        const VRKBillboardBatch::Pass& p = passes[i];
         int target = -1;
-        for (int g = int(groups.size()) - 1; g >= 0; --g) {
-            if (groups[size_t(g)].iTexture == p.iTexture && groups[size_t(g)].bMask == p.bMask) {
+        for (int g = int(used) - 1; g >= 0; --g) {
+            if (groups[size_t(g)].iTexture == p.iTexture && groups[size_t(g)].iKind == p.iKind) {
                 target = g;
                 break;
             }
             if (MustStayAfterGroup(p, batch, groups[size_t(g)])) break;
         }
         if (target < 0) {
-            groups.push_back({p.iTexture, p.bMask, {0, -1, 0, -1}, {}});
-            target = int(groups.size()) - 1;
+            if (used == groups.size()) groups.emplace_back();
+            VRKBillboardBatch::Group& g = groups[used];
+            g.iTexture = p.iTexture, g.iKind = p.iKind;
+            g.aiUnion[0] = g.aiUnion[2] = 0;
+            g.aiUnion[1] = g.aiUnion[3] = -1;
+            g.aiPasses.clear();
+            target = int(used++);
         }
         VRKBillboardBatch::Group& g = groups[size_t(target)];
         g.aiPasses.push_back(int32_t(i));
-        Grow(g.aiUnion, p.aiRect);
+        Grow(g.aiUnion, batch.axPictures[size_t(p.iPicture)].aiRect);
     }
     gl.Enable(GL_BLEND);
-    int loaded = -1;
-    for (const VRKBillboardBatch::Group& g : groups) {
-        if (g.bMask != 0)
-            gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
-        else
-            gl.BlendFunc(GL_ONE, GL_ONE);
+    int loaded = -1, blendKind = -1;
+    for (size_t n = 0; n < used; ++n) {
+        const VRKBillboardBatch::Group& g = groups[n];
+        if (g.iKind != blendKind) {
+            if (g.iKind == 1)
+                gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
+            else if (g.iKind == 0)
+                gl.BlendFunc(GL_ONE, GL_ONE);
+            else
+                gl.BlendFunc(GL_ONE, GL_SRC_ALPHA);
+            blendKind = g.iKind;
+        }
         gl.BindTexture(GL_TEXTURE_2D, GLuint(g.iTexture < 0 ? 0 : g.iTexture));
         bool open = false;
         for (int32_t i : g.aiPasses) {
-            const VRKBillboardBatch::Pass& p = batch.axPasses[size_t(i)];
+            const VRKBillboardBatch::Pass& pass = passes[size_t(i)];
+            const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
             if (loaded < 0 ||
                 (p.iMatrix != loaded && batch.axMatrices[size_t(p.iMatrix)] != batch.axMatrices[size_t(loaded)])) {
                 if (open) gl.End();
@@ -257,7 +600,10 @@ void Flush(VRKBillboardBatch& batch) {
             loaded = p.iMatrix;
             if (!open) gl.Begin(GL_QUADS);
             open = true;
-            gl.Color4f(p.afColour[0], p.afColour[1], p.afColour[2], p.afColour[3]);
+            if (pass.iKind == 1)
+                gl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+            else
+                gl.Color4f(p.afColour[0], p.afColour[1], p.afColour[2], pass.iKind == 0 ? 0.5f : 1.0f);
             for (int k = 0; k < 4; ++k) {
                 gl.TexCoord2f(p.afTexCoord[k][0], p.afTexCoord[k][1]);
                 gl.Vertex3f(p.afVertex[k][0], p.afVertex[k][1], p.afVertex[k][2]);
@@ -265,7 +611,7 @@ void Flush(VRKBillboardBatch& batch) {
         }
         if (open) gl.End();
     }
-    batch.iGroupsSent += int64_t(groups.size());
+    batch.iGroupsSent += int64_t(used);
     ++batch.iFlushes;
     gl.LoadMatrixf(current);
     if (batch.bSentSinceSync) {
@@ -284,7 +630,7 @@ void Flush(VRKBillboardBatch& batch) {
         gl.BindTexture(GL_TEXTURE_2D, GLuint(texture));
         if (blend == 0) gl.Disable(GL_BLEND);
     }
-    batch.axPasses.clear();
+    batch.axPictures.clear();
     batch.axMatrices.clear();
     batch.aiUnion[0] = batch.aiUnion[2] = 0;
     batch.aiUnion[1] = batch.aiUnion[3] = -1;
@@ -310,36 +656,39 @@ VRKBillboardBatch* OpenBatch() {
     return t_traversal != nullptr && t_traversal->xBillboards.bOpen ? &t_traversal->xBillboards : nullptr;
 }
 
-// Holds both passes of a pair in the open batch.
+// Holds a pair in the open batch.
 void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image, const float light[3]) {
     GLfloat mv[16], pr[16];
     GetMatrices(mv, pr);
+    const Transform transform = Combine(mv, pr);
     Projected p;
-    Project(q.afVertex, 4, mv, pr, &p);
+    Project(q.afVertex, 4, transform, &p);
     batch.bPairsSinceSync = true;
     batch.iLastImage = image;
     if (!MayShow(p, 4)) return;
     std::array<float, 16> m;
     for (int k = 0; k < 16; ++k) m[size_t(k)] = mv[k];
     if (batch.axMatrices.empty() || batch.axMatrices.back() != m) batch.axMatrices.push_back(m);
-    VRKBillboardBatch::Pass pass;
-    pass.iMatrix = int32_t(batch.axMatrices.size()) - 1;
-    PixelRect(p, 4, batch.afViewport, pass.aiRect);
+    VRKBillboardBatch::Picture picture;
+    picture.iMatrix = int32_t(batch.axMatrices.size()) - 1;
+    PixelRect(p, 4, batch.afViewport, picture.aiRect);
     for (int k = 0; k < 4; ++k) {
-        for (int a = 0; a < 3; ++a) pass.afVertex[k][a] = q.afVertex[k][a];
-        pass.afTexCoord[k][0] = q.afTexCoord[k][0], pass.afTexCoord[k][1] = q.afTexCoord[k][1];
+        for (int a = 0; a < 3; ++a) picture.afVertex[k][a] = q.afVertex[k][a];
+        picture.afTexCoord[k][0] = q.afTexCoord[k][0], picture.afTexCoord[k][1] = q.afTexCoord[k][1];
     }
-    pass.iTexture = mask;
-    pass.bMask = 1;
-    pass.afColour[0] = pass.afColour[1] = pass.afColour[2] = pass.afColour[3] = 1.0f;
-    batch.axPasses.push_back(pass);
-    pass.iTexture = image;
-    pass.bMask = 0;
-    pass.afColour[0] = light[0], pass.afColour[1] = light[1], pass.afColour[2] = light[2], pass.afColour[3] = 0.5f;
-    batch.axPasses.push_back(pass);
-    Grow(batch.aiUnion, pass.aiRect);
+    picture.iMask = mask;
+    picture.iImage = image;
+    picture.afColour[0] = light[0], picture.afColour[1] = light[1], picture.afColour[2] = light[2];
+    picture.iCombined = CombinedFor(batch, mask, image);
+    picture.aiCore[0] = picture.aiCore[2] = 0;
+    picture.aiCore[1] = picture.aiCore[3] = -1;
+    if (picture.iCombined >= 0 && !Empty(picture.aiRect))
+        CoreRect(q, batch.axCombined[size_t(picture.iCombined)], transform, batch.afViewport, picture.aiCore);
+    batch.axPictures.push_back(picture);
+    Grow(batch.aiUnion, picture.aiRect);
     batch.bSentSinceSync = true;
-    for (int k = 0; k < 4; ++k) batch.afLastColour[k] = pass.afColour[k];
+    batch.afLastColour[0] = light[0], batch.afLastColour[1] = light[1], batch.afLastColour[2] = light[2];
+    batch.afLastColour[3] = 0.5f;
     batch.afLastTexCoord[0] = q.afTexCoord[3][0], batch.afLastTexCoord[1] = q.afTexCoord[3][1];
 }
 
@@ -390,9 +739,9 @@ bool DrawBillboard(VRKBillboard b) {
 bool VRK_DrawBillboardPasses(VRKBillboard b, int mask, int image, const float light[3]) {
     const BillboardQuad q = BuildQuad(b);
     if (VRKBillboardBatch* batch = OpenBatch()) {
-        const size_t held = batch->axPasses.size();
+        const size_t held = batch->axPictures.size();
         Hold(*batch, q, mask, image, light);
-        return batch->axPasses.size() != held;
+        return batch->axPictures.size() != held;
     }
     const bool send = !SkippingOn() || QuadMayShow(q);
     b.iPass = 1;
@@ -416,7 +765,7 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
         gl.LoadMatrixf == nullptr)
         return;
     gl.GetFloatv(GL_VIEWPORT, batch.afViewport);
-    batch.axPasses.clear();
+    batch.axPictures.clear();
     batch.axMatrices.clear();
     batch.aiUnion[0] = batch.aiUnion[2] = 0;
     batch.aiUnion[1] = batch.aiUnion[3] = -1;
@@ -427,7 +776,7 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
 void VRK_CloseBillboardBatch(VRKEngine& engine) {
     VRKBillboardBatch& batch = VRK_Visibility(engine).xBillboards;
     if (batch.bOpen) {
-        if (!batch.axPasses.empty())
+        if (!batch.axPictures.empty())
             Flush(batch);
         else
             Settle(batch);
@@ -440,7 +789,7 @@ void VRK_CloseBillboardBatch(VRKEngine& engine) {
 void VRK_BillboardsBeforeDraw(const float (*box)[3]) {
     VRKBillboardBatch* batch = OpenBatch();
     if (batch == nullptr) return;
-    if (batch->axPasses.empty()) {
+    if (batch->axPictures.empty()) {
         Settle(*batch);
         return;
     }
@@ -456,7 +805,7 @@ void VRK_BillboardsBeforeDraw(const float (*box)[3]) {
         int32_t rect[4];
         PixelRect(p, 8, batch->afViewport, rect);
         if (MayShow(p, 8) && Meet(rect, batch->aiUnion))
-            for (const VRKBillboardBatch::Pass& held : batch->axPasses)
+            for (const VRKBillboardBatch::Picture& held : batch->axPictures)
                 if (Meet(rect, held.aiRect)) {
                     send = true;
                     break;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // The parameters of one billboard pass, passed by value; 20 four-byte
@@ -53,32 +54,61 @@ bool DrawBillboard(VRKBillboard record);
 bool VRK_DrawBillboardPasses(VRKBillboard record, int mask, int image, const float colour[3]);
 
 // The masked pictures of one traversal of the 3D view, held back and sent
-// to GL grouped by pass and texture (one blend change and one bind per
-// group, one Begin/End per run of quads under the same matrix) instead of
-// two state changes per picture.
+// to GL grouped by texture (one bind and blend change per group, one
+// Begin/End per run of quads under the same matrix) instead of two state
+// changes per picture.
 //
-// The order of the frame is kept wherever it shows: each held pass has the
-// pixels it may cover (a conservative rectangle of pixel centres from its
-// projected quad), a pass joins an earlier group only when it meets no
+// The order of the frame is kept wherever it shows: each held picture has
+// the pixels it may cover (a conservative rectangle of pixel centres from
+// its projected quad), a pass joins an earlier group only when it meets no
 // pass held after that group (two image passes may swap: GL adds them,
 // clamped, in either order to the same value), and before anything else
-// is drawn over pixels a held pass may cover, everything held is sent.
+// is drawn over pixels a held picture may cover, everything held is sent.
 // Each quad is sent under the exact model-view it was given under, and
 // after a flush GL's blend, texture, colour, texture point and model-view
 // are as the passes drawn one by one would have left them.
+//
+// Where GL's state lets the two passes be one (no depth or alpha test, no
+// fog or lighting, modulated textures, no destination alpha), a picture
+// whose mask is a grey copy of its image's size is sent once, from a
+// texture holding the image in its colour and the mask in its alpha,
+// blended (GL_ONE, GL_SRC_ALPHA): the frame buffer's 8-bit sum
+// image + destination x mask is the value the two passes leave. A picture
+// is not sent at all when the pixels it may cover are all painted over
+// later in the batch by pictures whose mask is 0 there (their value does
+// not depend on what lay below).
 struct VRKBillboardBatch {
-    struct Pass {
-        int32_t iTexture;
-        uint8_t bMask;
-        float afColour[4];
+    struct Picture {
+        int32_t iMask, iImage;
+        int32_t iCombined;  // index in axCombined, -1 for none
+        float afColour[3];  // the image pass's colour
         float afVertex[4][3];
         float afTexCoord[4][2];
         int32_t iMatrix;
         int32_t aiRect[4];  // first and last pixel column, first and last pixel row; empty when first > last
+        int32_t aiCore[4];  // pixels whose every sample is opaque (mask 0): the picture's own value lands there
+    };
+    // A pass of the flush: 0 image (added), 1 mask (multiplied), 2 both in
+    // one (the combined texture).
+    struct Pass {
+        int32_t iTexture;
+        uint8_t iKind;
+        int32_t iPicture;
+    };
+    // A mask and an image in one RGBA texture, made on first use and made
+    // again when either was uploaded anew; iName 0 when the two cannot be
+    // one (sizes, filters or wraps differ, the mask is not grey, GL keeps
+    // no textures to read).
+    struct Combined {
+        int32_t iMask, iImage;
+        int32_t iMaskUploads, iImageUploads;
+        uint32_t iName;
+        int32_t iWidth, iHeight;
+        int32_t aiOpaque[4];  // the largest rectangle of texels with mask 0: first, last column; first, last row
     };
     bool bOpen = false;
     float afViewport[4] = {};
-    std::vector<Pass> axPasses;
+    std::vector<Picture> axPictures;
     std::vector<std::array<float, 16>> axMatrices;
     int32_t aiUnion[4] = {0, -1, 0, -1};
     // What the passes held since the last flush leave behind.
@@ -87,20 +117,32 @@ struct VRKBillboardBatch {
     int32_t iLastImage = 0;
     float afLastColour[4] = {};
     float afLastTexCoord[2] = {};
+    // The combined pictures made so far, and the next texture name to try
+    // for one (names above the program's fixed id space).
+    std::vector<Combined> axCombined;
+    std::unordered_map<uint64_t, int32_t> xCombinedIndex;
+    uint32_t iNextCombinedName = 1u << 24;
     // Scratch of the flush.
     struct Group {
         int32_t iTexture;
-        uint8_t bMask;
+        uint8_t iKind;
         int32_t aiUnion[4];
         std::vector<int32_t> aiPasses;
     };
+    std::vector<Pass> axPasses;
     std::vector<Group> axGroups;
+    std::vector<uint8_t> abDrawn;
+    std::vector<uint64_t> aiCoverage;
     // The traversal this one runs inside (VRKVisibility, null for none).
     void* pOuter = nullptr;
-    // Flushes and groups sent, for the benchmarks (counted across frames).
+    // Flushes, groups, runs, pictures left out as painted over, and
+    // pictures sent in one pass, for the benchmarks and tests (counted
+    // across frames).
     int64_t iFlushes = 0;
     int64_t iGroupsSent = 0;
     int64_t iRunsSent = 0;  // runs of quads under one matrix
+    int64_t iCovered = 0;
+    int64_t iCombinedSent = 0;
 };
 
 // A traversal of the engine's view starts on this thread: its switches

@@ -64,6 +64,9 @@ public:
     // ---- textures (textures.h)
     TextureSizeTable TextureWidths;
     TextureSizeTable TextureHeights;
+    // The uploads made into each id, counted: what was made from a texture
+    // (the view's combined pictures) knows when the texture changed.
+    TextureSizeTable TextureUploads;
 
     // ---- the drawing switches (vrk_render_switches.h)
     VRKRenderSwitches xSwitches;

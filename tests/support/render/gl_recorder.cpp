@@ -99,6 +99,11 @@ const VRKGLApi kRecording = {
     [](GLenum l, GLenum n, const GLfloat* v) { R().Call("glLightfv"), R().Lightfv(l, n, v); },
     nullptr,  // no state queries: what is recorded is every call, none skipped
     nullptr,  // nothing loads a matrix without the queries
+    nullptr,  // nor reads textures back
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 }  // namespace
