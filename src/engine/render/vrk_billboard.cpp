@@ -84,16 +84,16 @@ struct Transform {
 };
 
 Transform Combine(const GLfloat mv[16], const GLfloat pr[16]) {
+    double p[4][4], pa[4][4], m[4][4], ma[4][4];
+    for (int k = 0; k < 16; ++k) {
+        p[k % 4][k / 4] = pr[k], pa[k % 4][k / 4] = std::fabs(double(pr[k]));
+        m[k % 4][k / 4] = mv[k], ma[k % 4][k / 4] = std::fabs(double(mv[k]));
+    }
     Transform t;
     for (int r = 0; r < 4; ++r)
         for (int j = 0; j < 4; ++j) {
-            double m = 0, a = 0;
-            for (int k = 0; k < 4; ++k) {
-                const double x = pr[k * 4 + r], y = mv[j * 4 + k];
-                m += x * y;
-                a += std::fabs(x) * std::fabs(y);
-            }
-            t.m[r][j] = m, t.a[r][j] = a;
+            t.m[r][j] = p[r][0] * m[0][j] + p[r][1] * m[1][j] + p[r][2] * m[2][j] + p[r][3] * m[3][j];
+            t.a[r][j] = pa[r][0] * ma[0][j] + pa[r][1] * ma[1][j] + pa[r][2] * ma[2][j] + pa[r][3] * ma[3][j];
         }
     return t;
 }
@@ -344,8 +344,8 @@ void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
         c.aiOpaque[0] = c.aiOpaque[2] = 0;
         c.aiOpaque[1] = c.aiOpaque[3] = -1;
     }
-    c.iMaskUploads = VRK_Render().TextureUploads[c.iMask];
-    c.iImageUploads = VRK_Render().TextureUploads[c.iImage];
+    c.iMaskUploads = (*batch.pUploads)[c.iMask];
+    c.iImageUploads = (*batch.pUploads)[c.iImage];
     gl.BindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
@@ -354,23 +354,28 @@ void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
 int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
     const VRKGLApi& gl = VRKGL();
     if (gl.GetTexImage == nullptr || gl.GetTexParameteriv == nullptr || gl.GetTexLevelParameteriv == nullptr ||
-        gl.IsTexture == nullptr || mask <= 0 || image <= 0 || mask >= kTextureIdCount || image >= kTextureIdCount)
+        gl.IsTexture == nullptr || batch.pUploads == nullptr || mask <= 0 || image <= 0 ||
+        mask >= kTextureIdCount || image >= kTextureIdCount)
         return -1;
     const uint64_t key = (uint64_t(uint32_t(mask)) << 32) | uint32_t(image);
-    auto found = batch.xCombinedIndex.find(key);
-    int32_t index;
-    if (found == batch.xCombinedIndex.end()) {
-        index = int32_t(batch.axCombined.size());
-        VRKBillboardBatch::Combined c{};
-        c.iMask = mask, c.iImage = image;
-        c.iMaskUploads = c.iImageUploads = -1;
-        batch.axCombined.push_back(c);
-        batch.xCombinedIndex.emplace(key, index);
-    } else {
-        index = found->second;
+    int32_t index = batch.iLastCombined;
+    if (index < 0 || key != batch.iLastCombinedKey) {
+        auto found = batch.xCombinedIndex.find(key);
+        if (found == batch.xCombinedIndex.end()) {
+            index = int32_t(batch.axCombined.size());
+            VRKBillboardBatch::Combined c{};
+            c.iMask = mask, c.iImage = image;
+            c.iMaskUploads = c.iImageUploads = -1;
+            batch.axCombined.push_back(c);
+            batch.xCombinedIndex.emplace(key, index);
+        } else {
+            index = found->second;
+        }
+        batch.iLastCombinedKey = key;
+        batch.iLastCombined = index;
     }
     VRKBillboardBatch::Combined& c = batch.axCombined[size_t(index)];
-    const TextureSizeTable& uploads = VRK_Render().TextureUploads;
+    const TextureSizeTable& uploads = *batch.pUploads;
     if (c.iMaskUploads != uploads[mask] || c.iImageUploads != uploads[image]) MakeCombined(batch, c);
     return c.iWidth > 0 ? index : -1;
 }
@@ -430,7 +435,8 @@ void CoreRect(const BillboardQuad& q, const VRKBillboardBatch::Combined& c, cons
     const double left = xs[1] + margin, right = xs[2] - margin, bottom = ys[1] + margin, top = ys[2] - margin;
     if (!(left < right && bottom < top)) return;
     // Each corner of the rectangle lies inside the projected quad, at least
-    // the margin from every edge.
+    // the margin from every edge (an upright edge may be the one the
+    // rectangle was drawn in from).
     double area = 0;
     for (int i = 0; i < 4; ++i) area += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
     if (area == 0) return;
@@ -441,7 +447,7 @@ void CoreRect(const BillboardQuad& q, const VRKBillboardBatch::Combined& c, cons
         const double length = std::sqrt(ex * ex + ey * ey);
         if (length == 0) return;
         for (int k = 0; k < 4; ++k)
-            if (sign * (ex * (ry[k] - y[e]) - ey * (rx[k] - x[e])) / length < margin) return;
+            if (sign * (ex * (ry[k] - y[e]) - ey * (rx[k] - x[e])) / length < margin * (1 - 1e-9)) return;
     }
     const double whole[4] = {viewport[0], viewport[0] + viewport[2] - 1, viewport[1], viewport[1] + viewport[3] - 1};
     core[0] = int32_t(std::max(whole[0], std::ceil(left - 0.5)));
@@ -765,6 +771,7 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
         gl.LoadMatrixf == nullptr)
         return;
     gl.GetFloatv(GL_VIEWPORT, batch.afViewport);
+    batch.pUploads = &VRK_Render().TextureUploads;
     batch.axPictures.clear();
     batch.axMatrices.clear();
     batch.aiUnion[0] = batch.aiUnion[2] = 0;
@@ -781,6 +788,7 @@ void VRK_CloseBillboardBatch(VRKEngine& engine) {
         else
             Settle(batch);
         batch.bOpen = false;
+        batch.pUploads = nullptr;
     }
     t_traversal = static_cast<VRKVisibility*>(batch.pOuter);
     batch.pOuter = nullptr;

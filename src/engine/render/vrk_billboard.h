@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+class TextureSizeTable;
+
 // The parameters of one billboard pass, passed by value; 20 four-byte
 // fields in this order.
 struct VRKBillboard {
@@ -122,6 +124,11 @@ struct VRKBillboardBatch {
     std::vector<Combined> axCombined;
     std::unordered_map<uint64_t, int32_t> xCombinedIndex;
     uint32_t iNextCombinedName = 1u << 24;
+    // The last mask and image looked up and their entry; the engine's
+    // upload counts (VRKRenderState::TextureUploads), taken when the batch opens.
+    uint64_t iLastCombinedKey = 0;
+    int32_t iLastCombined = -1;
+    const TextureSizeTable* pUploads = nullptr;
     // Scratch of the flush.
     struct Group {
         int32_t iTexture;
