@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 
 #include "engine/render/gl_api.h"
 #include "engine/render/textures.h"
@@ -129,6 +130,16 @@ bool MayShow(const Projected& p, int count) {
     return true;
 }
 
+// True when every point lies inside the view volume by a margin far above
+// the rounding of GL's transform: GL clips none of them.
+bool Inside(const Projected& p, int count) {
+    for (int i = 0; i < count; ++i)
+        for (int axis = 0; axis < 3; ++axis)
+            if (std::fabs(p.clip[i][axis]) - p.clip[i][3] >= -kMargin * 16 * (p.size[i][axis] + p.size[i][3]))
+                return false;
+    return true;
+}
+
 // The pixels whose centres the points' hull may cover, within the
 // viewport (x, y, width, height): first and last column, first and last
 // row. The whole viewport when a point lies near or behind the eye.
@@ -250,6 +261,7 @@ bool OnePassState(const VRKGLApi& gl) {
 
 struct TextureFacts {
     GLint width = 0, height = 0, minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+    GLint red = 0, luminance = 0, intensity = 0, alpha = 0;
 };
 
 TextureFacts ReadFacts(const VRKGLApi& gl, int id) {
@@ -257,11 +269,46 @@ TextureFacts ReadFacts(const VRKGLApi& gl, int id) {
     gl.BindTexture(GL_TEXTURE_2D, GLuint(id));
     gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &f.width);
     gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &f.height);
+    gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &f.red);
+    gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_LUMINANCE_SIZE, &f.luminance);
+    gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTENSITY_SIZE, &f.intensity);
+    gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &f.alpha);
     gl.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &f.minFilter);
     gl.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &f.magFilter);
     gl.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &f.wrapS);
     gl.GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &f.wrapT);
     return f;
+}
+
+// The colours a bound texture gives when sampled, red, green and blue of
+// each texel (rows from the first): a colour texture's own, a luminance
+// texture's value in all three (GL gives it back in red alone). False for
+// a texture with another layout.
+bool ReadColours(const VRKGLApi& gl, const TextureFacts& f, std::vector<uint8_t>& rgb) {
+    const size_t count = size_t(f.width) * size_t(f.height);
+    rgb.resize(count * 3);
+    if (f.intensity > 0) return false;
+    if (f.red > 0 && f.luminance == 0) {
+        std::vector<uint8_t> rgba(count * 4);
+        gl.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (size_t i = 0; i < count; ++i)
+            for (int k = 0; k < 3; ++k) rgb[i * 3 + size_t(k)] = rgba[i * 4 + size_t(k)];
+        return true;
+    }
+    if (f.luminance > 0 && f.red == 0 && f.alpha == 0) {
+        // Rows as the pack alignment pads them.
+        GLfloat alignment = 4;
+        gl.GetFloatv(GL_PACK_ALIGNMENT, &alignment);
+        const size_t align = alignment >= 1 ? size_t(alignment) : 1;
+        const size_t stride = (size_t(f.width) + align - 1) / align * align;
+        std::vector<uint8_t> l(stride * size_t(f.height));
+        gl.GetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, l.data());
+        for (size_t y = 0; y < size_t(f.height); ++y)
+            for (size_t x = 0; x < size_t(f.width); ++x)
+                for (int k = 0; k < 3; ++k) rgb[(y * size_t(f.width) + x) * 3 + size_t(k)] = l[y * stride + x];
+        return true;
+    }
+    return false;
 }
 
 bool Plain(GLint filter) { return filter == GL_LINEAR || filter == GL_NEAREST; }
@@ -306,19 +353,19 @@ void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
               mask.minFilter == image.minFilter && mask.magFilter == image.magFilter && mask.wrapS == image.wrapS &&
               mask.wrapT == image.wrapT && Plain(mask.minFilter) && Plain(mask.magFilter) && PlainWrap(mask.wrapS) &&
               PlainWrap(mask.wrapT) && int64_t(mask.width) * mask.height <= (1 << 24);
-    std::vector<uint8_t> texels, grey;
+    std::vector<uint8_t> texels, grey, m, im;
     if (ok) {
         const size_t count = size_t(mask.width) * size_t(mask.height);
-        std::vector<uint8_t> m(count * 4);
+        gl.BindTexture(GL_TEXTURE_2D, GLuint(c.iMask));
+        ok = ReadColours(gl, mask, m);
+        gl.BindTexture(GL_TEXTURE_2D, GLuint(c.iImage));
+        ok = ok && ReadColours(gl, image, im);
         texels.resize(count * 4);
         grey.resize(count);
-        gl.BindTexture(GL_TEXTURE_2D, GLuint(c.iMask));
-        gl.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, m.data());
-        gl.BindTexture(GL_TEXTURE_2D, GLuint(c.iImage));
-        gl.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
         for (size_t i = 0; i < count && ok; ++i) {
-            const uint8_t* p = &m[i * 4];
+            const uint8_t* p = &m[i * 3];
             ok = p[0] == p[1] && p[1] == p[2];
+            for (int k = 0; k < 3; ++k) texels[i * 4 + size_t(k)] = im[i * 3 + size_t(k)];
             texels[i * 4 + 3] = grey[i] = p[0];
         }
     }
@@ -596,6 +643,14 @@ void Flush(VRKBillboardBatch& batch) {
         for (int32_t i : g.aiPasses) {
             const VRKBillboardBatch::Pass& pass = passes[size_t(i)];
             const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
+            if (p.bAlone != 0 && open) {
+                // A draw of its own: what came before is sent first (GL
+                // sends what it gathered whenever the matrix changes).
+                gl.End();
+                open = false;
+                loaded = -1;
+                gl.LoadIdentity();
+            }
             if (loaded < 0 ||
                 (p.iMatrix != loaded && batch.axMatrices[size_t(p.iMatrix)] != batch.axMatrices[size_t(loaded)])) {
                 if (open) gl.End();
@@ -613,6 +668,13 @@ void Flush(VRKBillboardBatch& batch) {
             for (int k = 0; k < 4; ++k) {
                 gl.TexCoord2f(p.afTexCoord[k][0], p.afTexCoord[k][1]);
                 gl.Vertex3f(p.afVertex[k][0], p.afVertex[k][1], p.afVertex[k][2]);
+            }
+            if (p.bAlone != 0) {
+                // and nothing after it joins its draw.
+                gl.End();
+                open = false;
+                loaded = -1;
+                gl.LoadIdentity();
             }
         }
         if (open) gl.End();
@@ -684,6 +746,7 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
     }
     picture.iMask = mask;
     picture.iImage = image;
+    picture.bAlone = Inside(p, 4) ? 0 : 1;
     picture.afColour[0] = light[0], picture.afColour[1] = light[1], picture.afColour[2] = light[2];
     picture.iCombined = CombinedFor(batch, mask, image);
     picture.aiCore[0] = picture.aiCore[2] = 0;

@@ -89,6 +89,11 @@ struct VRKBillboardBatch {
         int32_t iMatrix;
         int32_t aiRect[4];  // first and last pixel column, first and last pixel row; empty when first > last
         int32_t aiCore[4];  // pixels whose every sample is opaque (mask 0): the picture's own value lands there
+        // A corner lies outside the view volume or near its faces: GL may
+        // clip the quad, and it does so for a whole draw at once, placing
+        // the other quads of that draw a shade differently; such a quad is
+        // sent in a draw of its own, as it was drawn alone before.
+        uint8_t bAlone;
     };
     // A pass of the flush: 0 image (added), 1 mask (multiplied), 2 both in
     // one (the combined texture).

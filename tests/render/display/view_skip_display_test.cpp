@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/render/vrk_view.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/runtime/vrk_engine_service.h"
+#include "engine/runtime/vrk_map_lighting.h"
 #include "engine/world/definition_files.h"
 #include "engine/world/resource_registry.h"
 #include "engine/world/vrk_map.h"
@@ -169,6 +171,88 @@ TEST_F(ViewSkipping, CrowdedLevelFramesAreUnchanged) {
         EXPECT_GE(skipped, 8) << walls;
         EXPECT_GE(grouped, 8) << walls;
     }
+    ResetAllResourceDefs();
+}
+
+// A w x h picture with holes uploaded as image id and its mask mask: an
+// oval figure in varied colours, its rim speckled with key pixels, on the
+// key colour. A mask of its own size (maskW x maskH) gives a pair that cannot
+// be sent in one pass.
+void UploadHoled(int id, int mask, int w, int h, uint32_t seed, int maskW = 0, int maskH = 0) {
+    auto upload = [seed](int pw, int ph, int to, bool asMask) {
+        GImage picture;
+        picture.Create(uint32_t(pw), uint32_t(ph));
+        uint32_t r = seed;
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) {
+                r = r * 1103515245u + 12345u;
+                const double dx = (x - pw / 2.0) / (pw / 2.0), dy = (y - ph / 2.0) / (ph / 2.0);
+                const double d = dx * dx + dy * dy;
+                const bool key = d > 0.85 || (d > 0.4 && (r >> 24) % 5 == 0);
+                picture.SetPixel(uint32_t(x), uint32_t(y),
+                                 key ? PackColor(255, 0, 255, 0)
+                                     : PackColor((r >> 8) & 255, (r >> 16) & 255, uint32_t(x * 7 + y) & 255, 0));
+            }
+        UploadTextureImage(&picture, to, asMask);
+    };
+    upload(w, h, id, false);
+    upload(maskW > 0 ? maskW : w, maskW > 0 ? maskH : h, mask, true);
+}
+
+// The crowd with pictures that have holes, in light that varies from
+// corner to corner and goes past full, at places and headings: the
+// pictures sent in one pass, those left out as painted over, the pair
+// whose mask has a size of its own and a picture uploaded anew between
+// frames all leave the frame as it was.
+TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
+    ResetAllResourceDefs();
+    viewworld::LoadCrowdStandIns();
+    UploadHoled(300, 301, 45, 37, 7);
+    UploadHoled(900, 901, 128, 384, 11);
+    UploadHoled(902, 903, 97, 301, 13);
+    UploadHoled(904, 905, 64, 200, 17, 32, 100);  // a mask of another size
+    UploadHoled(906, 907, 120, 330, 19);
+    ASSERT_EQ(chdir(QDL_RUNTIME_DIR), 0);
+    RegisterTilesetDef(0, "master", "Stone", "tilesets/stone", 0);
+    LoadTilesets(0);
+    GraphicsQueue_LoadAll();
+    VRKLightingState& light = VRK_Lighting();
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y)
+            for (int k = 0; k < 3; ++k) light.xCornerLight[x][y][k] = 0.2f + float((x * 5 + y * 3 + k * 7) % 12) / 10.0f;
+    viewworld::OpenLevel level(kSide, kSide);
+    viewworld::PlaceCrowd(level, kSide);
+    const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
+    const int64_t oneBefore = batch.iCombinedSent, coveredBefore = batch.iCovered;
+    struct View {
+        int x, y;
+        float heading;
+    };
+    const View views[] = {{15, 30, 0.0f}, {15, 15, 30.0f}, {2, 2, 135.0f}, {29, 15, 270.0f}, {16, 12, 5.0f}, {15, 1, 180.0f}};
+    for (const View& v : views) {
+        level.View(v.x, v.y, v.heading);
+        CompareModes(*window_, level.viewer,
+                     ("holed " + std::to_string(v.x) + "," + std::to_string(v.y) + " heading " +
+                      std::to_string(v.heading))
+                         .c_str());
+    }
+    EXPECT_GT(batch.iCombinedSent, oneBefore);
+    EXPECT_GT(batch.iCovered, coveredBefore);
+    bool fallback = false;
+    for (const VRKBillboardBatch::Combined& c : batch.axCombined) fallback = fallback || (c.iImage == 904 && c.iWidth < 0);
+    EXPECT_TRUE(fallback) << "the pair with a mask of its own size is drawn in two passes";
+    // A picture uploaded anew shows as it is now.
+    level.View(15, 30, 0.0f);
+    const Frame old = Draw(*window_, level.viewer, kSkippingAndGrouping);
+    UploadHoled(900, 901, 128, 384, 23);
+    UploadHoled(902, 903, 97, 301, 29);
+    const Frame before = Draw(*window_, level.viewer, kAsBefore);
+    const Frame both = Draw(*window_, level.viewer, kSkippingAndGrouping);
+    EXPECT_NE(Differences(old, before), 0);
+    EXPECT_EQ(Differences(before, both), 0);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y)
+            for (int k = 0; k < 3; ++k) light.xCornerLight[x][y][k] = 0.0f;
     ResetAllResourceDefs();
 }
 
