@@ -724,10 +724,21 @@ VRKBillboardBatch* OpenBatch() {
     return t_traversal != nullptr && t_traversal->xBillboards.bOpen ? &t_traversal->xBillboards : nullptr;
 }
 
+// The current model-view, and the projection the batch keeps.
+void BatchMatrices(VRKBillboardBatch& batch, GLfloat mv[16], GLfloat pr[16]) {
+    const VRKGLApi& gl = VRKGL();
+    gl.GetFloatv(GL_MODELVIEW_MATRIX, mv);
+    if (!batch.bProjectionKnown) {
+        gl.GetFloatv(GL_PROJECTION_MATRIX, batch.afProjection);
+        batch.bProjectionKnown = true;
+    }
+    for (int k = 0; k < 16; ++k) pr[k] = batch.afProjection[k];
+}
+
 // Holds a pair in the open batch.
 void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image, const float light[3]) {
     GLfloat mv[16], pr[16];
-    GetMatrices(mv, pr);
+    BatchMatrices(batch, mv, pr);
     const Transform transform = Combine(mv, pr);
     Projected p;
     Project(q.afVertex, 4, transform, &p);
@@ -834,6 +845,7 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
         gl.LoadMatrixf == nullptr)
         return;
     gl.GetFloatv(GL_VIEWPORT, batch.afViewport);
+    batch.bProjectionKnown = false;
     batch.pUploads = &VRK_Render().TextureUploads;
     batch.axPictures.clear();
     batch.axMatrices.clear();
@@ -860,6 +872,8 @@ void VRK_CloseBillboardBatch(VRKEngine& engine) {
 void VRK_BillboardsBeforeDraw(const float (*box)[3]) {
     VRKBillboardBatch* batch = OpenBatch();
     if (batch == nullptr) return;
+    // What is drawn directly may set another projection.
+    if (box == nullptr) batch->bProjectionKnown = false;
     if (batch->axPictures.empty()) {
         Settle(*batch);
         return;
@@ -870,7 +884,7 @@ void VRK_BillboardsBeforeDraw(const float (*box)[3]) {
         for (int i = 0; i < 8; ++i)
             for (int a = 0; a < 3; ++a) corners[i][a] = box[(i >> a) & 1][a];
         GLfloat mv[16], pr[16];
-        GetMatrices(mv, pr);
+        BatchMatrices(*batch, mv, pr);
         Projected p;
         Project(corners, 8, mv, pr, &p);
         int32_t rect[4];

@@ -115,6 +115,10 @@ struct VRKBillboardBatch {
     };
     bool bOpen = false;
     float afViewport[4] = {};
+    // The projection, read at the first picture after the batch opens or
+    // after anything was drawn directly (which may set another).
+    float afProjection[16] = {};
+    bool bProjectionKnown = false;
     std::vector<Picture> axPictures;
     std::vector<std::array<float, 16>> axMatrices;
     int32_t aiUnion[4] = {0, -1, 0, -1};
