@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cstdio>
 
 #include "engine/render/gl_api.h"
@@ -731,6 +732,7 @@ void BatchMatrices(VRKBillboardBatch& batch, GLfloat mv[16], GLfloat pr[16]) {
     if (!batch.bProjectionKnown) {
         gl.GetFloatv(GL_PROJECTION_MATRIX, batch.afProjection);
         batch.bProjectionKnown = true;
+        batch.bLastProductKnown = false;
     }
     for (int k = 0; k < 16; ++k) pr[k] = batch.afProjection[k];
 }
@@ -739,7 +741,17 @@ void BatchMatrices(VRKBillboardBatch& batch, GLfloat mv[16], GLfloat pr[16]) {
 void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image, const float light[3]) {
     GLfloat mv[16], pr[16];
     BatchMatrices(batch, mv, pr);
-    const Transform transform = Combine(mv, pr);
+    // Pictures placed under one matrix (the creatures of a tile) share its
+    // product with the projection.
+    static_assert(sizeof(Transform) == sizeof batch.adLastProduct, "the batch keeps one product");
+    if (!batch.bLastProductKnown || std::memcmp(mv, batch.afLastModelView, sizeof batch.afLastModelView) != 0) {
+        const Transform t = Combine(mv, pr);
+        std::memcpy(batch.adLastProduct, &t, sizeof t);
+        std::memcpy(batch.afLastModelView, mv, sizeof batch.afLastModelView);
+        batch.bLastProductKnown = true;
+    }
+    Transform transform;
+    std::memcpy(&transform, batch.adLastProduct, sizeof transform);
     Projected p;
     Project(q.afVertex, 4, transform, &p);
     batch.bPairsSinceSync = true;

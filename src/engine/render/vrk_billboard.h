@@ -119,6 +119,11 @@ struct VRKBillboardBatch {
     // after anything was drawn directly (which may set another).
     float afProjection[16] = {};
     bool bProjectionKnown = false;
+    // The last model-view a picture was held under and its product with
+    // the projection (values and magnitudes).
+    float afLastModelView[16] = {};
+    double adLastProduct[2][4][4] = {};
+    bool bLastProductKnown = false;
     std::vector<Picture> axPictures;
     std::vector<std::array<float, 16>> axMatrices;
     int32_t aiUnion[4] = {0, -1, 0, -1};
