@@ -80,10 +80,8 @@ struct Projected {
 };
 
 // The product of the projection and the model-view, and of their
-// magnitudes (row r, column j at [r][j]).
-struct Transform {
-    double m[4][4], a[4][4];
-};
+// magnitudes.
+using Transform = VRKBillboardBatch::Product;
 
 Transform Combine(const GLfloat mv[16], const GLfloat pr[16]) {
     double p[4][4], pa[4][4], m[4][4], ma[4][4];
@@ -737,21 +735,24 @@ void BatchMatrices(VRKBillboardBatch& batch, GLfloat mv[16], GLfloat pr[16]) {
     for (int k = 0; k < 16; ++k) pr[k] = batch.afProjection[k];
 }
 
+// The product of the projection and the model-view, made again only when
+// the model-view changed: pictures placed under one matrix (the creatures
+// of a tile) and a tile's floor and ceiling share it.
+const Transform& BatchProduct(VRKBillboardBatch& batch, const GLfloat mv[16], const GLfloat pr[16]) {
+    Transform& t = batch.xLastProduct;
+    if (!batch.bLastProductKnown || std::memcmp(mv, batch.afLastModelView, sizeof batch.afLastModelView) != 0) {
+        t = Combine(mv, pr);
+        std::memcpy(batch.afLastModelView, mv, sizeof batch.afLastModelView);
+        batch.bLastProductKnown = true;
+    }
+    return t;
+}
+
 // Holds a pair in the open batch.
 void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image, const float light[3]) {
     GLfloat mv[16], pr[16];
     BatchMatrices(batch, mv, pr);
-    // Pictures placed under one matrix (the creatures of a tile) share its
-    // product with the projection.
-    static_assert(sizeof(Transform) == sizeof batch.adLastProduct, "the batch keeps one product");
-    if (!batch.bLastProductKnown || std::memcmp(mv, batch.afLastModelView, sizeof batch.afLastModelView) != 0) {
-        const Transform t = Combine(mv, pr);
-        std::memcpy(batch.adLastProduct, &t, sizeof t);
-        std::memcpy(batch.afLastModelView, mv, sizeof batch.afLastModelView);
-        batch.bLastProductKnown = true;
-    }
-    Transform transform;
-    std::memcpy(&transform, batch.adLastProduct, sizeof transform);
+    const Transform& transform = BatchProduct(batch, mv, pr);
     Projected p;
     Project(q.afVertex, 4, transform, &p);
     batch.bPairsSinceSync = true;
@@ -898,7 +899,7 @@ void VRK_BillboardsBeforeDraw(const float (*box)[3]) {
         GLfloat mv[16], pr[16];
         BatchMatrices(*batch, mv, pr);
         Projected p;
-        Project(corners, 8, mv, pr, &p);
+        Project(corners, 8, BatchProduct(*batch, mv, pr), &p);
         int32_t rect[4];
         PixelRect(p, 8, batch->afViewport, rect);
         if (MayShow(p, 8) && Meet(rect, batch->aiUnion))

@@ -120,9 +120,13 @@ struct VRKBillboardBatch {
     float afProjection[16] = {};
     bool bProjectionKnown = false;
     // The last model-view a picture was held under and its product with
-    // the projection (values and magnitudes).
+    // the projection, of the values and of their magnitudes (row r, column
+    // j at [r][j]).
+    struct Product {
+        double m[4][4], a[4][4];
+    };
     float afLastModelView[16] = {};
-    double adLastProduct[2][4][4] = {};
+    Product xLastProduct = {};
     bool bLastProductKnown = false;
     std::vector<Picture> axPictures;
     std::vector<std::array<float, 16>> axMatrices;
