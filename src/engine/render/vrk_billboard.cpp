@@ -893,16 +893,18 @@ void VRK_BillboardsBeforeDraw(const float (*box)[3]) {
     }
     bool send = box == nullptr;
     if (!send) {
+        // The box's corners (four for a flat one).
         float corners[8][3];
-        for (int i = 0; i < 8; ++i)
+        const int count = box[0][2] == box[1][2] ? 4 : 8;
+        for (int i = 0; i < count; ++i)
             for (int a = 0; a < 3; ++a) corners[i][a] = box[(i >> a) & 1][a];
         GLfloat mv[16], pr[16];
         BatchMatrices(*batch, mv, pr);
         Projected p;
-        Project(corners, 8, BatchProduct(*batch, mv, pr), &p);
+        Project(corners, count, BatchProduct(*batch, mv, pr), &p);
         int32_t rect[4];
-        PixelRect(p, 8, batch->afViewport, rect);
-        if (MayShow(p, 8) && Meet(rect, batch->aiUnion))
+        PixelRect(p, count, batch->afViewport, rect);
+        if (MayShow(p, count) && Meet(rect, batch->aiUnion))
             for (const VRKBillboardBatch::Picture& held : batch->axPictures)
                 if (Meet(rect, held.aiRect)) {
                     send = true;
