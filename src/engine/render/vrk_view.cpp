@@ -9,6 +9,7 @@
 #include "engine/render/gl_api.h"
 #include "engine/render/vrk_billboard.h"
 #include "engine/render/vrk_cell_faces.h"
+#include "engine/render/vrk_creature_sprites.h"
 #include "engine/render/vrk_door_render.h"
 #include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_floors.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kMapCellSize = 16;
+// The cache lines of an object the tile walk and the sprite routines read.
+constexpr int kObjectLines = 5;
 
 bool IsFloorItemType(int type) {
     return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer || type == kVRKTypePotion ||
@@ -53,9 +56,19 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
     if (!Usable(engine)) return;
     VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
     if (!Usable(list)) return;
+    // What the walk reads of the objects lies on their first lines: asked
+    // for all at once, the tile's cache misses overlap instead of following
+    // one another (a prefetch never faults, whatever the address).
+    VRKObject* const* objects = list->GetObjectsList();
+    for (int i = 0; objects != nullptr && i < list->GetSlotCount(); ++i)
+        for (int line = 0; line < kObjectLines; ++line)
+            __builtin_prefetch(reinterpret_cast<const char*>(objects[i]) + 64 * line);
     engine->SelectLastWallElement(list);  // of the wall elements the last is shown
     const VRKRenderState& state = VRK_Render();
     const VRKSpriteHooks& h = state.xSpriteHooks;
+    const VRKRenderSwitches& switches = state.xSwitches;
+    // The tile's creatures share one walk of the list for their group slots.
+    VRKCreatureSlotScope slots;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
         if (!Usable(o) || o->bLocked != 0) continue;
@@ -80,10 +93,10 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
             }
             At(x, y, z, [&] { h.DrawItemSprite(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypeMissile) {
-            if (VRK_RenderSwitches().bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
+            if (switches.bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
                 At(ox, oy, p.z * 8.0f, [&] { h.DrawMissileSprite(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypeCreature) {
-            if (VRK_RenderSwitches().bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
+            if (switches.bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
                 At(ox, oy, 0, [&] { h.DrawCreature(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypePlayer) {
             if (sameLevel && o != viewer && h.DrawOtherParty != nullptr)
@@ -91,23 +104,23 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
         } else if (type == kVRKTypeExplosion) {
             if (sameLevel && h.DrawExplosionSprite != nullptr) At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
         } else if (type == kVRKTypeFloorElement) {
-            if (VRK_RenderSwitches().bRenderFloorDecorations != 0 && sameLevel && onTile &&
+            if (switches.bRenderFloorDecorations != 0 && sameLevel && onTile &&
                 h.DrawFloorDecoration != nullptr) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
             }
         } else if (type == kVRKTypeWallElement) {
-            if (VRK_RenderSwitches().bRenderWallDecorations != 0 && sameLevel && onTile &&
+            if (switches.bRenderWallDecorations != 0 && sameLevel && onTile &&
                 h.DrawWallDecoration != nullptr && static_cast<VRKDecoration*>(o)->bShown != 0)
                 h.DrawWallDecoration(o, viewer, c, r, 1, 1, 1);
         } else if (type == kVRKTypeDoor) {
-            if (VRK_RenderSwitches().bRenderDoors != 0) {
+            if (switches.bRenderDoors != 0) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 DrawDoor(level, viewer, c, r, squareType, 0, static_cast<const VRKDoor*>(o), 1, 1, 1);
             }
         } else if (type == kVRKTypeTeleporter) {
             auto* t = static_cast<const VRKTeleporter*>(o);
-            if (VRK_RenderSwitches().bRenderTeleporters != 0 && t->bVisible != 0) {
+            if (switches.bRenderTeleporters != 0 && t->bVisible != 0) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 DrawTeleporterField(level, viewer, c, r, squareType, 0, t, 1, 1, 1);
             }
