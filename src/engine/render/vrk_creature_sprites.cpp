@@ -185,9 +185,9 @@ namespace {
 // The creature's own tile list, null when it has none.
 const VRKObjectList* OwnTileList(const VRKCreature* creature) {
     const VRKEngine* engine = creature->GetEngine();
-    const VRKObjectList* list =
-        ZIsValidPointer(engine) ? engine->GetTileList(creature->iMap, creature->GetTileX(), creature->GetTileY())
-                                : nullptr;
+    const VRKObjectList* list = ZIsValidPointer(engine)
+                                    ? engine->GetTileList(creature->iMap, creature->GetTileX(), creature->GetTileY())
+                                    : nullptr;
     return ZIsValidPointer(list) ? list : nullptr;
 }
 

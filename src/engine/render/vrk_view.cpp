@@ -99,14 +99,13 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
         } else if (type == kVRKTypeExplosion) {
             if (sameLevel && h.DrawExplosionSprite != nullptr) At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
         } else if (type == kVRKTypeFloorElement) {
-            if (switches.bRenderFloorDecorations != 0 && sameLevel && onTile &&
-                h.DrawFloorDecoration != nullptr) {
+            if (switches.bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
             }
         } else if (type == kVRKTypeWallElement) {
-            if (switches.bRenderWallDecorations != 0 && sameLevel && onTile &&
-                h.DrawWallDecoration != nullptr && static_cast<VRKDecoration*>(o)->bShown != 0)
+            if (switches.bRenderWallDecorations != 0 && sameLevel && onTile && h.DrawWallDecoration != nullptr &&
+                static_cast<VRKDecoration*>(o)->bShown != 0)
                 h.DrawWallDecoration(o, viewer, c, r, 1, 1, 1);
         } else if (type == kVRKTypeDoor) {
             if (switches.bRenderDoors != 0) {
@@ -189,9 +188,9 @@ void PrefetchTileObjects(VRKMap* level, const VRKEngine* engine, int c, int r, i
 // One row (or column) of the traversal: the low part from its start up to
 // centre - 1, the high part from its end down to centre + 1, then the
 // centre; shift moves both outer ends by one. Ahead is given the first and
-// last index first.
-template <class Draw, class Ahead>
-void DrawSpan(int centre, int d, int limit, int shift, Draw draw, Ahead ahead) {
+// last index before anything is drawn.
+template <class Ahead, class Draw>
+void DrawSpan(int centre, int d, int limit, int shift, Ahead ahead, Draw draw) {
     const int low = std::clamp(std::max(0, centre - d) + shift, 0, limit);
     const int high = std::clamp(std::min(limit, centre + d) + shift, 0, limit);
     const int first = std::clamp(std::min(low, centre), 0, limit), last = std::clamp(std::max(high, centre), 0, limit);
@@ -386,21 +385,21 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         const int shift = (h >= 15 && h <= 45) ? 1 : (h >= 315 && h <= 345) ? -1 : 0;
         const int last = std::min(H - 1, int(std::ceil(y)));
         for (int r = T0; r <= last; ++r)
-            DrawSpan(xi, int(std::ceil(y)) - r + 1, W - 1, shift, [&](int c) { tile(c, r); }, row(r));
+            DrawSpan(xi, int(std::ceil(y)) - r + 1, W - 1, shift, row(r), [&](int c) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 1)) {
         VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 1, 0.9f * x + 32, 0.9f * y);
         const int shift = h <= 75 ? -1 : h >= 105 ? 1 : 0;
         for (int c = W - 1; c >= std::max(0, int(std::floor(x))); --c)
-            DrawSpan(yi, c - int(std::floor(x)) + 1, H - 1, shift, [&](int r) { tile(c, r); }, column(c));
+            DrawSpan(yi, c - int(std::floor(x)) + 1, H - 1, shift, column(c), [&](int r) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 2)) {
         VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 2, 0.9f * x, 0.9f * y + 32);
         const int shift = h <= 165 ? 1 : h >= 195 ? -1 : 0;
         for (int r = H - 1; r >= std::max(0, int(std::floor(y))); --r)
-            DrawSpan(xi, r - int(std::floor(y)) + 1, W - 1, shift, [&](int c) { tile(c, r); }, row(r));
+            DrawSpan(xi, r - int(std::floor(y)) + 1, W - 1, shift, row(r), [&](int c) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 3)) {
         VRK_BillboardsBeforeDraw(nullptr);
@@ -408,7 +407,7 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         const int shift = h <= 255 ? 1 : h >= 285 ? -1 : 0;
         const int last = std::min(W - 1, int(std::ceil(x)));
         for (int c = L0; c <= last; ++c)
-            DrawSpan(yi, int(std::ceil(x)) - c + 1, H - 1, shift, [&](int r) { tile(c, r); }, column(c));
+            DrawSpan(yi, int(std::ceil(x)) - c + 1, H - 1, shift, column(c), [&](int r) { tile(c, r); });
     }
     if (engine != nullptr) VRK_CloseBillboardBatch(*engine);
 }
@@ -459,8 +458,7 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
             DrawSideFaces(level, viewer, c, r);
         }
     }
-    if (drawObjects && switches.bRenderObjects != 0 && Usable(viewer))
-        DrawTileObjects(level, viewer, c, r, t);
+    if (drawObjects && switches.bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
     gl.Translatef(-tx, -ty, 0);
     return true;
 }
