@@ -194,6 +194,104 @@ TEST_F(CreatureGroup, ALoneCreatureStandsAtDepthZeroBesideTheCentre) {
     EXPECT_EQ(*places.begin(), (std::pair<double, double>{-2.0, 0.0}));
 }
 
+// The slots the view takes from one walk of a tile's list are those each
+// creature's own walk gives, over a table of tile contents: groups of 1 to
+// 6, locked members, creatures of another map in the list, one whose
+// position names another tile, an item among them. The expected slots are
+// for facing 0; every facing must agree between the two ways.
+TEST_F(CreatureGroup, SlotsFromOneWalkOfTheTileEqualEachCreaturesOwn) {
+    enum Kind { kMember, kLocked, kOtherMap, kElsewhere };
+    struct Member {
+        int cell;
+        Kind kind;
+        VRKCreatureGroupSlot slot;  // facing 0
+    };
+    const std::vector<std::vector<Member>> tiles = {
+        {{2, kMember, {1, 2}}},
+        {{1, kMember, {2, 1}}, {1, kMember, {2, 2}}},
+        {{0, kMember, {4, 0}}, {0, kMember, {4, 1}}, {0, kMember, {4, 2}}},
+        {{3, kMember, {4, 3}}, {1, kMember, {4, 1}}, {3, kMember, {4, 0}}, {1, kMember, {4, 2}}},
+        {{3, kMember, {4, 3}},
+         {3, kMember, {4, 0}},
+         {3, kMember, {4, 1}},
+         {3, kMember, {4, 2}},
+         {3, kMember, {4, 3}},
+         {1, kMember, {4, 1}}},
+        {{2, kLocked, {1, 2}}, {2, kMember, {2, 2}}, {2, kMember, {2, 0}}},
+        {{0, kOtherMap, {1, 0}}, {0, kMember, {1, 0}}},
+        // Still a member of the list's group, though its own slot is a lone one.
+        {{1, kMember, {4, 1}}, {1, kElsewhere, {1, 1}}, {1, kMember, {4, 3}}},
+    };
+    for (size_t t = 0; t < tiles.size(); ++t) {
+        // A fresh tile each: the members stand in the list in the order given.
+        const int x = 1 + int(t) % 6, y = 1 + int(t) / 6;
+        auto* item = new VRKItem();
+        item->iObjectType = kVRKTypeWeapon;
+        world_.engine.AddObject(item, 0, x, y);
+        std::vector<VRKCreature*> group;
+        for (const Member& m : tiles[t]) {
+            auto* c = new VRKCreature();
+            c->iObjectType = kVRKTypeCreature;
+            c->iCreatureType = 6;
+            c->iCellIndex = m.cell;
+            c->SetPosition({float(x), float(y), 0});
+            world_.engine.AddObject(c, 0, x, y);
+            if (m.kind == kLocked) c->Lock();
+            if (m.kind == kOtherMap) c->iMap = 1;
+            if (m.kind == kElsewhere) c->f3Position.y = float(y + 1);  // the list is not its own
+            group.push_back(c);
+        }
+        for (size_t i = 0; i < group.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "tile " << t << " member " << i);
+            const VRKCreatureGroupSlot own = VRK_CreatureGroupSlot(group[i], 0);
+            EXPECT_EQ(own.iGroupSize, tiles[t][i].slot.iGroupSize);
+            EXPECT_EQ(own.iCell, tiles[t][i].slot.iCell);
+        }
+        // Forward and backward: the table is built at whichever member comes
+        // first; one scope over every facing, as the table must follow it.
+        for (bool backward : {false, true}) {
+            VRKCreatureSlotScope scope;
+            for (int facing = 0; facing < 4; ++facing)
+                for (size_t k = 0; k < group.size(); ++k) {
+                    const size_t i = backward ? group.size() - 1 - k : k;
+                    SCOPED_TRACE(testing::Message() << "tile " << t << " member " << i << " facing " << facing);
+                    const VRKCreatureGroupSlot own = VRK_CreatureGroupSlot(group[i], facing);
+                    const VRKCreatureGroupSlot shared = scope.SlotOf(group[i], facing);
+                    EXPECT_EQ(shared.iGroupSize, own.iGroupSize);
+                    EXPECT_EQ(shared.iCell, own.iCell);
+                }
+        }
+        for (int facing = 0; facing < 4; ++facing) {
+            // DrawCreature inside a scope draws what it draws without one.
+            Face(facing);
+            for (VRKCreature* c : group) {
+                gl_.Clear();
+                DrawCreature(c, &viewer_, x, y, 1, 1, 1);
+                const auto alone = Drawn();
+                gl_.Clear();
+                {
+                    VRKCreatureSlotScope scope;
+                    DrawCreature(c, &viewer_, x, y, 1, 1, 1);
+                }
+                const auto shared = Drawn();
+                ASSERT_EQ(shared.size(), alone.size());
+                for (size_t p = 0; p < alone.size(); ++p) {
+                    EXPECT_EQ(shared[p].texture, alone[p].texture);
+                    EXPECT_EQ(shared[p].minX, alone[p].minX);
+                    EXPECT_EQ(shared[p].minY, alone[p].minY);
+                    EXPECT_EQ(shared[p].maxX, alone[p].maxX);
+                }
+            }
+        }
+        for (VRKCreature* c : group) {
+            c->iMap = 0;
+            c->f3Position.y = float(y);
+            world_.engine.DestroyObject(c);
+        }
+        world_.engine.DestroyObject(item);
+    }
+}
+
 // ------------------------------------------------------------- Bloodwych
 
 class BloodwychCreature : public CreatureSprite {

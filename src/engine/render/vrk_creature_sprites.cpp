@@ -148,48 +148,89 @@ VRKCreaturePlace VRK_CreaturePlace(int groupSize, int cell, int facing) {
     return kPlaces[GroupBucket(groupSize) == 4 ? 1 : 0][Bound4(facing)][Bound4(cell)];
 }
 
-VRKCreatureGroupSlot VRK_CreatureGroupSlot(const VRKCreature* creature, int facing) {
-    VRKCreatureGroupSlot slot{1, ZIsValidPointer(creature) ? Bound4(creature->iCellIndex) : 0};
-    if (!ZIsValidPointer(creature)) return slot;
-    const VRKEngine* engine = creature->GetEngine();
-    const VRKObjectList* list =
-        ZIsValidPointer(engine) ? engine->GetTileList(creature->iMap, creature->GetTileX(), creature->GetTileY())
-                                : nullptr;
-    if (!ZIsValidPointer(list)) return slot;
-    // The members in list order (at most four take distinct places).
-    const VRKCreature* members[4] = {};
-    int count = 0, total = 0;
-    bool listed = false;
+VRKTileCreatureSlots VRK_TileCreatureSlots(const VRKObjectList* list, int map, int facing) {
+    VRKTileCreatureSlots slots;
+    if (!ZIsValidPointer(list)) return slots;
+    int total = 0;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         const VRKObject* o = list->GetObjectAt(i);
-        if (!ZIsValidPointer(o) || !o->IsCreature() || o->IsLocked() || o->iMap != creature->iMap) continue;
+        if (!ZIsValidPointer(o) || !o->IsCreature() || o->IsLocked() || o->iMap != map) continue;
         ++total;
-        listed = listed || o == creature;
-        if (count < 4) members[count++] = static_cast<const VRKCreature*>(o);
+        if (slots.iMembers < 4) slots.apMembers[slots.iMembers++] = static_cast<const VRKCreature*>(o);
     }
-    if (!listed) return slot;
-    slot.iGroupSize = GroupBucket(total);
-    int cells[4] = {};
-    for (int m = 0; m < count; ++m) {
-        const int own = Bound4(members[m]->iCellIndex);
-        cells[m] = own;
+    if (total == 0) return slots;
+    slots.iGroupSize = GroupBucket(total);
+    // Each member takes the first cell from its own on (cyclically) whose
+    // place no earlier member holds.
+    for (int m = 0; m < slots.iMembers; ++m) {
+        const int own = Bound4(slots.apMembers[m]->iCellIndex);
+        slots.aiCells[m] = own;
         for (int step = 0; step < 4; ++step) {
             const int cell = (own + step) % 4;
-            const VRKCreaturePlace place = VRK_CreaturePlace(slot.iGroupSize, cell, facing);
+            const VRKCreaturePlace place = VRK_CreaturePlace(slots.iGroupSize, cell, facing);
             bool taken = false;
             for (int e = 0; e < m; ++e)
-                taken = taken || SamePlace(VRK_CreaturePlace(slot.iGroupSize, cells[e], facing), place);
+                taken = taken || SamePlace(VRK_CreaturePlace(slots.iGroupSize, slots.aiCells[e], facing), place);
             if (!taken) {
-                cells[m] = cell;
+                slots.aiCells[m] = cell;
                 break;
             }
         }
-        if (members[m] == creature) {
-            slot.iCell = cells[m];
-            return slot;
-        }
     }
+    return slots;
+}
+
+namespace {
+
+// The creature's own tile list, null when it has none.
+const VRKObjectList* OwnTileList(const VRKCreature* creature) {
+    const VRKEngine* engine = creature->GetEngine();
+    const VRKObjectList* list = ZIsValidPointer(engine)
+                                    ? engine->GetTileList(creature->iMap, creature->GetTileX(), creature->GetTileY())
+                                    : nullptr;
+    return ZIsValidPointer(list) ? list : nullptr;
+}
+
+// The slot of a member found among the table's first four; false when it
+// is not one of them.
+bool MemberSlot(const VRKTileCreatureSlots& slots, const VRKCreature* creature, VRKCreatureGroupSlot* out) {
+    for (int m = 0; m < slots.iMembers; ++m)
+        if (slots.apMembers[m] == creature) {
+            *out = {slots.iGroupSize, slots.aiCells[m]};
+            return true;
+        }
+    return false;
+}
+
+thread_local VRKCreatureSlotScope* t_slotScope = nullptr;
+
+}  // namespace
+
+VRKCreatureGroupSlot VRK_CreatureGroupSlot(const VRKCreature* creature, int facing) {
+    VRKCreatureGroupSlot slot{1, ZIsValidPointer(creature) ? Bound4(creature->iCellIndex) : 0};
+    if (!ZIsValidPointer(creature)) return slot;
+    const VRKObjectList* list = OwnTileList(creature);
+    if (list == nullptr || !list->Contains(creature) || creature->IsLocked() || !creature->IsCreature()) return slot;
+    const VRKTileCreatureSlots slots = VRK_TileCreatureSlots(list, creature->iMap, facing);
+    slot.iGroupSize = slots.iGroupSize;
+    MemberSlot(slots, creature, &slot);
     return slot;  // a fifth member or later keeps its own cell
+}
+
+VRKCreatureSlotScope::VRKCreatureSlotScope() : xOuter(t_slotScope) { t_slotScope = this; }
+VRKCreatureSlotScope::~VRKCreatureSlotScope() { t_slotScope = xOuter; }
+VRKCreatureSlotScope* VRKCreatureSlotScope::Current() { return t_slotScope; }
+
+VRKCreatureGroupSlot VRKCreatureSlotScope::SlotOf(const VRKCreature* creature, int facing) {
+    const VRKObjectList* list = ZIsValidPointer(creature) ? OwnTileList(creature) : nullptr;
+    if (list == nullptr) return VRK_CreatureGroupSlot(creature, facing);
+    if (list != xList || creature->iMap != iMap || facing != iFacing) {
+        xSlots = VRK_TileCreatureSlots(list, creature->iMap, facing);
+        xList = list, iMap = creature->iMap, iFacing = facing;
+    }
+    VRKCreatureGroupSlot slot{};
+    if (MemberSlot(xSlots, creature, &slot)) return slot;
+    return VRK_CreatureGroupSlot(creature, facing);
 }
 
 VRKCreatureView VRK_CreatureView(const VRKCreature* creature, int facing) {
@@ -234,7 +275,9 @@ bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, fl
     const VRKCreature* creature = static_cast<const VRKCreature*>(object);
     const float yaw = ZIsValidPointer(viewer) ? viewer->GetHeadRotation().z : 0.0f;
     const int facing = VRK_AngleToFacing(yaw);
-    const VRKCreatureGroupSlot slot = VRK_CreatureGroupSlot(creature, facing);
+    VRKCreatureSlotScope* scope = VRKCreatureSlotScope::Current();
+    const VRKCreatureGroupSlot slot =
+        scope != nullptr ? scope->SlotOf(creature, facing) : VRK_CreatureGroupSlot(creature, facing);
     const VRKCreaturePlace place = VRK_CreaturePlace(slot.iGroupSize, slot.iCell, facing);
 
     VRKBillboard b;

@@ -39,6 +39,7 @@
 
 class VRKCreature;
 class VRKObject;
+class VRKObjectList;
 class VRKPlayer;
 struct VRKCreatureTabInfo;
 
@@ -58,6 +59,44 @@ struct VRKCreatureGroupSlot {
 // The creature's group on its tile (the creatures of the engine's tile list
 // on its map) and the cell it takes, for the facing.
 VRKCreatureGroupSlot VRK_CreatureGroupSlot(const VRKCreature* creature, int facing);
+
+// The group of one tile list found in one walk: the members are the
+// creatures of the list on the map (valid, not locked), in list order. The
+// first four members' cells are those VRK_CreatureGroupSlot gives them; a
+// later member keeps its own cell.
+struct VRKTileCreatureSlots {
+    int iGroupSize = 1;  // 1, 2 or 4 (1 with no member)
+    int iMembers = 0;    // members held below, at most four
+    const VRKCreature* apMembers[4] = {};
+    int aiCells[4] = {};
+};
+VRKTileCreatureSlots VRK_TileCreatureSlots(const VRKObjectList* list, int map, int facing);
+
+// While one is open on a thread, DrawCreature takes the group slots of a
+// tile from one VRK_TileCreatureSlots of its list (built at the tile's
+// first creature, again when the list, map or facing differs) instead of
+// walking the list for each creature; the slots are those of
+// VRK_CreatureGroupSlot. The tile lists must not change while it is open:
+// the view opens one for the walk of each tile's objects.
+class VRKCreatureSlotScope {
+public:
+    VRKCreatureSlotScope();
+    ~VRKCreatureSlotScope();
+    VRKCreatureSlotScope(const VRKCreatureSlotScope&) = delete;
+    VRKCreatureSlotScope& operator=(const VRKCreatureSlotScope&) = delete;
+    // The creature's slot: from the table when it is one of the first four
+    // members of its tile list, else VRK_CreatureGroupSlot's.
+    VRKCreatureGroupSlot SlotOf(const VRKCreature* creature, int facing);
+    // The scope open on this thread, null when none.
+    static VRKCreatureSlotScope* Current();
+
+private:
+    VRKCreatureSlotScope* xOuter;
+    const VRKObjectList* xList = nullptr;  // the table's key: null, none built
+    int iMap = -1;
+    int iFacing = 0;
+    VRKTileCreatureSlots xSlots;
+};
 
 // The picture a classic creature shows to a viewer with that facing, and
 // its size factors (8 / 256 both without a picture).

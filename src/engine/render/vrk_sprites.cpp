@@ -21,10 +21,10 @@ constexpr float kTile = 8.0f;
 bool ValidDirection(int d) { return d >= 0 && d < 4; }
 
 // The corner (x, y) of the renderer's light arrays, bounded.
-const float* Corner(int x, int y) {
+const float* Corner(const VRKLightingState& lighting, int x, int y) {
     x = x < 0 ? 0 : x > kVRKLightGridSize ? kVRKLightGridSize : x;
     y = y < 0 ? 0 : y > kVRKLightGridSize ? kVRKLightGridSize : y;
-    return VRK_Lighting().xCornerLight[x][y];
+    return lighting.xCornerLight[x][y];
 }
 
 float ViewerYaw(const VRKPlayer* viewer) { return ZIsValidPointer(viewer) ? viewer->GetHeadRotation().z : 0.0f; }
@@ -75,7 +75,9 @@ int DirectionDeltaY(int direction) {
 int RelativeDirection(int a, int b) { return ((a - b) % 4 + 4) % 4; }
 
 void VRK_TileLight(int x, int y, float red, float green, float blue, float out[3]) {
-    const float* c[4] = {Corner(x, y), Corner(x + 1, y), Corner(x, y + 1), Corner(x + 1, y + 1)};
+    const VRKLightingState& lighting = VRK_Lighting();
+    const float* c[4] = {Corner(lighting, x, y), Corner(lighting, x + 1, y), Corner(lighting, x, y + 1),
+                         Corner(lighting, x + 1, y + 1)};
     const float in[3] = {red, green, blue};
     for (int k = 0; k < 3; ++k) out[k] = (c[0][k] + c[1][k] + c[2][k] + c[3][k]) / 4.0f * in[k];
 }
@@ -274,7 +276,7 @@ namespace {
 // The corner at the end of edge s of tile (x, y), going clockwise.
 void EdgeLight(int x, int y, int s, float red, float green, float blue, float out[3]) {
     static const int kCorner[4][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
-    const float* c = Corner(x + kCorner[s][0], y + kCorner[s][1]);
+    const float* c = Corner(VRK_Lighting(), x + kCorner[s][0], y + kCorner[s][1]);
     out[0] = c[0] * red, out[1] = c[1] * green, out[2] = c[2] * blue;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/gl_api.h"
 #include "engine/render/vrk_billboard.h"
 #include "engine/render/vrk_cell_faces.h"
+#include "engine/render/vrk_creature_sprites.h"
 #include "engine/render/vrk_door_render.h"
 #include "engine/render/vrk_draw2d.h"
 #include "engine/render/vrk_floors.h"
@@ -31,6 +32,10 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kMapCellSize = 16;
+// What the tile walk and the sprite routines read of an object lies within
+// the extent of a creature, the largest of what they draw.
+constexpr int kObjectBytes = int(sizeof(VRKCreature));
+constexpr int kCacheLine = 64;
 
 bool IsFloorItemType(int type) {
     return type == kVRKTypeWeapon || type == kVRKTypeClothing || type == kVRKTypeContainer || type == kVRKTypePotion ||
@@ -56,6 +61,9 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
     engine->SelectLastWallElement(list);  // of the wall elements the last is shown
     const VRKRenderState& state = VRK_Render();
     const VRKSpriteHooks& h = state.xSpriteHooks;
+    const VRKRenderSwitches& switches = state.xSwitches;
+    // The tile's creatures share one walk of the list for their group slots.
+    VRKCreatureSlotScope slots;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
         if (!Usable(o) || o->bLocked != 0) continue;
@@ -80,10 +88,10 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
             }
             At(x, y, z, [&] { h.DrawItemSprite(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypeMissile) {
-            if (VRK_RenderSwitches().bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
+            if (switches.bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
                 At(ox, oy, p.z * 8.0f, [&] { h.DrawMissileSprite(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypeCreature) {
-            if (VRK_RenderSwitches().bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
+            if (switches.bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
                 At(ox, oy, 0, [&] { h.DrawCreature(o, viewer, c, r, 1, 1, 1); });
         } else if (type == kVRKTypePlayer) {
             if (sameLevel && o != viewer && h.DrawOtherParty != nullptr)
@@ -91,23 +99,22 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
         } else if (type == kVRKTypeExplosion) {
             if (sameLevel && h.DrawExplosionSprite != nullptr) At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
         } else if (type == kVRKTypeFloorElement) {
-            if (VRK_RenderSwitches().bRenderFloorDecorations != 0 && sameLevel && onTile &&
-                h.DrawFloorDecoration != nullptr) {
+            if (switches.bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
             }
         } else if (type == kVRKTypeWallElement) {
-            if (VRK_RenderSwitches().bRenderWallDecorations != 0 && sameLevel && onTile &&
-                h.DrawWallDecoration != nullptr && static_cast<VRKDecoration*>(o)->bShown != 0)
+            if (switches.bRenderWallDecorations != 0 && sameLevel && onTile && h.DrawWallDecoration != nullptr &&
+                static_cast<VRKDecoration*>(o)->bShown != 0)
                 h.DrawWallDecoration(o, viewer, c, r, 1, 1, 1);
         } else if (type == kVRKTypeDoor) {
-            if (VRK_RenderSwitches().bRenderDoors != 0) {
+            if (switches.bRenderDoors != 0) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 DrawDoor(level, viewer, c, r, squareType, 0, static_cast<const VRKDoor*>(o), 1, 1, 1);
             }
         } else if (type == kVRKTypeTeleporter) {
             auto* t = static_cast<const VRKTeleporter*>(o);
-            if (VRK_RenderSwitches().bRenderTeleporters != 0 && t->bVisible != 0) {
+            if (switches.bRenderTeleporters != 0 && t->bVisible != 0) {
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 DrawTeleporterField(level, viewer, c, r, squareType, 0, t, 1, 1, 1);
             }
@@ -149,13 +156,45 @@ void DrawSideFaces(VRKMap* level, VRKPlayer* viewer, int c, int r) {
     }
 }
 
+// Asks the cache for the objects of a line of tiles before it is drawn:
+// the tile lists, then their arrays, then the objects' first lines, each
+// step for the whole line at once, so that the line's misses overlap
+// instead of following one another tile by tile. Hidden tiles are left
+// out, as they are not drawn. Only reads; a prefetch never faults.
+void PrefetchTileObjects(VRKMap* level, const VRKEngine* engine, int c, int r, int dc, int dr, int count) {
+    constexpr int kBlock = 64;
+    for (int start = 0; start < count; start += kBlock) {
+        const VRKObjectList* lists[kBlock];
+        const int n = std::min(kBlock, count - start);
+        for (int k = 0; k < n; ++k) {
+            const int x = c + (start + k) * dc, y = r + (start + k) * dr;
+            lists[k] = IsTileHidden(level, x, y) ? nullptr : engine->GetTileList(level->iNumber, x, y);
+            if (lists[k] != nullptr) __builtin_prefetch(lists[k]);
+        }
+        for (int k = 0; k < n; ++k)
+            if (lists[k] != nullptr) __builtin_prefetch(lists[k]->GetObjectsList());
+        for (int k = 0; k < n; ++k) {
+            VRKObject* const* objects = lists[k] != nullptr ? lists[k]->GetObjectsList() : nullptr;
+            for (int o = 0; objects != nullptr && o < lists[k]->GetSlotCount(); ++o) {
+                const char* bytes = reinterpret_cast<const char*>(objects[o]);
+                if (bytes == nullptr) continue;
+                for (int at = 0; at < kObjectBytes; at += kCacheLine) __builtin_prefetch(bytes + at);
+                __builtin_prefetch(bytes + kObjectBytes - 1);  // an object need not start a line
+            }
+        }
+    }
+}
+
 // One row (or column) of the traversal: the low part from its start up to
 // centre - 1, the high part from its end down to centre + 1, then the
-// centre; shift moves both outer ends by one.
-template <class Draw>
-void DrawSpan(int centre, int d, int limit, int shift, Draw draw) {
+// centre; shift moves both outer ends by one. Ahead is given the first and
+// last index before anything is drawn.
+template <class Ahead, class Draw>
+void DrawSpan(int centre, int d, int limit, int shift, Ahead ahead, Draw draw) {
     const int low = std::clamp(std::max(0, centre - d) + shift, 0, limit);
     const int high = std::clamp(std::min(limit, centre + d) + shift, 0, limit);
+    const int first = std::clamp(std::min(low, centre), 0, limit), last = std::clamp(std::max(high, centre), 0, limit);
+    if (first <= last) ahead(first, last);
     for (int i = low; i <= centre - 1 && i <= limit; ++i) draw(i);
     for (int i = high; i >= centre + 1 && i >= 0; --i) draw(i);
     if (centre >= 0 && centre <= limit) draw(centre);
@@ -327,6 +366,18 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
     if (!Usable(engine)) engine = viewer->GetEngine();
     if (!Usable(engine)) engine = nullptr;
     if (engine != nullptr) VRK_OpenBillboardBatch(*engine);
+    // The objects of a row (or column) of tiles, from first to last.
+    const bool objects = engine != nullptr && VRK_RenderSwitches().bRenderObjects != 0;
+    auto row = [&](int r) {
+        return [&, r](int first, int last) {
+            if (objects) PrefetchTileObjects(level, engine, first, r, 1, 0, last - first + 1);
+        };
+    };
+    auto column = [&](int c) {
+        return [&, c](int first, int last) {
+            if (objects) PrefetchTileObjects(level, engine, c, first, 0, 1, last - first + 1);
+        };
+    };
 
     if (VRK_InViewSector(h, 0)) {
         VRK_BillboardsBeforeDraw(nullptr);
@@ -334,21 +385,21 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         const int shift = (h >= 15 && h <= 45) ? 1 : (h >= 315 && h <= 345) ? -1 : 0;
         const int last = std::min(H - 1, int(std::ceil(y)));
         for (int r = T0; r <= last; ++r)
-            DrawSpan(xi, int(std::ceil(y)) - r + 1, W - 1, shift, [&](int c) { tile(c, r); });
+            DrawSpan(xi, int(std::ceil(y)) - r + 1, W - 1, shift, row(r), [&](int c) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 1)) {
         VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 1, 0.9f * x + 32, 0.9f * y);
         const int shift = h <= 75 ? -1 : h >= 105 ? 1 : 0;
         for (int c = W - 1; c >= std::max(0, int(std::floor(x))); --c)
-            DrawSpan(yi, c - int(std::floor(x)) + 1, H - 1, shift, [&](int r) { tile(c, r); });
+            DrawSpan(yi, c - int(std::floor(x)) + 1, H - 1, shift, column(c), [&](int r) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 2)) {
         VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 2, 0.9f * x, 0.9f * y + 32);
         const int shift = h <= 165 ? 1 : h >= 195 ? -1 : 0;
         for (int r = H - 1; r >= std::max(0, int(std::floor(y))); --r)
-            DrawSpan(xi, r - int(std::floor(y)) + 1, W - 1, shift, [&](int c) { tile(c, r); });
+            DrawSpan(xi, r - int(std::floor(y)) + 1, W - 1, shift, row(r), [&](int c) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 3)) {
         VRK_BillboardsBeforeDraw(nullptr);
@@ -356,7 +407,7 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         const int shift = h <= 255 ? 1 : h >= 285 ? -1 : 0;
         const int last = std::min(W - 1, int(std::ceil(x)));
         for (int c = L0; c <= last; ++c)
-            DrawSpan(yi, int(std::ceil(x)) - c + 1, H - 1, shift, [&](int r) { tile(c, r); });
+            DrawSpan(yi, int(std::ceil(x)) - c + 1, H - 1, shift, column(c), [&](int r) { tile(c, r); });
     }
     if (engine != nullptr) VRK_CloseBillboardBatch(*engine);
 }
@@ -366,6 +417,7 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     if (!Usable(level) || !level->IsInside(c, r)) return false;
     if (IsTileHidden(level, c, r)) return true;
     const VRKGLApi& gl = VRKGL();
+    const VRKRenderSwitches& switches = VRK_RenderSwitches();
     const float tx = (float(c) + offsetX) * 8.0f, ty = (-float(r) - offsetY) * 8.0f;
     gl.Translatef(tx, ty, 0);
     // Held pictures that the tile's own faces may cover are sent first: a
@@ -376,11 +428,11 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     static const float kFloor[2][3] = {{-4, -4, 0}, {4, 4, 0}}, kCeiling[2][3] = {{-4, -4, 8}, {4, 4, 8}};
     static const float kCell[2][3] = {{-4.5f, -4.5f, -12.0f}, {4.5f, 4.5f, 17.0f}};
     const bool plain = t == kVRKSquareFloor;
-    if (t != kVRKSquareWall && VRK_RenderSwitches().bRenderFloors != 0) {
+    if (t != kVRKSquareWall && switches.bRenderFloors != 0) {
         VRK_BillboardsBeforeDraw(plain ? kFloor : kCell);
         DrawFloor(level, viewer, t, c, r);
     }
-    if (t != kVRKSquareWall && VRK_RenderSwitches().bRenderCeilings != 0) {
+    if (t != kVRKSquareWall && switches.bRenderCeilings != 0) {
         uint8_t stairs = 0;
         level->GetStairsInfo(&stairs, c, r);
         if ((stairs & 1) == 0 || t != kVRKSquareStairs) {
@@ -388,7 +440,7 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
             DrawCeiling(t, c, r, 1, 1, 1);
         }
     }
-    if (VRK_RenderSwitches().bRenderFaces != 0) {
+    if (switches.bRenderFaces != 0) {
         const int byte = level->GetTileByte(c, r);
         const bool openTrickWall = ((byte >> 5) & 7) == kVRKSquareTrickWall && (byte & 0x04) != 0;
         static const int kBlock[4] = {1, 1, 1, 1};
@@ -406,8 +458,7 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
             DrawSideFaces(level, viewer, c, r);
         }
     }
-    if (drawObjects && VRK_RenderSwitches().bRenderObjects != 0 && Usable(viewer))
-        DrawTileObjects(level, viewer, c, r, t);
+    if (drawObjects && switches.bRenderObjects != 0 && Usable(viewer)) DrawTileObjects(level, viewer, c, r, t);
     gl.Translatef(-tx, -ty, 0);
     return true;
 }

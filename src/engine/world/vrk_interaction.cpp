@@ -379,8 +379,12 @@ bool VRKEngine::SelectLastWallElement(VRKObjectList* list) {
     if (list == nullptr) return true;
     VRKDecoration* last = nullptr;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
-        auto* d = dynamic_cast<VRKDecoration*>(list->GetObjectAt(i));
-        if (d == nullptr || !d->IsWallElement()) continue;
+        // The type first: the cast is asked only of wall elements, so a
+        // tile without one costs a read of each object's type.
+        VRKObject* o = list->GetObjectAt(i);
+        if (o == nullptr || !o->IsWallElement()) continue;
+        auto* d = dynamic_cast<VRKDecoration*>(o);
+        if (d == nullptr) continue;
         d->bShown = 0;
         last = d;
     }
