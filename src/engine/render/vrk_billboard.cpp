@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 
 #include "engine/render/gl_api.h"
 #include "engine/render/textures.h"
@@ -236,9 +236,9 @@ bool OnePassState(const VRKGLApi& gl) {
     if (gl.GetTexEnviv == nullptr || gl.GetTexImage == nullptr || gl.GetTexParameteriv == nullptr ||
         gl.GetTexLevelParameteriv == nullptr || gl.IsTexture == nullptr)
         return false;
-    static const GLenum kOff[] = {GL_DEPTH_TEST,      GL_STENCIL_TEST,  GL_ALPHA_TEST, GL_FOG,       GL_LIGHTING,
-                                  GL_COLOR_LOGIC_OP,  GL_COLOR_SUM,     GL_CULL_FACE,  GL_TEXTURE_GEN_S,
-                                  GL_TEXTURE_GEN_T,   GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R};
+    static const GLenum kOff[] = {GL_DEPTH_TEST,    GL_STENCIL_TEST,   GL_ALPHA_TEST,    GL_FOG,
+                                  GL_LIGHTING,      GL_COLOR_LOGIC_OP, GL_COLOR_SUM,     GL_CULL_FACE,
+                                  GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,  GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R};
     for (GLenum cap : kOff)
         if (Enabled(gl, cap)) return false;
     if (!Enabled(gl, GL_TEXTURE_2D)) return false;
@@ -321,7 +321,8 @@ void LargestOpaqueRect(const std::vector<uint8_t>& mask, int w, int h, int32_t o
     std::vector<int> run(size_t(w), 0), stack;
     long best = 0;
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) run[size_t(x)] = mask[size_t(y) * size_t(w) + size_t(x)] == 0 ? run[size_t(x)] + 1 : 0;
+        for (int x = 0; x < w; ++x)
+            run[size_t(x)] = mask[size_t(y) * size_t(w) + size_t(x)] == 0 ? run[size_t(x)] + 1 : 0;
         stack.clear();
         for (int x = 0; x <= w; ++x) {
             const int height = x < w ? run[size_t(x)] : 0;
@@ -400,8 +401,8 @@ void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
 int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
     const VRKGLApi& gl = VRKGL();
     if (gl.GetTexImage == nullptr || gl.GetTexParameteriv == nullptr || gl.GetTexLevelParameteriv == nullptr ||
-        gl.IsTexture == nullptr || batch.pUploads == nullptr || mask <= 0 || image <= 0 ||
-        mask >= kTextureIdCount || image >= kTextureIdCount)
+        gl.IsTexture == nullptr || batch.pUploads == nullptr || mask <= 0 || image <= 0 || mask >= kTextureIdCount ||
+        image >= kTextureIdCount)
         return -1;
     const uint64_t key = (uint64_t(uint32_t(mask)) << 32) | uint32_t(image);
     int32_t index = batch.iLastCombined;
@@ -513,7 +514,8 @@ struct Coverage {
             const uint64_t* row = bits + size_t(y - y0) * size_t(words);
             for (int x = r[0] - x0, last = r[1] - x0; x <= last;) {
                 const int word = x >> 6, from = x & 63, to = std::min(63, from + (last - x));
-                const uint64_t want = (to == 63 ? ~uint64_t(0) : ((uint64_t(1) << (to + 1)) - 1)) & (~uint64_t(0) << from);
+                const uint64_t want =
+                    (to == 63 ? ~uint64_t(0) : ((uint64_t(1) << (to + 1)) - 1)) & (~uint64_t(0) << from);
                 if ((row[word] & want) != want) return false;
                 x += to - from + 1;
             }
@@ -540,8 +542,12 @@ bool Empty(const int32_t r[4]) { return r[0] > r[1] || r[2] > r[3]; }
 void MarkDrawn(VRKBillboardBatch& batch, bool cores) {
     const size_t n = batch.axPictures.size();
     batch.abDrawn.assign(n, 1);
-    Coverage cover{int(batch.afViewport[0]), int(batch.afViewport[1]), int(batch.afViewport[2]),
-                   int(batch.afViewport[3]), 0, nullptr};
+    Coverage cover{int(batch.afViewport[0]),
+                   int(batch.afViewport[1]),
+                   int(batch.afViewport[2]),
+                   int(batch.afViewport[3]),
+                   0,
+                   nullptr};
     if (cores && cover.width > 0 && cover.height > 0) {
         cover.words = (cover.width + 63) / 64;
         batch.aiCoverage.assign(size_t(cover.words) * size_t(cover.height), 0);

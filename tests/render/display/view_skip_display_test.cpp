@@ -219,7 +219,8 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     VRKLightingState& light = VRK_Lighting();
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 40; ++y)
-            for (int k = 0; k < 3; ++k) light.xCornerLight[x][y][k] = 0.2f + float((x * 5 + y * 3 + k * 7) % 12) / 10.0f;
+            for (int k = 0; k < 3; ++k)
+                light.xCornerLight[x][y][k] = 0.2f + float((x * 5 + y * 3 + k * 7) % 12) / 10.0f;
     viewworld::OpenLevel level(kSide, kSide);
     viewworld::PlaceCrowd(level, kSide);
     const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
@@ -228,18 +229,20 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
         int x, y;
         float heading;
     };
-    const View views[] = {{15, 30, 0.0f}, {15, 15, 30.0f}, {2, 2, 135.0f}, {29, 15, 270.0f}, {16, 12, 5.0f}, {15, 1, 180.0f}};
+    const View views[] = {{15, 30, 0.0f},   {15, 15, 30.0f}, {2, 2, 135.0f},
+                          {29, 15, 270.0f}, {16, 12, 5.0f},  {15, 1, 180.0f}};
     for (const View& v : views) {
         level.View(v.x, v.y, v.heading);
-        CompareModes(*window_, level.viewer,
-                     ("holed " + std::to_string(v.x) + "," + std::to_string(v.y) + " heading " +
-                      std::to_string(v.heading))
-                         .c_str());
+        CompareModes(
+            *window_, level.viewer,
+            ("holed " + std::to_string(v.x) + "," + std::to_string(v.y) + " heading " + std::to_string(v.heading))
+                .c_str());
     }
     EXPECT_GT(batch.iCombinedSent, oneBefore);
     EXPECT_GT(batch.iCovered, coveredBefore);
     bool fallback = false;
-    for (const VRKBillboardBatch::Combined& c : batch.axCombined) fallback = fallback || (c.iImage == 904 && c.iWidth < 0);
+    for (const VRKBillboardBatch::Combined& c : batch.axCombined)
+        fallback = fallback || (c.iImage == 904 && c.iWidth < 0);
     EXPECT_TRUE(fallback) << "the pair with a mask of its own size is drawn in two passes";
     // A picture uploaded anew shows as it is now.
     level.View(15, 30, 0.0f);
