@@ -202,8 +202,9 @@ void UploadHoled(int id, int mask, int w, int h, uint32_t seed, int maskW = 0, i
 // The crowd with pictures that have holes, in light that varies from
 // corner to corner and goes past full, at places and headings: the
 // pictures sent in one pass, those left out as painted over, the pair
-// whose mask has a size of its own and a picture uploaded anew between
-// frames all leave the frame as it was.
+// whose mask has a size of its own, a picture uploaded anew between frames
+// and a frame in fog (which keeps the two passes) all leave the frame as it
+// was.
 TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     ResetAllResourceDefs();
     viewworld::LoadCrowdStandIns();
@@ -253,6 +254,20 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     const Frame both = Draw(*window_, level.viewer, kSkippingAndGrouping);
     EXPECT_NE(Differences(old, before), 0);
     EXPECT_EQ(Differences(before, both), 0);
+    // With fog the two passes are not one: the pictures go in two passes,
+    // none is left out, and the frame is as it was.
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 10.0f);
+    glFogf(GL_FOG_END, 200.0f);
+    const int64_t oneFogless = batch.iCombinedSent, coveredFogless = batch.iCovered;
+    const Frame fogBefore = Draw(*window_, level.viewer, kAsBefore);
+    const Frame fogBoth = Draw(*window_, level.viewer, kSkippingAndGrouping);
+    glDisable(GL_FOG);
+    EXPECT_NE(Differences(fogBefore, before), 0) << "the fog shows";
+    EXPECT_EQ(Differences(fogBefore, fogBoth), 0) << "in fog";
+    EXPECT_EQ(batch.iCombinedSent, oneFogless);
+    EXPECT_EQ(batch.iCovered, coveredFogless);
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 40; ++y)
             for (int k = 0; k < 3; ++k) light.xCornerLight[x][y][k] = 0.0f;
