@@ -103,9 +103,9 @@ struct VRKBillboardBatch {
         int32_t iPicture;
     };
     // A mask and an image in one RGBA texture, made on first use and made
-    // again when either was uploaded anew; iName 0 when the two cannot be
-    // one (sizes, filters or wraps differ, the mask is not grey, GL keeps
-    // no textures to read).
+    // again when either was uploaded anew; iWidth -1 while the two cannot
+    // be one (sizes, filters or wraps differ, the mask is not grey or not
+    // a colour or luminance texture).
     struct Combined {
         int32_t iMask, iImage;
         int32_t iMaskUploads, iImageUploads;
