@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -139,6 +138,20 @@ bool Inside(const Projected& p, int count) {
     return true;
 }
 
+// Whether point i lies in front of the eye, clear of it by more than the
+// rounding.
+bool InFront(const Projected& p, int i) { return p.clip[i][3] > 1e-3 + kMargin * p.size[i][3]; }
+
+// Where point i (in front of the eye) lands in the viewport on axis a (0 x,
+// 1 y), and how far GL may place it from there: the rounding of the
+// projection, the divide and GL's snapping to sub-pixels, with room to
+// spare.
+double ScreenAt(const Projected& p, int i, int a, const float viewport[4], double* slack) {
+    const double w = p.clip[i][3], half = viewport[2 + a] / 2.0;
+    *slack = 0.05 + kMargin * (p.size[i][a] + p.size[i][3] * std::fabs(p.clip[i][a] / w)) / w * half;
+    return viewport[a] + (p.clip[i][a] / w + 1.0) * half;
+}
+
 // The pixels whose centres the points' hull may cover, within the
 // viewport (x, y, width, height): first and last column, first and last
 // row. The whole viewport when a point lies near or behind the eye.
@@ -147,18 +160,13 @@ void PixelRect(const Projected& p, int count, const float viewport[4], int32_t r
                               int32_t(viewport[1] + viewport[3]) - 1};
     double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
     for (int i = 0; i < count; ++i) {
-        const double w = p.clip[i][3];
-        if (!(w > 1e-3 + kMargin * p.size[i][3])) {
+        if (!InFront(p, i)) {
             for (int k = 0; k < 4; ++k) rect[k] = whole[k];
             return;
         }
         for (int a = 0; a < 2; ++a) {
-            const double half = viewport[2 + a] / 2.0;
-            const double at = viewport[a] + (p.clip[i][a] / w + 1.0) * half;
-            // The rounding of the projection, the divide and GL's snapping to
-            // sub-pixels, with room to spare.
-            const double slack =
-                0.05 + kMargin * (p.size[i][a] + p.size[i][3] * std::fabs(p.clip[i][a] / w)) / w * half;
+            double slack;
+            const double at = ScreenAt(p, i, a, viewport, &slack);
             lo[a] = std::min(lo[a], at - slack);
             hi[a] = std::max(hi[a], at + slack);
         }
@@ -170,14 +178,22 @@ void PixelRect(const Projected& p, int count, const float viewport[4], int32_t r
     }
 }
 
+// An empty rectangle of pixels (first > last).
+void SetEmpty(int32_t r[4]) {
+    r[0] = r[2] = 0;
+    r[1] = r[3] = -1;
+}
+
+bool Empty(const int32_t r[4]) { return r[0] > r[1] || r[2] > r[3]; }
+
 bool Meet(const int32_t a[4], const int32_t b[4]) {
     return a[0] <= a[1] && a[2] <= a[3] && b[0] <= b[1] && b[2] <= b[3] && a[0] <= b[1] && b[0] <= a[1] &&
            a[2] <= b[3] && b[2] <= a[3];
 }
 
 void Grow(int32_t u[4], const int32_t r[4]) {
-    if (r[0] > r[1] || r[2] > r[3]) return;
-    if (u[0] > u[1] || u[2] > u[3]) {
+    if (Empty(r)) return;
+    if (Empty(u)) {
         for (int k = 0; k < 4; ++k) u[k] = r[k];
         return;
     }
@@ -219,6 +235,12 @@ bool MustStayAfterGroup(const VRKBillboardBatch::Pass& p, const VRKBillboardBatc
     return false;
 }
 
+// Whether the GL table can read textures back (the recorder's cannot).
+bool ReadsTextures(const VRKGLApi& gl) {
+    return gl.GetTexEnviv != nullptr && gl.GetTexImage != nullptr && gl.GetTexParameteriv != nullptr &&
+           gl.GetTexLevelParameteriv != nullptr && gl.IsTexture != nullptr;
+}
+
 bool Enabled(const VRKGLApi& gl, GLenum cap) {
     GLfloat on = 0;
     gl.GetFloatv(cap, &on);
@@ -233,9 +255,7 @@ bool Enabled(const VRKGLApi& gl, GLenum cap) {
 // same state lets a picture whose mask is 0 at a pixel be known to leave
 // its own value there.
 bool OnePassState(const VRKGLApi& gl) {
-    if (gl.GetTexEnviv == nullptr || gl.GetTexImage == nullptr || gl.GetTexParameteriv == nullptr ||
-        gl.GetTexLevelParameteriv == nullptr || gl.IsTexture == nullptr)
-        return false;
+    if (!ReadsTextures(gl)) return false;
     static const GLenum kOff[] = {GL_DEPTH_TEST,    GL_STENCIL_TEST,   GL_ALPHA_TEST,    GL_FOG,
                                   GL_LIGHTING,      GL_COLOR_LOGIC_OP, GL_COLOR_SUM,     GL_CULL_FACE,
                                   GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,  GL_TEXTURE_GEN_Q, GL_TEXTURE_GEN_R};
@@ -316,8 +336,7 @@ bool PlainWrap(GLint wrap) { return wrap == GL_REPEAT || wrap == GL_CLAMP_TO_EDG
 // The largest rectangle of texels whose mask is 0 (rows of w bytes, one
 // per texel): first and last column, first and last row; empty when none.
 void LargestOpaqueRect(const std::vector<uint8_t>& mask, int w, int h, int32_t out[4]) {
-    out[0] = out[2] = 0;
-    out[1] = out[3] = -1;
+    SetEmpty(out);
     std::vector<int> run(size_t(w), 0), stack;
     long best = 0;
     for (int y = 0; y < h; ++y) {
@@ -341,9 +360,9 @@ void LargestOpaqueRect(const std::vector<uint8_t>& mask, int w, int h, int32_t o
     }
 }
 
-// Makes (or makes again) the combined texture of the entry; its name stays
-// 0 when the mask and the image cannot be one. The texture bound before is
-// bound again.
+// Makes (or makes again) the combined texture of the entry; its width is
+// -1 while the mask and the image cannot be one. The texture bound before
+// is bound again.
 void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
     const VRKGLApi& gl = VRKGL();
     GLfloat bound = 0;
@@ -388,8 +407,7 @@ void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
         // Known not to combine until either is uploaded anew; a name made
         // before stays the entry's.
         c.iWidth = c.iHeight = -1;
-        c.aiOpaque[0] = c.aiOpaque[2] = 0;
-        c.aiOpaque[1] = c.aiOpaque[3] = -1;
+        SetEmpty(c.aiOpaque);
     }
     c.iMaskUploads = (*batch.pUploads)[c.iMask];
     c.iImageUploads = (*batch.pUploads)[c.iImage];
@@ -399,9 +417,7 @@ void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
 // The entry of the picture's mask and image, made or made again when
 // either texture was uploaded since; -1 without one.
 int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
-    const VRKGLApi& gl = VRKGL();
-    if (gl.GetTexImage == nullptr || gl.GetTexParameteriv == nullptr || gl.GetTexLevelParameteriv == nullptr ||
-        gl.IsTexture == nullptr || batch.pUploads == nullptr || mask <= 0 || image <= 0 || mask >= kTextureIdCount ||
+    if (!ReadsTextures(VRKGL()) || batch.pUploads == nullptr || mask <= 0 || image <= 0 || mask >= kTextureIdCount ||
         image >= kTextureIdCount)
         return -1;
     const uint64_t key = (uint64_t(uint32_t(mask)) << 32) | uint32_t(image);
@@ -435,8 +451,7 @@ int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
 // last texel centres.
 void CoreRect(const BillboardQuad& q, const VRKBillboardBatch::Combined& c, const Transform& transform,
               const float viewport[4], int32_t core[4]) {
-    core[0] = core[2] = 0;
-    core[1] = core[3] = -1;
+    SetEmpty(core);
     const int32_t* o = c.aiOpaque;
     if (o[1] - o[0] < 1 || o[3] - o[2] < 1) return;
     const double kTexel = 0.02;
@@ -462,19 +477,13 @@ void CoreRect(const BillboardQuad& q, const VRKBillboardBatch::Combined& c, cons
     Project(points, 4, transform, &p);
     double x[4], y[4], margin = 0.1;
     for (int i = 0; i < 4; ++i) {
-        const double w = p.clip[i][3];
         // In front of the eye and between the near and far planes, with room.
-        if (!(w > 1e-3 + kMargin * p.size[i][3])) return;
-        if (std::fabs(p.clip[i][2]) >= w - 2 * kMargin * (p.size[i][2] + p.size[i][3])) return;
-        double at[2];
-        for (int k = 0; k < 2; ++k) {
-            const double half = viewport[2 + k] / 2.0;
-            at[k] = viewport[k] + (p.clip[i][k] / w + 1.0) * half;
-            const double slack =
-                0.05 + kMargin * (p.size[i][k] + p.size[i][3] * std::fabs(p.clip[i][k] / w)) / w * half;
-            margin = std::max(margin, slack + 0.1);
-        }
-        x[i] = at[0], y[i] = at[1];
+        if (!InFront(p, i)) return;
+        if (std::fabs(p.clip[i][2]) >= p.clip[i][3] - 2 * kMargin * (p.size[i][2] + p.size[i][3])) return;
+        double slackX, slackY;
+        x[i] = ScreenAt(p, i, 0, viewport, &slackX);
+        y[i] = ScreenAt(p, i, 1, viewport, &slackY);
+        margin = std::max(margin, std::max(slackX, slackY) + 0.1);
     }
     double xs[4] = {x[0], x[1], x[2], x[3]}, ys[4] = {y[0], y[1], y[2], y[3]};
     std::sort(xs, xs + 4);
@@ -509,32 +518,33 @@ void CoreRect(const BillboardQuad& q, const VRKBillboardBatch::Combined& c, cons
 struct Coverage {
     int x0, y0, width, height, words;
     uint64_t* bits;
-    bool Covers(const int32_t r[4]) const {
+    // Calls f(word, bits) for each word of each row the rectangle touches,
+    // with the rectangle's bits of that word, until f returns false; false
+    // then.
+    template <class F>
+    bool EachWord(const int32_t r[4], F f) const {
         for (int y = r[2]; y <= r[3]; ++y) {
-            const uint64_t* row = bits + size_t(y - y0) * size_t(words);
+            uint64_t* row = bits + size_t(y - y0) * size_t(words);
             for (int x = r[0] - x0, last = r[1] - x0; x <= last;) {
-                const int word = x >> 6, from = x & 63, to = std::min(63, from + (last - x));
+                const int from = x & 63, to = std::min(63, from + (last - x));
                 const uint64_t want =
                     (to == 63 ? ~uint64_t(0) : ((uint64_t(1) << (to + 1)) - 1)) & (~uint64_t(0) << from);
-                if ((row[word] & want) != want) return false;
+                if (!f(row[x >> 6], want)) return false;
                 x += to - from + 1;
             }
         }
         return true;
     }
+    bool Covers(const int32_t r[4]) const {
+        return EachWord(r, [](uint64_t word, uint64_t want) { return (word & want) == want; });
+    }
     void Mark(const int32_t r[4]) {
-        for (int y = r[2]; y <= r[3]; ++y) {
-            uint64_t* row = bits + size_t(y - y0) * size_t(words);
-            for (int x = r[0] - x0, last = r[1] - x0; x <= last;) {
-                const int word = x >> 6, from = x & 63, to = std::min(63, from + (last - x));
-                row[word] |= (to == 63 ? ~uint64_t(0) : ((uint64_t(1) << (to + 1)) - 1)) & (~uint64_t(0) << from);
-                x += to - from + 1;
-            }
-        }
+        EachWord(r, [](uint64_t& word, uint64_t want) {
+            word |= want;
+            return true;
+        });
     }
 };
-
-bool Empty(const int32_t r[4]) { return r[0] > r[1] || r[2] > r[3]; }
 
 // Marks in batch.abDrawn the held pictures that may show: those whose
 // pixels are not all painted over by later pictures' cores (when the
@@ -621,8 +631,7 @@ void Flush(VRKBillboardBatch& batch) {
             if (used == groups.size()) groups.emplace_back();
             VRKBillboardBatch::Group& g = groups[used];
             g.iTexture = p.iTexture, g.iKind = p.iKind;
-            g.aiUnion[0] = g.aiUnion[2] = 0;
-            g.aiUnion[1] = g.aiUnion[3] = -1;
+            SetEmpty(g.aiUnion);
             g.aiPasses.clear();
             target = int(used++);
         }
@@ -632,6 +641,15 @@ void Flush(VRKBillboardBatch& batch) {
     }
     gl.Enable(GL_BLEND);
     int loaded = -1, blendKind = -1;
+    bool open = false;
+    // Ends the draw gathered so far: the identity matrix makes GL send it,
+    // and the next quad loads its own matrix again.
+    auto endDraw = [&] {
+        gl.End();
+        open = false;
+        loaded = -1;
+        gl.LoadIdentity();
+    };
     for (size_t n = 0; n < used; ++n) {
         const VRKBillboardBatch::Group& g = groups[n];
         if (g.iKind != blendKind) {
@@ -644,18 +662,11 @@ void Flush(VRKBillboardBatch& batch) {
             blendKind = g.iKind;
         }
         gl.BindTexture(GL_TEXTURE_2D, GLuint(g.iTexture < 0 ? 0 : g.iTexture));
-        bool open = false;
+        open = false;
         for (int32_t i : g.aiPasses) {
             const VRKBillboardBatch::Pass& pass = passes[size_t(i)];
             const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
-            if (p.bAlone != 0 && open) {
-                // A draw of its own: what came before is sent first (GL
-                // sends what it gathered whenever the matrix changes).
-                gl.End();
-                open = false;
-                loaded = -1;
-                gl.LoadIdentity();
-            }
+            if (p.bAlone != 0 && open) endDraw();  // a draw of its own: what came before goes first
             if (loaded < 0 ||
                 (p.iMatrix != loaded && batch.axMatrices[size_t(p.iMatrix)] != batch.axMatrices[size_t(loaded)])) {
                 if (open) gl.End();
@@ -674,13 +685,7 @@ void Flush(VRKBillboardBatch& batch) {
                 gl.TexCoord2f(p.afTexCoord[k][0], p.afTexCoord[k][1]);
                 gl.Vertex3f(p.afVertex[k][0], p.afVertex[k][1], p.afVertex[k][2]);
             }
-            if (p.bAlone != 0) {
-                // and nothing after it joins its draw.
-                gl.End();
-                open = false;
-                loaded = -1;
-                gl.LoadIdentity();
-            }
+            if (p.bAlone != 0) endDraw();  // and nothing after it joins its draw
         }
         if (open) gl.End();
     }
@@ -705,8 +710,7 @@ void Flush(VRKBillboardBatch& batch) {
     }
     batch.axPictures.clear();
     batch.axMatrices.clear();
-    batch.aiUnion[0] = batch.aiUnion[2] = 0;
-    batch.aiUnion[1] = batch.aiUnion[3] = -1;
+    SetEmpty(batch.aiUnion);
     batch.bPairsSinceSync = batch.bSentSinceSync = false;
 }
 
@@ -729,8 +733,11 @@ VRKBillboardBatch* OpenBatch() {
     return t_traversal != nullptr && t_traversal->xBillboards.bOpen ? &t_traversal->xBillboards : nullptr;
 }
 
-// The current model-view, and the projection the batch keeps.
-void BatchMatrices(VRKBillboardBatch& batch, GLfloat mv[16], GLfloat pr[16]) {
+// The current model-view (into mv) and its product with the projection,
+// which the batch reads once until something is drawn directly; the product
+// is made again only when the model-view changed: pictures placed under one
+// matrix (the creatures of a tile) and a tile's floor and ceiling share it.
+const Transform& BatchTransform(VRKBillboardBatch& batch, GLfloat mv[16]) {
     const VRKGLApi& gl = VRKGL();
     gl.GetFloatv(GL_MODELVIEW_MATRIX, mv);
     if (!batch.bProjectionKnown) {
@@ -738,16 +745,9 @@ void BatchMatrices(VRKBillboardBatch& batch, GLfloat mv[16], GLfloat pr[16]) {
         batch.bProjectionKnown = true;
         batch.bLastProductKnown = false;
     }
-    for (int k = 0; k < 16; ++k) pr[k] = batch.afProjection[k];
-}
-
-// The product of the projection and the model-view, made again only when
-// the model-view changed: pictures placed under one matrix (the creatures
-// of a tile) and a tile's floor and ceiling share it.
-const Transform& BatchProduct(VRKBillboardBatch& batch, const GLfloat mv[16], const GLfloat pr[16]) {
     Transform& t = batch.xLastProduct;
     if (!batch.bLastProductKnown || std::memcmp(mv, batch.afLastModelView, sizeof batch.afLastModelView) != 0) {
-        t = Combine(mv, pr);
+        t = Combine(mv, batch.afProjection);
         std::memcpy(batch.afLastModelView, mv, sizeof batch.afLastModelView);
         batch.bLastProductKnown = true;
     }
@@ -756,9 +756,8 @@ const Transform& BatchProduct(VRKBillboardBatch& batch, const GLfloat mv[16], co
 
 // Holds a pair in the open batch.
 void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image, const float light[3]) {
-    GLfloat mv[16], pr[16];
-    BatchMatrices(batch, mv, pr);
-    const Transform& transform = BatchProduct(batch, mv, pr);
+    GLfloat mv[16];
+    const Transform& transform = BatchTransform(batch, mv);
     Projected p;
     Project(q.afVertex, 4, transform, &p);
     batch.bPairsSinceSync = true;
@@ -779,8 +778,7 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
     picture.bAlone = Inside(p, 4) ? 0 : 1;
     picture.afColour[0] = light[0], picture.afColour[1] = light[1], picture.afColour[2] = light[2];
     picture.iCombined = CombinedFor(batch, mask, image);
-    picture.aiCore[0] = picture.aiCore[2] = 0;
-    picture.aiCore[1] = picture.aiCore[3] = -1;
+    SetEmpty(picture.aiCore);
     if (picture.iCombined >= 0 && !Empty(picture.aiRect))
         CoreRect(q, batch.axCombined[size_t(picture.iCombined)], transform, batch.afViewport, picture.aiCore);
     batch.axPictures.push_back(picture);
@@ -868,8 +866,7 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
     batch.pUploads = &VRK_Render().TextureUploads;
     batch.axPictures.clear();
     batch.axMatrices.clear();
-    batch.aiUnion[0] = batch.aiUnion[2] = 0;
-    batch.aiUnion[1] = batch.aiUnion[3] = -1;
+    SetEmpty(batch.aiUnion);
     batch.bPairsSinceSync = batch.bSentSinceSync = false;
     batch.bOpen = true;
 }
@@ -904,10 +901,9 @@ void VRK_BillboardsBeforeDraw(const float (*box)[3]) {
         const int count = box[0][2] == box[1][2] ? 4 : 8;
         for (int i = 0; i < count; ++i)
             for (int a = 0; a < 3; ++a) corners[i][a] = box[(i >> a) & 1][a];
-        GLfloat mv[16], pr[16];
-        BatchMatrices(*batch, mv, pr);
+        GLfloat mv[16];
         Projected p;
-        Project(corners, count, BatchProduct(*batch, mv, pr), &p);
+        Project(corners, count, BatchTransform(*batch, mv), &p);
         int32_t rect[4];
         PixelRect(p, count, batch->afViewport, rect);
         if (MayShow(p, count) && Meet(rect, batch->aiUnion))
