@@ -579,6 +579,86 @@ void MarkDrawn(VRKBillboardBatch& batch, bool cores) {
     }
 }
 
+// The colour a pass is drawn in: white for the mask, the light for the
+// image (alpha 0.5, as a pass drawn alone) and for both in one (alpha 1).
+void PassColour(const VRKBillboardBatch::Pass& pass, const VRKBillboardBatch::Picture& p, float out[4]) {
+    const bool mask = pass.iKind == 1;
+    for (int k = 0; k < 3; ++k) out[k] = mask ? 1.0f : p.afColour[k];
+    out[3] = pass.iKind == 0 ? 0.5f : 1.0f;
+}
+
+// The colour and the four corners of a held quad, inside a Begin/End.
+void EmitQuad(const VRKGLApi& gl, const VRKBillboardBatch::Picture& p, const float colour[4]) {
+    gl.Color4f(colour[0], colour[1], colour[2], colour[3]);
+    for (int k = 0; k < 4; ++k) {
+        gl.TexCoord2f(p.afTexCoord[k][0], p.afTexCoord[k][1]);
+        gl.Vertex3f(p.afVertex[k][0], p.afVertex[k][1], p.afVertex[k][2]);
+    }
+}
+
+// The program's vertices of the groups' quads, group by group in the order
+// they are sent, loaded at once (one upload per flush); a quad GL may clip
+// gets none (it is drawn by fixed function, alone).
+void GatherForProgram(VRKBillboardBatch& batch, size_t used, const GLfloat projection[16]) {
+    auto& vertices = batch.axVertices;
+    vertices.clear();
+    batch.abProductKnown.assign(batch.axMatrices.size(), 0);
+    batch.axProducts.resize(batch.axMatrices.size());
+    for (size_t n = 0; n < used; ++n)
+        for (int32_t i : batch.axGroups[n].aiPasses) {
+            const VRKBillboardBatch::Pass& pass = batch.axPasses[size_t(i)];
+            const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
+            if (p.bAlone != 0) continue;
+            const size_t m = size_t(p.iMatrix);
+            if (batch.abProductKnown[m] == 0) {
+                VRK_GLMatrixProduct(projection, batch.axMatrices[m].data(), batch.axProducts[m].data());
+                batch.abProductKnown[m] = 1;
+            }
+            VRKPictureVertex v;
+            PassColour(pass, p, v.afColour);
+            std::memcpy(v.afColumns, batch.axProducts[m].data(), sizeof v.afColumns);
+            for (int k = 0; k < 4; ++k) {
+                std::memcpy(v.afPosition, p.afVertex[k], sizeof v.afPosition);
+                std::memcpy(v.afTexCoord, p.afTexCoord[k], sizeof v.afTexCoord);
+                vertices.push_back(v);
+            }
+        }
+    VRK_LoadPictureVertices(batch.xProgram, vertices);
+}
+
+// Sends a group through the program: each run of its quads in one draw
+// (their vertices follow from *next on), a quad GL may clip in a draw of
+// its own by fixed function under its matrix (the model-view is left at
+// identity).
+void SendThroughProgram(VRKBillboardBatch& batch, const VRKBillboardBatch::Group& g, int32_t* next) {
+    const VRKGLApi& gl = VRKGL();
+    int32_t first = *next;
+    auto send = [&] {
+        if (*next == first) return;
+        VRK_DrawPictureVertices(batch.xProgram, first, *next - first);
+        ++batch.iProgramDraws;
+        first = *next;
+    };
+    for (int32_t i : g.aiPasses) {
+        const VRKBillboardBatch::Pass& pass = batch.axPasses[size_t(i)];
+        const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
+        if (p.bAlone == 0) {
+            *next += 4;
+            continue;
+        }
+        send();
+        float colour[4];
+        PassColour(pass, p, colour);
+        gl.LoadMatrixf(batch.axMatrices[size_t(p.iMatrix)].data());
+        gl.Begin(GL_QUADS);
+        EmitQuad(gl, p, colour);
+        gl.End();
+        gl.LoadIdentity();  // GL sends the quad now: nothing joins its draw
+        ++batch.iRunsSent;
+    }
+    send();
+}
+
 // Sends everything held, grouped, and leaves GL as the passes drawn one by
 // one would have.
 void Flush(VRKBillboardBatch& batch) {
@@ -599,6 +679,10 @@ void Flush(VRKBillboardBatch& batch) {
     }
     const bool onePass = OnePassState(gl);
     MarkDrawn(batch, onePass);
+    // Through the program when fixed function would do what it does.
+    GLfloat projection[16];
+    const bool program = onePass && VRK_PictureProgramReady(batch.xProgram);
+    if (program) gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
     // The passes of the pictures that may show, in the order drawn one by one.
     auto& passes = batch.axPasses;
     passes.clear();
@@ -639,6 +723,8 @@ void Flush(VRKBillboardBatch& batch) {
         g.aiPasses.push_back(int32_t(i));
         Grow(g.aiUnion, batch.axPictures[size_t(p.iPicture)].aiRect);
     }
+    int32_t nextVertex = 0;
+    if (program) GatherForProgram(batch, used, projection);
     gl.Enable(GL_BLEND);
     int loaded = -1, blendKind = -1;
     bool open = false;
@@ -663,6 +749,11 @@ void Flush(VRKBillboardBatch& batch) {
         }
         gl.BindTexture(GL_TEXTURE_2D, GLuint(g.iTexture < 0 ? 0 : g.iTexture));
         open = false;
+        if (program) {
+            SendThroughProgram(batch, g, &nextVertex);
+            loaded = -1;
+            continue;
+        }
         for (int32_t i : g.aiPasses) {
             const VRKBillboardBatch::Pass& pass = passes[size_t(i)];
             const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
@@ -677,14 +768,9 @@ void Flush(VRKBillboardBatch& batch) {
             loaded = p.iMatrix;
             if (!open) gl.Begin(GL_QUADS);
             open = true;
-            if (pass.iKind == 1)
-                gl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
-            else
-                gl.Color4f(p.afColour[0], p.afColour[1], p.afColour[2], pass.iKind == 0 ? 0.5f : 1.0f);
-            for (int k = 0; k < 4; ++k) {
-                gl.TexCoord2f(p.afTexCoord[k][0], p.afTexCoord[k][1]);
-                gl.Vertex3f(p.afVertex[k][0], p.afVertex[k][1], p.afVertex[k][2]);
-            }
+            float colour[4];
+            PassColour(pass, p, colour);
+            EmitQuad(gl, p, colour);
             if (p.bAlone != 0) endDraw();  // and nothing after it joins its draw
         }
         if (open) gl.End();

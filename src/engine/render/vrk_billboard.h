@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/vrk_picture_program.h"
+
 class TextureSizeTable;
 
 // The parameters of one billboard pass, passed by value; 20 four-byte
@@ -78,7 +80,10 @@ bool VRK_DrawBillboardPasses(VRKBillboard record, int mask, int image, const flo
 // image + destination x mask is the value the two passes leave. A picture
 // is not sent at all when the pixels it may cover are all painted over
 // later in the batch by pictures whose mask is 0 there (their value does
-// not depend on what lay below).
+// not depend on what lay below). In that state a group's quads go in one
+// draw through the picture program (vrk_picture_program.h), each vertex
+// with the product of the projection and its own model-view, instead of
+// one draw per matrix; a quad GL may clip is still drawn alone.
 struct VRKBillboardBatch {
     struct Picture {
         int32_t iMask, iImage;
@@ -158,6 +163,12 @@ struct VRKBillboardBatch {
     std::vector<Group> axGroups;
     std::vector<uint8_t> abDrawn;
     std::vector<uint64_t> aiCoverage;
+    // The one-pass pictures of a group, sent in one draw through the program
+    // (each vertex with its matrix), and the products of the held matrices.
+    VRKPictureProgram xProgram;
+    std::vector<VRKPictureVertex> axVertices;
+    std::vector<std::array<float, 16>> axProducts;
+    std::vector<uint8_t> abProductKnown;
     // The traversal this one runs inside (VRKVisibility, null for none).
     void* pOuter = nullptr;
     // Flushes, groups, runs, pictures left out as painted over, and
@@ -168,6 +179,7 @@ struct VRKBillboardBatch {
     int64_t iRunsSent = 0;  // runs of quads under one matrix
     int64_t iCovered = 0;
     int64_t iCombinedSent = 0;
+    int64_t iProgramDraws = 0;  // draws through the program
 };
 
 // A traversal of the engine's view starts on this thread: its switches

@@ -9,11 +9,13 @@
 // and headings; and the demo dungeon's party at its start with the data
 // set's pictures, turned round; all in full-bright light.
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "engine/render/textures.h"
 #include "engine/render/vrk_creature_sprites.h"
 #include "engine/render/vrk_graphics_set.h"
+#include "engine/render/vrk_picture_program.h"
 #include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_view.h"
@@ -225,7 +228,7 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     viewworld::OpenLevel level(kSide, kSide);
     viewworld::PlaceCrowd(level, kSide);
     const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
-    const int64_t oneBefore = batch.iCombinedSent, coveredBefore = batch.iCovered;
+    const int64_t oneBefore = batch.iCombinedSent, coveredBefore = batch.iCovered, programBefore = batch.iProgramDraws;
     struct View {
         int x, y;
         float heading;
@@ -241,6 +244,7 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     }
     EXPECT_GT(batch.iCombinedSent, oneBefore);
     EXPECT_GT(batch.iCovered, coveredBefore);
+    EXPECT_GT(batch.iProgramDraws, programBefore) << "pictures of many matrices went in one draw";
     bool fallback = false;
     for (const VRKBillboardBatch::Combined& c : batch.axCombined)
         fallback = fallback || (c.iImage == 904 && c.iWidth < 0);
@@ -260,7 +264,8 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, 10.0f);
     glFogf(GL_FOG_END, 200.0f);
-    const int64_t oneFogless = batch.iCombinedSent, coveredFogless = batch.iCovered;
+    const int64_t oneFogless = batch.iCombinedSent, coveredFogless = batch.iCovered,
+                  programFogless = batch.iProgramDraws;
     const Frame fogBefore = Draw(*window_, level.viewer, kAsBefore);
     const Frame fogBoth = Draw(*window_, level.viewer, kSkippingAndGrouping);
     glDisable(GL_FOG);
@@ -268,6 +273,7 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     EXPECT_EQ(Differences(fogBefore, fogBoth), 0) << "in fog";
     EXPECT_EQ(batch.iCombinedSent, oneFogless);
     EXPECT_EQ(batch.iCovered, coveredFogless);
+    EXPECT_EQ(batch.iProgramDraws, programFogless);
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 40; ++y)
             for (int k = 0; k < 3; ++k) light.xCornerLight[x][y][k] = 0.0f;
@@ -295,6 +301,63 @@ TEST_F(ViewSkipping, DemoDungeonFramesAreUnchanged) {
         CompareModes(*window_, party, ("turned " + std::to_string(turn)).c_str());
     }
     party->f3HeadRotation.z = start;
+}
+
+// The program's vertices carry the product of the projection and the
+// model-view made on the CPU; it must be GL's own to the last bit, or the
+// quads land a shade elsewhere: projections of the view and others, and
+// model-views built as the view builds them and from awkward values.
+TEST_F(ViewSkipping, MatrixProductIsGLs) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    std::vector<std::vector<float>> projections, modelViews;
+    auto take = [](std::vector<std::vector<float>>& into) {
+        std::vector<float> m(16);
+        glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+        into.push_back(m);
+    };
+    const double perspectives[][4] = {
+        {60.0, 4.0 / 3.0, 0.1, 400.0}, {45.0, 1.0, 1.0, 64.0}, {75.3, 1.77, 0.37, 1000.0}};
+    for (const auto& p : perspectives) {
+        glLoadIdentity();
+        gluPerspective(p[0], p[1], p[2], p[3]);
+        take(projections);
+    }
+    glLoadIdentity();
+    glOrtho(-3.1, 7.3, -2.2, 5.9, -1.0, 9.0);
+    take(projections);
+    uint32_t r = 5;
+    auto next = [&r] {
+        r = r * 1103515245u + 12345u;
+        return float(int32_t(r >> 8) % 20001 - 10000) / 997.0f;
+    };
+    for (int k = 0; k < 40; ++k) {
+        glLoadIdentity();
+        glRotatef(-90.0f, 1, 0, 0);
+        glRotatef(next() * 36.0f, 0, 0, 1);
+        glTranslatef(next(), next(), next() * 0.1f);
+        if (k % 3 == 0) glScalef(next(), 1.0f, next());
+        glRotatef(next() * 9.0f, 0, 0, 1);
+        glTranslatef(next() * 8.0f, next() * 8.0f, 0.0f);
+        take(modelViews);
+    }
+    for (int k = 0; k < 10; ++k) {
+        std::vector<float> m(16);
+        for (float& v : m) v = next();
+        modelViews.push_back(m);
+    }
+    int differ = 0;
+    for (const auto& p : projections)
+        for (const auto& m : modelViews) {
+            glLoadMatrixf(p.data());
+            glMultMatrixf(m.data());
+            float gl[16], ours[16];
+            glGetFloatv(GL_MODELVIEW_MATRIX, gl);
+            VRK_GLMatrixProduct(p.data(), m.data(), ours);
+            differ += std::memcmp(gl, ours, sizeof gl) != 0 ? 1 : 0;
+        }
+    glPopMatrix();
+    EXPECT_EQ(differ, 0) << "of " << projections.size() * modelViews.size() << " products";
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "engine/render/vrk_picture_program.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+
+#include "engine/render/gl_api.h"
+
+// Each sum of the product is rounded after every step, as GL's own
+// (unfused) product is: no contraction into fused multiply-adds.
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#define QDL_NO_CONTRACT
+#elif defined(__GNUC__)
+#define QDL_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
+#else
+#define QDL_NO_CONTRACT
+#endif
+
+QDL_NO_CONTRACT void VRK_GLMatrixProduct(const float projection[16], const float modelView[16], float out[16]) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = projection[r] * modelView[c * 4];
+            sum = sum + projection[4 + r] * modelView[c * 4 + 1];
+            sum = sum + projection[8 + r] * modelView[c * 4 + 2];
+            sum = sum + projection[12 + r] * modelView[c * 4 + 3];
+            out[c * 4 + r] = sum;
+        }
+}
+
+namespace {
+
+// The transform is the one fixed function runs: the product's columns
+// scaled by the point's coordinates and summed in order; the texture point
+// and colour pass through; the fragment is the texel times the colour,
+// the texture point divided by its q as fixed function does.
+const char* const kVertexSource =
+    "#version 120\n"
+    "attribute vec4 aPosition;\n"
+    "attribute vec4 aTexCoord;\n"
+    "attribute vec4 aColour;\n"
+    "attribute vec4 aColumn0;\n"
+    "attribute vec4 aColumn1;\n"
+    "attribute vec4 aColumn2;\n"
+    "attribute vec4 aColumn3;\n"
+    "void main() {\n"
+    "    gl_Position = aColumn0 * aPosition.x + aColumn1 * aPosition.y + aColumn2 * aPosition.z +\n"
+    "                  aColumn3 * aPosition.w;\n"
+    "    gl_TexCoord[0] = aTexCoord;\n"
+    "    gl_FrontColor = aColour;\n"
+    "    gl_BackColor = aColour;\n"
+    "}\n";
+
+const char* const kFragmentSource =
+    "#version 120\n"
+    "uniform sampler2D uPicture;\n"
+    "void main() {\n"
+    "    gl_FragColor = texture2DProj(uPicture, gl_TexCoord[0]) * gl_Color;\n"
+    "}\n";
+
+enum Attribute : GLuint { kPosition, kTexCoord, kColour, kColumn0 };
+
+struct Entries {
+    PFNGLCREATESHADERPROC CreateShader;
+    PFNGLSHADERSOURCEPROC ShaderSource;
+    PFNGLCOMPILESHADERPROC CompileShader;
+    PFNGLGETSHADERIVPROC GetShaderiv;
+    PFNGLCREATEPROGRAMPROC CreateProgram;
+    PFNGLATTACHSHADERPROC AttachShader;
+    PFNGLBINDATTRIBLOCATIONPROC BindAttribLocation;
+    PFNGLLINKPROGRAMPROC LinkProgram;
+    PFNGLGETPROGRAMIVPROC GetProgramiv;
+    PFNGLUSEPROGRAMPROC UseProgram;
+    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
+    PFNGLUNIFORM1IPROC Uniform1i;
+    PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
+    PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
+    PFNGLDISABLEVERTEXATTRIBARRAYPROC DisableVertexAttribArray;
+    void(APIENTRYP DrawArrays)(GLenum mode, GLint first, GLsizei count);
+    PFNGLGENBUFFERSPROC GenBuffers;
+    PFNGLBINDBUFFERPROC BindBuffer;
+    PFNGLBUFFERDATAPROC BufferData;
+    PFNGLBUFFERSUBDATAPROC BufferSubData;
+};
+
+// The entry points, from the table in use when the first program is made;
+// null when one of them is missing.
+const Entries* Resolve() {
+    static Entries e{};
+    const VRKGLApi& gl = VRKGL();
+    if (gl.GetProcAddress == nullptr) return nullptr;
+    bool all = true;
+    auto get = [&](auto& slot, const char* name) {
+        void* p = gl.GetProcAddress(name);
+        all = all && p != nullptr;
+        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(p);
+    };
+    get(e.CreateShader, "glCreateShader");
+    get(e.ShaderSource, "glShaderSource");
+    get(e.CompileShader, "glCompileShader");
+    get(e.GetShaderiv, "glGetShaderiv");
+    get(e.CreateProgram, "glCreateProgram");
+    get(e.AttachShader, "glAttachShader");
+    get(e.BindAttribLocation, "glBindAttribLocation");
+    get(e.LinkProgram, "glLinkProgram");
+    get(e.GetProgramiv, "glGetProgramiv");
+    get(e.UseProgram, "glUseProgram");
+    get(e.GetUniformLocation, "glGetUniformLocation");
+    get(e.Uniform1i, "glUniform1i");
+    get(e.VertexAttribPointer, "glVertexAttribPointer");
+    get(e.EnableVertexAttribArray, "glEnableVertexAttribArray");
+    get(e.DisableVertexAttribArray, "glDisableVertexAttribArray");
+    get(e.DrawArrays, "glDrawArrays");
+    get(e.GenBuffers, "glGenBuffers");
+    get(e.BindBuffer, "glBindBuffer");
+    get(e.BufferData, "glBufferData");
+    get(e.BufferSubData, "glBufferSubData");
+    return all ? &e : nullptr;
+}
+
+// Resolved once for the process (the first program's thread does it).
+const Entries* ProcessEntries() {
+    static const Entries* const entries = Resolve();
+    return entries;
+}
+
+GLuint Compile(const Entries& e, GLenum kind, const char* source) {
+    const GLuint shader = e.CreateShader(kind);
+    if (shader == 0) return 0;
+    e.ShaderSource(shader, 1, &source, nullptr);
+    e.CompileShader(shader);
+    GLint ok = GL_FALSE;
+    e.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    return ok == GL_TRUE ? shader : 0;
+}
+
+}  // namespace
+
+bool VRK_PictureProgramReady(VRKPictureProgram& program) {
+    if (program.iState != 0) return program.iState > 0;
+    program.iState = -1;
+    const Entries* entries = ProcessEntries();
+    if (entries == nullptr) return false;
+    const Entries& e = *entries;
+    const GLuint vertex = Compile(e, GL_VERTEX_SHADER, kVertexSource);
+    const GLuint fragment = Compile(e, GL_FRAGMENT_SHADER, kFragmentSource);
+    if (vertex == 0 || fragment == 0) return false;
+    const GLuint id = e.CreateProgram();
+    if (id == 0) return false;
+    e.AttachShader(id, vertex);
+    e.AttachShader(id, fragment);
+    e.BindAttribLocation(id, kPosition, "aPosition");
+    e.BindAttribLocation(id, kTexCoord, "aTexCoord");
+    e.BindAttribLocation(id, kColour, "aColour");
+    static const char* const kColumns[4] = {"aColumn0", "aColumn1", "aColumn2", "aColumn3"};
+    for (GLuint k = 0; k < 4; ++k) e.BindAttribLocation(id, kColumn0 + k, kColumns[k]);
+    e.LinkProgram(id);
+    GLint linked = GL_FALSE;
+    e.GetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) return false;
+    e.UseProgram(id);
+    e.Uniform1i(e.GetUniformLocation(id, "uPicture"), 0);
+    e.UseProgram(0);
+    program.iProgram = id;
+    program.iState = 1;
+    return true;
+}
+
+void VRK_LoadPictureVertices(VRKPictureProgram& program, const std::vector<VRKPictureVertex>& vertices) {
+    if (program.iState <= 0 || vertices.empty()) return;
+    const Entries& e = *ProcessEntries();
+    if (program.iBuffer == 0) e.GenBuffers(1, &program.iBuffer);
+    e.BindBuffer(GL_ARRAY_BUFFER, program.iBuffer);
+    const size_t bytes = vertices.size() * sizeof(VRKPictureVertex);
+    if (bytes > program.iBufferBytes) {
+        program.iBufferBytes = std::max(bytes, program.iBufferBytes * 2);
+        e.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(program.iBufferBytes), nullptr, GL_STREAM_DRAW);
+    }
+    e.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+    e.BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void VRK_DrawPictureVertices(const VRKPictureProgram& program, int32_t first, int32_t count) {
+    if (program.iState <= 0 || count <= 0 || program.iBuffer == 0) return;
+    const Entries& e = *ProcessEntries();
+    const GLsizei stride = sizeof(VRKPictureVertex);
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    e.UseProgram(program.iProgram);
+    e.BindBuffer(GL_ARRAY_BUFFER, program.iBuffer);
+    e.VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(VRKPictureVertex, afPosition)));
+    e.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(VRKPictureVertex, afTexCoord)));
+    e.VertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(VRKPictureVertex, afColour)));
+    for (GLuint k = 0; k < 4; ++k)
+        e.VertexAttribPointer(kColumn0 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(VRKPictureVertex, afColumns) + 16 * k));
+    for (GLuint a = kPosition; a <= kColumn0 + 3; ++a) e.EnableVertexAttribArray(a);
+    e.DrawArrays(GL_QUADS, first, count);
+    for (GLuint a = kPosition; a <= kColumn0 + 3; ++a) e.DisableVertexAttribArray(a);
+    e.BindBuffer(GL_ARRAY_BUFFER, 0);
+    e.UseProgram(0);
+}
