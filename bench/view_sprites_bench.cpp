@@ -53,6 +53,7 @@ void BM_ViewFrame(benchmark::State& state) {
     state.counters["runs"] = static_cast<double>(batch.iRunsSent) / frames;
     state.counters["covered"] = static_cast<double>(batch.iCovered) / frames;
     state.counters["one_pass"] = static_cast<double>(batch.iCombinedSent) / frames;
+    state.counters["program_draws"] = static_cast<double>(batch.iProgramDraws) / frames;
     VRK_Render().bFullBright = 0;
     ResetAllResourceDefs();
 }
