@@ -84,14 +84,14 @@ struct Entries {
     PFNGLBINDBUFFERPROC BindBuffer;
     PFNGLBUFFERDATAPROC BufferData;
     PFNGLBUFFERSUBDATAPROC BufferSubData;
+    bool bAll;  // every one was found
 };
 
-// The entry points, from the table in use when the first program is made;
-// null when one of them is missing.
-const Entries* Resolve() {
-    static Entries e{};
+// The entry points, from the table in use when the first program is made.
+Entries Resolve() {
+    Entries e{};
     const VRKGLApi& gl = VRKGL();
-    if (gl.GetProcAddress == nullptr) return nullptr;
+    if (gl.GetProcAddress == nullptr) return e;
     bool all = true;
     auto get = [&](auto& slot, const char* name) {
         void* p = gl.GetProcAddress(name);
@@ -118,13 +118,15 @@ const Entries* Resolve() {
     get(e.BindBuffer, "glBindBuffer");
     get(e.BufferData, "glBufferData");
     get(e.BufferSubData, "glBufferSubData");
-    return all ? &e : nullptr;
+    e.bAll = all;
+    return e;
 }
 
-// Resolved once for the process (the first program's thread does it).
+// Resolved once for the process (the first program's thread does it); null
+// when one is missing.
 const Entries* ProcessEntries() {
-    static const Entries* const entries = Resolve();
-    return entries;
+    static const Entries entries = Resolve();
+    return entries.bAll ? &entries : nullptr;
 }
 
 GLuint Compile(const Entries& e, GLenum kind, const char* source) {
