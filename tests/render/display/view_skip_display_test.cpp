@@ -3,7 +3,8 @@
 // same views drawn with neither (the engine's
 // VRKVisibility::bSkipUnseenBillboards and bGroupBillboards clear), with
 // the skipping alone and with both, by the real GL back end in the
-// 256 x 192 harness window, compared pixel for pixel over the whole window.
+// 256 x 192 harness window (and one crowd in a 1024 x 768 window),
+// compared pixel for pixel over the whole window.
 // The views: a 30 x 30 level with an item on every open tile and four
 // creatures on every square (as the view benchmark's), at several places
 // and headings; and the demo dungeon's party at its start with the data
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/graphics_queue.h"
@@ -208,7 +210,9 @@ void UploadHoled(int id, int mask, int w, int h, uint32_t seed, int maskW = 0, i
 // whose mask has a size of its own, a picture uploaded anew between frames
 // and a frame in fog (which keeps the two passes) all leave the frame as it
 // was.
-TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
+// The holed pictures in the current GL context, the stone tileset, and the
+// light from corner to corner (cleared again by ClearLight).
+void SetUpHoledCrowd() {
     ResetAllResourceDefs();
     viewworld::LoadCrowdStandIns();
     UploadHoled(300, 301, 45, 37, 7);
@@ -225,6 +229,17 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
         for (int y = 0; y < 40; ++y)
             for (int k = 0; k < 3; ++k)
                 light.xCornerLight[x][y][k] = 0.2f + float((x * 5 + y * 3 + k * 7) % 12) / 10.0f;
+}
+
+void ClearLight() {
+    VRKLightingState& light = VRK_Lighting();
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y)
+            for (int k = 0; k < 3; ++k) light.xCornerLight[x][y][k] = 0.0f;
+}
+
+TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
+    SetUpHoledCrowd();
     viewworld::OpenLevel level(kSide, kSide);
     viewworld::PlaceCrowd(level, kSide);
     const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
@@ -274,10 +289,31 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     EXPECT_EQ(batch.iCombinedSent, oneFogless);
     EXPECT_EQ(batch.iCovered, coveredFogless);
     EXPECT_EQ(batch.iProgramDraws, programFogless);
-    for (int x = 0; x < 40; ++x)
-        for (int y = 0; y < 40; ++y)
-            for (int k = 0; k < 3; ++k) light.xCornerLight[x][y][k] = 0.0f;
+    ClearLight();
     ResetAllResourceDefs();
+}
+
+// The same crowd in a 1024 x 768 window of its own (another GL context,
+// where the large near pictures are drawn): the frames are unchanged.
+TEST_F(ViewSkipping, HoledPicturesInALargeWindowAreUnchanged) {
+    glharness::Window* large = glharness::Window::Create(1024, 768);
+    ASSERT_NE(large, nullptr);
+    large->MakeCurrent();
+    VRK_SetViewWindowSize(1024, 768);
+    SetUpHoledCrowd();
+    {
+        viewworld::OpenLevel level(kSide, kSide);
+        viewworld::PlaceCrowd(level, kSide);
+        const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
+        for (const auto& v : {std::make_pair(15, 30), std::make_pair(16, 12)}) {
+            level.View(v.first, v.second, v.first == 15 ? 0.0f : 5.0f);
+            CompareModes(*large, level.viewer, ("large " + std::to_string(v.first)).c_str());
+        }
+        EXPECT_GT(batch.iProgramDraws, 0);
+    }
+    ClearLight();
+    ResetAllResourceDefs();
+    window_->MakeCurrent();
 }
 
 // The demo dungeon's party at its start, with the data set's tileset and
