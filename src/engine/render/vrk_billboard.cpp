@@ -629,12 +629,14 @@ void GatherForProgram(VRKBillboardBatch& batch, size_t used, const GLfloat proje
 // Sends a group through the program: each run of its quads in one draw
 // (their vertices follow from *next on), a quad GL may clip in a draw of
 // its own by fixed function under its matrix (the model-view is left at
-// identity).
-void SendThroughProgram(VRKBillboardBatch& batch, const VRKBillboardBatch::Group& g, int32_t* next) {
+// identity). *bound: the program is in use with its arrays (Begin called).
+void SendThroughProgram(VRKBillboardBatch& batch, const VRKBillboardBatch::Group& g, int32_t* next, bool* bound) {
     const VRKGLApi& gl = VRKGL();
     int32_t first = *next;
     auto send = [&] {
         if (*next == first) return;
+        if (!*bound) VRK_BeginPictureVertices(batch.xProgram);
+        *bound = true;
         VRK_DrawPictureVertices(batch.xProgram, first, *next - first);
         ++batch.iProgramDraws;
         first = *next;
@@ -647,6 +649,8 @@ void SendThroughProgram(VRKBillboardBatch& batch, const VRKBillboardBatch::Group
             continue;
         }
         send();
+        if (*bound) VRK_EndPictureVertices(batch.xProgram);
+        *bound = false;
         float colour[4];
         PassColour(pass, p, colour);
         gl.LoadMatrixf(batch.axMatrices[size_t(p.iMatrix)].data());
@@ -724,6 +728,7 @@ void Flush(VRKBillboardBatch& batch) {
         Grow(g.aiUnion, batch.axPictures[size_t(p.iPicture)].aiRect);
     }
     int32_t nextVertex = 0;
+    bool bound = false;
     if (program) GatherForProgram(batch, used, projection);
     gl.Enable(GL_BLEND);
     int loaded = -1, blendKind = -1;
@@ -750,7 +755,7 @@ void Flush(VRKBillboardBatch& batch) {
         gl.BindTexture(GL_TEXTURE_2D, GLuint(g.iTexture < 0 ? 0 : g.iTexture));
         open = false;
         if (program) {
-            SendThroughProgram(batch, g, &nextVertex);
+            SendThroughProgram(batch, g, &nextVertex, &bound);
             loaded = -1;
             continue;
         }
@@ -775,6 +780,7 @@ void Flush(VRKBillboardBatch& batch) {
         }
         if (open) gl.End();
     }
+    if (bound) VRK_EndPictureVertices(batch.xProgram);
     batch.iGroupsSent += int64_t(used);
     ++batch.iFlushes;
     gl.LoadMatrixf(current);

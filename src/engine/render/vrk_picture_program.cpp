@@ -185,8 +185,8 @@ void VRK_LoadPictureVertices(VRKPictureProgram& program, const std::vector<VRKPi
     e.BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void VRK_DrawPictureVertices(const VRKPictureProgram& program, int32_t first, int32_t count) {
-    if (program.iState <= 0 || count <= 0 || program.iBuffer == 0) return;
+void VRK_BeginPictureVertices(const VRKPictureProgram& program) {
+    if (program.iState <= 0 || program.iBuffer == 0) return;
     const Entries& e = *ProcessEntries();
     const GLsizei stride = sizeof(VRKPictureVertex);
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
@@ -199,7 +199,16 @@ void VRK_DrawPictureVertices(const VRKPictureProgram& program, int32_t first, in
         e.VertexAttribPointer(kColumn0 + k, 4, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(VRKPictureVertex, afColumns) + 16 * k));
     for (GLuint a = kPosition; a <= kColumn0 + 3; ++a) e.EnableVertexAttribArray(a);
-    e.DrawArrays(GL_QUADS, first, count);
+}
+
+void VRK_DrawPictureVertices(const VRKPictureProgram& program, int32_t first, int32_t count) {
+    if (program.iState <= 0 || count <= 0 || program.iBuffer == 0) return;
+    ProcessEntries()->DrawArrays(GL_QUADS, first, count);
+}
+
+void VRK_EndPictureVertices(const VRKPictureProgram& program) {
+    if (program.iState <= 0 || program.iBuffer == 0) return;
+    const Entries& e = *ProcessEntries();
     for (GLuint a = kPosition; a <= kColumn0 + 3; ++a) e.DisableVertexAttribArray(a);
     e.BindBuffer(GL_ARRAY_BUFFER, 0);
     e.UseProgram(0);

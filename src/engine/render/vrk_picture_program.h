@@ -40,8 +40,11 @@ bool VRK_PictureProgramReady(VRKPictureProgram& program);
 // Puts the vertices into the program's vertex buffer (made on first use).
 void VRK_LoadPictureVertices(VRKPictureProgram& program, const std::vector<VRKPictureVertex>& vertices);
 
-// Draws count of the loaded vertices from first on, four per quad, as
-// GL_QUADS with the program, the texture bound on unit 0 and the blend as
-// GL has them; afterwards no program is in use, no buffer bound and no
-// vertex array enabled.
+// Between Begin and End the program is in use with the loaded vertices as
+// its arrays; Draw draws count of them from first on, four per quad, as
+// GL_QUADS with the texture bound on unit 0 and the blend as GL has them.
+// After End no program is in use, no buffer bound and no vertex array
+// enabled. Fixed function must not draw between Begin and End.
+void VRK_BeginPictureVertices(const VRKPictureProgram& program);
 void VRK_DrawPictureVertices(const VRKPictureProgram& program, int32_t first, int32_t count);
+void VRK_EndPictureVertices(const VRKPictureProgram& program);
