@@ -1,15 +1,20 @@
 // Frames of the 3D view on Mesa's software rasteriser, a bare 30 x 30 level
 // against the same level with an item on every open tile and four
-// creatures on every square, at 256 x 192 and 1024 x 768. Run:
+// creatures on every square, at 256 x 192 and 1024 x 768, with the master
+// data set's stone tileset loaded in the case's window (so the frames are
+// textured whichever cases ran before). Run:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24"
 //     build/bench/qdl_bench --benchmark_filter='ViewFrame'
 // (one command line). Items per second is frames per second.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include "engine/render/graphics_queue.h"
 #include "engine/render/vrk_creature_sprites.h"
+#include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_view.h"
@@ -30,6 +35,13 @@ void BM_ViewFrame(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
+    if (chdir(QDL_BENCH_RUNTIME_DIR) != 0) {
+        state.SkipWithError("no runtime folder");
+        return;
+    }
+    RegisterTilesetDef(0, "master", "Stone", "tilesets/stone", 0);
+    LoadTilesets(0);
+    GraphicsQueue_LoadAll();
     viewworld::LoadCrowdStandIns();
     VRK_InstallSpriteHooks();
     VRK_SetViewWindowSize(width, height);
