@@ -21,8 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/graphics_queue.h"
-#include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_view.h"
 #include "engine/runtime/vrk_engine_service.h"
 #include "engine/world/definition_files.h"
@@ -34,29 +32,9 @@
 #include "engine/world/vrk_rand.h"
 #include "engine/world/vrk_world.h"
 #include "support/render/gl_harness.h"
+#include "view_tileset.h"
 
 namespace {
-
-// The stone tileset of the master data set, loaded into textures of the
-// window that is current. The benchmark windows share no GL context, so the
-// tileset is loaded again whenever a case draws in another window than the
-// one it was last loaded in.
-bool LoadTileset(const glharness::Window* window) {
-    static const bool registered = [] {
-        if (chdir(QDL_BENCH_RUNTIME_DIR) != 0) return false;
-        RegisterTilesetDef(0, "master", "Stone", "tilesets/stone", 0);
-        return true;
-    }();
-    static const glharness::Window* loadedIn = nullptr;
-    if (!registered || window == nullptr) return false;
-    if (window != loadedIn) {
-        if (chdir(QDL_BENCH_RUNTIME_DIR) != 0) return false;
-        LoadTilesets(0);
-        GraphicsQueue_LoadAll();
-        loadedIn = window;
-    }
-    return true;
-}
 
 VRKPlayer* DemoParty() {
     static VRKPlayer* party = [] {
@@ -97,7 +75,7 @@ VRKPlayer* OpenLevelViewer() {
 void Frames(benchmark::State& state, VRKPlayer* viewer) {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
     glharness::Window* window = glharness::BenchWindow(width);
-    if (window == nullptr || !LoadTileset(window) || viewer == nullptr) {
+    if (window == nullptr || !LoadStoneTileset() || viewer == nullptr) {
         state.SkipWithError("no display or no runtime folder");
         return;
     }
@@ -131,7 +109,7 @@ BENCHMARK(BM_ViewFrameOpenLevel)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisec
 void BM_ViewTickDuringFrames(benchmark::State& state) {
     VRKPlayer* party = DemoParty();
     glharness::Window* window = glharness::BenchWindow(1024);
-    if (window == nullptr || !LoadTileset(window) || party == nullptr) {
+    if (window == nullptr || !LoadStoneTileset() || party == nullptr) {
         state.SkipWithError("no display or no runtime folder");
         return;
     }

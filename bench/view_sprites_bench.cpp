@@ -7,14 +7,11 @@
 //     build/bench/qdl_bench --benchmark_filter='ViewFrame'
 // (one command line). Items per second is frames per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
-#include "engine/render/graphics_queue.h"
 #include "engine/render/vrk_creature_sprites.h"
-#include "engine/render/vrk_graphics_set.h"
 #include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_view.h"
@@ -22,6 +19,7 @@
 #include "engine/world/resource_registry.h"
 #include "support/render/gl_harness.h"
 #include "support/render/view_world.h"
+#include "view_tileset.h"
 
 namespace {
 
@@ -35,13 +33,10 @@ void BM_ViewFrame(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    if (chdir(QDL_BENCH_RUNTIME_DIR) != 0) {
+    if (!LoadStoneTileset()) {
         state.SkipWithError("no runtime folder");
         return;
     }
-    RegisterTilesetDef(0, "master", "Stone", "tilesets/stone", 0);
-    LoadTilesets(0);
-    GraphicsQueue_LoadAll();
     viewworld::LoadCrowdStandIns();
     VRK_InstallSpriteHooks();
     VRK_SetViewWindowSize(width, height);

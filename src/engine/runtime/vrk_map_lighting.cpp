@@ -206,7 +206,6 @@ void VRK_FreeLightGrids() {
     L.xMapLightsGrid = L.xMapLightsGridKept = nullptr;
 }
 
-
 // ---------------------------------------------------------------- falloff
 
 float VRK_Gaussian(float d, float sigma) {

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/render/graphics_queue.h"
@@ -305,9 +304,13 @@ TEST_F(ViewSkipping, HoledPicturesInALargeWindowAreUnchanged) {
         viewworld::OpenLevel level(kSide, kSide);
         viewworld::PlaceCrowd(level, kSide);
         const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
-        for (const auto& v : {std::make_pair(15, 30), std::make_pair(16, 12)}) {
-            level.View(v.first, v.second, v.first == 15 ? 0.0f : 5.0f);
-            CompareModes(*large, level.viewer, ("large " + std::to_string(v.first)).c_str());
+        struct View {
+            int x, y;
+            float heading;
+        };
+        for (const View& v : {View{15, 30, 0.0f}, View{16, 12, 5.0f}}) {
+            level.View(v.x, v.y, v.heading);
+            CompareModes(*large, level.viewer, ("large " + std::to_string(v.x) + "," + std::to_string(v.y)).c_str());
         }
         EXPECT_GT(batch.iProgramDraws, 0);
     }
