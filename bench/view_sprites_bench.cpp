@@ -61,6 +61,7 @@ void BM_ViewFrame(benchmark::State& state) {
     state.counters["covered"] = static_cast<double>(batch.iCovered) / frames;
     state.counters["one_pass"] = static_cast<double>(batch.iCombinedSent) / frames;
     state.counters["program_draws"] = static_cast<double>(batch.iProgramDraws) / frames;
+    state.counters["layered"] = static_cast<double>(batch.iLayeredSent) / frames;
     VRK_Render().bFullBright = 0;
     ResetAllResourceDefs();
 }

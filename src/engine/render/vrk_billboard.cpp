@@ -276,6 +276,18 @@ bool OnePassState(const VRKGLApi& gl) {
     return env == GL_MODULATE;
 }
 
+// Whether, in the one-pass state, the picture program draws what fixed
+// function would: no user clip plane or polygon stipple (which it does not
+// apply) and no 3D or cube map texture taking the 2D one's place.
+bool ProgramState(const VRKGLApi& gl) {
+    static const GLenum kOff[] = {GL_CLIP_PLANE0, GL_CLIP_PLANE1,      GL_CLIP_PLANE2,
+                                  GL_CLIP_PLANE3, GL_CLIP_PLANE4,      GL_CLIP_PLANE5,
+                                  GL_TEXTURE_3D,  GL_TEXTURE_CUBE_MAP, GL_POLYGON_STIPPLE};
+    for (GLenum cap : kOff)
+        if (Enabled(gl, cap)) return false;
+    return true;
+}
+
 // ------------------------------------------------------ combined pictures
 
 struct TextureFacts {
@@ -360,6 +372,45 @@ void LargestOpaqueRect(const std::vector<uint8_t>& mask, int w, int h, int32_t o
     }
 }
 
+// A texture name no texture has yet, above the program's fixed id space.
+uint32_t NewTextureName(VRKBillboardBatch& batch) {
+    const VRKGLApi& gl = VRKGL();
+    uint32_t name = batch.iNextCombinedName;
+    while (gl.IsTexture(GLuint(name)) != GL_FALSE) ++name;
+    batch.iNextCombinedName = name + 1;
+    return name;
+}
+
+// Copies the combined texture just made (its texels and facts) into a
+// layer of the array texture of its size and sampling, where the program
+// can draw from layers: the layer it had when it is in the same array.
+void PutInLayers(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c, const TextureFacts& f,
+                 const std::vector<uint8_t>& texels) {
+    c.bInLayers = 0;
+    VRKPictureProgram& program = batch.xProgram;
+    if (!VRK_PictureProgramReady(program) || !VRK_PictureLayersAvailable(program)) return;
+    int32_t found = -1;
+    for (size_t i = 0; i < batch.axLayers.size() && found < 0; ++i) {
+        const VRKPictureLayers& l = batch.axLayers[i];
+        if (l.iWidth == f.width && l.iHeight == f.height && l.iMinFilter == f.minFilter &&
+            l.iMagFilter == f.magFilter && l.iWrapS == f.wrapS && l.iWrapT == f.wrapT)
+            found = int32_t(i);
+    }
+    if (found < 0) {
+        VRKPictureLayers l;
+        l.iName = NewTextureName(batch);
+        l.iWidth = f.width, l.iHeight = f.height;
+        l.iMinFilter = f.minFilter, l.iMagFilter = f.magFilter, l.iWrapS = f.wrapS, l.iWrapT = f.wrapT;
+        found = int32_t(batch.axLayers.size());
+        batch.axLayers.push_back(l);
+    }
+    const int32_t layer =
+        VRK_PutPictureLayer(program, batch.axLayers[size_t(found)], c.iLayers == found ? c.iLayer : -1, texels.data());
+    if (layer < 0) return;
+    c.iLayers = found, c.iLayer = layer;
+    c.bInLayers = 1;
+}
+
 // Makes (or makes again) the combined texture of the entry; its width is
 // -1 while the mask and the image cannot be one. The texture bound before
 // is bound again.
@@ -388,12 +439,7 @@ void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
             texels[i * 4 + 3] = grey[i] = p[0];
         }
     }
-    if (ok && c.iName == 0) {
-        uint32_t name = batch.iNextCombinedName;
-        while (gl.IsTexture(GLuint(name)) != GL_FALSE) ++name;
-        c.iName = name;
-        batch.iNextCombinedName = name + 1;
-    }
+    if (ok && c.iName == 0) c.iName = NewTextureName(batch);
     if (ok) {
         gl.BindTexture(GL_TEXTURE_2D, GLuint(c.iName));
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mask.width, mask.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
@@ -403,11 +449,13 @@ void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mask.wrapT);
         c.iWidth = mask.width, c.iHeight = mask.height;
         LargestOpaqueRect(grey, mask.width, mask.height, c.aiOpaque);
+        PutInLayers(batch, c, mask, texels);
     } else {
         // Known not to combine until either is uploaded anew; a name made
         // before stays the entry's.
         c.iWidth = c.iHeight = -1;
         SetEmpty(c.aiOpaque);
+        c.bInLayers = 0;
     }
     c.iMaskUploads = (*batch.pUploads)[c.iMask];
     c.iImageUploads = (*batch.pUploads)[c.iImage];
@@ -429,6 +477,7 @@ int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
             VRKBillboardBatch::Combined c{};
             c.iMask = mask, c.iImage = image;
             c.iMaskUploads = c.iImageUploads = -1;
+            c.iLayers = c.iLayer = -1;
             batch.axCombined.push_back(c);
             batch.xCombinedIndex.emplace(key, index);
         } else {
@@ -597,8 +646,7 @@ void EmitQuad(const VRKGLApi& gl, const VRKBillboardBatch::Picture& p, const flo
 }
 
 // The program's vertices of the groups' quads, group by group in the order
-// they are sent, loaded at once (one upload per flush); a quad GL may clip
-// gets none (it is drawn by fixed function, alone).
+// they are sent, loaded at once (one upload per flush).
 void GatherForProgram(VRKBillboardBatch& batch, size_t used, const GLfloat projection[16]) {
     auto& vertices = batch.axVertices;
     vertices.clear();
@@ -608,7 +656,6 @@ void GatherForProgram(VRKBillboardBatch& batch, size_t used, const GLfloat proje
         for (int32_t i : batch.axGroups[n].aiPasses) {
             const VRKBillboardBatch::Pass& pass = batch.axPasses[size_t(i)];
             const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
-            if (p.bAlone != 0) continue;
             const size_t m = size_t(p.iMatrix);
             if (batch.abProductKnown[m] == 0) {
                 VRK_GLMatrixProduct(projection, batch.axMatrices[m].data(), batch.axProducts[m].data());
@@ -617,9 +664,10 @@ void GatherForProgram(VRKBillboardBatch& batch, size_t used, const GLfloat proje
             VRKPictureVertex v;
             PassColour(pass, p, v.afColour);
             std::memcpy(v.afColumns, batch.axProducts[m].data(), sizeof v.afColumns);
+            v.afTexCoord[2] = pass.iKind == 3 ? float(batch.axCombined[size_t(p.iCombined)].iLayer) : 0.0f;
             for (int k = 0; k < 4; ++k) {
                 std::memcpy(v.afPosition, p.afVertex[k], sizeof v.afPosition);
-                std::memcpy(v.afTexCoord, p.afTexCoord[k], sizeof v.afTexCoord);
+                v.afTexCoord[0] = p.afTexCoord[k][0], v.afTexCoord[1] = p.afTexCoord[k][1];
                 vertices.push_back(v);
             }
         }
@@ -628,16 +676,16 @@ void GatherForProgram(VRKBillboardBatch& batch, size_t used, const GLfloat proje
 
 // Sends a group through the program: each run of its quads in one draw
 // (their vertices follow from *next on), a quad GL may clip in a draw of
-// its own by fixed function under its matrix (the model-view is left at
-// identity). *bound: the program is in use with its arrays (Begin called).
+// its own (GL clips it as it did the quad drawn alone by fixed function:
+// the same clip-space points). *bound: the program is in use with its
+// arrays (Begin called).
 void SendThroughProgram(VRKBillboardBatch& batch, const VRKBillboardBatch::Group& g, int32_t* next, bool* bound) {
-    const VRKGLApi& gl = VRKGL();
     int32_t first = *next;
     auto send = [&] {
         if (*next == first) return;
         if (!*bound) VRK_BeginPictureVertices(batch.xProgram);
         *bound = true;
-        VRK_DrawPictureVertices(batch.xProgram, first, *next - first);
+        VRK_DrawPictureVertices(batch.xProgram, g.iKind == 3, first, *next - first);
         ++batch.iProgramDraws;
         first = *next;
     };
@@ -649,15 +697,8 @@ void SendThroughProgram(VRKBillboardBatch& batch, const VRKBillboardBatch::Group
             continue;
         }
         send();
-        if (*bound) VRK_EndPictureVertices(batch.xProgram);
-        *bound = false;
-        float colour[4];
-        PassColour(pass, p, colour);
-        gl.LoadMatrixf(batch.axMatrices[size_t(p.iMatrix)].data());
-        gl.Begin(GL_QUADS);
-        EmitQuad(gl, p, colour);
-        gl.End();
-        gl.LoadIdentity();  // GL sends the quad now: nothing joins its draw
+        *next += 4;
+        send();
         ++batch.iRunsSent;
     }
     send();
@@ -685,7 +726,7 @@ void Flush(VRKBillboardBatch& batch) {
     MarkDrawn(batch, onePass);
     // Through the program when fixed function would do what it does.
     GLfloat projection[16];
-    const bool program = onePass && VRK_PictureProgramReady(batch.xProgram);
+    const bool program = onePass && ProgramState(gl) && VRK_PictureProgramReady(batch.xProgram);
     if (program) gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
     // The passes of the pictures that may show, in the order drawn one by one.
     auto& passes = batch.axPasses;
@@ -694,7 +735,13 @@ void Flush(VRKBillboardBatch& batch) {
         if (batch.abDrawn[i] == 0) continue;
         const VRKBillboardBatch::Picture& p = batch.axPictures[i];
         if (onePass && p.iCombined >= 0) {
-            passes.push_back({int32_t(batch.axCombined[size_t(p.iCombined)].iName), 2, int32_t(i)});
+            const VRKBillboardBatch::Combined& c = batch.axCombined[size_t(p.iCombined)];
+            if (program && c.bInLayers != 0) {
+                passes.push_back({int32_t(batch.axLayers[size_t(c.iLayers)].iName), 3, int32_t(i)});
+                ++batch.iLayeredSent;
+            } else {
+                passes.push_back({int32_t(c.iName), 2, int32_t(i)});
+            }
             ++batch.iCombinedSent;
         } else {
             passes.push_back({p.iMask, 1, int32_t(i)});
@@ -732,7 +779,7 @@ void Flush(VRKBillboardBatch& batch) {
     if (program) GatherForProgram(batch, used, projection);
     gl.Enable(GL_BLEND);
     int loaded = -1, blendKind = -1;
-    bool open = false;
+    bool open = false, layered = false;
     // Ends the draw gathered so far: the identity matrix makes GL send it,
     // and the next quad loads its own matrix again.
     auto endDraw = [&] {
@@ -743,16 +790,22 @@ void Flush(VRKBillboardBatch& batch) {
     };
     for (size_t n = 0; n < used; ++n) {
         const VRKBillboardBatch::Group& g = groups[n];
-        if (g.iKind != blendKind) {
-            if (g.iKind == 1)
+        const int blendOf = g.iKind == 3 ? 2 : g.iKind;  // a layer blends as the combined texture
+        if (blendOf != blendKind) {
+            if (blendOf == 1)
                 gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
-            else if (g.iKind == 0)
+            else if (blendOf == 0)
                 gl.BlendFunc(GL_ONE, GL_ONE);
             else
                 gl.BlendFunc(GL_ONE, GL_SRC_ALPHA);
-            blendKind = g.iKind;
+            blendKind = blendOf;
         }
-        gl.BindTexture(GL_TEXTURE_2D, GLuint(g.iTexture < 0 ? 0 : g.iTexture));
+        if (g.iKind == 3) {
+            gl.BindTexture(GL_TEXTURE_2D_ARRAY, GLuint(g.iTexture));
+            layered = true;
+        } else {
+            gl.BindTexture(GL_TEXTURE_2D, GLuint(g.iTexture < 0 ? 0 : g.iTexture));
+        }
         open = false;
         if (program) {
             SendThroughProgram(batch, g, &nextVertex, &bound);
@@ -781,6 +834,7 @@ void Flush(VRKBillboardBatch& batch) {
         if (open) gl.End();
     }
     if (bound) VRK_EndPictureVertices(batch.xProgram);
+    if (layered) gl.BindTexture(GL_TEXTURE_2D_ARRAY, 0);
     batch.iGroupsSent += int64_t(used);
     ++batch.iFlushes;
     gl.LoadMatrixf(current);

@@ -83,7 +83,9 @@ bool VRK_DrawBillboardPasses(VRKBillboard record, int mask, int image, const flo
 // not depend on what lay below). In that state a group's quads go in one
 // draw through the picture program (vrk_picture_program.h), each vertex
 // with the product of the projection and its own model-view, instead of
-// one draw per matrix; a quad GL may clip is still drawn alone.
+// one draw per matrix; a quad GL may clip is still drawn alone. The
+// combined pictures of one size and sampling are copied into the layers of
+// one array texture, so the quads of several of them form one group.
 struct VRKBillboardBatch {
     struct Picture {
         int32_t iMask, iImage;
@@ -101,7 +103,8 @@ struct VRKBillboardBatch {
         uint8_t bAlone;
     };
     // A pass of the flush: 0 image (added), 1 mask (multiplied), 2 both in
-    // one (the combined texture).
+    // one (the combined texture), 3 both in one from a layer of an array
+    // texture (iTexture its name; drawn through the layered program).
     struct Pass {
         int32_t iTexture;
         uint8_t iKind;
@@ -117,6 +120,10 @@ struct VRKBillboardBatch {
         uint32_t iName;
         int32_t iWidth, iHeight;
         int32_t aiOpaque[4];  // the largest rectangle of texels with mask 0: first, last column; first, last row
+        // Its copy in a layer of axLayers[iLayers] (-1 none), for the
+        // program; the layer is kept for the entry when it is made again.
+        int32_t iLayers, iLayer;
+        uint8_t bInLayers;  // the layer holds the combined texture as it is now
     };
     bool bOpen = false;
     float afViewport[4] = {};
@@ -147,6 +154,9 @@ struct VRKBillboardBatch {
     std::vector<Combined> axCombined;
     std::unordered_map<uint64_t, int32_t> xCombinedIndex;
     uint32_t iNextCombinedName = 1u << 24;
+    // Array textures of combined pictures of one size and sampling: the
+    // quads of several pictures go in one draw from one of them.
+    std::vector<VRKPictureLayers> axLayers;
     // The last mask and image looked up and their entry; the engine's
     // upload counts (VRKRenderState::TextureUploads), taken when the batch opens.
     uint64_t iLastCombinedKey = 0;
@@ -180,6 +190,7 @@ struct VRKBillboardBatch {
     int64_t iCovered = 0;
     int64_t iCombinedSent = 0;
     int64_t iProgramDraws = 0;  // draws through the program
+    int64_t iLayeredSent = 0;   // pictures sent from a layer
 };
 
 // A traversal of the engine's view starts on this thread: its switches

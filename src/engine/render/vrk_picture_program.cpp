@@ -61,7 +61,23 @@ const char* const kFragmentSource =
     "    gl_FragColor = texture2DProj(uPicture, gl_TexCoord[0]) * gl_Color;\n"
     "}\n";
 
+// The same from the layer the vertex names: fixed function's projected
+// lookup is the texture point times the reciprocal of q, which is spelt out
+// here as the array lookup takes no q.
+const char* const kLayeredFragmentSource =
+    "#version 120\n"
+    "#extension GL_EXT_texture_array : require\n"
+    "uniform sampler2DArray uPictures;\n"
+    "void main() {\n"
+    "    vec4 c = gl_TexCoord[0];\n"
+    "    float r = 1.0 / c.q;\n"
+    "    gl_FragColor = texture2DArray(uPictures, vec3(c.s * r, c.t * r, c.p)) * gl_Color;\n"
+    "}\n";
+
 enum Attribute : GLuint { kPosition, kTexCoord, kColour, kColumn0 };
+
+// The most memory one array texture of pictures may take.
+constexpr size_t kMostLayerBytes = size_t(64) << 20;
 
 struct Entries {
     PFNGLCREATESHADERPROC CreateShader;
@@ -84,7 +100,10 @@ struct Entries {
     PFNGLBINDBUFFERPROC BindBuffer;
     PFNGLBUFFERDATAPROC BufferData;
     PFNGLBUFFERSUBDATAPROC BufferSubData;
-    bool bAll;  // every one was found
+    bool bAll;  // every one above was found
+    PFNGLTEXIMAGE3DPROC TexImage3D;
+    PFNGLTEXSUBIMAGE3DPROC TexSubImage3D;
+    bool bLayers;  // and these, for array textures
 };
 
 // The entry points, from the table in use when the first program is made.
@@ -119,6 +138,9 @@ Entries Resolve() {
     get(e.BufferData, "glBufferData");
     get(e.BufferSubData, "glBufferSubData");
     e.bAll = all;
+    get(e.TexImage3D, "glTexImage3D");
+    get(e.TexSubImage3D, "glTexSubImage3D");
+    e.bLayers = all;
     return e;
 }
 
@@ -139,6 +161,28 @@ GLuint Compile(const Entries& e, GLenum kind, const char* source) {
     return ok == GL_TRUE ? shader : 0;
 }
 
+// A program of the vertex shader and a fragment shader whose sampler
+// `sampler` reads unit 0; 0 when it does not link.
+GLuint Link(const Entries& e, GLuint vertex, GLuint fragment, const char* sampler) {
+    const GLuint id = e.CreateProgram();
+    if (id == 0) return 0;
+    e.AttachShader(id, vertex);
+    e.AttachShader(id, fragment);
+    e.BindAttribLocation(id, kPosition, "aPosition");
+    e.BindAttribLocation(id, kTexCoord, "aTexCoord");
+    e.BindAttribLocation(id, kColour, "aColour");
+    static const char* const kColumns[4] = {"aColumn0", "aColumn1", "aColumn2", "aColumn3"};
+    for (GLuint k = 0; k < 4; ++k) e.BindAttribLocation(id, kColumn0 + k, kColumns[k]);
+    e.LinkProgram(id);
+    GLint linked = GL_FALSE;
+    e.GetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) return 0;
+    e.UseProgram(id);
+    e.Uniform1i(e.GetUniformLocation(id, sampler), 0);
+    e.UseProgram(0);
+    return id;
+}
+
 }  // namespace
 
 bool VRK_PictureProgramReady(VRKPictureProgram& program) {
@@ -150,25 +194,61 @@ bool VRK_PictureProgramReady(VRKPictureProgram& program) {
     const GLuint vertex = Compile(e, GL_VERTEX_SHADER, kVertexSource);
     const GLuint fragment = Compile(e, GL_FRAGMENT_SHADER, kFragmentSource);
     if (vertex == 0 || fragment == 0) return false;
-    const GLuint id = e.CreateProgram();
+    const GLuint id = Link(e, vertex, fragment, "uPicture");
     if (id == 0) return false;
-    e.AttachShader(id, vertex);
-    e.AttachShader(id, fragment);
-    e.BindAttribLocation(id, kPosition, "aPosition");
-    e.BindAttribLocation(id, kTexCoord, "aTexCoord");
-    e.BindAttribLocation(id, kColour, "aColour");
-    static const char* const kColumns[4] = {"aColumn0", "aColumn1", "aColumn2", "aColumn3"};
-    for (GLuint k = 0; k < 4; ++k) e.BindAttribLocation(id, kColumn0 + k, kColumns[k]);
-    e.LinkProgram(id);
-    GLint linked = GL_FALSE;
-    e.GetProgramiv(id, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) return false;
-    e.UseProgram(id);
-    e.Uniform1i(e.GetUniformLocation(id, "uPicture"), 0);
-    e.UseProgram(0);
     program.iProgram = id;
     program.iState = 1;
+    // Layers where GL has array textures and the compiler takes them.
+    if (e.bLayers) {
+        const GLuint layered = Compile(e, GL_FRAGMENT_SHADER, kLayeredFragmentSource);
+        if (layered != 0) program.iLayeredProgram = Link(e, vertex, layered, "uPictures");
+    }
     return true;
+}
+
+bool VRK_PictureLayersAvailable(const VRKPictureProgram& program) {
+    return program.iState > 0 && program.iLayeredProgram != 0;
+}
+
+int32_t VRK_PutPictureLayer(const VRKPictureProgram& program, VRKPictureLayers& layers, int32_t layer,
+                            const uint8_t* rgba) {
+    if (!VRK_PictureLayersAvailable(program) || layers.iName == 0 || layers.iWidth <= 0 || layers.iHeight <= 0)
+        return -1;
+    const Entries& e = *ProcessEntries();
+    const VRKGLApi& gl = VRKGL();
+    const GLsizei w = layers.iWidth, h = layers.iHeight;
+    const size_t layerBytes = size_t(w) * size_t(h) * 4;
+    if (layer >= layers.iUsed) return -1;
+    if (layer < 0 && layers.iUsed == layers.iCapacity) {
+        // Grow: twice the layers, within GL's limit and a bound on the
+        // texture's memory; the layers in use are carried over.
+        GLfloat most = 0;
+        gl.GetFloatv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
+        const int64_t byBytes = int64_t(kMostLayerBytes / layerBytes);
+        const int32_t capacity =
+            int32_t(std::min<int64_t>({int64_t(std::max(4, layers.iCapacity * 2)), int64_t(most), byBytes}));
+        if (capacity <= layers.iUsed) return -1;
+        std::vector<uint8_t> kept;
+        gl.BindTexture(GL_TEXTURE_2D_ARRAY, layers.iName);
+        if (layers.iUsed > 0) {
+            kept.resize(layerBytes * size_t(layers.iCapacity));
+            gl.GetTexImage(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA, GL_UNSIGNED_BYTE, kept.data());
+        }
+        e.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA, w, h, capacity, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, layers.iMinFilter);
+        gl.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, layers.iMagFilter);
+        gl.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, layers.iWrapS);
+        gl.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, layers.iWrapT);
+        if (layers.iUsed > 0)
+            e.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, w, h, layers.iUsed, GL_RGBA, GL_UNSIGNED_BYTE,
+                            kept.data());
+        layers.iCapacity = capacity;
+    }
+    if (layer < 0) layer = layers.iUsed++;
+    gl.BindTexture(GL_TEXTURE_2D_ARRAY, layers.iName);
+    e.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    gl.BindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    return layer;
 }
 
 void VRK_LoadPictureVertices(VRKPictureProgram& program, const std::vector<VRKPictureVertex>& vertices) {
@@ -185,15 +265,16 @@ void VRK_LoadPictureVertices(VRKPictureProgram& program, const std::vector<VRKPi
     e.BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void VRK_BeginPictureVertices(const VRKPictureProgram& program) {
+void VRK_BeginPictureVertices(VRKPictureProgram& program) {
     if (program.iState <= 0 || program.iBuffer == 0) return;
     const Entries& e = *ProcessEntries();
     const GLsizei stride = sizeof(VRKPictureVertex);
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
     e.UseProgram(program.iProgram);
+    program.iInUse = program.iProgram;
     e.BindBuffer(GL_ARRAY_BUFFER, program.iBuffer);
     e.VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(VRKPictureVertex, afPosition)));
-    e.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(VRKPictureVertex, afTexCoord)));
+    e.VertexAttribPointer(kTexCoord, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(VRKPictureVertex, afTexCoord)));
     e.VertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(VRKPictureVertex, afColour)));
     for (GLuint k = 0; k < 4; ++k)
         e.VertexAttribPointer(kColumn0 + k, 4, GL_FLOAT, GL_FALSE, stride,
@@ -201,15 +282,21 @@ void VRK_BeginPictureVertices(const VRKPictureProgram& program) {
     for (GLuint a = kPosition; a <= kColumn0 + 3; ++a) e.EnableVertexAttribArray(a);
 }
 
-void VRK_DrawPictureVertices(const VRKPictureProgram& program, int32_t first, int32_t count) {
+void VRK_DrawPictureVertices(VRKPictureProgram& program, bool layered, int32_t first, int32_t count) {
     if (program.iState <= 0 || count <= 0 || program.iBuffer == 0) return;
-    ProcessEntries()->DrawArrays(GL_QUADS, first, count);
+    const GLuint wanted = layered ? program.iLayeredProgram : program.iProgram;
+    if (wanted == 0) return;
+    const Entries& e = *ProcessEntries();
+    if (program.iInUse != wanted) e.UseProgram(wanted);
+    program.iInUse = wanted;
+    e.DrawArrays(GL_QUADS, first, count);
 }
 
-void VRK_EndPictureVertices(const VRKPictureProgram& program) {
+void VRK_EndPictureVertices(VRKPictureProgram& program) {
     if (program.iState <= 0 || program.iBuffer == 0) return;
     const Entries& e = *ProcessEntries();
     for (GLuint a = kPosition; a <= kColumn0 + 3; ++a) e.DisableVertexAttribArray(a);
     e.BindBuffer(GL_ARRAY_BUFFER, 0);
     e.UseProgram(0);
+    program.iInUse = 0;
 }

@@ -5,6 +5,13 @@
 // as fixed function does with the state the one-pass pictures are drawn in
 // (modulated texture, no lighting or fog, identity texture matrix). So a
 // run of quads under many matrices is one draw instead of one per matrix.
+//
+// Pictures of one size and sampling may also lie in the layers of one
+// array texture (VRKPictureLayers): a second program samples the layer
+// each vertex names, so quads of several such pictures go in one draw with
+// one texture bound. It samples as fixed function does (the texture point
+// multiplied by the reciprocal of its q, then the same filter on the
+// layer's texels).
 #pragma once
 
 #include <cstddef>
@@ -16,11 +23,12 @@
 // products from left to right, none fused into one rounding.
 void VRK_GLMatrixProduct(const float projection[16], const float modelView[16], float out[16]);
 
-// One vertex of a quad: its point in the model-view's units, texture point,
-// colour, and the product above (four columns).
+// One vertex of a quad: its point in the model-view's units, texture point
+// (and the layer, for the layered program), colour, and the product above
+// (four columns).
 struct VRKPictureVertex {
     float afPosition[3];
-    float afTexCoord[2];
+    float afTexCoord[3];
     float afColour[4];
     float afColumns[16];
 };
@@ -29,6 +37,8 @@ struct VRKPictureVertex {
 struct VRKPictureProgram {
     int8_t iState = 0;  // 0 not tried yet, 1 ready, -1 not available (entry points, compiler)
     uint32_t iProgram = 0;
+    uint32_t iLayeredProgram = 0;  // 0 when array textures are not available
+    uint32_t iInUse = 0;           // the one in use between Begin and End
     uint32_t iBuffer = 0;
     size_t iBufferBytes = 0;  // the size of the buffer's store
 };
@@ -40,11 +50,33 @@ bool VRK_PictureProgramReady(VRKPictureProgram& program);
 // Puts the vertices into the program's vertex buffer (made on first use).
 void VRK_LoadPictureVertices(VRKPictureProgram& program, const std::vector<VRKPictureVertex>& vertices);
 
-// Between Begin and End the program is in use with the loaded vertices as
+// Between Begin and End a program is in use with the loaded vertices as
 // its arrays; Draw draws count of them from first on, four per quad, as
-// GL_QUADS with the texture bound on unit 0 and the blend as GL has them.
-// After End no program is in use, no buffer bound and no vertex array
-// enabled. Fixed function must not draw between Begin and End.
-void VRK_BeginPictureVertices(const VRKPictureProgram& program);
-void VRK_DrawPictureVertices(const VRKPictureProgram& program, int32_t first, int32_t count);
-void VRK_EndPictureVertices(const VRKPictureProgram& program);
+// GL_QUADS with the blend as GL has it, sampling unit 0's 2D texture, or
+// with layered its array texture at each vertex's layer (the layered
+// program must be available). After End no program is in use, no buffer
+// bound and no vertex array enabled. Fixed function must not draw between
+// Begin and End.
+void VRK_BeginPictureVertices(VRKPictureProgram& program);
+void VRK_DrawPictureVertices(VRKPictureProgram& program, bool layered, int32_t first, int32_t count);
+void VRK_EndPictureVertices(VRKPictureProgram& program);
+
+// Pictures of one size and sampling in the layers of an array texture;
+// layers are added as pictures come and the texture grows (its layers
+// kept) when it is full.
+struct VRKPictureLayers {
+    uint32_t iName = 0;  // the texture's name, chosen by the caller
+    int32_t iWidth = 0, iHeight = 0;
+    int32_t iMinFilter = 0, iMagFilter = 0, iWrapS = 0, iWrapT = 0;
+    int32_t iCapacity = 0, iUsed = 0;
+};
+
+// Whether the program (ready) can draw from layers.
+bool VRK_PictureLayersAvailable(const VRKPictureProgram& program);
+
+// Puts RGBA texels (the layers' size, rows from the first) into layer
+// `layer` of the texture, or into a new layer when layer is negative;
+// returns the layer, -1 when it could not be placed. The 2D array binding
+// is left at 0.
+int32_t VRK_PutPictureLayer(const VRKPictureProgram& program, VRKPictureLayers& layers, int32_t layer,
+                            const uint8_t* rgba);

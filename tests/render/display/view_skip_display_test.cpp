@@ -210,13 +210,14 @@ void UploadHoled(int id, int mask, int w, int h, uint32_t seed, int maskW = 0, i
 // and a frame in fog (which keeps the two passes) all leave the frame as it
 // was.
 // The holed pictures in the current GL context, the stone tileset, and the
-// light from corner to corner (cleared again by ClearLight).
+// light from corner to corner (cleared again by ClearLight). Two of the
+// creature's views have one size (they share an array texture's layers).
 void SetUpHoledCrowd() {
     ResetAllResourceDefs();
     viewworld::LoadCrowdStandIns();
     UploadHoled(300, 301, 45, 37, 7);
     UploadHoled(900, 901, 128, 384, 11);
-    UploadHoled(902, 903, 97, 301, 13);
+    UploadHoled(902, 903, 128, 384, 13);
     UploadHoled(904, 905, 64, 200, 17, 32, 100);  // a mask of another size
     UploadHoled(906, 907, 120, 330, 19);
     ASSERT_EQ(chdir(QDL_RUNTIME_DIR), 0);
@@ -242,7 +243,8 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     viewworld::OpenLevel level(kSide, kSide);
     viewworld::PlaceCrowd(level, kSide);
     const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
-    const int64_t oneBefore = batch.iCombinedSent, coveredBefore = batch.iCovered, programBefore = batch.iProgramDraws;
+    const int64_t oneBefore = batch.iCombinedSent, coveredBefore = batch.iCovered, programBefore = batch.iProgramDraws,
+                  layeredBefore = batch.iLayeredSent;
     struct View {
         int x, y;
         float heading;
@@ -259,11 +261,16 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     EXPECT_GT(batch.iCombinedSent, oneBefore);
     EXPECT_GT(batch.iCovered, coveredBefore);
     EXPECT_GT(batch.iProgramDraws, programBefore) << "pictures of many matrices went in one draw";
+    EXPECT_GT(batch.iLayeredSent, layeredBefore) << "pictures went from layers";
+    int shared = 0;
+    for (const VRKPictureLayers& l : batch.axLayers) shared += l.iWidth == 128 && l.iHeight == 384 ? l.iUsed : 0;
+    EXPECT_EQ(shared, 2) << "the two views of one size share an array texture";
     bool fallback = false;
     for (const VRKBillboardBatch::Combined& c : batch.axCombined)
         fallback = fallback || (c.iImage == 904 && c.iWidth < 0);
     EXPECT_TRUE(fallback) << "the pair with a mask of its own size is drawn in two passes";
-    // A picture uploaded anew shows as it is now.
+    // A picture uploaded anew shows as it is now: in the same layer, and
+    // in a layer of the other size's array when its size changed.
     level.View(15, 30, 0.0f);
     const Frame old = Draw(*window_, level.viewer, kSkippingAndGrouping);
     UploadHoled(900, 901, 128, 384, 23);
@@ -340,6 +347,41 @@ TEST_F(ViewSkipping, DemoDungeonFramesAreUnchanged) {
         CompareModes(*window_, party, ("turned " + std::to_string(turn)).c_str());
     }
     party->f3HeadRotation.z = start;
+}
+
+// Layers put into an array texture keep their texels as it grows past its
+// first size and when one of them is put anew.
+TEST_F(ViewSkipping, PictureLayersKeepTheirTexelsAsTheyGrow) {
+    VRKPictureProgram program;
+    ASSERT_TRUE(VRK_PictureProgramReady(program));
+    ASSERT_TRUE(VRK_PictureLayersAvailable(program));
+    VRKPictureLayers layers;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    layers.iName = name;
+    layers.iWidth = 3, layers.iHeight = 2;
+    layers.iMinFilter = layers.iMagFilter = GL_NEAREST;
+    layers.iWrapS = layers.iWrapT = GL_CLAMP_TO_EDGE;
+    auto texels = [](int seed) {
+        std::vector<uint8_t> t(3 * 2 * 4);
+        for (size_t i = 0; i < t.size(); ++i) t[i] = uint8_t(seed * 37 + int(i) * 11);
+        return t;
+    };
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(VRK_PutPictureLayer(program, layers, -1, texels(k).data()), k);
+    EXPECT_EQ(VRK_PutPictureLayer(program, layers, 4, texels(40).data()), 4);
+    EXPECT_EQ(VRK_PutPictureLayer(program, layers, 9, texels(41).data()), -1) << "no such layer";
+    EXPECT_EQ(layers.iUsed, 9);
+    EXPECT_GE(layers.iCapacity, 9);
+    std::vector<uint8_t> all(size_t(layers.iCapacity) * 3 * 2 * 4);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    for (int k = 0; k < 9; ++k) {
+        const std::vector<uint8_t> want = texels(k == 4 ? 40 : k);
+        EXPECT_EQ(std::memcmp(all.data() + size_t(k) * want.size(), want.data(), want.size()), 0) << "layer " << k;
+    }
+    glDeleteTextures(1, &name);
 }
 
 // The program's vertices carry the product of the projection and the
