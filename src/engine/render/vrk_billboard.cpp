@@ -276,16 +276,22 @@ bool OnePassState(const VRKGLApi& gl) {
     return env == GL_MODULATE;
 }
 
+// Whether a user clip plane is on: GL may clip any quad then, and it clips
+// a whole draw at once (see VRKBillboardBatch::Picture::bAlone).
+bool ClipPlanesOn(const VRKGLApi& gl) {
+    static const GLenum kPlanes[] = {GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2,
+                                     GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5};
+    for (GLenum cap : kPlanes)
+        if (Enabled(gl, cap)) return true;
+    return false;
+}
+
 // Whether, in the one-pass state, the picture program draws what fixed
 // function would: no user clip plane or polygon stipple (which it does not
 // apply) and no 3D or cube map texture taking the 2D one's place.
-bool ProgramState(const VRKGLApi& gl) {
-    static const GLenum kOff[] = {GL_CLIP_PLANE0, GL_CLIP_PLANE1,      GL_CLIP_PLANE2,
-                                  GL_CLIP_PLANE3, GL_CLIP_PLANE4,      GL_CLIP_PLANE5,
-                                  GL_TEXTURE_3D,  GL_TEXTURE_CUBE_MAP, GL_POLYGON_STIPPLE};
-    for (GLenum cap : kOff)
-        if (Enabled(gl, cap)) return false;
-    return true;
+bool ProgramState(const VRKGLApi& gl, bool clipPlanes) {
+    return !clipPlanes && !Enabled(gl, GL_TEXTURE_3D) && !Enabled(gl, GL_TEXTURE_CUBE_MAP) &&
+           !Enabled(gl, GL_POLYGON_STIPPLE);
 }
 
 // ------------------------------------------------------ combined pictures
@@ -723,10 +729,12 @@ void Flush(VRKBillboardBatch& batch) {
         gl.GetFloatv(GL_TEXTURE_BINDING_2D, &texture);
     }
     const bool onePass = OnePassState(gl);
-    MarkDrawn(batch, onePass);
+    // A picture clipped by a user plane may not paint its core.
+    const bool clipPlanes = ClipPlanesOn(gl);
+    MarkDrawn(batch, onePass && !clipPlanes);
     // Through the program when fixed function would do what it does.
     GLfloat projection[16];
-    const bool program = onePass && ProgramState(gl) && VRK_PictureProgramReady(batch.xProgram);
+    const bool program = onePass && ProgramState(gl, clipPlanes) && VRK_PictureProgramReady(batch.xProgram);
     if (program) gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
     // The passes of the pictures that may show, in the order drawn one by one.
     auto& passes = batch.axPasses;
@@ -815,7 +823,8 @@ void Flush(VRKBillboardBatch& batch) {
         for (int32_t i : g.aiPasses) {
             const VRKBillboardBatch::Pass& pass = passes[size_t(i)];
             const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
-            if (p.bAlone != 0 && open) endDraw();  // a draw of its own: what came before goes first
+            const bool alone = p.bAlone != 0 || clipPlanes;
+            if (alone && open) endDraw();  // a draw of its own: what came before goes first
             if (loaded < 0 ||
                 (p.iMatrix != loaded && batch.axMatrices[size_t(p.iMatrix)] != batch.axMatrices[size_t(loaded)])) {
                 if (open) gl.End();
@@ -829,7 +838,7 @@ void Flush(VRKBillboardBatch& batch) {
             float colour[4];
             PassColour(pass, p, colour);
             EmitQuad(gl, p, colour);
-            if (p.bAlone != 0) endDraw();  // and nothing after it joins its draw
+            if (alone) endDraw();  // and nothing after it joins its draw
         }
         if (open) gl.End();
     }

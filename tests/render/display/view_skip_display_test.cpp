@@ -295,6 +295,27 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     EXPECT_EQ(batch.iCombinedSent, oneFogless);
     EXPECT_EQ(batch.iCovered, coveredFogless);
     EXPECT_EQ(batch.iProgramDraws, programFogless);
+    // With a user clip plane (which the program does not apply, and which
+    // may clip any quad) the pictures go neither through the program nor
+    // in shared draws, none is left out as painted over, and the frame is
+    // as it was.
+    const GLdouble plane[4] = {1.0, 0.0, 0.0, 0.5};  // eye space x >= -0.5
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glClipPlane(GL_CLIP_PLANE0, plane);
+    glPopMatrix();
+    glEnable(GL_CLIP_PLANE0);
+    const int64_t programUnclipped = batch.iProgramDraws, oneUnclipped = batch.iCombinedSent,
+                  coveredUnclipped = batch.iCovered;
+    const Frame clipBefore = Draw(*window_, level.viewer, kAsBefore);
+    const Frame clipBoth = Draw(*window_, level.viewer, kSkippingAndGrouping);
+    glDisable(GL_CLIP_PLANE0);
+    EXPECT_NE(Differences(clipBefore, before), 0) << "the plane clips";
+    EXPECT_EQ(Differences(clipBefore, clipBoth), 0) << "with a clip plane";
+    EXPECT_GT(batch.iCombinedSent, oneUnclipped) << "still in one pass";
+    EXPECT_EQ(batch.iProgramDraws, programUnclipped);
+    EXPECT_EQ(batch.iCovered, coveredUnclipped);
     ClearLight();
     ResetAllResourceDefs();
 }
