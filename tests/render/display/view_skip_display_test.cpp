@@ -279,43 +279,56 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     const Frame both = Draw(*window_, level.viewer, kSkippingAndGrouping);
     EXPECT_NE(Differences(old, before), 0);
     EXPECT_EQ(Differences(before, both), 0);
+    // The view drawn one by one and grouped in a state that on() sets and
+    // off() undoes: it shows against the frame before, the two frames are
+    // the same, and the counters' growth meanwhile.
+    struct InState {
+        int64_t combined, covered, program;
+    };
+    auto inState = [&](const char* what, auto on, auto off) {
+        const InState start{batch.iCombinedSent, batch.iCovered, batch.iProgramDraws};
+        on();
+        const Frame one = Draw(*window_, level.viewer, kAsBefore);
+        const Frame grouped = Draw(*window_, level.viewer, kSkippingAndGrouping);
+        off();
+        EXPECT_NE(Differences(one, before), 0) << what << " shows";
+        EXPECT_EQ(Differences(one, grouped), 0) << what;
+        return InState{batch.iCombinedSent - start.combined, batch.iCovered - start.covered,
+                       batch.iProgramDraws - start.program};
+    };
     // With fog the two passes are not one: the pictures go in two passes,
     // none is left out, and the frame is as it was.
-    glEnable(GL_FOG);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, 10.0f);
-    glFogf(GL_FOG_END, 200.0f);
-    const int64_t oneFogless = batch.iCombinedSent, coveredFogless = batch.iCovered,
-                  programFogless = batch.iProgramDraws;
-    const Frame fogBefore = Draw(*window_, level.viewer, kAsBefore);
-    const Frame fogBoth = Draw(*window_, level.viewer, kSkippingAndGrouping);
-    glDisable(GL_FOG);
-    EXPECT_NE(Differences(fogBefore, before), 0) << "the fog shows";
-    EXPECT_EQ(Differences(fogBefore, fogBoth), 0) << "in fog";
-    EXPECT_EQ(batch.iCombinedSent, oneFogless);
-    EXPECT_EQ(batch.iCovered, coveredFogless);
-    EXPECT_EQ(batch.iProgramDraws, programFogless);
+    const InState fog = inState(
+        "fog",
+        [] {
+            glEnable(GL_FOG);
+            glFogi(GL_FOG_MODE, GL_LINEAR);
+            glFogf(GL_FOG_START, 10.0f);
+            glFogf(GL_FOG_END, 200.0f);
+        },
+        [] { glDisable(GL_FOG); });
+    EXPECT_EQ(fog.combined, 0);
+    EXPECT_EQ(fog.covered, 0);
+    EXPECT_EQ(fog.program, 0);
     // With a user clip plane (which the program does not apply, and which
     // may clip any quad) the pictures go neither through the program nor
     // in shared draws, none is left out as painted over, and the frame is
     // as it was.
-    const GLdouble plane[4] = {1.0, 0.0, 0.0, 0.5};  // eye space x >= -0.5
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glClipPlane(GL_CLIP_PLANE0, plane);
-    glPopMatrix();
-    glEnable(GL_CLIP_PLANE0);
-    const int64_t programUnclipped = batch.iProgramDraws, oneUnclipped = batch.iCombinedSent,
-                  coveredUnclipped = batch.iCovered;
-    const Frame clipBefore = Draw(*window_, level.viewer, kAsBefore);
-    const Frame clipBoth = Draw(*window_, level.viewer, kSkippingAndGrouping);
-    glDisable(GL_CLIP_PLANE0);
-    EXPECT_NE(Differences(clipBefore, before), 0) << "the plane clips";
-    EXPECT_EQ(Differences(clipBefore, clipBoth), 0) << "with a clip plane";
-    EXPECT_GT(batch.iCombinedSent, oneUnclipped) << "still in one pass";
-    EXPECT_EQ(batch.iProgramDraws, programUnclipped);
-    EXPECT_EQ(batch.iCovered, coveredUnclipped);
+    const InState clipped = inState(
+        "a clip plane",
+        [] {
+            const GLdouble plane[4] = {1.0, 0.0, 0.0, 0.5};  // eye space x >= -0.5
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glLoadIdentity();
+            glClipPlane(GL_CLIP_PLANE0, plane);
+            glPopMatrix();
+            glEnable(GL_CLIP_PLANE0);
+        },
+        [] { glDisable(GL_CLIP_PLANE0); });
+    EXPECT_GT(clipped.combined, 0) << "still in one pass";
+    EXPECT_EQ(clipped.covered, 0);
+    EXPECT_EQ(clipped.program, 0);
     ClearLight();
     ResetAllResourceDefs();
 }
