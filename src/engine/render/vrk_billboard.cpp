@@ -82,18 +82,22 @@ struct Projected {
 // magnitudes.
 using Transform = VRKBillboardBatch::Product;
 
-Transform Combine(const GLfloat mv[16], const GLfloat pr[16]) {
-    double p[4][4], pa[4][4], m[4][4], ma[4][4];
-    for (int k = 0; k < 16; ++k) {
-        p[k % 4][k / 4] = pr[k], pa[k % 4][k / 4] = std::fabs(double(pr[k]));
-        m[k % 4][k / 4] = mv[k], ma[k % 4][k / 4] = std::fabs(double(mv[k]));
+// Column j of the product: each row of the projection times the
+// model-view's column j.
+void CombineColumn(const GLfloat mv[16], const GLfloat pr[16], int j, Transform& t) {
+    const double m[4] = {mv[4 * j], mv[4 * j + 1], mv[4 * j + 2], mv[4 * j + 3]};
+    const double ma[4] = {std::fabs(m[0]), std::fabs(m[1]), std::fabs(m[2]), std::fabs(m[3])};
+    for (int r = 0; r < 4; ++r) {
+        const double p[4] = {pr[r], pr[4 + r], pr[8 + r], pr[12 + r]};
+        t.m[r][j] = p[0] * m[0] + p[1] * m[1] + p[2] * m[2] + p[3] * m[3];
+        t.a[r][j] =
+            std::fabs(p[0]) * ma[0] + std::fabs(p[1]) * ma[1] + std::fabs(p[2]) * ma[2] + std::fabs(p[3]) * ma[3];
     }
+}
+
+Transform Combine(const GLfloat mv[16], const GLfloat pr[16]) {
     Transform t;
-    for (int r = 0; r < 4; ++r)
-        for (int j = 0; j < 4; ++j) {
-            t.m[r][j] = p[r][0] * m[0][j] + p[r][1] * m[1][j] + p[r][2] * m[2][j] + p[r][3] * m[3][j];
-            t.a[r][j] = pa[r][0] * ma[0][j] + pa[r][1] * ma[1][j] + pa[r][2] * ma[2][j] + pa[r][3] * ma[3][j];
-        }
+    for (int j = 0; j < 4; ++j) CombineColumn(mv, pr, j, t);
     return t;
 }
 
@@ -901,10 +905,16 @@ const Transform& BatchTransform(VRKBillboardBatch& batch, GLfloat mv[16]) {
         batch.bLastProductKnown = false;
     }
     Transform& t = batch.xLastProduct;
-    if (!batch.bLastProductKnown || std::memcmp(mv, batch.afLastModelView, sizeof batch.afLastModelView) != 0) {
+    float* last = batch.afLastModelView;
+    if (!batch.bLastProductKnown || std::memcmp(mv, last, 12 * sizeof(float)) != 0) {
         t = Combine(mv, batch.afProjection);
-        std::memcpy(batch.afLastModelView, mv, sizeof batch.afLastModelView);
+        std::memcpy(last, mv, 16 * sizeof(float));
         batch.bLastProductKnown = true;
+    } else if (std::memcmp(mv + 12, last + 12, 4 * sizeof(float)) != 0) {
+        // Only moved (a translation keeps the first three columns): the
+        // product's other columns stay as they are.
+        CombineColumn(mv, batch.afProjection, 3, t);
+        std::memcpy(last + 12, mv + 12, 4 * sizeof(float));
     }
     return t;
 }
