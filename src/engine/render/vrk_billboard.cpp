@@ -291,11 +291,10 @@ bool ClipPlanesOn(const VRKGLApi& gl) {
 }
 
 // Whether, in the one-pass state, the picture program draws what fixed
-// function would: no user clip plane or polygon stipple (which it does not
-// apply) and no 3D or cube map texture taking the 2D one's place.
+// function would: no user clip plane (which it does not apply) and no 3D
+// or cube map texture taking the 2D one's place.
 bool ProgramState(const VRKGLApi& gl, bool clipPlanes) {
-    return !clipPlanes && !Enabled(gl, GL_TEXTURE_3D) && !Enabled(gl, GL_TEXTURE_CUBE_MAP) &&
-           !Enabled(gl, GL_POLYGON_STIPPLE);
+    return !clipPlanes && !Enabled(gl, GL_TEXTURE_3D) && !Enabled(gl, GL_TEXTURE_CUBE_MAP);
 }
 
 // ------------------------------------------------------ combined pictures
@@ -818,10 +817,8 @@ void Flush(VRKBillboardBatch& batch) {
         } else {
             gl.BindTexture(GL_TEXTURE_2D, GLuint(g.iTexture < 0 ? 0 : g.iTexture));
         }
-        open = false;
         if (program) {
             SendThroughProgram(batch, g, &nextVertex, &bound);
-            loaded = -1;
             continue;
         }
         for (int32_t i : g.aiPasses) {
@@ -845,6 +842,7 @@ void Flush(VRKBillboardBatch& batch) {
             if (alone) endDraw();  // and nothing after it joins its draw
         }
         if (open) gl.End();
+        open = false;
     }
     if (bound) VRK_EndPictureVertices(batch.xProgram);
     if (layered) gl.BindTexture(GL_TEXTURE_2D_ARRAY, 0);

@@ -186,7 +186,7 @@ struct VRKBillboardBatch {
     // across frames).
     int64_t iFlushes = 0;
     int64_t iGroupsSent = 0;
-    int64_t iRunsSent = 0;  // runs of quads under one matrix
+    int64_t iRunsSent = 0;  // runs of quads under one matrix; through the program, quads GL may clip
     int64_t iCovered = 0;
     int64_t iCombinedSent = 0;
     int64_t iProgramDraws = 0;  // draws through the program
