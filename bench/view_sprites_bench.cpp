@@ -62,6 +62,8 @@ void BM_ViewFrame(benchmark::State& state) {
     state.counters["one_pass"] = static_cast<double>(batch.iCombinedSent) / frames;
     state.counters["program_draws"] = static_cast<double>(batch.iProgramDraws) / frames;
     state.counters["layered"] = static_cast<double>(batch.iLayeredSent) / frames;
+    state.counters["faces"] = static_cast<double>(batch.iFacesSent) / frames;
+    state.counters["face_draws"] = static_cast<double>(batch.iFaceDraws) / frames;
     VRK_Render().bFullBright = 0;
     ResetAllResourceDefs();
 }

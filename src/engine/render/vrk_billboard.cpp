@@ -302,11 +302,18 @@ bool ProgramState(const VRKGLApi& gl, bool clipPlanes) {
 struct TextureFacts {
     GLint width = 0, height = 0, minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
     GLint red = 0, luminance = 0, intensity = 0, alpha = 0;
+    bool bNot2D = false;  // the name is a texture of another kind
 };
 
+// The facts of 2D texture id, bound; all 0 when the name is not a 2D
+// texture (GL then keeps the binding it had, which a draw would use).
 TextureFacts ReadFacts(const VRKGLApi& gl, int id) {
     TextureFacts f;
     gl.BindTexture(GL_TEXTURE_2D, GLuint(id));
+    GLfloat bound = 0;
+    gl.GetFloatv(GL_TEXTURE_BINDING_2D, &bound);
+    f.bNot2D = bound != GLfloat(id);
+    if (f.bNot2D) return f;
     gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &f.width);
     gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &f.height);
     gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &f.red);
@@ -390,14 +397,14 @@ uint32_t NewTextureName(VRKBillboardBatch& batch) {
     return name;
 }
 
-// Copies the combined texture just made (its texels and facts) into a
-// layer of the array texture of its size and sampling, where the program
-// can draw from layers: the layer it had when it is in the same array.
-void PutInLayers(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c, const TextureFacts& f,
-                 const std::vector<uint8_t>& texels) {
-    c.bInLayers = 0;
+// Copies texels (RGBA, of a texture with these facts) into a layer of the
+// array texture of their size and sampling, where the program can draw
+// from layers: into *layer when *layers is that array; true with *layers
+// and *layer naming where they went.
+bool PlaceInLayers(VRKBillboardBatch& batch, const TextureFacts& f, const std::vector<uint8_t>& texels, int32_t* layers,
+                   int32_t* layer) {
     VRKPictureProgram& program = batch.xProgram;
-    if (!VRK_PictureProgramReady(program) || !VRK_PictureLayersAvailable(program)) return;
+    if (!VRK_PictureProgramReady(program) || !VRK_PictureLayersAvailable(program)) return false;
     int32_t found = -1;
     for (size_t i = 0; i < batch.axLayers.size() && found < 0; ++i) {
         const VRKPictureLayers& l = batch.axLayers[i];
@@ -413,11 +420,17 @@ void PutInLayers(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c, const
         found = int32_t(batch.axLayers.size());
         batch.axLayers.push_back(l);
     }
-    const int32_t layer =
-        VRK_PutPictureLayer(program, batch.axLayers[size_t(found)], c.iLayers == found ? c.iLayer : -1, texels.data());
-    if (layer < 0) return;
-    c.iLayers = found, c.iLayer = layer;
-    c.bInLayers = 1;
+    const int32_t placed =
+        VRK_PutPictureLayer(program, batch.axLayers[size_t(found)], *layers == found ? *layer : -1, texels.data());
+    if (placed < 0) return false;
+    *layers = found, *layer = placed;
+    return true;
+}
+
+// The combined texture just made, into the layers.
+void PutInLayers(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c, const TextureFacts& f,
+                 const std::vector<uint8_t>& texels) {
+    c.bInLayers = PlaceInLayers(batch, f, texels, &c.iLayers, &c.iLayer) ? 1 : 0;
 }
 
 // Makes (or makes again) the combined texture of the entry; its width is
@@ -499,6 +512,183 @@ int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
     const TextureSizeTable& uploads = *batch.pUploads;
     if (c.iMaskUploads != uploads[mask] || c.iImageUploads != uploads[image]) MakeCombined(batch, c);
     return c.iWidth > 0 ? index : -1;
+}
+
+// ------------------------------------------------------------------ faces
+
+// Copies a face texture's colours into a layer (alpha 0: opaque, as a
+// combined picture whose mask is 0 everywhere). The texture bound before is
+// bound again.
+void MakeFaceLayer(VRKBillboardBatch& batch, VRKBillboardBatch::FaceLayer& e, int texture) {
+    const VRKGLApi& gl = VRKGL();
+    GLfloat bound = 0;
+    gl.GetFloatv(GL_TEXTURE_BINDING_2D, &bound);
+    const TextureFacts f = ReadFacts(gl, texture);
+    std::vector<uint8_t> rgb, texels;
+    bool ok = f.width > 0 && f.height > 0 && Plain(f.minFilter) && Plain(f.magFilter) && PlainWrap(f.wrapS) &&
+              PlainWrap(f.wrapT) && int64_t(f.width) * f.height <= (1 << 24) && ReadColours(gl, f, rgb);
+    if (ok) {
+        const size_t count = size_t(f.width) * size_t(f.height);
+        texels.assign(count * 4, 0);
+        for (size_t i = 0; i < count; ++i)
+            for (int k = 0; k < 3; ++k) texels[i * 4 + size_t(k)] = rgb[i * 3 + size_t(k)];
+    }
+    e.bInLayers = ok && PlaceInLayers(batch, f, texels, &e.iLayers, &e.iLayer) ? 1 : 0;
+    e.bNot2D = f.bNot2D ? 1 : 0;
+    gl.BindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
+
+// The layer of a face texture, made or made again when it was uploaded
+// since; null without one.
+const VRKBillboardBatch::FaceLayer* FaceLayerFor(VRKBillboardBatch& batch, int texture) {
+    if (!ReadsTextures(VRKGL()) || batch.pUploads == nullptr || texture <= 0 || texture >= kTextureIdCount)
+        return nullptr;
+    VRKBillboardBatch::FaceLayer& e = batch.xFaceLayers[texture];
+    const int uploads = (*batch.pUploads)[texture];
+    if (e.iUploads != uploads) {
+        MakeFaceLayer(batch, e, texture);
+        e.iUploads = uploads;
+    }
+    return e.bInLayers != 0 ? &e : nullptr;
+}
+
+// Whether GL's state lets a face be drawn through the layered program as
+// fixed function draws it (read again after anything drawn directly).
+bool FaceStateOn(VRKBillboardBatch& batch) {
+    if (batch.iFaceState == 0) {
+        const VRKGLApi& gl = VRKGL();
+        const bool on = OnePassState(gl) && ProgramState(gl, ClipPlanesOn(gl)) &&
+                        VRK_PictureProgramReady(batch.xProgram) && VRK_PictureLayersAvailable(batch.xProgram);
+        batch.iFaceState = on ? 1 : -1;
+    }
+    return batch.iFaceState > 0;
+}
+
+// The product of the projection and held matrix m as GL forms it, made
+// once between calls of ForgetProducts.
+const float* HeldProduct(VRKBillboardBatch& batch, size_t m, const GLfloat projection[16]) {
+    if (batch.abProductKnown[m] == 0) {
+        VRK_GLMatrixProduct(projection, batch.axMatrices[m].data(), batch.axProducts[m].data());
+        batch.abProductKnown[m] = 1;
+    }
+    return batch.axProducts[m].data();
+}
+
+void ForgetProducts(VRKBillboardBatch& batch) {
+    batch.abProductKnown.assign(batch.axMatrices.size(), 0);
+    batch.axProducts.resize(batch.axMatrices.size());
+}
+
+// Whether face i is drawn in one GL draw with the face before it: fixed
+// function draws faces one Begin/End each, and GL joins a Begin/End to the
+// one before it when nothing between changed its state (the same texture
+// bound, under the same matrix).
+bool JoinsFaceBefore(const std::vector<VRKBillboardBatch::Face>& faces, size_t i) {
+    return i > 0 && faces[i].iTexture == faces[i - 1].iTexture && faces[i].iMatrix == faces[i - 1].iMatrix;
+}
+
+// Draws the faces held, in order, with the blend off, and leaves GL's
+// state as it was. The faces fixed function would have drawn in one draw
+// are one draw of their own when GL may clip any of them, since GL clips a
+// draw as a whole (placing its other quads a shade differently); those
+// wholly outside the view volume count for that and are otherwise left out.
+void SendFaces(VRKBillboardBatch& batch) {
+    if (batch.axFaces.empty()) return;
+    const VRKGLApi& gl = VRKGL();
+    const bool blend = Enabled(gl, GL_BLEND);
+    if (blend) gl.Disable(GL_BLEND);
+    const std::vector<VRKBillboardBatch::Face>& faces = batch.axFaces;
+    // The draws of fixed function: [start, end) of the faces, clipped or not.
+    struct Join {
+        size_t start, end;
+        bool clipped, shown;
+    };
+    std::vector<Join> joins;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        if (!JoinsFaceBefore(faces, i)) joins.push_back({i, i, false, false});
+        Join& j = joins.back();
+        j.end = i + 1;
+        j.clipped = j.clipped || faces[i].bAlone != 0;
+        j.shown = j.shown || faces[i].bHidden == 0;
+    }
+    batch.iFaceState = 0;  // as GL has it now
+    if (FaceStateOn(batch)) {
+        GLfloat projection[16];
+        gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
+        ForgetProducts(batch);
+        std::vector<VRKPictureVertex>& vertices = batch.axFaceVertices;
+        vertices.clear();
+        for (const Join& j : joins) {
+            if (!j.shown) continue;
+            for (size_t i = j.start; i < j.end; ++i) {
+                const VRKBillboardBatch::Face& f = faces[i];
+                if (!j.clipped && f.bHidden != 0) continue;
+                VRKPictureVertex v;
+                std::memcpy(v.afColumns, HeldProduct(batch, size_t(f.iMatrix), projection), sizeof v.afColumns);
+                v.afTexCoord[2] = float(f.iLayer);
+                v.afColour[3] = 1.0f;
+                for (int k = 0; k < 4; ++k) {
+                    std::memcpy(v.afPosition, f.afVertex[k], sizeof v.afPosition);
+                    v.afTexCoord[0] = f.afTexCoord[k][0], v.afTexCoord[1] = f.afTexCoord[k][1];
+                    for (int c = 0; c < 3; ++c) v.afColour[c] = f.afColour[k][c];
+                    vertices.push_back(v);
+                }
+            }
+        }
+        VRK_LoadPictureVertices(batch.xProgram, vertices);
+        VRK_BeginPictureVertices(batch.xProgram);
+        // Runs of faces from one array; a clipped draw of fixed function alone.
+        int32_t first = 0, next = 0, bound = -1, layers = -1;
+        auto send = [&] {
+            if (next == first) return;
+            if (bound != layers) gl.BindTexture(GL_TEXTURE_2D_ARRAY, batch.axLayers[size_t(layers)].iName);
+            bound = layers;
+            VRK_DrawPictureVertices(batch.xProgram, true, first, next - first);
+            ++batch.iFaceDraws;
+            first = next;
+        };
+        for (const Join& j : joins) {
+            if (!j.shown) continue;
+            const int32_t l = faces[j.start].iLayers;
+            if (j.clipped || l != layers) send();
+            layers = l;
+            for (size_t i = j.start; i < j.end; ++i)
+                if (j.clipped || faces[i].bHidden == 0) next += 4;
+            if (j.clipped) send();
+        }
+        send();
+        VRK_EndPictureVertices(batch.xProgram);
+        gl.BindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    } else {
+        // GL's state changed since they were held: each as it was given.
+        GLfloat current[16], bound = 0, colour[4], texCoord[4];
+        gl.GetFloatv(GL_MODELVIEW_MATRIX, current);
+        gl.GetFloatv(GL_TEXTURE_BINDING_2D, &bound);
+        gl.GetFloatv(GL_CURRENT_COLOR, colour);
+        gl.GetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const VRKBillboardBatch::Face& f = faces[i];
+            if (!JoinsFaceBefore(faces, i)) {
+                gl.LoadMatrixf(batch.axMatrices[size_t(f.iMatrix)].data());
+                gl.BindTexture(GL_TEXTURE_2D, GLuint(f.iTexture));
+            }
+            gl.Begin(GL_QUADS);
+            for (int k = 0; k < 4; ++k) {
+                gl.Color3f(f.afColour[k][0], f.afColour[k][1], f.afColour[k][2]);
+                gl.TexCoord2f(f.afTexCoord[k][0], f.afTexCoord[k][1]);
+                gl.Vertex3f(f.afVertex[k][0], f.afVertex[k][1], f.afVertex[k][2]);
+            }
+            gl.End();
+        }
+        gl.LoadMatrixf(current);
+        gl.BindTexture(GL_TEXTURE_2D, GLuint(bound));
+        gl.Color4f(colour[0], colour[1], colour[2], colour[3]);
+        gl.TexCoord2f(texCoord[0], texCoord[1]);
+    }
+    if (blend) gl.Enable(GL_BLEND);
+    batch.iFacesSent += int64_t(faces.size());
+    batch.axFaces.clear();
+    if (batch.axPictures.empty()) batch.axMatrices.clear();
 }
 
 // The pixels of the quad where every texture sample reads only texels of
@@ -659,20 +849,14 @@ void EmitQuad(const VRKGLApi& gl, const VRKBillboardBatch::Picture& p, const flo
 void GatherForProgram(VRKBillboardBatch& batch, size_t used, const GLfloat projection[16]) {
     auto& vertices = batch.axVertices;
     vertices.clear();
-    batch.abProductKnown.assign(batch.axMatrices.size(), 0);
-    batch.axProducts.resize(batch.axMatrices.size());
+    ForgetProducts(batch);
     for (size_t n = 0; n < used; ++n)
         for (int32_t i : batch.axGroups[n].aiPasses) {
             const VRKBillboardBatch::Pass& pass = batch.axPasses[size_t(i)];
             const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
-            const size_t m = size_t(p.iMatrix);
-            if (batch.abProductKnown[m] == 0) {
-                VRK_GLMatrixProduct(projection, batch.axMatrices[m].data(), batch.axProducts[m].data());
-                batch.abProductKnown[m] = 1;
-            }
             VRKPictureVertex v;
             PassColour(pass, p, v.afColour);
-            std::memcpy(v.afColumns, batch.axProducts[m].data(), sizeof v.afColumns);
+            std::memcpy(v.afColumns, HeldProduct(batch, size_t(p.iMatrix), projection), sizeof v.afColumns);
             v.afTexCoord[2] = pass.iKind == 3 ? float(batch.axCombined[size_t(p.iCombined)].iLayer) : 0.0f;
             for (int k = 0; k < 4; ++k) {
                 std::memcpy(v.afPosition, p.afVertex[k], sizeof v.afPosition);
@@ -716,6 +900,7 @@ void SendThroughProgram(VRKBillboardBatch& batch, const VRKBillboardBatch::Group
 // Sends everything held, grouped, and leaves GL as the passes drawn one by
 // one would have.
 void Flush(VRKBillboardBatch& batch) {
+    SendFaces(batch);
     const VRKGLApi& gl = VRKGL();
     GLfloat current[16];
     gl.GetFloatv(GL_MODELVIEW_MATRIX, current);
@@ -1031,16 +1216,22 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
     batch.axMatrices.clear();
     SetEmpty(batch.aiUnion);
     batch.bPairsSinceSync = batch.bSentSinceSync = false;
+    batch.axFaces.clear();
+    batch.bHoldFaces = false;
+    batch.iFaceState = 0;
     batch.bOpen = true;
 }
 
 void VRK_CloseBillboardBatch(VRKEngine& engine) {
     VRKBillboardBatch& batch = VRK_Visibility(engine).xBillboards;
     if (batch.bOpen) {
-        if (!batch.axPictures.empty())
+        if (!batch.axPictures.empty()) {
             Flush(batch);
-        else
+        } else {
+            SendFaces(batch);
             Settle(batch);
+        }
+        batch.bHoldFaces = false;
         batch.bOpen = false;
         batch.pUploads = nullptr;
     }
@@ -1048,11 +1239,16 @@ void VRK_CloseBillboardBatch(VRKEngine& engine) {
     batch.pOuter = nullptr;
 }
 
-void VRK_BillboardsBeforeDraw(const float (*box)[3]) {
+namespace {
+
+// Before a draw (face: the faces that may be held), sends what it must.
+void BeforeDrawing(const float (*box)[3], bool face) {
     VRKBillboardBatch* batch = OpenBatch();
     if (batch == nullptr) return;
-    // What is drawn directly may set another projection.
-    if (box == nullptr) batch->bProjectionKnown = false;
+    // What is drawn directly may set another projection or state.
+    if (box == nullptr) batch->bProjectionKnown = false, batch->iFaceState = 0;
+    batch->bHoldFaces = face;
+    if (!face) SendFaces(*batch);
     if (batch->axPictures.empty()) {
         Settle(*batch);
         return;
@@ -1080,4 +1276,52 @@ void VRK_BillboardsBeforeDraw(const float (*box)[3]) {
         Flush(*batch);
     else
         Settle(*batch);
+}
+
+}  // namespace
+
+void VRK_BillboardsBeforeDraw(const float (*box)[3]) { BeforeDrawing(box, false); }
+
+void VRK_BillboardsBeforeFace(const float (*box)[3]) { BeforeDrawing(box, true); }
+
+bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4][2], const float colour[4][3]) {
+    VRKBillboardBatch* batch = OpenBatch();
+    if (batch == nullptr) return false;
+    const VRKGLApi& gl = VRKGL();
+    const VRKBillboardBatch::FaceLayer* layer = nullptr;
+    if (batch->bHoldFaces && FaceStateOn(*batch) && !Enabled(gl, GL_BLEND)) {
+        layer = FaceLayerFor(*batch, texture);
+        const auto known = batch->xFaceLayers.find(texture);
+        if (layer == nullptr && known != batch->xFaceLayers.end() && known->second.bNot2D != 0) {
+            // The bind failed: GL draws with the texture it kept.
+            GLfloat bound = 0;
+            gl.GetFloatv(GL_TEXTURE_BINDING_2D, &bound);
+            texture = int(bound);
+            layer = FaceLayerFor(*batch, texture);
+        }
+    }
+    if (layer == nullptr) {
+        SendFaces(*batch);
+        return false;
+    }
+    GLfloat mv[16];
+    const Transform& transform = BatchTransform(*batch, mv);
+    Projected p;
+    Project(vertex, 4, transform, &p);
+    gl.Color4f(colour[3][0], colour[3][1], colour[3][2], 1.0f);
+    gl.TexCoord2f(texCoord[3][0], texCoord[3][1]);
+    std::array<float, 16> m;
+    for (int k = 0; k < 16; ++k) m[size_t(k)] = mv[k];
+    if (batch->axMatrices.empty() || batch->axMatrices.back() != m) batch->axMatrices.push_back(m);
+    VRKBillboardBatch::Face f;
+    f.iLayers = layer->iLayers, f.iLayer = layer->iLayer;
+    f.iTexture = texture;
+    f.iMatrix = int32_t(batch->axMatrices.size()) - 1;
+    std::memcpy(f.afVertex, vertex, sizeof f.afVertex);
+    std::memcpy(f.afTexCoord, texCoord, sizeof f.afTexCoord);
+    std::memcpy(f.afColour, colour, sizeof f.afColour);
+    f.bHidden = MayShow(p, 4) ? 0 : 1;
+    f.bAlone = f.bHidden != 0 || !Inside(p, 4) ? 1 : 0;
+    batch->axFaces.push_back(f);
+    return true;
 }

@@ -179,6 +179,40 @@ struct VRKBillboardBatch {
     std::vector<VRKPictureVertex> axVertices;
     std::vector<std::array<float, 16>> axProducts;
     std::vector<uint8_t> abProductKnown;
+    // The level's opaque faces (floors, ceilings, walls) held in the order
+    // given, each from a layer of an array texture holding its texture's
+    // colours: they are sent, in that order, before anything else is drawn
+    // and before the pictures held, in one draw through the layered program
+    // for each run of faces from one array. A face is held only after
+    // VRK_BillboardsBeforeFace, with the blend off and GL's state one the
+    // program draws as fixed function does; the pictures it may cover were
+    // sent before it, and the pictures held after it come after it in the
+    // frame too. Faces that fixed function would have sent in one draw (one
+    // texture and matrix, one after the other) stay one draw, of their own,
+    // when GL may clip one of them.
+    struct Face {
+        int32_t iLayers, iLayer;
+        int32_t iTexture;  // the 2D texture GL had bound for it
+        int32_t iMatrix;
+        float afVertex[4][3];
+        float afTexCoord[4][2];
+        float afColour[4][3];
+        uint8_t bAlone;   // GL may clip it
+        uint8_t bHidden;  // wholly outside the view volume
+    };
+    // A face texture's copy in a layer (iLayers -1 while it has none), as of
+    // its iUploads-th upload.
+    struct FaceLayer {
+        int32_t iUploads = -1;
+        int32_t iLayers = -1, iLayer = -1;
+        uint8_t bInLayers = 0;
+        uint8_t bNot2D = 0;  // the name is a texture of another kind: binding it fails
+    };
+    std::vector<Face> axFaces;
+    std::unordered_map<int32_t, FaceLayer> xFaceLayers;
+    bool bHoldFaces = false;  // from VRK_BillboardsBeforeFace to the next call before a draw
+    int8_t iFaceState = 0;    // whether GL's state lets faces be held: 0 not known yet, 1 yes, -1 no
+    std::vector<VRKPictureVertex> axFaceVertices;
     // The traversal this one runs inside (VRKVisibility, null for none).
     void* pOuter = nullptr;
     // Flushes, groups, runs, pictures left out as painted over, and
@@ -191,6 +225,8 @@ struct VRKBillboardBatch {
     int64_t iCombinedSent = 0;
     int64_t iProgramDraws = 0;  // draws through the program
     int64_t iLayeredSent = 0;   // pictures sent from a layer
+    int64_t iFacesSent = 0;     // faces held and sent
+    int64_t iFaceDraws = 0;     // their draws through the program
 };
 
 // A traversal of the engine's view starts on this thread: its switches
@@ -205,4 +241,16 @@ void VRK_CloseBillboardBatch(VRKEngine& engine);
 // highest) of a box in the current model-view's units holding all that
 // draw covers, null for anything. When a held pass may cover a pixel the
 // box may cover, everything held is sent first.
+// The faces held are sent first.
 void VRK_BillboardsBeforeDraw(const float (*box)[3]);
+// Before the faces of one part of a tile (box as above): the held pictures
+// they may cover are sent, and the faces that follow may be held
+// (VRK_HoldFace) until the next call before a draw.
+void VRK_BillboardsBeforeFace(const float (*box)[3]);
+// An opaque face of the level, drawn with `texture` bound (the caller has
+// bound it; when that failed, with the texture GL kept) and the blend off: the corners in the current model-view's
+// units, their texture points and colours, as the quad fixed function
+// would draw. True when it is held (or known to draw nothing), with GL's
+// current colour and texture point as the quad would leave them; false
+// when the caller must draw it now, the faces held having been sent.
+bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4][2], const float colour[4][3]);

@@ -2,6 +2,7 @@
 
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/vrk_billboard.h"
 #include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_render_switches.h"
 #include "engine/render/vrk_view.h"
@@ -103,10 +104,13 @@ bool DrawCellFaces(const VRKObject* viewer, int column, int row, const int sideK
     for (int i = allSides ? 0 : 1; i < 4; ++i) {
         const int side = order[i];
         if (!drawn[side]) continue;
-        auto colour = [&](const VRKLightRgb& corner) {
-            if (VRK_Render().bFullBright != 0 || blendMode == kVRKFaceMultiply) return gl.Color3f(1, 1, 1);
-            if (VRK_View().bVertexLighting == 0) return gl.Color3f(cell.r, cell.g, cell.b);
-            gl.Color3f(red * corner.r, green * corner.g, blue * corner.b);
+        auto colour = [&](const VRKLightRgb& corner, float out[3]) {
+            VRKLightRgb c{red * corner.r, green * corner.g, blue * corner.b};
+            if (VRK_Render().bFullBright != 0 || blendMode == kVRKFaceMultiply)
+                c = {1, 1, 1};
+            else if (VRK_View().bVertexLighting == 0)
+                c = cell;
+            out[0] = c.r, out[1] = c.g, out[2] = c.b;
         };
         if (blendMode == kVRKFaceMultiply) {
             gl.Enable(GL_BLEND);
@@ -115,17 +119,24 @@ bool DrawCellFaces(const VRKObject* viewer, int column, int row, const int sideK
             gl.BlendFunc(GL_ONE, GL_ONE);
         }
         gl.BindTexture(GL_TEXTURE_2D, GLuint(texture < 0 ? 0 : texture));
-        gl.Begin(GL_QUADS);
-        gl.Color3f(red, green, blue);
         // Top left, top right, bottom right, bottom left.
         const Corner* corners[4] = {&kSides[side][0], &kSides[side][1], &kSides[side][1], &kSides[side][0]};
         static const float kST[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        float xyz[4][3], colours[4][3];
         for (int v = 0; v < 4; ++v) {
-            colour(*corners[v]->light);
-            gl.TexCoord2f(kST[v][0], kST[v][1]);
-            gl.Vertex3f(corners[v]->x, corners[v]->y, v < 2 ? 8.0f : 0.0f);
+            xyz[v][0] = corners[v]->x, xyz[v][1] = corners[v]->y, xyz[v][2] = v < 2 ? 8.0f : 0.0f;
+            colour(*corners[v]->light, colours[v]);
         }
-        gl.End();
+        if (!VRK_HoldFace(texture, xyz, kST, colours)) {
+            gl.Begin(GL_QUADS);
+            gl.Color3f(red, green, blue);
+            for (int v = 0; v < 4; ++v) {
+                gl.Color3f(colours[v][0], colours[v][1], colours[v][2]);
+                gl.TexCoord2f(kST[v][0], kST[v][1]);
+                gl.Vertex3f(xyz[v][0], xyz[v][1], xyz[v][2]);
+            }
+            gl.End();
+        }
         if (blendMode == kVRKFaceAdd) gl.Disable(GL_BLEND);
     }
     return true;

@@ -26,24 +26,32 @@ bool Even(int column, int row) { return (column + row) % 2 == 0; }
 // A horizontal quad over the whole tile at height z: south-west,
 // south-east, north-east, north-west, with the corner lights (the cell
 // light without vertex lighting, white with full bright); white for a
-// mask pass.
-void TileQuad(int column, int row, float z, bool white) {
+// mask pass. Inside a Begin/End, or held as a face of the level (texture
+// bound) when hold is set and the open batch takes it.
+void TileQuad(int column, int row, float z, bool white, bool hold = false, int texture = 0) {
     const VRKGLApi& gl = VRKGL();
     const VRKLightRgb cell = VRK_ReadCellLight(column, row);
     const VRKLightRgb corners[4] = {VRK_ReadCornerLight(column, row + 1), VRK_ReadCornerLight(column + 1, row + 1),
                                     VRK_ReadCornerLight(column + 1, row), VRK_ReadCornerLight(column, row)};
-    const float xy[4][2] = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}};
-    const float st[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    static const float kST[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const float xyz[4][3] = {{-4, -4, z}, {4, -4, z}, {4, 4, z}, {-4, 4, z}};
+    float colours[4][3];
     for (int i = 0; i < 4; ++i) {
+        VRKLightRgb c = corners[i];
         if (white || VRK_Render().bFullBright != 0)
-            gl.Color3f(1, 1, 1);
+            c = {1, 1, 1};
         else if (VRK_View().bVertexLighting == 0)
-            gl.Color3f(cell.r, cell.g, cell.b);
-        else
-            gl.Color3f(corners[i].r, corners[i].g, corners[i].b);
-        gl.TexCoord2f(st[i][0], st[i][1]);
-        gl.Vertex3f(xy[i][0], xy[i][1], z);
+            c = cell;
+        colours[i][0] = c.r, colours[i][1] = c.g, colours[i][2] = c.b;
     }
+    if (hold && VRK_HoldFace(texture, xyz, kST, colours)) return;
+    if (hold) gl.Begin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        gl.Color3f(colours[i][0], colours[i][1], colours[i][2]);
+        gl.TexCoord2f(kST[i][0], kST[i][1]);
+        gl.Vertex3f(xyz[i][0], xyz[i][1], xyz[i][2]);
+    }
+    if (hold) gl.End();
 }
 
 void Bind(int texture) { VRKGL().BindTexture(GL_TEXTURE_2D, GLuint(texture < 0 ? 0 : texture)); }
@@ -85,9 +93,13 @@ bool DrawFloor(VRKMap* level, const VRKObject* viewer, int squareType, int colum
         gl.Disable(GL_BLEND);
     }
     Bind(texture);
-    gl.Begin(GL_QUADS);
-    TileQuad(column, row, 0, false);
-    gl.End();
+    if (mask >= 0) {
+        gl.Begin(GL_QUADS);
+        TileQuad(column, row, 0, false);
+        gl.End();
+    } else {
+        TileQuad(column, row, 0, false, true, texture);
+    }
     gl.Disable(GL_BLEND);
     VRK_CountPrimitive();
     return true;
@@ -96,11 +108,10 @@ bool DrawFloor(VRKMap* level, const VRKObject* viewer, int squareType, int colum
 bool DrawCeiling(int, int column, int row, float red, float green, float blue) {
     const VRKGLApi& gl = VRKGL();
     const VRKCurrentTileset& tileset = VRK_Render().CurrentTileset;
-    Bind(Even(column, row) ? tileset.iRoofA : tileset.iRoofB);
-    gl.Begin(GL_QUADS);
+    const int texture = Even(column, row) ? tileset.iRoofA : tileset.iRoofB;
+    Bind(texture);
     gl.Color3f(red, green, blue);
-    TileQuad(column, row, 8, false);
-    gl.End();
+    TileQuad(column, row, 8, false, true, texture);
     VRK_CountPrimitive();
     return true;
 }

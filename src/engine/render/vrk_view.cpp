@@ -427,16 +427,21 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     // and the wall block above it (16).
     static const float kFloor[2][3] = {{-4, -4, 0}, {4, 4, 0}}, kCeiling[2][3] = {{-4, -4, 8}, {4, 4, 8}};
     static const float kCell[2][3] = {{-4.5f, -4.5f, -12.0f}, {4.5f, 4.5f, 17.0f}};
+    // The opaque faces may be held in the batch (VRK_HoldFace); stairs and
+    // pits draw more than their floor's face directly.
     const bool plain = t == kVRKSquareFloor;
     if (t != kVRKSquareWall && switches.bRenderFloors != 0) {
-        VRK_BillboardsBeforeDraw(plain ? kFloor : kCell);
+        if (t == kVRKSquareStairs || t == kVRKSquarePit)
+            VRK_BillboardsBeforeDraw(kCell);
+        else
+            VRK_BillboardsBeforeFace(plain ? kFloor : kCell);
         DrawFloor(level, viewer, t, c, r);
     }
     if (t != kVRKSquareWall && switches.bRenderCeilings != 0) {
         uint8_t stairs = 0;
         level->GetStairsInfo(&stairs, c, r);
         if ((stairs & 1) == 0 || t != kVRKSquareStairs) {
-            VRK_BillboardsBeforeDraw(plain ? kCeiling : kCell);
+            VRK_BillboardsBeforeFace(plain ? kCeiling : kCell);
             DrawCeiling(t, c, r, 1, 1, 1);
         }
     }
@@ -446,7 +451,7 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
         static const int kBlock[4] = {1, 1, 1, 1};
         if ((t == kVRKSquareWall || t == kVRKSquareTrickWall || t == kVRKSquareBlock) && !openTrickWall &&
             !VRK_ViewerOnTile(viewer, c, r)) {
-            VRK_BillboardsBeforeDraw(kCell);
+            VRK_BillboardsBeforeFace(kCell);
             DrawWallBlock(viewer, c, r, kBlock, 1, 1, 1, false, false);
         }
         // The side faces of the viewer's own tile are drawn (the face
@@ -454,7 +459,7 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
         if (t != kVRKSquareWall && t != kVRKSquareBlock && !openTrickWall) {
             bool sides = false;
             for (int s = 0; s < 4; ++s) sides = sides || level->GetWallSide(c, r, s) != 0;
-            if (sides) VRK_BillboardsBeforeDraw(kCell);
+            if (sides) VRK_BillboardsBeforeFace(kCell);
             DrawSideFaces(level, viewer, c, r);
         }
     }

@@ -154,6 +154,7 @@ TEST_F(ViewSkipping, CrowdedLevelFramesAreUnchanged) {
     for (bool walls : {false, true}) {
         viewworld::OpenLevel level(kSide, kSide);
         viewworld::PlaceCrowd(level, kSide);
+        const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
         if (walls) {
             VRKMap* map = level.engine.GetMap(0);
             for (int x = 3; x <= kSide; x += 5)
@@ -174,6 +175,9 @@ TEST_F(ViewSkipping, CrowdedLevelFramesAreUnchanged) {
         // and group the rest.
         EXPECT_GE(skipped, 8) << walls;
         EXPECT_GE(grouped, 8) << walls;
+        // The floors, ceilings and walls were held and went in fewer draws.
+        EXPECT_GT(batch.iFacesSent, 0) << walls;
+        EXPECT_LT(batch.iFaceDraws * 3, batch.iFacesSent) << walls;
     }
     ResetAllResourceDefs();
 }
@@ -358,6 +362,60 @@ TEST_F(ViewSkipping, HoledPicturesInALargeWindowAreUnchanged) {
     ClearLight();
     ResetAllResourceDefs();
     window_->MakeCurrent();
+}
+
+// Fixed function sends the faces it draws one after the other with one
+// texture under one matrix as one draw, which GL clips as a whole; the
+// held faces keep such a draw together. Here the first ceiling texture's
+// name holds a cube map, so binding it for a ceiling fails and the
+// ceiling is drawn with the floor's texture, in the floor's draw; near and
+// at the sides of the view GL clips such pairs. In light from corner to
+// corner (where a shade shows), the frames are unchanged.
+TEST_F(ViewSkipping, FacesThatFixedFunctionDrawsTogetherStayTogether) {
+    SetUpHoledCrowd();
+    viewworld::OpenLevel level(kSide, kSide);
+    viewworld::PlaceCrowd(level, kSide);
+    VRKMap* map = level.engine.GetMap(0);
+    for (int x = 3; x <= kSide; x += 5)
+        for (int y = 3; y <= kSide; y += 4) map->SetFromTileByte(x, y, 0);
+    level.View(15, 30, 0.0f);
+    const Frame plain = Draw(*window_, level.viewer, kAsBefore);
+    const GLuint roof = GLuint(VRK_Render().CurrentTileset.iRoofA);
+    ASSERT_GT(roof, 0u);
+    // Another texture kind may hold the name already (a cube map made
+    // earlier in the process, whose name GL chose).
+    GLint bound = 0;
+    glBindTexture(GL_TEXTURE_2D, roof);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGetError();
+    const bool made = GLuint(bound) == roof;
+    if (made) {
+        glDeleteTextures(1, &roof);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, roof);
+        const uint8_t texel[3] = {200, 10, 10};
+        for (GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X; face <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z; ++face)
+            glTexImage2D(face, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+        const Frame changed = Draw(*window_, level.viewer, kAsBefore);
+        EXPECT_NE(Differences(plain, changed), 0) << "the ceilings show the floor";
+    }
+    const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
+    const int64_t held = batch.iFacesSent;
+    struct View {
+        int x, y;
+        float heading;
+    };
+    for (const View& v : {View{15, 30, 0.0f}, View{15, 15, 30.0f}, View{2, 2, 135.0f}, View{29, 15, 270.0f},
+                          View{16, 12, 5.0f}, View{15, 1, 180.0f}}) {
+        level.View(v.x, v.y, v.heading);
+        CompareModes(*window_, level.viewer,
+                     ("cube map roof " + std::to_string(v.x) + "," + std::to_string(v.y)).c_str());
+    }
+    EXPECT_GT(batch.iFacesSent, held);
+    if (made) glDeleteTextures(1, &roof);
+    ClearLight();
+    ResetAllResourceDefs();
 }
 
 // The demo dungeon's party at its start, with the data set's tileset and
