@@ -516,6 +516,8 @@ int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
 
 // ------------------------------------------------------------------ faces
 
+void SendFaces(VRKBillboardBatch& batch);
+
 // Copies a face texture's colours into a layer (alpha 0: opaque, as a
 // combined picture whose mask is 0 everywhere). The texture bound before is
 // bound again.
@@ -546,6 +548,8 @@ const VRKBillboardBatch::FaceLayer* FaceLayerFor(VRKBillboardBatch& batch, int t
     VRKBillboardBatch::FaceLayer& e = batch.xFaceLayers[texture];
     const int uploads = (*batch.pUploads)[texture];
     if (e.iUploads != uploads) {
+        // The faces held drew the texture as it was: they go first.
+        if (e.bInLayers != 0) SendFaces(batch);
         MakeFaceLayer(batch, e, texture);
         e.iUploads = uploads;
     }

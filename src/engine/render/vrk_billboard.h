@@ -86,6 +86,10 @@ bool VRK_DrawBillboardPasses(VRKBillboard record, int mask, int image, const flo
 // one draw per matrix; a quad GL may clip is still drawn alone. The
 // combined pictures of one size and sampling are copied into the layers of
 // one array texture, so the quads of several of them form one group.
+//
+// In that state the level's opaque faces are held too (Face below), so
+// that the floors, ceilings and walls of many tiles go in a few draws from
+// one array texture instead of one texture change each.
 struct VRKBillboardBatch {
     struct Picture {
         int32_t iMask, iImage;
