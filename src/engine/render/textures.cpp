@@ -118,6 +118,13 @@ bool BuildNormalisationCubeMap(int size, GLuint* id) {
     const VRKGLApi& gl = VRKGL();
     GLuint name = 0;
     gl.GenTextures(1, &name);
+    // GL hands out the lowest names, which are the program's fixed texture
+    // ids: a picture loaded later under this one could not be bound as a 2D
+    // texture. The cube map takes the first free name above them.
+    if (name < GLuint(kTextureIdCount) && gl.IsTexture != nullptr) {
+        name = GLuint(kTextureIdCount);
+        while (gl.IsTexture(name) != GL_FALSE) ++name;
+    }
     if (id != nullptr) *id = name;
     gl.BindTexture(GL_TEXTURE_CUBE_MAP, name);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);

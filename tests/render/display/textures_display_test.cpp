@@ -137,4 +137,32 @@ TEST_F(TexturesOnScreen, RecordedWindowPositionsMatchWhatGlDraws) {
     window_->Swap();
 }
 
+// The cube map takes a name outside the program's fixed texture ids, so a
+// picture loaded later under the id GL would have handed out first is a 2D
+// texture as asked (the first ceiling of a tileset drew the floor when the
+// cube map took its id).
+TEST_F(TexturesOnScreen, TheCubeMapLeavesTheFixedIdsFree) {
+    // A context of its own, whose names start afresh.
+    glharness::Window* fresh = glharness::Window::Create(64, 48);
+    ASSERT_NE(fresh, nullptr);
+    fresh->MakeCurrent();
+    GLuint next = 0;
+    glGenTextures(1, &next);  // the name GL hands out next
+    ASSERT_LT(next, GLuint(kTextureIdCount));
+    GLuint cube = 0;
+    qdltest::Capture([&] { ASSERT_TRUE(BuildNormalisationCubeMap(8, &cube)); });
+    EXPECT_GE(cube, GLuint(kTextureIdCount));
+    EXPECT_EQ(glIsTexture(cube), GL_TRUE);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    for (GLuint id : {next, next + 1}) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(GLuint(bound), id) << "fixed id " << id << " binds as a 2D texture";
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &cube);
+    window_->MakeCurrent();
+}
+
 }  // namespace

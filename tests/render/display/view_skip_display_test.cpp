@@ -382,24 +382,14 @@ TEST_F(ViewSkipping, FacesThatFixedFunctionDrawsTogetherStayTogether) {
     const Frame plain = Draw(*window_, level.viewer, kAsBefore);
     const GLuint roof = GLuint(VRK_Render().CurrentTileset.iRoofA);
     ASSERT_GT(roof, 0u);
-    // Another texture kind may hold the name already (a cube map made
-    // earlier in the process, whose name GL chose).
-    GLint bound = 0;
-    glBindTexture(GL_TEXTURE_2D, roof);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGetError();
-    const bool made = GLuint(bound) == roof;
-    if (made) {
-        glDeleteTextures(1, &roof);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, roof);
-        const uint8_t texel[3] = {200, 10, 10};
-        for (GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X; face <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z; ++face)
-            glTexImage2D(face, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-        const Frame changed = Draw(*window_, level.viewer, kAsBefore);
-        EXPECT_NE(Differences(plain, changed), 0) << "the ceilings show the floor";
-    }
+    glDeleteTextures(1, &roof);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, roof);
+    const uint8_t texel[3] = {200, 10, 10};
+    for (GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X; face <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z; ++face)
+        glTexImage2D(face, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    const Frame changed = Draw(*window_, level.viewer, kAsBefore);
+    EXPECT_NE(Differences(plain, changed), 0) << "the ceilings show the floor";
     const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
     const int64_t held = batch.iFacesSent;
     struct View {
@@ -413,7 +403,7 @@ TEST_F(ViewSkipping, FacesThatFixedFunctionDrawsTogetherStayTogether) {
                      ("cube map roof " + std::to_string(v.x) + "," + std::to_string(v.y)).c_str());
     }
     EXPECT_GT(batch.iFacesSent, held);
-    if (made) glDeleteTextures(1, &roof);
+    glDeleteTextures(1, &roof);
     ClearLight();
     ResetAllResourceDefs();
 }
