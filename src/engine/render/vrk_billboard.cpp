@@ -586,9 +586,10 @@ void ForgetProducts(VRKBillboardBatch& batch) {
 // Whether face i is drawn in one GL draw with the face before it: fixed
 // function draws faces one Begin/End each, and GL joins a Begin/End to the
 // one before it when nothing between changed its state (the same texture
-// bound, under the same matrix).
+// bound, under the same matrix, no picture's passes between).
 bool JoinsFaceBefore(const std::vector<VRKBillboardBatch::Face>& faces, size_t i) {
-    return i > 0 && faces[i].iTexture == faces[i - 1].iTexture && faces[i].iMatrix == faces[i - 1].iMatrix;
+    return i > 0 && faces[i].iTexture == faces[i - 1].iTexture && faces[i].iMatrix == faces[i - 1].iMatrix &&
+           faces[i].iPairsBefore == faces[i - 1].iPairsBefore;
 }
 
 // Draws the faces held, in order, with the blend off, and leaves GL's
@@ -1108,6 +1109,7 @@ const Transform& BatchTransform(VRKBillboardBatch& batch, GLfloat mv[16]) {
 
 // Holds a pair in the open batch.
 void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image, const float light[3]) {
+    ++batch.iPairs;
     GLfloat mv[16];
     const Transform& transform = BatchTransform(batch, mv);
     Projected p;
@@ -1321,6 +1323,7 @@ bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4]
     f.iLayers = layer->iLayers, f.iLayer = layer->iLayer;
     f.iTexture = texture;
     f.iMatrix = int32_t(batch->axMatrices.size()) - 1;
+    f.iPairsBefore = batch->iPairs;
     std::memcpy(f.afVertex, vertex, sizeof f.afVertex);
     std::memcpy(f.afTexCoord, texCoord, sizeof f.afTexCoord);
     std::memcpy(f.afColour, colour, sizeof f.afColour);

@@ -198,6 +198,7 @@ struct VRKBillboardBatch {
         int32_t iLayers, iLayer;
         int32_t iTexture;  // the 2D texture GL had bound for it
         int32_t iMatrix;
+        int64_t iPairsBefore;  // the pairs given to the batch before it (iPairs)
         float afVertex[4][3];
         float afTexCoord[4][2];
         float afColour[4][3];
@@ -215,6 +216,7 @@ struct VRKBillboardBatch {
     std::vector<Face> axFaces;
     std::unordered_map<int32_t, FaceLayer> xFaceLayers;
     bool bHoldFaces = false;  // from VRK_BillboardsBeforeFace to the next call before a draw
+    int64_t iPairs = 0;       // pairs given to the batch, held or not (their state calls part fixed function's draws)
     int8_t iFaceState = 0;    // whether GL's state lets faces be held: 0 not known yet, 1 yes, -1 no
     std::vector<VRKPictureVertex> axFaceVertices;
     // The traversal this one runs inside (VRKVisibility, null for none).
