@@ -216,8 +216,10 @@ struct VRKBillboardBatch {
     std::vector<Face> axFaces;
     std::unordered_map<int32_t, FaceLayer> xFaceLayers;
     bool bHoldFaces = false;  // from VRK_BillboardsBeforeFace to the next call before a draw
-    int64_t iPairs = 0;       // pairs given to the batch, held or not (their state calls part fixed function's draws)
-    int8_t iFaceState = 0;    // whether GL's state lets faces be held: 0 not known yet, 1 yes, -1 no
+    // Pairs given to the batch, held or not: drawn one by one, their state
+    // calls would end fixed function's draw of the faces before them.
+    int64_t iPairs = 0;
+    int8_t iFaceState = 0;  // whether GL's state lets faces be held: 0 not known yet, 1 yes, -1 no
     std::vector<VRKPictureVertex> axFaceVertices;
     // The traversal this one runs inside (VRKVisibility, null for none).
     void* pOuter = nullptr;
@@ -246,17 +248,17 @@ void VRK_CloseBillboardBatch(VRKEngine& engine);
 // Before a draw that the batch does not hold: box is the corners (lowest,
 // highest) of a box in the current model-view's units holding all that
 // draw covers, null for anything. When a held pass may cover a pixel the
-// box may cover, everything held is sent first.
-// The faces held are sent first.
+// box may cover, everything held is sent first. The faces held (below) are
+// sent in any case.
 void VRK_BillboardsBeforeDraw(const float (*box)[3]);
 // Before the faces of one part of a tile (box as above): the held pictures
 // they may cover are sent, and the faces that follow may be held
 // (VRK_HoldFace) until the next call before a draw.
 void VRK_BillboardsBeforeFace(const float (*box)[3]);
 // An opaque face of the level, drawn with `texture` bound (the caller has
-// bound it; when that failed, with the texture GL kept) and the blend off: the corners in the current model-view's
-// units, their texture points and colours, as the quad fixed function
-// would draw. True when it is held (or known to draw nothing), with GL's
+// bound it; when that failed, with the texture GL kept) and the blend off:
+// the corners in the current model-view's units, their texture points and
+// colours, as the quad fixed function would draw. True when it is held (or known to draw nothing), with GL's
 // current colour and texture point as the quad would leave them; false
 // when the caller must draw it now, the faces held having been sent.
 bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4][2], const float colour[4][3]);
