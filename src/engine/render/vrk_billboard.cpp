@@ -361,6 +361,13 @@ bool ReadColours(const VRKGLApi& gl, const TextureFacts& f, std::vector<uint8_t>
 bool Plain(GLint filter) { return filter == GL_LINEAR || filter == GL_NEAREST; }
 bool PlainWrap(GLint wrap) { return wrap == GL_REPEAT || wrap == GL_CLAMP_TO_EDGE; }
 
+// Whether a texture with these facts may be copied for the batch: not
+// empty, within 16 M texels, sampled without mipmaps and wrapped plainly.
+bool Copyable(const TextureFacts& f) {
+    return f.width > 0 && f.height > 0 && int64_t(f.width) * f.height <= (1 << 24) && Plain(f.minFilter) &&
+           Plain(f.magFilter) && PlainWrap(f.wrapS) && PlainWrap(f.wrapT);
+}
+
 // The largest rectangle of texels whose mask is 0 (rows of w bytes, one
 // per texel): first and last column, first and last row; empty when none.
 void LargestOpaqueRect(const std::vector<uint8_t>& mask, int w, int h, int32_t out[4]) {
@@ -441,10 +448,9 @@ void MakeCombined(VRKBillboardBatch& batch, VRKBillboardBatch::Combined& c) {
     GLfloat bound = 0;
     gl.GetFloatv(GL_TEXTURE_BINDING_2D, &bound);
     const TextureFacts mask = ReadFacts(gl, c.iMask), image = ReadFacts(gl, c.iImage);
-    bool ok = mask.width > 0 && mask.height > 0 && mask.width == image.width && mask.height == image.height &&
+    bool ok = Copyable(mask) && mask.width == image.width && mask.height == image.height &&
               mask.minFilter == image.minFilter && mask.magFilter == image.magFilter && mask.wrapS == image.wrapS &&
-              mask.wrapT == image.wrapT && Plain(mask.minFilter) && Plain(mask.magFilter) && PlainWrap(mask.wrapS) &&
-              PlainWrap(mask.wrapT) && int64_t(mask.width) * mask.height <= (1 << 24);
+              mask.wrapT == image.wrapT;
     std::vector<uint8_t> texels, grey, m, im;
     if (ok) {
         const size_t count = size_t(mask.width) * size_t(mask.height);
@@ -527,8 +533,7 @@ void MakeFaceLayer(VRKBillboardBatch& batch, VRKBillboardBatch::FaceLayer& e, in
     gl.GetFloatv(GL_TEXTURE_BINDING_2D, &bound);
     const TextureFacts f = ReadFacts(gl, texture);
     std::vector<uint8_t> rgb, texels;
-    bool ok = f.width > 0 && f.height > 0 && Plain(f.minFilter) && Plain(f.magFilter) && PlainWrap(f.wrapS) &&
-              PlainWrap(f.wrapT) && int64_t(f.width) * f.height <= (1 << 24) && ReadColours(gl, f, rgb);
+    bool ok = Copyable(f) && ReadColours(gl, f, rgb);
     if (ok) {
         const size_t count = size_t(f.width) * size_t(f.height);
         texels.assign(count * 4, 0);
@@ -542,7 +547,7 @@ void MakeFaceLayer(VRKBillboardBatch& batch, VRKBillboardBatch::FaceLayer& e, in
 
 // The layer of a face texture, made or made again when it was uploaded
 // since; null without one.
-const VRKBillboardBatch::FaceLayer* FaceLayerFor(VRKBillboardBatch& batch, int texture) {
+const VRKBillboardBatch::FaceLayer* FaceLayerOf(VRKBillboardBatch& batch, int texture) {
     if (!ReadsTextures(VRKGL()) || batch.pUploads == nullptr || texture <= 0 || texture >= kTextureIdCount)
         return nullptr;
     VRKBillboardBatch::FaceLayer& e = batch.xFaceLayers[texture];
@@ -553,7 +558,21 @@ const VRKBillboardBatch::FaceLayer* FaceLayerFor(VRKBillboardBatch& batch, int t
         MakeFaceLayer(batch, e, texture);
         e.iUploads = uploads;
     }
-    return e.bInLayers != 0 ? &e : nullptr;
+    return &e;
+}
+
+// The layer of the texture a face is drawn with: *texture, or, when that
+// name holds another kind of texture (binding it failed), the one GL kept
+// bound, into *texture. Null when it has none.
+const VRKBillboardBatch::FaceLayer* FaceLayerFor(VRKBillboardBatch& batch, int* texture) {
+    const VRKBillboardBatch::FaceLayer* e = FaceLayerOf(batch, *texture);
+    if (e != nullptr && e->bNot2D != 0) {
+        GLfloat bound = 0;
+        VRKGL().GetFloatv(GL_TEXTURE_BINDING_2D, &bound);
+        *texture = int(bound);
+        e = FaceLayerOf(batch, *texture);
+    }
+    return e != nullptr && e->bInLayers != 0 ? e : nullptr;
 }
 
 // Whether GL's state lets a face be drawn through the layered program as
@@ -566,6 +585,15 @@ bool FaceStateOn(VRKBillboardBatch& batch) {
         batch.iFaceState = on ? 1 : -1;
     }
     return batch.iFaceState > 0;
+}
+
+// The index in axMatrices of model-view mv, added after the last one when
+// it differs from it.
+int32_t HeldMatrix(VRKBillboardBatch& batch, const GLfloat mv[16]) {
+    std::array<float, 16> m;
+    for (int k = 0; k < 16; ++k) m[size_t(k)] = mv[k];
+    if (batch.axMatrices.empty() || batch.axMatrices.back() != m) batch.axMatrices.push_back(m);
+    return int32_t(batch.axMatrices.size()) - 1;
 }
 
 // The product of the projection and held matrix m as GL forms it, made
@@ -581,6 +609,21 @@ const float* HeldProduct(VRKBillboardBatch& batch, size_t m, const GLfloat proje
 void ForgetProducts(VRKBillboardBatch& batch) {
     batch.abProductKnown.assign(batch.axMatrices.size(), 0);
     batch.axProducts.resize(batch.axMatrices.size());
+}
+
+// The program's four vertices of a quad: corners, texture points, the
+// layer (0 for a 2D texture), a colour per corner and the product.
+void PushQuadVertices(std::vector<VRKPictureVertex>& out, const float (*xyz)[3], const float (*st)[2], float layer,
+                      const float (*colour)[4], const float columns[16]) {
+    VRKPictureVertex v;
+    std::memcpy(v.afColumns, columns, sizeof v.afColumns);
+    v.afTexCoord[2] = layer;
+    for (int k = 0; k < 4; ++k) {
+        std::memcpy(v.afPosition, xyz[k], sizeof v.afPosition);
+        v.afTexCoord[0] = st[k][0], v.afTexCoord[1] = st[k][1];
+        std::memcpy(v.afColour, colour[k], sizeof v.afColour);
+        out.push_back(v);
+    }
 }
 
 // Whether face i is drawn in one GL draw with the face before it: fixed
@@ -628,16 +671,13 @@ void SendFaces(VRKBillboardBatch& batch) {
             for (size_t i = j.start; i < j.end; ++i) {
                 const VRKBillboardBatch::Face& f = faces[i];
                 if (!j.clipped && f.bHidden != 0) continue;
-                VRKPictureVertex v;
-                std::memcpy(v.afColumns, HeldProduct(batch, size_t(f.iMatrix), projection), sizeof v.afColumns);
-                v.afTexCoord[2] = float(f.iLayer);
-                v.afColour[3] = 1.0f;
+                float colour[4][4];
                 for (int k = 0; k < 4; ++k) {
-                    std::memcpy(v.afPosition, f.afVertex[k], sizeof v.afPosition);
-                    v.afTexCoord[0] = f.afTexCoord[k][0], v.afTexCoord[1] = f.afTexCoord[k][1];
-                    for (int c = 0; c < 3; ++c) v.afColour[c] = f.afColour[k][c];
-                    vertices.push_back(v);
+                    std::memcpy(colour[k], f.afColour[k], sizeof f.afColour[k]);
+                    colour[k][3] = 1.0f;
                 }
+                PushQuadVertices(vertices, f.afVertex, f.afTexCoord, float(f.iLayer), colour,
+                                 HeldProduct(batch, size_t(f.iMatrix), projection));
             }
         }
         VRK_LoadPictureVertices(batch.xProgram, vertices);
@@ -859,15 +899,12 @@ void GatherForProgram(VRKBillboardBatch& batch, size_t used, const GLfloat proje
         for (int32_t i : batch.axGroups[n].aiPasses) {
             const VRKBillboardBatch::Pass& pass = batch.axPasses[size_t(i)];
             const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
-            VRKPictureVertex v;
-            PassColour(pass, p, v.afColour);
-            std::memcpy(v.afColumns, HeldProduct(batch, size_t(p.iMatrix), projection), sizeof v.afColumns);
-            v.afTexCoord[2] = pass.iKind == 3 ? float(batch.axCombined[size_t(p.iCombined)].iLayer) : 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                std::memcpy(v.afPosition, p.afVertex[k], sizeof v.afPosition);
-                v.afTexCoord[0] = p.afTexCoord[k][0], v.afTexCoord[1] = p.afTexCoord[k][1];
-                vertices.push_back(v);
-            }
+            float colour[4][4];
+            PassColour(pass, p, colour[0]);
+            for (int k = 1; k < 4; ++k) std::memcpy(colour[k], colour[0], sizeof colour[k]);
+            const float layer = pass.iKind == 3 ? float(batch.axCombined[size_t(p.iCombined)].iLayer) : 0.0f;
+            PushQuadVertices(vertices, p.afVertex, p.afTexCoord, layer, colour,
+                             HeldProduct(batch, size_t(p.iMatrix), projection));
         }
     VRK_LoadPictureVertices(batch.xProgram, vertices);
 }
@@ -1117,11 +1154,8 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
     batch.bPairsSinceSync = true;
     batch.iLastImage = image;
     if (!MayShow(p, 4)) return;
-    std::array<float, 16> m;
-    for (int k = 0; k < 16; ++k) m[size_t(k)] = mv[k];
-    if (batch.axMatrices.empty() || batch.axMatrices.back() != m) batch.axMatrices.push_back(m);
     VRKBillboardBatch::Picture picture;
-    picture.iMatrix = int32_t(batch.axMatrices.size()) - 1;
+    picture.iMatrix = HeldMatrix(batch, mv);
     PixelRect(p, 4, batch.afViewport, picture.aiRect);
     for (int k = 0; k < 4; ++k) {
         for (int a = 0; a < 3; ++a) picture.afVertex[k][a] = q.afVertex[k][a];
@@ -1295,17 +1329,7 @@ bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4]
     if (batch == nullptr) return false;
     const VRKGLApi& gl = VRKGL();
     const VRKBillboardBatch::FaceLayer* layer = nullptr;
-    if (batch->bHoldFaces && FaceStateOn(*batch) && !Enabled(gl, GL_BLEND)) {
-        layer = FaceLayerFor(*batch, texture);
-        const auto known = batch->xFaceLayers.find(texture);
-        if (layer == nullptr && known != batch->xFaceLayers.end() && known->second.bNot2D != 0) {
-            // The bind failed: GL draws with the texture it kept.
-            GLfloat bound = 0;
-            gl.GetFloatv(GL_TEXTURE_BINDING_2D, &bound);
-            texture = int(bound);
-            layer = FaceLayerFor(*batch, texture);
-        }
-    }
+    if (batch->bHoldFaces && FaceStateOn(*batch) && !Enabled(gl, GL_BLEND)) layer = FaceLayerFor(*batch, &texture);
     if (layer == nullptr) {
         SendFaces(*batch);
         return false;
@@ -1316,13 +1340,10 @@ bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4]
     Project(vertex, 4, transform, &p);
     gl.Color4f(colour[3][0], colour[3][1], colour[3][2], 1.0f);
     gl.TexCoord2f(texCoord[3][0], texCoord[3][1]);
-    std::array<float, 16> m;
-    for (int k = 0; k < 16; ++k) m[size_t(k)] = mv[k];
-    if (batch->axMatrices.empty() || batch->axMatrices.back() != m) batch->axMatrices.push_back(m);
     VRKBillboardBatch::Face f;
     f.iLayers = layer->iLayers, f.iLayer = layer->iLayer;
     f.iTexture = texture;
-    f.iMatrix = int32_t(batch->axMatrices.size()) - 1;
+    f.iMatrix = HeldMatrix(*batch, mv);
     f.iPairsBefore = batch->iPairs;
     std::memcpy(f.afVertex, vertex, sizeof f.afVertex);
     std::memcpy(f.afTexCoord, texCoord, sizeof f.afTexCoord);

@@ -192,8 +192,8 @@ struct VRKBillboardBatch {
     // program draws as fixed function does; the pictures it may cover were
     // sent before it, and the pictures held after it come after it in the
     // frame too. Faces that fixed function would have sent in one draw (one
-    // texture and matrix, one after the other) stay one draw, of their own,
-    // when GL may clip one of them.
+    // texture and matrix, one after the other, no picture between) stay one
+    // draw, of their own, when GL may clip one of them.
     struct Face {
         int32_t iLayers, iLayer;
         int32_t iTexture;  // the 2D texture GL had bound for it
@@ -258,7 +258,7 @@ void VRK_BillboardsBeforeFace(const float (*box)[3]);
 // An opaque face of the level, drawn with `texture` bound (the caller has
 // bound it; when that failed, with the texture GL kept) and the blend off:
 // the corners in the current model-view's units, their texture points and
-// colours, as the quad fixed function would draw. True when it is held (or known to draw nothing), with GL's
-// current colour and texture point as the quad would leave them; false
-// when the caller must draw it now, the faces held having been sent.
+// colours, as the quad fixed function would draw. True when it is held,
+// with GL's current colour and texture point as the quad would leave them;
+// false when the caller must draw it now, the faces held having been sent.
 bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4][2], const float colour[4][3]);
