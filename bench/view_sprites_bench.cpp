@@ -63,6 +63,10 @@ void BM_ViewFrame(benchmark::State& state) {
     state.counters["program_draws"] = static_cast<double>(batch.iProgramDraws) / frames;
     state.counters["layered"] = static_cast<double>(batch.iLayeredSent) / frames;
     state.counters["faces"] = static_cast<double>(batch.iFacesSent) / frames;
+    // The pairs given to the batch, held or not, and those of tiles left
+    // out whole (not given).
+    state.counters["pairs"] = static_cast<double>(batch.iPairs) / frames;
+    state.counters["pairs_skipped"] = static_cast<double>(batch.iPairsSkipped) / frames;
     state.counters["face_draws"] = static_cast<double>(batch.iFaceDraws) / frames;
     VRK_Render().bFullBright = 0;
     ResetAllResourceDefs();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -111,6 +112,27 @@ TEST(TextureSizes, WidthTimesTheDouble13Truncated) {
     // A mask upload writes the same entries.
     ASSERT_TRUE(LoadTextureFile("s.bmp", 200, true));
     EXPECT_EQ(TextureWidths[200], 13);
+    // The largest entry written since the clear, kept when a smaller one
+    // replaces it.
+    EXPECT_EQ(TextureWidths.Largest(), 130);
+    EXPECT_EQ(TextureHeights.Largest(), 40);
+    ASSERT_TRUE(LoadTextureFile("s.bmp", 100, false));
+    EXPECT_EQ(TextureWidths[100], 13);
+    EXPECT_EQ(TextureWidths.Largest(), 130);
+    TextureWidths.Clear();
+    EXPECT_EQ(TextureWidths.Largest(), 0);
+}
+
+TEST(TextureSizes, TheLargestIsTheLargestMagnitude) {
+    TextureSizeTable table;
+    table.Set(3, 40);
+    table.Set(4, -90);
+    table.Set(kTextureIdCount, 5000);  // outside the ids: not written
+    EXPECT_EQ(table.Largest(), 90);
+    table.Set(5, INT_MIN);
+    EXPECT_EQ(table.Largest(), INT_MAX);
+    table.Clear();
+    EXPECT_EQ(table.Largest(), 0);
 }
 
 TEST(TextureIds, ClampTextureId) {

@@ -1,6 +1,7 @@
 // Texture ids, the colour-keyed upload, the file loader and the cube map.
 #include "engine/render/textures.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -34,11 +35,16 @@ int TextureSizeTable::operator[](int id) const {
 }
 
 void TextureSizeTable::Set(int id, int value) {
-    if (InIdRange(id)) values_[id].store(value, std::memory_order_relaxed);
+    if (!InIdRange(id)) return;
+    values_[id].store(value, std::memory_order_relaxed);
+    const int magnitude = value == INT_MIN ? INT_MAX : std::abs(value);
+    int largest = largest_.load(std::memory_order_relaxed);
+    while (magnitude > largest && !largest_.compare_exchange_weak(largest, magnitude, std::memory_order_relaxed)) {}
 }
 
 void TextureSizeTable::Clear() {
     for (std::atomic<int>& v : values_) v.store(0, std::memory_order_relaxed);
+    largest_.store(0, std::memory_order_relaxed);
 }
 
 void UploadTextureImage(GImage* picture, int id, bool mask) {

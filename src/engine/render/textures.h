@@ -23,9 +23,12 @@ public:
     int operator[](int id) const;
     void Set(int id, int value);
     void Clear();
+    // The largest magnitude set since the last Clear.
+    int Largest() const { return largest_.load(std::memory_order_relaxed); }
 
 private:
     std::atomic<int> values_[kTextureIdCount] = {};
+    std::atomic<int> largest_{0};
 };
 
 // One of the current engine's size tables (VRK_Render(),
@@ -38,6 +41,7 @@ public:
     int operator[](int id) const { return Table()[id]; }
     void Set(int id, int value) const { Table().Set(id, value); }
     void Clear() const { Table().Clear(); }
+    int Largest() const { return Table().Largest(); }
     TextureSizeTable& Table() const;
 
 private:

@@ -1144,15 +1144,20 @@ const Transform& BatchTransform(VRKBillboardBatch& batch, GLfloat mv[16]) {
     return t;
 }
 
+// What a pair given to the batch leaves behind, seen or not.
+void TakePair(VRKBillboardBatch& batch, int image) {
+    ++batch.iPairs;
+    batch.bPairsSinceSync = true;
+    batch.iLastImage = image;
+}
+
 // Holds a pair in the open batch.
 void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image, const float light[3]) {
-    ++batch.iPairs;
+    TakePair(batch, image);
     GLfloat mv[16];
     const Transform& transform = BatchTransform(batch, mv);
     Projected p;
     Project(q.afVertex, 4, transform, &p);
-    batch.bPairsSinceSync = true;
-    batch.iLastImage = image;
     if (!MayShow(p, 4)) return;
     VRKBillboardBatch::Picture picture;
     picture.iMatrix = HeldMatrix(batch, mv);
@@ -1205,6 +1210,17 @@ void DrawPass(const VRKBillboard& b, const BillboardQuad& q, bool send) {
 }
 
 }  // namespace
+
+void VRK_BillboardReach(const VRKBillboard& b, float box[2][3]) {
+    // BuildQuad's corners: one axis across (lateral -/+ half), the other
+    // at the depth, either way round; heights from the bottom to the top.
+    const float half = std::fabs(b.fWidthFactor1 * b.fWidthFactor2) / 2.0f;
+    const float height = 2.0f * b.fHeightFactor1 * b.fHeightFactor2;
+    const float across = std::max(std::fabs(b.fLateral * 8.0f) + half, std::fabs(b.fDepth));
+    const float bottom = b.fBase * 8.0f + b.fLift * 8.0f, top = bottom + height;
+    for (int a = 0; a < 2; ++a) box[0][a] = -across, box[1][a] = across;
+    box[0][2] = std::min(bottom, top), box[1][2] = std::max(bottom, top);
+}
 
 void ResetBillboard(VRKBillboard* record) {
     if (record == nullptr) return;
@@ -1281,6 +1297,18 @@ void VRK_CloseBillboardBatch(VRKEngine& engine) {
 
 namespace {
 
+// The corners of a box (four for a flat one), projected under the batch's
+// matrices; their count.
+int ProjectBox(VRKBillboardBatch& batch, const float (*box)[3], Projected* p) {
+    float corners[8][3];
+    const int count = box[0][2] == box[1][2] ? 4 : 8;
+    for (int i = 0; i < count; ++i)
+        for (int a = 0; a < 3; ++a) corners[i][a] = box[(i >> a) & 1][a];
+    GLfloat mv[16];
+    Project(corners, count, BatchTransform(batch, mv), p);
+    return count;
+}
+
 // Before a draw (face: the faces that may be held), sends what it must.
 void BeforeDrawing(const float (*box)[3], bool face) {
     VRKBillboardBatch* batch = OpenBatch();
@@ -1295,14 +1323,8 @@ void BeforeDrawing(const float (*box)[3], bool face) {
     }
     bool send = box == nullptr;
     if (!send) {
-        // The box's corners (four for a flat one).
-        float corners[8][3];
-        const int count = box[0][2] == box[1][2] ? 4 : 8;
-        for (int i = 0; i < count; ++i)
-            for (int a = 0; a < 3; ++a) corners[i][a] = box[(i >> a) & 1][a];
-        GLfloat mv[16];
         Projected p;
-        Project(corners, count, BatchTransform(*batch, mv), &p);
+        const int count = ProjectBox(*batch, box, &p);
         int32_t rect[4];
         PixelRect(p, count, batch->afViewport, rect);
         if (MayShow(p, count) && Meet(rect, batch->aiUnion))
@@ -1321,6 +1343,22 @@ void BeforeDrawing(const float (*box)[3], bool face) {
 }  // namespace
 
 void VRK_BillboardsBeforeDraw(const float (*box)[3]) { BeforeDrawing(box, false); }
+
+bool VRK_BillboardsBoxUnseen(const float (*box)[3]) {
+    VRKBillboardBatch* batch = OpenBatch();
+    if (batch == nullptr) return false;
+    Projected p;
+    const int count = ProjectBox(*batch, box, &p);
+    return !MayShow(p, count);
+}
+
+void VRK_BillboardsSkipped(int pairs, int lastImage) {
+    VRKBillboardBatch* batch = OpenBatch();
+    if (batch == nullptr || pairs <= 0) return;
+    TakePair(*batch, lastImage);
+    batch->iPairs += pairs - 1;
+    batch->iPairsSkipped += pairs;
+}
 
 void VRK_BillboardsBeforeFace(const float (*box)[3]) { BeforeDrawing(box, true); }
 

@@ -52,6 +52,10 @@ void ResetBillboard(VRKBillboard* record);
 // batch sends what it holds first.
 bool DrawBillboard(VRKBillboard record);
 
+// The box (lowest, highest corner) holding the record's quad at any facing
+// of the viewer and any direction of the object.
+void VRK_BillboardReach(const VRKBillboard& record, float box[2][3]);
+
 // Both passes of a masked picture with one placement: the mask in white,
 // then the image in the colour given. The quad is tested once for the two.
 // True when the quad may show (sent, or held in the open batch).
@@ -230,6 +234,7 @@ struct VRKBillboardBatch {
     int64_t iGroupsSent = 0;
     int64_t iRunsSent = 0;  // runs of quads under one matrix; through the program, quads GL may clip
     int64_t iCovered = 0;
+    int64_t iPairsSkipped = 0;  // pairs of unseen tiles never given to the batch (VRK_BillboardsSkipped)
     int64_t iCombinedSent = 0;
     int64_t iProgramDraws = 0;  // draws through the program
     int64_t iLayeredSent = 0;   // pictures sent from a layer
@@ -251,6 +256,15 @@ void VRK_CloseBillboardBatch(VRKEngine& engine);
 // box may cover, everything held is sent first. The faces held (below) are
 // sent in any case.
 void VRK_BillboardsBeforeDraw(const float (*box)[3]);
+// Whether a box (as above) lies wholly outside the view volume for the open
+// batch: each pair whose quad lies inside it would be held as unseen.
+// False with no batch open.
+bool VRK_BillboardsBoxUnseen(const float (*box)[3]);
+// Pairs that were not given to the open batch because their quads lie in a
+// box VRK_BillboardsBoxUnseen found unseen (the objects of a tile): the
+// batch takes them as it takes unseen pairs (counted, GL's state left as
+// after the last, whose image is given).
+void VRK_BillboardsSkipped(int pairs, int lastImage);
 // Before the faces of one part of a tile (box as above): the held pictures
 // they may cover are sent, and the faces that follow may be held
 // (VRK_HoldFace) until the next call before a draw.

@@ -2,6 +2,8 @@
 // by their appearance rows.
 #include "engine/render/vrk_creature_sprites.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/zmem.h"
@@ -35,6 +37,19 @@ const VRKCreaturePlace kPlaces[2][4][4] = {
     },
 };
 
+// The farthest place of any slot, sideways and toward the viewer.
+constexpr VRKCreaturePlace Farthest() {
+    VRKCreaturePlace far{0, 0};
+    for (const auto& byFacing : kPlaces)
+        for (const auto& byCell : byFacing)
+            for (const VRKCreaturePlace& place : byCell) {
+                far.fLateral = std::max(far.fLateral, place.fLateral < 0 ? -place.fLateral : place.fLateral);
+                far.fDepth = std::max(far.fDepth, place.fDepth < 0 ? -place.fDepth : place.fDepth);
+            }
+    return far;
+}
+constexpr VRKCreaturePlace kFarthest = Farthest();
+
 int Bound4(int v) { return ((v % 4) + 4) % 4; }
 
 int GroupBucket(int count) { return count >= 3 ? 4 : count == 2 ? 2 : 1; }
@@ -53,17 +68,17 @@ struct Colour {
 };
 
 const Colour kColours[] = {
-    {"Blue", {0.30f, 0.40f, 1.00f}},      {"Bluish", {0.60f, 0.70f, 1.00f}},   {"Green", {0.30f, 0.90f, 0.30f}},
-    {"Grey", {0.60f, 0.60f, 0.60f}},      {"Red", {1.00f, 0.25f, 0.20f}},      {"Yellow", {1.00f, 0.95f, 0.30f}},
-    {"Tan", {0.90f, 0.70f, 0.50f}},       {"DarkGreen", {0.10f, 0.45f, 0.15f}}, {"Brown", {0.55f, 0.35f, 0.20f}},
-    {"Spectre", {0.75f, 0.85f, 0.95f}},   {"White", {1.00f, 1.00f, 1.00f}},    {"WhiteYellow", {1.00f, 1.00f, 0.75f}},
-    {"WhiteGreen", {0.80f, 1.00f, 0.80f}}, {"Black", {0.08f, 0.08f, 0.08f}},   {"Green 1", {0.40f, 0.80f, 0.35f}},
+    {"Blue", {0.30f, 0.40f, 1.00f}},       {"Bluish", {0.60f, 0.70f, 1.00f}},    {"Green", {0.30f, 0.90f, 0.30f}},
+    {"Grey", {0.60f, 0.60f, 0.60f}},       {"Red", {1.00f, 0.25f, 0.20f}},       {"Yellow", {1.00f, 0.95f, 0.30f}},
+    {"Tan", {0.90f, 0.70f, 0.50f}},        {"DarkGreen", {0.10f, 0.45f, 0.15f}}, {"Brown", {0.55f, 0.35f, 0.20f}},
+    {"Spectre", {0.75f, 0.85f, 0.95f}},    {"White", {1.00f, 1.00f, 1.00f}},     {"WhiteYellow", {1.00f, 1.00f, 0.75f}},
+    {"WhiteGreen", {0.80f, 1.00f, 0.80f}}, {"Black", {0.08f, 0.08f, 0.08f}},     {"Green 1", {0.40f, 0.80f, 0.35f}},
     {"Green 2", {0.20f, 0.65f, 0.25f}},
 };
 
-const char* const kChampions[] = {"Blodwyn", "Eleanor", "Rosanne", "Astroth", "Zothen",
-                                  "Baldrick", "Elfric", "Edward", "Megrim", "Sethra",
-                                  "Flay", "Ulrich", "Zastaph", "Hengist", "ThaiChang"};
+const char* const kChampions[] = {"Blodwyn",  "Eleanor", "Rosanne", "Astroth", "Zothen",
+                                  "Baldrick", "Elfric",  "Edward",  "Megrim",  "Sethra",
+                                  "Flay",     "Ulrich",  "Zastaph", "Hengist", "ThaiChang"};
 
 const char* const kHeadKinds[] = {"Human", "Elf", "Orc", "Lizard", "Skeleton", "Stonemaiden", "Hood", "Mask", "ElfCap"};
 
@@ -269,11 +284,39 @@ int VRK_BloodwychLayers(const VRKCreatureTabInfo* info, VRKBodyLayer out[kVRKBod
     return layers.count;
 }
 
+namespace {
+
+float ViewerYaw(const VRKPlayer* viewer) { return ZIsValidPointer(viewer) ? viewer->GetHeadRotation().z : 0.0f; }
+
+bool DrawsLayers(const VRKPlayer* viewer) {
+    const VRKEngine* engine = ZIsValidPointer(viewer) ? viewer->GetEngine() : nullptr;
+    return ZIsValidPointer(engine) && engine->GetDataSet() == 5;
+}
+
+}  // namespace
+
+bool VRK_CreatureSpriteClassic(const VRKObject* object, const VRKPlayer* viewer, int* image) {
+    if (!ZIsValidPointer(object) || !object->IsCreature() || DrawsLayers(viewer)) return false;
+    if (image != nullptr)
+        *image = VRK_CreatureView(static_cast<const VRKCreature*>(object), VRK_AngleToFacing(ViewerYaw(viewer))).iImage;
+    return true;
+}
+
+void VRK_CreatureSpriteReach(float box[2][3]) {
+    VRKBillboard b;
+    ResetBillboard(&b);
+    b.fLateral = kFarthest.fLateral;
+    b.fDepth = kFarthest.fDepth;
+    b.fWidthFactor1 = std::max(8.0f, static_cast<float>(TextureWidths.Largest())) / 256.0f;
+    b.fHeightFactor1 = std::max(8.0f, static_cast<float>(TextureHeights.Largest())) / 256.0f;
+    VRK_BillboardReach(b, box);
+}
+
 bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue) {
     if (!ZIsValidPointer(object) || !object->IsCreature()) return false;
     VRK_CountPrimitive();
     const VRKCreature* creature = static_cast<const VRKCreature*>(object);
-    const float yaw = ZIsValidPointer(viewer) ? viewer->GetHeadRotation().z : 0.0f;
+    const float yaw = ViewerYaw(viewer);
     const int facing = VRK_AngleToFacing(yaw);
     VRKCreatureSlotScope* scope = VRKCreatureSlotScope::Current();
     const VRKCreatureGroupSlot slot =
@@ -289,8 +332,7 @@ bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, fl
     float light[3];
     VRK_TileLight(tileX, tileY, red, green, blue, light);
 
-    const VRKEngine* engine = ZIsValidPointer(viewer) ? viewer->GetEngine() : nullptr;
-    if (ZIsValidPointer(engine) && engine->GetDataSet() == 5) {
+    if (DrawsLayers(viewer)) {
         VRKBodyLayer layers[kVRKBodyLayers];
         const int n = VRK_BloodwychLayers(GetCreatureTabInfo(creature->iCreatureType), layers);
         for (int i = 0; i < n; ++i) {

@@ -118,5 +118,14 @@ constexpr int kVRKBodyLayers = 5;
 // The number of layers written (0 for a missing row or figure).
 int VRK_BloodwychLayers(const VRKCreatureTabInfo* info, VRKBodyLayer out[kVRKBodyLayers]);
 
+// Whether DrawCreature shows the object to the viewer as one classic
+// picture (not as the Bloodwych data set's layers); its image into *image
+// when that is not null.
+bool VRK_CreatureSpriteClassic(const VRKObject* creature, const VRKPlayer* viewer, int* image);
+// The box around the place the tile drawer moved to that holds any such
+// picture at any group slot and facing, whatever its size (no picture is
+// larger than the largest uploaded).
+void VRK_CreatureSpriteReach(float box[2][3]);
+
 // False for an invalid object or one that is not a creature.
 bool DrawCreature(VRKObject* creature, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue);

@@ -127,14 +127,43 @@ int VRK_ItemOrbImage(const VRKObject* object) {
     }
 }
 
+namespace {
+
+// The image and mask DrawItemSprite shows: the orb's, or the item row's
+// ground pictures.
+void ItemPictures(const VRKObject* item, int* image, int* mask) {
+    *image = VRK_ItemOrbImage(item), *mask = kVRKOrbMask;
+    if (*image < 0) {
+        const VRKItemDef* def = ItemDefOf(item);
+        *image = Picture(def->iGroundImageId);
+        *mask = Picture(def->iGroundMaskId);
+    }
+}
+
+}  // namespace
+
+bool VRK_ItemSpriteOnFloor(const VRKObject* item, int* image) {
+    if (!ZIsValidPointer(item)) return false;
+    if (item->IsItem() && static_cast<const VRKItem*>(item)->bItemFlagA != 0) return false;  // in a wall
+    if (image != nullptr) {
+        int mask = 0;
+        ItemPictures(item, image, &mask);
+    }
+    return true;
+}
+
+void VRK_ItemSpriteReach(float box[2][3]) {
+    VRKBillboard b;
+    ResetBillboard(&b);
+    b.fWidthFactor1 = static_cast<float>(TextureWidths.Largest()) / 256.0f;
+    b.fHeightFactor1 = static_cast<float>(TextureHeights.Largest()) / 256.0f;
+    VRK_BillboardReach(b, box);
+}
+
 bool DrawItemSprite(VRKObject* item, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue) {
     VRK_CountPrimitive();
-    int image = VRK_ItemOrbImage(item), mask = kVRKOrbMask;
-    if (image < 0) {
-        const VRKItemDef* def = ItemDefOf(item);
-        image = Picture(def->iGroundImageId);
-        mask = Picture(def->iGroundMaskId);
-    }
+    int image = 0, mask = 0;
+    ItemPictures(item, &image, &mask);
     VRKBillboard b;
     ResetBillboard(&b);
     PictureFactors(image, &b.fWidthFactor1, &b.fHeightFactor1);

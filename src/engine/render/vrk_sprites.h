@@ -29,8 +29,8 @@
 class VRKObject;
 class VRKPlayer;
 
-int DirectionDeltaX(int direction);  // {0, 1, 0, -1}; 0 outside 0..3
-int DirectionDeltaY(int direction);  // {-1, 0, 1, 0}; 0 outside 0..3
+int DirectionDeltaX(int direction);   // {0, 1, 0, -1}; 0 outside 0..3
+int DirectionDeltaY(int direction);   // {-1, 0, 1, 0}; 0 outside 0..3
 int RelativeDirection(int a, int b);  // (a - b + 4) mod 4, in 0..3 for any a, b
 
 // The mean corner light of tile (x, y) times (red, green, blue); the tile is
@@ -47,9 +47,15 @@ int VRK_ItemOrbImage(const VRKObject* object);
 constexpr int kVRKOrbMask = 70;
 
 bool DrawItemSprite(VRKObject* item, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue);
+// Whether DrawItemSprite shows the object as one picture on the floor (not
+// in a wall); its image into *image when that is not null.
+bool VRK_ItemSpriteOnFloor(const VRKObject* item, int* image);
+// The box around the place the tile drawer moved to that holds any such
+// picture at any facing, whatever its size (no picture is larger than the
+// largest uploaded).
+void VRK_ItemSpriteReach(float box[2][3]);
 // False for an invalid missile.
-bool DrawMissileSprite(VRKObject* missile, VRKPlayer* viewer, int tileX, int tileY, float red, float green,
-                       float blue);
+bool DrawMissileSprite(VRKObject* missile, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue);
 // False for an invalid object or one that is not an explosion.
 bool DrawExplosionSprite(VRKObject* explosion, VRKPlayer* viewer);
 // The older explosion drawer (nothing calls it): texture 23 as a white

@@ -15,6 +15,7 @@
 #include "engine/render/vrk_floors.h"
 #include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_render_switches.h"
+#include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_visibility.h"
 #include "engine/render/vrk_window.h"
 #include "engine/runtime/vrk_camera.h"
@@ -52,6 +53,148 @@ void At(float x, float y, float z, Draw draw) {
     gl.PopMatrix();
 }
 
+// What DrawTileObjects does with an object of a tile: the routine it calls
+// (none, a sprite hook, or a direct draw) and where it moves the model-view
+// first.
+enum class TileCall {
+    kNone,
+    kItem,
+    kMissile,
+    kCreature,
+    kParty,
+    kExplosion,
+    kFloorElement,
+    kWallElement,
+    kDoor,
+    kTeleporter,
+    kParticle
+};
+
+struct TilePlace {
+    TileCall call = TileCall::kNone;
+    float x = 0, y = 0, z = 0;  // the translation of At (kItem to kExplosion, kParticle)
+};
+
+TilePlace PlaceTileObject(const VRKObject* o, const VRKPlayer* viewer, int c, int r, int squareType) {
+    TilePlace place;
+    if (!Usable(o) || o->bLocked != 0) return place;
+    const VRKRenderState& state = VRK_Render();
+    const VRKSpriteHooks& h = state.xSpriteHooks;
+    const VRKRenderSwitches& switches = state.xSwitches;
+    const VRKVector3 p = o->f3Position;
+    const bool sameLevel = o->iMap == state.iDrawnLevel;
+    // The object's own tile (its position rounded, as the tile lists file
+    // it): a truncated position would lose every object resting west or
+    // north of its tile's centre.
+    const bool onTile = o->GetTileX() == c && o->GetTileY() == r;
+    auto at = [&](TileCall call, float x, float y, float z) {
+        place.call = call;
+        place.x = x, place.y = y, place.z = z;
+    };
+    auto offset = [&](TileCall call, float z) {
+        at(call, o->GetOffsetInTileX() * 8.0f, -o->GetOffsetInTileY() * 8.0f, z);
+    };
+    const int type = o->iObjectType;
+    if (IsFloorItemType(type)) {
+        if (!onTile || h.DrawItemSprite == nullptr) return place;
+        if (squareType == kVRKSquareWall) {
+            at(TileCall::kItem, 0, 0, 0);
+        } else {
+            // Toward the corner of its side: north-west, north-east,
+            // south-east, south-west.
+            static const float kCorner[4][2] = {{-2, 2}, {2, 2}, {2, -2}, {-2, -2}};
+            const int side = o->iDMSidePosition & 3;
+            at(TileCall::kItem, kCorner[side][0], kCorner[side][1], o->bLockFreeMove != 0 ? 0.0f : p.z * 10.0f);
+        }
+    } else if (type == kVRKTypeMissile) {
+        if (switches.bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
+            offset(TileCall::kMissile, p.z * 8.0f);
+    } else if (type == kVRKTypeCreature) {
+        if (switches.bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr) offset(TileCall::kCreature, 0);
+    } else if (type == kVRKTypePlayer) {
+        if (sameLevel && o != viewer && h.DrawOtherParty != nullptr) offset(TileCall::kParty, 0);
+    } else if (type == kVRKTypeExplosion) {
+        if (sameLevel && h.DrawExplosionSprite != nullptr) offset(TileCall::kExplosion, 0);
+    } else if (type == kVRKTypeFloorElement) {
+        if (switches.bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr)
+            place.call = TileCall::kFloorElement;
+    } else if (type == kVRKTypeWallElement) {
+        if (switches.bRenderWallDecorations != 0 && sameLevel && onTile && h.DrawWallDecoration != nullptr &&
+            static_cast<const VRKDecoration*>(o)->bShown != 0)
+            place.call = TileCall::kWallElement;
+    } else if (type == kVRKTypeDoor) {
+        if (switches.bRenderDoors != 0) place.call = TileCall::kDoor;
+    } else if (type == kVRKTypeTeleporter) {
+        if (switches.bRenderTeleporters != 0 && static_cast<const VRKTeleporter*>(o)->bVisible != 0)
+            place.call = TileCall::kTeleporter;
+    } else if (type == kVRKTypeParticle) {
+        const float fc = float(c), fr = float(r);
+        if (p.x >= fc - 0.5f && p.x < fc + 0.5f && p.y >= fr - 0.5f && p.y < fr + 0.5f)
+            at(TileCall::kParticle, (p.x - fc) * 8.0f, -(p.y - fr) * 8.0f, p.z * 10.0f);
+    }
+    return place;
+}
+
+// Whether the open batch would hold every billboard the tile's objects draw
+// as unseen: each object draws nothing, or one picture of the built-in item
+// or creature routine, and the reach of those pictures at their places lies
+// in a box wholly outside the view volume. Then *pairs and *last are the
+// number of those pictures and the image of the last.
+bool TileObjectsUnseen(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int squareType, int* pairs, int* last) {
+    const VRKSpriteHooks& h = VRK_Render().xSpriteHooks;
+    const bool items = h.DrawItemSprite == DrawItemSprite, creatures = h.DrawCreature == DrawCreature;
+    // Per kind (0 items, 1 creatures): how many, and the lowest and highest
+    // place the model-view is moved to.
+    int count[2] = {0, 0};
+    float places[2][2][3];
+    const VRKObject* lastDrawn = nullptr;
+    int lastKind = -1;
+    for (int i = 0; i < list->GetSlotCount(); ++i) {
+        const VRKObject* o = list->GetObjectAt(i);
+        const TilePlace place = PlaceTileObject(o, viewer, c, r, squareType);
+        if (place.call == TileCall::kNone) continue;
+        int kind = -1;
+        if (place.call == TileCall::kItem && items && VRK_ItemSpriteOnFloor(o, nullptr))
+            kind = 0;
+        else if (place.call == TileCall::kCreature && creatures && VRK_CreatureSpriteClassic(o, viewer, nullptr))
+            kind = 1;
+        // A place that is not a number moves every corner off any plane.
+        if (kind < 0 || !std::isfinite(place.x) || !std::isfinite(place.y) || !std::isfinite(place.z)) return false;
+        const float at[3] = {place.x, place.y, place.z};
+        float(*range)[3] = places[kind];
+        for (int a = 0; a < 3; ++a) {
+            range[0][a] = count[kind] == 0 ? at[a] : std::min(range[0][a], at[a]);
+            range[1][a] = count[kind] == 0 ? at[a] : std::max(range[1][a], at[a]);
+        }
+        ++count[kind];
+        lastDrawn = o, lastKind = kind;
+    }
+    if (count[0] + count[1] == 0) return false;
+    float box[2][3];
+    bool first = true;
+    for (int kind = 0; kind < 2; ++kind) {
+        if (count[kind] == 0) continue;
+        float reach[2][3];
+        if (kind == 0)
+            VRK_ItemSpriteReach(reach);
+        else
+            VRK_CreatureSpriteReach(reach);
+        for (int a = 0; a < 3; ++a) {
+            const float lo = places[kind][0][a] + reach[0][a], hi = places[kind][1][a] + reach[1][a];
+            box[0][a] = first ? lo : std::min(box[0][a], lo);
+            box[1][a] = first ? hi : std::max(box[1][a], hi);
+        }
+        first = false;
+    }
+    if (!VRK_BillboardsBoxUnseen(box)) return false;
+    *pairs = count[0] + count[1];
+    if (lastKind == 0)
+        VRK_ItemSpriteOnFloor(lastDrawn, last);
+    else
+        VRK_CreatureSpriteClassic(lastDrawn, viewer, last);
+    return true;
+}
+
 void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareType) {
     VRKEngine* engine = level->xEngine;
     if (!Usable(engine)) engine = viewer->GetEngine();
@@ -59,71 +202,56 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
     VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
     if (!Usable(list)) return;
     engine->SelectLastWallElement(list);  // of the wall elements the last is shown
-    const VRKRenderState& state = VRK_Render();
-    const VRKSpriteHooks& h = state.xSpriteHooks;
-    const VRKRenderSwitches& switches = state.xSwitches;
+    // A tile whose pictures all lie outside the view is not walked again.
+    int pairs = 0, last = 0;
+    if (TileObjectsUnseen(list, viewer, c, r, squareType, &pairs, &last)) {
+        VRK_BillboardsSkipped(pairs, last);
+        return;
+    }
+    const VRKSpriteHooks& h = VRK_Render().xSpriteHooks;
     // The tile's creatures share one walk of the list for their group slots.
     VRKCreatureSlotScope slots;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
-        if (!Usable(o) || o->bLocked != 0) continue;
-        const VRKVector3 p = o->f3Position;
-        const bool sameLevel = o->iMap == state.iDrawnLevel;
-        // The object's own tile (its position rounded, as the tile lists
-        // file it): a truncated position would lose every object resting
-        // west or north of its tile's centre.
-        const bool onTile = o->GetTileX() == c && o->GetTileY() == r;
-        const float ox = o->GetOffsetInTileX() * 8.0f, oy = -o->GetOffsetInTileY() * 8.0f;
-        const int type = o->iObjectType;
-        if (IsFloorItemType(type)) {
-            if (!onTile || h.DrawItemSprite == nullptr) continue;
-            float x = 0, y = 0, z = 0;
-            if (squareType != kVRKSquareWall) {
-                // Toward the corner of its side: north-west, north-east,
-                // south-east, south-west.
-                static const float kCorner[4][2] = {{-2, 2}, {2, 2}, {2, -2}, {-2, -2}};
-                const int side = o->iDMSidePosition & 3;
-                x = kCorner[side][0], y = kCorner[side][1];
-                z = o->bLockFreeMove != 0 ? 0.0f : p.z * 10.0f;
-            }
-            At(x, y, z, [&] { h.DrawItemSprite(o, viewer, c, r, 1, 1, 1); });
-        } else if (type == kVRKTypeMissile) {
-            if (switches.bRenderMissiles != 0 && sameLevel && h.DrawMissileSprite != nullptr)
-                At(ox, oy, p.z * 8.0f, [&] { h.DrawMissileSprite(o, viewer, c, r, 1, 1, 1); });
-        } else if (type == kVRKTypeCreature) {
-            if (switches.bRenderCreatures != 0 && sameLevel && h.DrawCreature != nullptr)
-                At(ox, oy, 0, [&] { h.DrawCreature(o, viewer, c, r, 1, 1, 1); });
-        } else if (type == kVRKTypePlayer) {
-            if (sameLevel && o != viewer && h.DrawOtherParty != nullptr)
-                At(ox, oy, 0, [&] { h.DrawOtherParty(o, viewer, 1, 1, 1); });
-        } else if (type == kVRKTypeExplosion) {
-            if (sameLevel && h.DrawExplosionSprite != nullptr) At(ox, oy, 0, [&] { h.DrawExplosionSprite(o, viewer); });
-        } else if (type == kVRKTypeFloorElement) {
-            if (switches.bRenderFloorDecorations != 0 && sameLevel && onTile && h.DrawFloorDecoration != nullptr) {
+        const TilePlace place = PlaceTileObject(o, viewer, c, r, squareType);
+        auto at = [&](auto draw) { At(place.x, place.y, place.z, draw); };
+        switch (place.call) {
+            case TileCall::kNone:
+                break;
+            case TileCall::kItem:
+                at([&] { h.DrawItemSprite(o, viewer, c, r, 1, 1, 1); });
+                break;
+            case TileCall::kMissile:
+                at([&] { h.DrawMissileSprite(o, viewer, c, r, 1, 1, 1); });
+                break;
+            case TileCall::kCreature:
+                at([&] { h.DrawCreature(o, viewer, c, r, 1, 1, 1); });
+                break;
+            case TileCall::kParty:
+                at([&] { h.DrawOtherParty(o, viewer, 1, 1, 1); });
+                break;
+            case TileCall::kExplosion:
+                at([&] { h.DrawExplosionSprite(o, viewer); });
+                break;
+            case TileCall::kFloorElement:
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 h.DrawFloorDecoration(o, viewer, c, r, 1, 1, 1);
-            }
-        } else if (type == kVRKTypeWallElement) {
-            if (switches.bRenderWallDecorations != 0 && sameLevel && onTile && h.DrawWallDecoration != nullptr &&
-                static_cast<VRKDecoration*>(o)->bShown != 0)
+                break;
+            case TileCall::kWallElement:
                 h.DrawWallDecoration(o, viewer, c, r, 1, 1, 1);
-        } else if (type == kVRKTypeDoor) {
-            if (switches.bRenderDoors != 0) {
+                break;
+            case TileCall::kDoor:
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
                 DrawDoor(level, viewer, c, r, squareType, 0, static_cast<const VRKDoor*>(o), 1, 1, 1);
-            }
-        } else if (type == kVRKTypeTeleporter) {
-            auto* t = static_cast<const VRKTeleporter*>(o);
-            if (switches.bRenderTeleporters != 0 && t->bVisible != 0) {
+                break;
+            case TileCall::kTeleporter:
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
-                DrawTeleporterField(level, viewer, c, r, squareType, 0, t, 1, 1, 1);
-            }
-        } else if (type == kVRKTypeParticle) {
-            const float fc = float(c), fr = float(r);
-            if (p.x >= fc - 0.5f && p.x < fc + 0.5f && p.y >= fr - 0.5f && p.y < fr + 0.5f) {
+                DrawTeleporterField(level, viewer, c, r, squareType, 0, static_cast<const VRKTeleporter*>(o), 1, 1, 1);
+                break;
+            case TileCall::kParticle:
                 VRK_BillboardsBeforeDraw(nullptr);  // drawn directly
-                At((p.x - fc) * 8.0f, -(p.y - fr) * 8.0f, p.z * 10.0f, [&] { DrawParticleHalo(o, viewer); });
-            }
+                at([&] { DrawParticleHalo(o, viewer); });
+                break;
         }
     }
 }

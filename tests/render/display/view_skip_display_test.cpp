@@ -175,6 +175,8 @@ TEST_F(ViewSkipping, CrowdedLevelFramesAreUnchanged) {
         // and group the rest.
         EXPECT_GE(skipped, 8) << walls;
         EXPECT_GE(grouped, 8) << walls;
+        // Tiles whose pictures all lie outside the view were left out whole.
+        EXPECT_GT(batch.iPairsSkipped, 0) << walls;
         // The floors, ceilings and walls were held and went in fewer draws.
         EXPECT_GT(batch.iFacesSent, 0) << walls;
         EXPECT_LT(batch.iFaceDraws * 3, batch.iFacesSent) << walls;
@@ -364,6 +366,39 @@ TEST_F(ViewSkipping, HoledPicturesInALargeWindowAreUnchanged) {
     window_->MakeCurrent();
 }
 
+// Gives the name of a texture of the level's tileset (in slot) to a 1 x 1
+// cube map of one colour: binding it as a 2D texture then fails, and GL
+// draws with the texture it kept. The view (at the south edge) shows it;
+// the name, 0 when the tileset has none.
+GLuint MakeTilesetTextureACubeMap(const glharness::Window& window, viewworld::OpenLevel& level,
+                                  int32_t VRKCurrentTileset::*slot, const uint8_t colour[3], const char* what) {
+    level.View(15, 30, 0.0f);
+    const Frame plain = Draw(window, level.viewer, kAsBefore);
+    const GLuint name = GLuint(VRK_Render().CurrentTileset.*slot);
+    if (name == 0) return 0;
+    glDeleteTextures(1, &name);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+    for (GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X; face <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z; ++face)
+        glTexImage2D(face, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, colour);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    const Frame changed = Draw(window, level.viewer, kAsBefore);
+    EXPECT_NE(Differences(plain, changed), 0) << what;
+    return name;
+}
+
+// The three ways of drawing at six places and headings.
+void CompareAtSixPlaces(const glharness::Window& window, viewworld::OpenLevel& level, const std::string& what) {
+    struct View {
+        int x, y;
+        float heading;
+    };
+    for (const View& v : {View{15, 30, 0.0f}, View{15, 15, 30.0f}, View{2, 2, 135.0f}, View{29, 15, 270.0f},
+                          View{16, 12, 5.0f}, View{15, 1, 180.0f}}) {
+        level.View(v.x, v.y, v.heading);
+        CompareModes(window, level.viewer, (what + " " + std::to_string(v.x) + "," + std::to_string(v.y)).c_str());
+    }
+}
+
 // Fixed function sends the faces it draws one after the other with one
 // texture under one matrix as one draw, which GL clips as a whole; the
 // held faces keep such a draw together. Here the first ceiling texture's
@@ -378,32 +413,38 @@ TEST_F(ViewSkipping, FacesThatFixedFunctionDrawsTogetherStayTogether) {
     VRKMap* map = level.engine.GetMap(0);
     for (int x = 3; x <= kSide; x += 5)
         for (int y = 3; y <= kSide; y += 4) map->SetFromTileByte(x, y, 0);
-    level.View(15, 30, 0.0f);
-    const Frame plain = Draw(*window_, level.viewer, kAsBefore);
-    const GLuint roof = GLuint(VRK_Render().CurrentTileset.iRoofA);
+    const uint8_t red[3] = {200, 10, 10};
+    const GLuint roof =
+        MakeTilesetTextureACubeMap(*window_, level, &VRKCurrentTileset::iRoofA, red, "the ceilings show the floor");
     ASSERT_GT(roof, 0u);
-    glDeleteTextures(1, &roof);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, roof);
-    const uint8_t texel[3] = {200, 10, 10};
-    for (GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X; face <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z; ++face)
-        glTexImage2D(face, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-    const Frame changed = Draw(*window_, level.viewer, kAsBefore);
-    EXPECT_NE(Differences(plain, changed), 0) << "the ceilings show the floor";
     const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
     const int64_t held = batch.iFacesSent;
-    struct View {
-        int x, y;
-        float heading;
-    };
-    for (const View& v : {View{15, 30, 0.0f}, View{15, 15, 30.0f}, View{2, 2, 135.0f}, View{29, 15, 270.0f},
-                          View{16, 12, 5.0f}, View{15, 1, 180.0f}}) {
-        level.View(v.x, v.y, v.heading);
-        CompareModes(*window_, level.viewer,
-                     ("cube map roof " + std::to_string(v.x) + "," + std::to_string(v.y)).c_str());
-    }
+    CompareAtSixPlaces(*window_, level, "cube map roof");
     EXPECT_GT(batch.iFacesSent, held);
     glDeleteTextures(1, &roof);
+    ClearLight();
+    ResetAllResourceDefs();
+}
+
+// A tile whose objects all lie outside the view is left out whole, and
+// leaves GL as its pictures drawn one by one would: the last one's image
+// bound. Here the first floor texture's name holds a cube map, so binding it
+// for a floor fails and the floor is drawn with the texture GL kept, the
+// image of the last picture of the tile drawn before it (the stone's other
+// floor texture alternates with it from tile to tile).
+TEST_F(ViewSkipping, TilesLeftOutLeaveTheirLastPictureBound) {
+    SetUpHoledCrowd();
+    viewworld::OpenLevel level(kSide, kSide);
+    viewworld::PlaceCrowd(level, kSide);
+    const uint8_t green[3] = {10, 200, 10};
+    const GLuint floor =
+        MakeTilesetTextureACubeMap(*window_, level, &VRKCurrentTileset::iFloorA, green, "the floors show the pictures");
+    ASSERT_GT(floor, 0u);
+    const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
+    const int64_t skipped = batch.iPairsSkipped;
+    CompareAtSixPlaces(*window_, level, "cube map floor");
+    EXPECT_GT(batch.iPairsSkipped, skipped) << "tiles were left out";
+    glDeleteTextures(1, &floor);
     ClearLight();
     ResetAllResourceDefs();
 }
