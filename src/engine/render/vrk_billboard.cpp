@@ -1151,6 +1151,11 @@ void TakePair(VRKBillboardBatch& batch, int image) {
     batch.iLastImage = image;
 }
 
+// A picture whose rectangle is narrower or lower than this many pixels gets
+// no core: a core that small can paint over only pictures as small, which
+// cost GL less to draw than the core costs to find.
+constexpr int kCoreSide = 16;
+
 // Holds a pair in the open batch.
 void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image, const float light[3]) {
     TakePair(batch, image);
@@ -1172,7 +1177,8 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
     picture.afColour[0] = light[0], picture.afColour[1] = light[1], picture.afColour[2] = light[2];
     picture.iCombined = CombinedFor(batch, mask, image);
     SetEmpty(picture.aiCore);
-    if (picture.iCombined >= 0 && !Empty(picture.aiRect))
+    const int32_t* rect = picture.aiRect;
+    if (picture.iCombined >= 0 && rect[1] - rect[0] + 1 >= kCoreSide && rect[3] - rect[2] + 1 >= kCoreSide)
         CoreRect(q, batch.axCombined[size_t(picture.iCombined)], transform, batch.afViewport, picture.aiCore);
     batch.axPictures.push_back(picture);
     Grow(batch.aiUnion, picture.aiRect);

@@ -244,12 +244,54 @@ void ClearLight() {
             for (int k = 0; k < 3; ++k) light.xCornerLight[x][y][k] = 0.0f;
 }
 
+// The view drawn one by one and grouped in a state that on() sets and
+// off() undoes: it shows against the frame before, the two frames are the
+// same; the growth of the batch's counters meanwhile.
+struct InState {
+    int64_t combined, covered, program;
+};
+template <class On, class Off>
+InState DrawInState(const glharness::Window& window, VRKPlayer* viewer, const Frame& before, const char* what, On on,
+                    Off off) {
+    const VRKBillboardBatch& batch = VRK_Visibility(*viewer->GetEngine()).xBillboards;
+    const InState start{batch.iCombinedSent, batch.iCovered, batch.iProgramDraws};
+    on();
+    const Frame one = Draw(window, viewer, kAsBefore);
+    const Frame grouped = Draw(window, viewer, kSkippingAndGrouping);
+    off();
+    EXPECT_NE(Differences(one, before), 0) << what << " shows";
+    EXPECT_EQ(Differences(one, grouped), 0) << what;
+    return InState{batch.iCombinedSent - start.combined, batch.iCovered - start.covered,
+                   batch.iProgramDraws - start.program};
+}
+
+// Fog on (linear, from 10 to 200) and off again.
+void FogOn() {
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 10.0f);
+    glFogf(GL_FOG_END, 200.0f);
+}
+void FogOff() { glDisable(GL_FOG); }
+
+// A user clip plane (eye space x >= -0.5) on and off again.
+void ClipPlaneOn() {
+    const GLdouble plane[4] = {1.0, 0.0, 0.0, 0.5};
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glClipPlane(GL_CLIP_PLANE0, plane);
+    glPopMatrix();
+    glEnable(GL_CLIP_PLANE0);
+}
+void ClipPlaneOff() { glDisable(GL_CLIP_PLANE0); }
+
 TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     SetUpHoledCrowd();
     viewworld::OpenLevel level(kSide, kSide);
     viewworld::PlaceCrowd(level, kSide);
     const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
-    const int64_t oneBefore = batch.iCombinedSent, coveredBefore = batch.iCovered, programBefore = batch.iProgramDraws,
+    const int64_t oneBefore = batch.iCombinedSent, programBefore = batch.iProgramDraws,
                   layeredBefore = batch.iLayeredSent;
     struct View {
         int x, y;
@@ -265,7 +307,6 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
                 .c_str());
     }
     EXPECT_GT(batch.iCombinedSent, oneBefore);
-    EXPECT_GT(batch.iCovered, coveredBefore);
     EXPECT_GT(batch.iProgramDraws, programBefore) << "pictures of many matrices went in one draw";
     EXPECT_GT(batch.iLayeredSent, layeredBefore) << "pictures went from layers";
     int shared = 0;
@@ -285,55 +326,16 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     const Frame both = Draw(*window_, level.viewer, kSkippingAndGrouping);
     EXPECT_NE(Differences(old, before), 0);
     EXPECT_EQ(Differences(before, both), 0);
-    // The view drawn one by one and grouped in a state that on() sets and
-    // off() undoes: it shows against the frame before, the two frames are
-    // the same, and the counters' growth meanwhile.
-    struct InState {
-        int64_t combined, covered, program;
-    };
-    auto inState = [&](const char* what, auto on, auto off) {
-        const InState start{batch.iCombinedSent, batch.iCovered, batch.iProgramDraws};
-        on();
-        const Frame one = Draw(*window_, level.viewer, kAsBefore);
-        const Frame grouped = Draw(*window_, level.viewer, kSkippingAndGrouping);
-        off();
-        EXPECT_NE(Differences(one, before), 0) << what << " shows";
-        EXPECT_EQ(Differences(one, grouped), 0) << what;
-        return InState{batch.iCombinedSent - start.combined, batch.iCovered - start.covered,
-                       batch.iProgramDraws - start.program};
-    };
     // With fog the two passes are not one: the pictures go in two passes,
-    // none is left out, and the frame is as it was.
-    const InState fog = inState(
-        "fog",
-        [] {
-            glEnable(GL_FOG);
-            glFogi(GL_FOG_MODE, GL_LINEAR);
-            glFogf(GL_FOG_START, 10.0f);
-            glFogf(GL_FOG_END, 200.0f);
-        },
-        [] { glDisable(GL_FOG); });
+    // and the frame is as it was.
+    const InState fog = DrawInState(*window_, level.viewer, before, "fog", FogOn, FogOff);
     EXPECT_EQ(fog.combined, 0);
-    EXPECT_EQ(fog.covered, 0);
     EXPECT_EQ(fog.program, 0);
     // With a user clip plane (which the program does not apply, and which
     // may clip any quad) the pictures go neither through the program nor
-    // in shared draws, none is left out as painted over, and the frame is
-    // as it was.
-    const InState clipped = inState(
-        "a clip plane",
-        [] {
-            const GLdouble plane[4] = {1.0, 0.0, 0.0, 0.5};  // eye space x >= -0.5
-            glMatrixMode(GL_MODELVIEW);
-            glPushMatrix();
-            glLoadIdentity();
-            glClipPlane(GL_CLIP_PLANE0, plane);
-            glPopMatrix();
-            glEnable(GL_CLIP_PLANE0);
-        },
-        [] { glDisable(GL_CLIP_PLANE0); });
+    // in shared draws, and the frame is as it was.
+    const InState clipped = DrawInState(*window_, level.viewer, before, "a clip plane", ClipPlaneOn, ClipPlaneOff);
     EXPECT_GT(clipped.combined, 0) << "still in one pass";
-    EXPECT_EQ(clipped.covered, 0);
     EXPECT_EQ(clipped.program, 0);
     ClearLight();
     ResetAllResourceDefs();
@@ -446,6 +448,45 @@ TEST_F(ViewSkipping, TilesLeftOutLeaveTheirLastPictureBound) {
     EXPECT_GT(batch.iPairsSkipped, skipped) << "tiles were left out";
     glDeleteTextures(1, &floor);
     ClearLight();
+    ResetAllResourceDefs();
+}
+
+// A tile's four creatures with large pictures without holes, seen from
+// where the nearer ones stand in front of the farther ones: the pictures
+// painted over are left out, and the frames are unchanged. In fog (two
+// passes) and with a user clip plane (which may clip any picture) none is
+// left out, and the frames are unchanged too.
+TEST_F(ViewSkipping, PicturesPaintedOverAreLeftOut) {
+    ResetAllResourceDefs();
+    viewworld::LoadCrowdStandIns();
+    for (int view = 0; view < 4; ++view)
+        viewworld::UploadSolid(900 + 2 * view, 1000, 1400, 200, uint8_t(50 * view), 40);
+    ASSERT_EQ(chdir(QDL_RUNTIME_DIR), 0);
+    RegisterTilesetDef(0, "master", "Stone", "tilesets/stone", 0);
+    LoadTilesets(0);
+    GraphicsQueue_LoadAll();
+    VRK_Render().bFullBright = 1;
+    viewworld::OpenLevel level(kSide, kSide);
+    for (int cell = 0; cell < 4; ++cell) {
+        auto* c = new VRKCreature();
+        c->iObjectType = kVRKTypeCreature;
+        c->iCreatureType = 6;
+        c->iCellIndex = cell;
+        c->iDirection = 2;
+        level.Place(c, 15, 26);
+    }
+    const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
+    // In line with the creatures' two columns and between them.
+    for (float x : {15.25f, 14.75f, 15.0f}) {
+        level.View(15, 30, 0.0f);
+        level.viewer->SetPosition({x, 30.0f, 0.7f});
+        const int64_t covered = batch.iCovered;
+        CompareModes(*window_, level.viewer, ("painted over from " + std::to_string(x)).c_str());
+        EXPECT_GT(batch.iCovered, covered) << x;
+    }
+    const Frame before = Draw(*window_, level.viewer, kAsBefore);
+    EXPECT_EQ(DrawInState(*window_, level.viewer, before, "fog", FogOn, FogOff).covered, 0);
+    EXPECT_EQ(DrawInState(*window_, level.viewer, before, "a clip plane", ClipPlaneOn, ClipPlaneOff).covered, 0);
     ResetAllResourceDefs();
 }
 
