@@ -22,7 +22,7 @@ constexpr float kL = 0.25f;     // lateral, tiles
 constexpr float kNear = 3.75f;  // depth of the nearer cells
 
 // [deep][facing][cell]: deep 0 for groups of 1 and 2, 1 for groups of 4.
-const VRKCreaturePlace kPlaces[2][4][4] = {
+constexpr VRKCreaturePlace kPlaces[2][4][4] = {
     {
         {{kL, 0}, {kL, 0}, {-kL, 0}, {-kL, 0}},
         {{kL, 0}, {-kL, 0}, {-kL, 0}, {kL, 0}},
