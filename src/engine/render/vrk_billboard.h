@@ -84,7 +84,8 @@ bool VRK_DrawBillboardPasses(VRKBillboard record, int mask, int image, const flo
 // image + destination x mask is the value the two passes leave. A picture
 // is not sent at all when the pixels it may cover are all painted over
 // later in the batch by pictures whose mask is 0 there (their value does
-// not depend on what lay below). In that state a group's quads go in one
+// not depend on what lay below; only pictures at least 16 pixels a side
+// are looked at for that). In that state a group's quads go in one
 // draw through the picture program (vrk_picture_program.h), each vertex
 // with the product of the projection and its own model-view, instead of
 // one draw per matrix; a quad GL may clip is still drawn alone. The
