@@ -401,6 +401,24 @@ void CompareAtSixPlaces(const glharness::Window& window, viewworld::OpenLevel& l
     }
 }
 
+// With the slot's texture made a cube map (shows: what the frame at the
+// south edge then shows), the three ways of drawing at six places give the
+// same pixels; the growth of the batch's counter meanwhile. The level's
+// crowd, light and pictures are cleared after.
+int64_t CompareWithACubeMap(const glharness::Window& window, viewworld::OpenLevel& level,
+                            int32_t VRKCurrentTileset::*slot, const uint8_t colour[3], const char* shows,
+                            const std::string& what, int64_t VRKBillboardBatch::*counter) {
+    const GLuint name = MakeTilesetTextureACubeMap(window, level, slot, colour, shows);
+    EXPECT_GT(name, 0u);
+    const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
+    const int64_t start = batch.*counter;
+    if (name > 0) CompareAtSixPlaces(window, level, what);
+    glDeleteTextures(1, &name);
+    ClearLight();
+    ResetAllResourceDefs();
+    return batch.*counter - start;
+}
+
 // Fixed function sends the faces it draws one after the other with one
 // texture under one matrix as one draw, which GL clips as a whole; the
 // held faces keep such a draw together. Here the first ceiling texture's
@@ -416,16 +434,9 @@ TEST_F(ViewSkipping, FacesThatFixedFunctionDrawsTogetherStayTogether) {
     for (int x = 3; x <= kSide; x += 5)
         for (int y = 3; y <= kSide; y += 4) map->SetFromTileByte(x, y, 0);
     const uint8_t red[3] = {200, 10, 10};
-    const GLuint roof =
-        MakeTilesetTextureACubeMap(*window_, level, &VRKCurrentTileset::iRoofA, red, "the ceilings show the floor");
-    ASSERT_GT(roof, 0u);
-    const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
-    const int64_t held = batch.iFacesSent;
-    CompareAtSixPlaces(*window_, level, "cube map roof");
-    EXPECT_GT(batch.iFacesSent, held);
-    glDeleteTextures(1, &roof);
-    ClearLight();
-    ResetAllResourceDefs();
+    EXPECT_GT(CompareWithACubeMap(*window_, level, &VRKCurrentTileset::iRoofA, red, "the ceilings show the floor",
+                                  "cube map roof", &VRKBillboardBatch::iFacesSent),
+              0);
 }
 
 // A tile whose objects all lie outside the view is left out whole, and
@@ -439,16 +450,10 @@ TEST_F(ViewSkipping, TilesLeftOutLeaveTheirLastPictureBound) {
     viewworld::OpenLevel level(kSide, kSide);
     viewworld::PlaceCrowd(level, kSide);
     const uint8_t green[3] = {10, 200, 10};
-    const GLuint floor =
-        MakeTilesetTextureACubeMap(*window_, level, &VRKCurrentTileset::iFloorA, green, "the floors show the pictures");
-    ASSERT_GT(floor, 0u);
-    const VRKBillboardBatch& batch = VRK_Visibility(level.engine).xBillboards;
-    const int64_t skipped = batch.iPairsSkipped;
-    CompareAtSixPlaces(*window_, level, "cube map floor");
-    EXPECT_GT(batch.iPairsSkipped, skipped) << "tiles were left out";
-    glDeleteTextures(1, &floor);
-    ClearLight();
-    ResetAllResourceDefs();
+    EXPECT_GT(CompareWithACubeMap(*window_, level, &VRKCurrentTileset::iFloorA, green, "the floors show the pictures",
+                                  "cube map floor", &VRKBillboardBatch::iPairsSkipped),
+              0)
+        << "tiles were left out";
 }
 
 // A tile's four creatures with large pictures without holes, seen from
