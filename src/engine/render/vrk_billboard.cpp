@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/render/gl_api.h"
 #include "engine/render/textures.h"
@@ -82,6 +83,18 @@ struct Projected {
 // magnitudes.
 using Transform = VRKBillboardBatch::Product;
 
+// Two doubles worked on at once: rows 0 and 1, or 2 and 3, of a column.
+// Each lane is rounded as the same sum of products in double alone.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void StorePair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+
 // Column j of the product: each row of the projection times the
 // model-view's column j.
 void CombineColumn(const GLfloat mv[16], const GLfloat pr[16], int j, Transform& t) {
@@ -89,8 +102,8 @@ void CombineColumn(const GLfloat mv[16], const GLfloat pr[16], int j, Transform&
     const double ma[4] = {std::fabs(m[0]), std::fabs(m[1]), std::fabs(m[2]), std::fabs(m[3])};
     for (int r = 0; r < 4; ++r) {
         const double p[4] = {pr[r], pr[4 + r], pr[8 + r], pr[12 + r]};
-        t.m[r][j] = p[0] * m[0] + p[1] * m[1] + p[2] * m[2] + p[3] * m[3];
-        t.a[r][j] =
+        t.m[j][r] = p[0] * m[0] + p[1] * m[1] + p[2] * m[2] + p[3] * m[3];
+        t.a[j][r] =
             std::fabs(p[0]) * ma[0] + std::fabs(p[1]) * ma[1] + std::fabs(p[2]) * ma[2] + std::fabs(p[3]) * ma[3];
     }
 }
@@ -101,15 +114,53 @@ Transform Combine(const GLfloat mv[16], const GLfloat pr[16]) {
     return t;
 }
 
+// Per point and row r: the columns' sum m0 v0 + m1 v1 + m2 v2 + m3, and the
+// same of the magnitudes, two rows at a time.
 void Project(const float (*points)[3], int count, const Transform& t, Projected* out) {
+    Pair m[4][2], a[4][2];
+    for (int j = 0; j < 4; ++j)
+        for (int h = 0; h < 2; ++h) m[j][h] = LoadPair(&t.m[j][2 * h]), a[j][h] = LoadPair(&t.a[j][2 * h]);
     for (int i = 0; i < count; ++i) {
-        const double v[3] = {points[i][0], points[i][1], points[i][2]};
-        const double f[3] = {std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])};
-        for (int r = 0; r < 4; ++r) {
-            out->clip[i][r] = t.m[r][0] * v[0] + t.m[r][1] * v[1] + t.m[r][2] * v[2] + t.m[r][3];
-            out->size[i][r] = t.a[r][0] * f[0] + t.a[r][1] * f[1] + t.a[r][2] * f[2] + t.a[r][3];
+        const double v0 = points[i][0], v1 = points[i][1], v2 = points[i][2];
+        const double f0 = std::fabs(v0), f1 = std::fabs(v1), f2 = std::fabs(v2);
+        for (int h = 0; h < 2; ++h) {
+            StorePair(&out->clip[i][2 * h], m[0][h] * v0 + m[1][h] * v1 + m[2][h] * v2 + m[3][h]);
+            StorePair(&out->size[i][2 * h], a[0][h] * f0 + a[1][h] * f1 + a[2][h] * f2 + a[3][h]);
         }
     }
+}
+
+// The corners of a box whose ends on axis a are ends[a][0] and ends[a][1],
+// projected as Project would project them, x varying fastest, then y, then
+// z; an axis whose ends are equal is not varied, so a flat box has four
+// corners. Each product of a column and an end is made once; the sums are
+// Project's. Their count.
+int ProjectCorners(const float ends[3][2], const Transform& t, Projected* out) {
+    // [end][half] per axis: the column times the end, and the magnitudes'.
+    Pair x[2][2], y[2][2], z[2][2], ax[2][2], ay[2][2], az[2][2];
+    for (int e = 0; e < 2; ++e)
+        for (int h = 0; h < 2; ++h) {
+            const double vx = ends[0][e], vy = ends[1][e], vz = ends[2][e];
+            x[e][h] = LoadPair(&t.m[0][2 * h]) * vx, ax[e][h] = LoadPair(&t.a[0][2 * h]) * std::fabs(vx);
+            y[e][h] = LoadPair(&t.m[1][2 * h]) * vy, ay[e][h] = LoadPair(&t.a[1][2 * h]) * std::fabs(vy);
+            z[e][h] = LoadPair(&t.m[2][2 * h]) * vz, az[e][h] = LoadPair(&t.a[2][2 * h]) * std::fabs(vz);
+        }
+    const Pair m3[2] = {LoadPair(&t.m[3][0]), LoadPair(&t.m[3][2])};
+    const Pair a3[2] = {LoadPair(&t.a[3][0]), LoadPair(&t.a[3][2])};
+    const int nx = ends[0][0] != ends[0][1] ? 2 : 1, ny = ends[1][0] != ends[1][1] ? 2 : 1;
+    const int nz = ends[2][0] != ends[2][1] ? 2 : 1;
+    int i = 0;
+    for (int ez = 0; ez < nz; ++ez)
+        for (int ey = 0; ey < ny; ++ey)
+            for (int ex = 0; ex < nx; ++ex, ++i) {
+                double* clip = out->clip[i];
+                double* size = out->size[i];
+                StorePair(clip, x[ex][0] + y[ey][0] + z[ez][0] + m3[0]);
+                StorePair(clip + 2, x[ex][1] + y[ey][1] + z[ez][1] + m3[1]);
+                StorePair(size, ax[ex][0] + ay[ey][0] + az[ez][0] + a3[0]);
+                StorePair(size + 2, ax[ex][1] + ay[ey][1] + az[ez][1] + a3[1]);
+            }
+    return i;
 }
 
 void Project(const float (*points)[3], int count, const GLfloat mv[16], const GLfloat pr[16], Projected* out) {
@@ -125,8 +176,9 @@ bool MayShow(const Projected& p, int count) {
     for (int axis = 0; axis < 3; ++axis)
         for (double sign : {1.0, -1.0}) {
             int beyond = 0;
-            for (int i = 0; i < count; ++i)
-                if (sign * p.clip[i][axis] - p.clip[i][3] > kMargin * (p.size[i][axis] + p.size[i][3])) ++beyond;
+            while (beyond < count && sign * p.clip[beyond][axis] - p.clip[beyond][3] >
+                                         kMargin * (p.size[beyond][axis] + p.size[beyond][3]))
+                ++beyond;
             if (beyond == count) return false;
         }
     return true;
@@ -156,29 +208,60 @@ double ScreenAt(const Projected& p, int i, int a, const float viewport[4], doubl
     return viewport[a] + (p.clip[i][a] / w + 1.0) * half;
 }
 
+using PairBits = int64_t __attribute__((vector_size(16)));
+
+Pair Magnitude(Pair v) { return Pair(PairBits(v) & ~PairBits{INT64_MIN, INT64_MIN}); }
+
+// Per lane std::min(a, b) and std::max(a, b): b when it compares below
+// (above) a, else a, so a NaN b leaves a.
+Pair Lower(Pair a, Pair b) {
+    const PairBits below = b < a;
+    return Pair((PairBits(b) & below) | (PairBits(a) & ~below));
+}
+Pair Higher(Pair a, Pair b) {
+    const PairBits above = a < b;
+    return Pair((PairBits(b) & above) | (PairBits(a) & ~above));
+}
+
+// std::max(low, std::ceil(x)) and std::min(high, std::floor(x)) as pixel
+// indexes: NaN gives the bound, a value beyond every index the farthest.
+int32_t CeilAtLeast(double x, int32_t low) {
+    if (!(x > low)) return low;
+    if (x >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    const int64_t t = int64_t(x);
+    return int32_t(double(t) < x ? t + 1 : t);
+}
+int32_t FloorAtMost(double x, int32_t high) {
+    if (!(x < high)) return high;
+    if (x <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    const int64_t t = int64_t(x);
+    return int32_t(double(t) > x ? t - 1 : t);
+}
+
 // The pixels whose centres the points' hull may cover, within the
 // viewport (x, y, width, height): first and last column, first and last
-// row. The whole viewport when a point lies near or behind the eye.
+// row. The whole viewport when a point lies near or behind the eye. Both
+// axes at once, each lane as ScreenAt places a point.
 void PixelRect(const Projected& p, int count, const float viewport[4], int32_t rect[4]) {
     const int32_t whole[4] = {int32_t(viewport[0]), int32_t(viewport[0] + viewport[2]) - 1, int32_t(viewport[1]),
                               int32_t(viewport[1] + viewport[3]) - 1};
-    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    const Pair origin = {viewport[0], viewport[1]}, half = {viewport[2] / 2.0, viewport[3] / 2.0};
+    Pair lo = {1e300, 1e300}, hi = {-1e300, -1e300};
     for (int i = 0; i < count; ++i) {
         if (!InFront(p, i)) {
             for (int k = 0; k < 4; ++k) rect[k] = whole[k];
             return;
         }
-        for (int a = 0; a < 2; ++a) {
-            double slack;
-            const double at = ScreenAt(p, i, a, viewport, &slack);
-            lo[a] = std::min(lo[a], at - slack);
-            hi[a] = std::max(hi[a], at + slack);
-        }
+        const double w = p.clip[i][3];
+        const Pair at = LoadPair(&p.clip[i][0]) / w;
+        const Pair slack = 0.05 + kMargin * (LoadPair(&p.size[i][0]) + p.size[i][3] * Magnitude(at)) / w * half;
+        const Pair screen = origin + (at + 1.0) * half;
+        lo = Lower(lo, screen - slack);
+        hi = Higher(hi, screen + slack);
     }
     for (int a = 0; a < 2; ++a) {
-        const double first = std::ceil(lo[a] - 0.5), last = std::floor(hi[a] - 0.5);
-        rect[2 * a] = int32_t(std::max(double(whole[2 * a]), first));
-        rect[2 * a + 1] = int32_t(std::min(double(whole[2 * a + 1]), last));
+        rect[2 * a] = CeilAtLeast(lo[a] - 0.5, whole[2 * a]);
+        rect[2 * a + 1] = FloorAtMost(hi[a] - 0.5, whole[2 * a + 1]);
     }
 }
 
@@ -590,6 +673,9 @@ bool FaceStateOn(VRKBillboardBatch& batch) {
 // The index in axMatrices of model-view mv, added after the last one when
 // it differs from it.
 int32_t HeldMatrix(VRKBillboardBatch& batch, const GLfloat mv[16]) {
+    if (!batch.axMatrices.empty() && batch.iLastHeldAt == batch.iModelViewChanges)
+        return int32_t(batch.axMatrices.size()) - 1;
+    batch.iLastHeldAt = batch.iModelViewChanges;
     std::array<float, 16> m;
     for (int k = 0; k < 16; ++k) m[size_t(k)] = mv[k];
     if (batch.axMatrices.empty() || batch.axMatrices.back() != m) batch.axMatrices.push_back(m);
@@ -1093,6 +1179,7 @@ void Flush(VRKBillboardBatch& batch) {
         if (blend == 0) gl.Disable(GL_BLEND);
     }
     batch.axPictures.clear();
+    batch.axHeldRects.clear();
     batch.axMatrices.clear();
     SetEmpty(batch.aiUnion);
     batch.bPairsSinceSync = batch.bSentSinceSync = false;
@@ -1123,7 +1210,10 @@ VRKBillboardBatch* OpenBatch() {
 // matrix (the creatures of a tile) and a tile's floor and ceiling share it.
 const Transform& BatchTransform(VRKBillboardBatch& batch, GLfloat mv[16]) {
     const VRKGLApi& gl = VRKGL();
-    gl.GetFloatv(GL_MODELVIEW_MATRIX, mv);
+    if (batch.bPlacing)
+        std::memcpy(mv, batch.afPlaced, sizeof batch.afPlaced);
+    else
+        gl.GetFloatv(GL_MODELVIEW_MATRIX, mv);
     if (!batch.bProjectionKnown) {
         gl.GetFloatv(GL_PROJECTION_MATRIX, batch.afProjection);
         batch.bProjectionKnown = true;
@@ -1135,11 +1225,13 @@ const Transform& BatchTransform(VRKBillboardBatch& batch, GLfloat mv[16]) {
         t = Combine(mv, batch.afProjection);
         std::memcpy(last, mv, 16 * sizeof(float));
         batch.bLastProductKnown = true;
+        ++batch.iModelViewChanges;
     } else if (std::memcmp(mv + 12, last + 12, 4 * sizeof(float)) != 0) {
         // Only moved (a translation keeps the first three columns): the
         // product's other columns stay as they are.
         CombineColumn(mv, batch.afProjection, 3, t);
         std::memcpy(last + 12, mv + 12, 4 * sizeof(float));
+        ++batch.iModelViewChanges;
     }
     return t;
 }
@@ -1149,6 +1241,21 @@ void TakePair(VRKBillboardBatch& batch, int image) {
     ++batch.iPairs;
     batch.bPairsSinceSync = true;
     batch.iLastImage = image;
+}
+
+// A held picture's rectangle for the scan: an empty one lies beyond every
+// pixel, so that no rectangle meets it.
+std::array<int32_t, 4> HeldRect(const int32_t r[4]) {
+    constexpr int32_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
+    if (Empty(r)) return {kHigh, kLow, kHigh, kLow};
+    return {r[0], r[1], r[2], r[3]};
+}
+
+// Whether a rectangle that is not empty meets any of the held ones.
+bool MeetsAnyHeld(const std::vector<std::array<int32_t, 4>>& held, const int32_t r[4]) {
+    for (const std::array<int32_t, 4>& h : held)
+        if (h[0] <= r[1] && r[0] <= h[1] && h[2] <= r[3] && r[2] <= h[3]) return true;
+    return false;
 }
 
 // A picture whose rectangle is narrower or lower than this many pixels gets
@@ -1161,19 +1268,23 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
     TakePair(batch, image);
     GLfloat mv[16];
     const Transform& transform = BatchTransform(batch, mv);
+    // The quad's corners are those of a flat box: across and up (BuildQuad).
+    const float ends[3][2] = {{q.afVertex[0][0], q.afVertex[2][0]},
+                              {q.afVertex[0][1], q.afVertex[2][1]},
+                              {q.afVertex[0][2], q.afVertex[2][2]}};
     Projected p;
-    Project(q.afVertex, 4, transform, &p);
-    if (!MayShow(p, 4)) return;
+    const int corners = ProjectCorners(ends, transform, &p);
+    if (!MayShow(p, corners)) return;
     VRKBillboardBatch::Picture picture;
     picture.iMatrix = HeldMatrix(batch, mv);
-    PixelRect(p, 4, batch.afViewport, picture.aiRect);
+    PixelRect(p, corners, batch.afViewport, picture.aiRect);
     for (int k = 0; k < 4; ++k) {
         for (int a = 0; a < 3; ++a) picture.afVertex[k][a] = q.afVertex[k][a];
         picture.afTexCoord[k][0] = q.afTexCoord[k][0], picture.afTexCoord[k][1] = q.afTexCoord[k][1];
     }
     picture.iMask = mask;
     picture.iImage = image;
-    picture.bAlone = Inside(p, 4) ? 0 : 1;
+    picture.bAlone = Inside(p, corners) ? 0 : 1;
     picture.afColour[0] = light[0], picture.afColour[1] = light[1], picture.afColour[2] = light[2];
     picture.iCombined = CombinedFor(batch, mask, image);
     SetEmpty(picture.aiCore);
@@ -1181,6 +1292,7 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
     if (picture.iCombined >= 0 && rect[1] - rect[0] + 1 >= kCoreSide && rect[3] - rect[2] + 1 >= kCoreSide)
         CoreRect(q, batch.axCombined[size_t(picture.iCombined)], transform, batch.afViewport, picture.aiCore);
     batch.axPictures.push_back(picture);
+    batch.axHeldRects.push_back(HeldRect(picture.aiRect));
     Grow(batch.aiUnion, picture.aiRect);
     batch.bSentSinceSync = true;
     batch.afLastColour[0] = light[0], batch.afLastColour[1] = light[1], batch.afLastColour[2] = light[2];
@@ -1275,12 +1387,14 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
     batch.bProjectionKnown = false;
     batch.pUploads = &VRK_Render().TextureUploads;
     batch.axPictures.clear();
+    batch.axHeldRects.clear();
     batch.axMatrices.clear();
     SetEmpty(batch.aiUnion);
     batch.bPairsSinceSync = batch.bSentSinceSync = false;
     batch.axFaces.clear();
     batch.bHoldFaces = false;
     batch.iFaceState = 0;
+    batch.bPlacing = false;
     batch.bOpen = true;
 }
 
@@ -1306,13 +1420,9 @@ namespace {
 // The corners of a box (four for a flat one), projected under the batch's
 // matrices; their count.
 int ProjectBox(VRKBillboardBatch& batch, const float (*box)[3], Projected* p) {
-    float corners[8][3];
-    const int count = box[0][2] == box[1][2] ? 4 : 8;
-    for (int i = 0; i < count; ++i)
-        for (int a = 0; a < 3; ++a) corners[i][a] = box[(i >> a) & 1][a];
+    const float ends[3][2] = {{box[0][0], box[1][0]}, {box[0][1], box[1][1]}, {box[0][2], box[1][2]}};
     GLfloat mv[16];
-    Project(corners, count, BatchTransform(batch, mv), p);
-    return count;
+    return ProjectCorners(ends, BatchTransform(batch, mv), p);
 }
 
 // Before a draw (face: the faces that may be held), sends what it must.
@@ -1331,14 +1441,11 @@ void BeforeDrawing(const float (*box)[3], bool face) {
     if (!send) {
         Projected p;
         const int count = ProjectBox(*batch, box, &p);
-        int32_t rect[4];
-        PixelRect(p, count, batch->afViewport, rect);
-        if (MayShow(p, count) && Meet(rect, batch->aiUnion))
-            for (const VRKBillboardBatch::Picture& held : batch->axPictures)
-                if (Meet(rect, held.aiRect)) {
-                    send = true;
-                    break;
-                }
+        if (MayShow(p, count)) {
+            int32_t rect[4];
+            PixelRect(p, count, batch->afViewport, rect);
+            send = Meet(rect, batch->aiUnion) && MeetsAnyHeld(batch->axHeldRects, rect);
+        }
     }
     if (send)
         Flush(*batch);
@@ -1367,6 +1474,24 @@ void VRK_BillboardsSkipped(int pairs, int lastImage) {
 }
 
 void VRK_BillboardsBeforeFace(const float (*box)[3]) { BeforeDrawing(box, true); }
+
+bool VRK_BillboardsPlacesBegin() {
+    VRKBillboardBatch* batch = OpenBatch();
+    if (batch == nullptr) return false;
+    VRKGL().GetFloatv(GL_MODELVIEW_MATRIX, batch->afPlaceBase);
+    std::memcpy(batch->afPlaced, batch->afPlaceBase, sizeof batch->afPlaced);
+    batch->bPlacing = true;
+    return true;
+}
+
+void VRK_BillboardsPlaceAt(float x, float y, float z) {
+    VRKBillboardBatch* batch = OpenBatch();
+    if (batch != nullptr && batch->bPlacing) VRK_GLMatrixTranslate(batch->afPlaceBase, x, y, z, batch->afPlaced);
+}
+
+void VRK_BillboardsPlacesEnd() {
+    if (VRKBillboardBatch* batch = OpenBatch()) batch->bPlacing = false;
+}
 
 bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4][2], const float colour[4][3]) {
     VRKBillboardBatch* batch = OpenBatch();

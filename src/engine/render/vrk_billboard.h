@@ -141,15 +141,29 @@ struct VRKBillboardBatch {
     float afProjection[16] = {};
     bool bProjectionKnown = false;
     // The last model-view a picture was held under and its product with
-    // the projection, of the values and of their magnitudes (row r, column
-    // j at [r][j]).
+    // the projection, of the values and of their magnitudes (column j, row
+    // r at [j][r]: a point's transform is a sum of scaled columns).
     struct Product {
-        double m[4][4], a[4][4];
+        alignas(16) double m[4][4];
+        alignas(16) double a[4][4];
     };
     float afLastModelView[16] = {};
     Product xLastProduct = {};
     bool bLastProductKnown = false;
+    // Times the model-view read differed from the one before, and that count
+    // when the last held matrix was taken (it is then the model-view still).
+    int64_t iModelViewChanges = 0;
+    int64_t iLastHeldAt = -1;
+    // From VRK_BillboardsPlacesBegin to VRK_BillboardsPlacesEnd: GL's
+    // model-view then, and the one the pictures held are placed under (it
+    // moved as VRK_BillboardsPlaceAt says), read in place of GL's.
+    bool bPlacing = false;
+    float afPlaceBase[16] = {};
+    float afPlaced[16] = {};
     std::vector<Picture> axPictures;
+    // The held pictures' rectangles in the same order, an empty one as one
+    // that meets none, for the scan before each draw.
+    std::vector<std::array<int32_t, 4>> axHeldRects;
     std::vector<std::array<float, 16>> axMatrices;
     int32_t aiUnion[4] = {0, -1, 0, -1};
     // What the passes held since the last flush leave behind.
@@ -266,6 +280,15 @@ bool VRK_BillboardsBoxUnseen(const float (*box)[3]);
 // batch takes them as it takes unseen pairs (counted, GL's state left as
 // after the last, whose image is given).
 void VRK_BillboardsSkipped(int pairs, int lastImage);
+// Pictures placed without moving GL's model-view: from a true
+// VRK_BillboardsPlacesBegin (only with a batch open) to
+// VRK_BillboardsPlacesEnd, the pictures given to the batch are held under
+// GL's model-view at the beginning moved by the last VRK_BillboardsPlaceAt,
+// as a push, a translate by it and a pop around them would have held them.
+// Nothing between may draw directly or change GL's model-view.
+bool VRK_BillboardsPlacesBegin();
+void VRK_BillboardsPlaceAt(float x, float y, float z);
+void VRK_BillboardsPlacesEnd();
 // Before the faces of one part of a tile (box as above): the held pictures
 // they may cover are sent, and the faces that follow may be held
 // (VRK_HoldFace) until the next call before a draw.

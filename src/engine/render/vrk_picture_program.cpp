@@ -31,6 +31,18 @@ QDL_NO_CONTRACT void VRK_GLMatrixProduct(const float projection[16], const float
         }
 }
 
+QDL_NO_CONTRACT void VRK_GLMatrixTranslate(const float matrix[16], float x, float y, float z, float out[16]) {
+    float last[4];
+    for (int r = 0; r < 4; ++r) {
+        float sum = matrix[r] * x;
+        sum = sum + matrix[4 + r] * y;
+        sum = sum + matrix[8 + r] * z;
+        last[r] = sum + matrix[12 + r];
+    }
+    for (int k = 0; k < 12; ++k) out[k] = matrix[k];
+    for (int r = 0; r < 4; ++r) out[12 + r] = last[r];
+}
+
 namespace {
 
 // The transform is the one fixed function runs: the product's columns

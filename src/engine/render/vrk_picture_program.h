@@ -22,6 +22,10 @@
 // by column) as GL forms it for its vertices: each entry the sum of four
 // products from left to right, none fused into one rounding.
 void VRK_GLMatrixProduct(const float projection[16], const float modelView[16], float out[16]);
+// A matrix moved by (x, y, z) as GL's translate moves its current matrix:
+// the last column becomes the sum, from left to right, of the first three
+// scaled by x, y and z and the last, none fused into one rounding.
+void VRK_GLMatrixTranslate(const float matrix[16], float x, float y, float z, float out[16]);
 
 // One vertex of a quad: its point in the model-view's units, texture point
 // (and the layer, for the layered program), colour, and the product above

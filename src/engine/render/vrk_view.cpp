@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 #include "core/zmem.h"
 #include "engine/render/gl_api.h"
@@ -135,22 +136,27 @@ TilePlace PlaceTileObject(const VRKObject* o, const VRKPlayer* viewer, int c, in
     return place;
 }
 
-// Whether the open batch would hold every billboard the tile's objects draw
-// as unseen: each object draws nothing, or one picture of the built-in item
-// or creature routine, and the reach of those pictures at their places lies
-// in a box wholly outside the view volume. Then *pairs and *last are the
-// number of those pictures and the image of the last.
-bool TileObjectsUnseen(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int squareType, int* pairs, int* last) {
+// An object of a tile that the built-in item routine (kind 0, on the floor)
+// or creature routine (kind 1, classic pictures) draws as one picture, and
+// where the model-view moves first.
+struct TileSprite {
+    VRKObject* object;
+    int kind;
+    TilePlace place;
+};
+
+// Whether each object of the tile draws nothing or one picture of the
+// built-in item or creature routine (the hooks being those routines), at a
+// place that is a number; those are then the tile's sprites, in order. A
+// tile with a wall element is not one: which of them shows is chosen first.
+bool TileSprites(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int squareType,
+                 std::vector<TileSprite>& sprites) {
+    sprites.clear();
     const VRKSpriteHooks& h = VRK_Render().xSpriteHooks;
     const bool items = h.DrawItemSprite == DrawItemSprite, creatures = h.DrawCreature == DrawCreature;
-    // Per kind (0 items, 1 creatures): how many, and the lowest and highest
-    // place the model-view is moved to.
-    int count[2] = {0, 0};
-    float places[2][2][3];
-    const VRKObject* lastDrawn = nullptr;
-    int lastKind = -1;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
-        const VRKObject* o = list->GetObjectAt(i);
+        VRKObject* o = list->GetObjectAt(i);
+        if (Usable(o) && o->IsWallElement()) return false;
         const TilePlace place = PlaceTileObject(o, viewer, c, r, squareType);
         if (place.call == TileCall::kNone) continue;
         int kind = -1;
@@ -160,16 +166,28 @@ bool TileObjectsUnseen(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int
             kind = 1;
         // A place that is not a number moves every corner off any plane.
         if (kind < 0 || !std::isfinite(place.x) || !std::isfinite(place.y) || !std::isfinite(place.z)) return false;
-        const float at[3] = {place.x, place.y, place.z};
-        float(*range)[3] = places[kind];
-        for (int a = 0; a < 3; ++a) {
-            range[0][a] = count[kind] == 0 ? at[a] : std::min(range[0][a], at[a]);
-            range[1][a] = count[kind] == 0 ? at[a] : std::max(range[1][a], at[a]);
-        }
-        ++count[kind];
-        lastDrawn = o, lastKind = kind;
+        sprites.push_back({o, kind, place});
     }
-    if (count[0] + count[1] == 0) return false;
+    return true;
+}
+
+// Whether the open batch would hold every picture of the tile's sprites as
+// unseen: the reach of those pictures at their places lies in a box wholly
+// outside the view volume. Then *last is the image of the last.
+bool TileSpritesUnseen(const std::vector<TileSprite>& sprites, VRKPlayer* viewer, int* last) {
+    // Per kind (0 items, 1 creatures): how many, and the lowest and highest
+    // place the model-view is moved to.
+    int count[2] = {0, 0};
+    float places[2][2][3];
+    for (const TileSprite& s : sprites) {
+        const float at[3] = {s.place.x, s.place.y, s.place.z};
+        float(*range)[3] = places[s.kind];
+        for (int a = 0; a < 3; ++a) {
+            range[0][a] = count[s.kind] == 0 ? at[a] : std::min(range[0][a], at[a]);
+            range[1][a] = count[s.kind] == 0 ? at[a] : std::max(range[1][a], at[a]);
+        }
+        ++count[s.kind];
+    }
     float box[2][3];
     bool first = true;
     for (int kind = 0; kind < 2; ++kind) {
@@ -187,12 +205,39 @@ bool TileObjectsUnseen(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int
         first = false;
     }
     if (!VRK_BillboardsBoxUnseen(box)) return false;
-    *pairs = count[0] + count[1];
-    if (lastKind == 0)
-        VRK_ItemSpriteOnFloor(lastDrawn, last);
+    const TileSprite& end = sprites.back();
+    if (end.kind == 0)
+        VRK_ItemSpriteOnFloor(end.object, last);
     else
-        VRK_CreatureSpriteClassic(lastDrawn, viewer, last);
+        VRK_CreatureSpriteClassic(end.object, viewer, last);
     return true;
+}
+
+// The tile's sprites drawn by their routines; with a batch open, placed in
+// it without moving GL's model-view (the routines draw nothing directly).
+void DrawTileSprites(const std::vector<TileSprite>& sprites, VRKPlayer* viewer, int c, int r) {
+    VRKCreatureSlotScope slots;
+    const bool placing = VRK_BillboardsPlacesBegin();
+    for (const TileSprite& s : sprites) {
+        auto draw = [&] {
+            if (s.kind == 0)
+                DrawItemSprite(s.object, viewer, c, r, 1, 1, 1);
+            else
+                DrawCreature(s.object, viewer, c, r, 1, 1, 1);
+        };
+        if (placing) {
+            VRK_BillboardsPlaceAt(s.place.x, s.place.y, s.place.z);
+            draw();
+        } else {
+            At(s.place.x, s.place.y, s.place.z, draw);
+        }
+    }
+    if (placing) VRK_BillboardsPlacesEnd();
+}
+
+std::vector<TileSprite>& TileSpriteScratch() {
+    thread_local std::vector<TileSprite> sprites;
+    return sprites;
 }
 
 void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareType) {
@@ -201,13 +246,19 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
     if (!Usable(engine)) return;
     VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
     if (!Usable(list)) return;
-    engine->SelectLastWallElement(list);  // of the wall elements the last is shown
-    // A tile whose pictures all lie outside the view is not walked again.
-    int pairs = 0, last = 0;
-    if (TileObjectsUnseen(list, viewer, c, r, squareType, &pairs, &last)) {
-        VRK_BillboardsSkipped(pairs, last);
+    // A tile of sprites alone is walked once; one whose pictures all lie
+    // outside the view is not drawn.
+    std::vector<TileSprite>& sprites = TileSpriteScratch();
+    if (TileSprites(list, viewer, c, r, squareType, sprites)) {
+        if (sprites.empty()) return;
+        int last = 0;
+        if (TileSpritesUnseen(sprites, viewer, &last))
+            VRK_BillboardsSkipped(int(sprites.size()), last);
+        else
+            DrawTileSprites(sprites, viewer, c, r);
         return;
     }
+    engine->SelectLastWallElement(list);  // of the wall elements the last is shown
     const VRKSpriteHooks& h = VRK_Render().xSpriteHooks;
     // The tile's creatures share one walk of the list for their group slots.
     VRKCreatureSlotScope slots;

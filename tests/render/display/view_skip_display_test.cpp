@@ -553,14 +553,11 @@ TEST_F(ViewSkipping, PictureLayersKeepTheirTexelsAsTheyGrow) {
     glDeleteTextures(1, &name);
 }
 
-// The program's vertices carry the product of the projection and the
-// model-view made on the CPU; it must be GL's own to the last bit, or the
-// quads land a shade elsewhere: projections of the view and others, and
-// model-views built as the view builds them and from awkward values.
-TEST_F(ViewSkipping, MatrixProductIsGLs) {
+// Projections of the view and others, and model-views built as the view
+// builds them and from awkward values, read from GL's model-view stack.
+void ViewMatrices(std::vector<std::vector<float>>& projections, std::vector<std::vector<float>>& modelViews) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    std::vector<std::vector<float>> projections, modelViews;
     auto take = [](std::vector<std::vector<float>>& into) {
         std::vector<float> m(16);
         glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
@@ -596,6 +593,17 @@ TEST_F(ViewSkipping, MatrixProductIsGLs) {
         for (float& v : m) v = next();
         modelViews.push_back(m);
     }
+    glPopMatrix();
+}
+
+// The program's vertices carry the product of the projection and the
+// model-view made on the CPU; it must be GL's own to the last bit, or the
+// quads land a shade elsewhere.
+TEST_F(ViewSkipping, MatrixProductIsGLs) {
+    std::vector<std::vector<float>> projections, modelViews;
+    ViewMatrices(projections, modelViews);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     int differ = 0;
     for (const auto& p : projections)
         for (const auto& m : modelViews) {
@@ -608,6 +616,30 @@ TEST_F(ViewSkipping, MatrixProductIsGLs) {
         }
     glPopMatrix();
     EXPECT_EQ(differ, 0) << "of " << projections.size() * modelViews.size() << " products";
+}
+
+// Sprites are held under the tile's model-view moved on the CPU, as GL's
+// translate would move it: to the last bit, at the places the tile walk
+// moves to and at awkward ones.
+TEST_F(ViewSkipping, MatrixTranslateIsGLs) {
+    std::vector<std::vector<float>> projections, modelViews;
+    ViewMatrices(projections, modelViews);
+    const float moves[][3] = {{-2, 2, 0},          {2, -2, 0.35f},     {0.25f * 8, -0.4f * 8, 0},
+                              {-1.3f, 3.9f, 2.7f}, {1e-3f, -7.77f, 0}, {123.456f, -0.001f, 9.5f}};
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    int differ = 0;
+    for (const auto& m : modelViews)
+        for (const auto& d : moves) {
+            glLoadMatrixf(m.data());
+            glTranslatef(d[0], d[1], d[2]);
+            float gl[16], ours[16];
+            glGetFloatv(GL_MODELVIEW_MATRIX, gl);
+            VRK_GLMatrixTranslate(m.data(), d[0], d[1], d[2], ours);
+            differ += std::memcmp(gl, ours, sizeof gl) != 0 ? 1 : 0;
+        }
+    glPopMatrix();
+    EXPECT_EQ(differ, 0) << "of " << modelViews.size() * std::size(moves) << " moves";
 }
 
 }  // namespace
