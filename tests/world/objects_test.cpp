@@ -3,6 +3,9 @@
 // auto-destruction timer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "engine_fixture.h"
 #include "support/test_support.h"
 
@@ -45,6 +48,18 @@ TEST(VRKObjectBase, TileOffsetsAndTypeTests) {
         EXPECT_EQ(o.GetTileX(), c.tx) << c.x;
         EXPECT_EQ(o.GetTileY(), c.ty) << c.y;
         EXPECT_NEAR(o.GetOffsetInTileX(), c.ox, 1e-5) << c.x;
+    }
+    // The offset is the position less its floor, folded into -0.5..0.5, to
+    // the bit (a zero keeps its sign), for positions with a fraction, whole
+    // ones, negative ones and ones too large to have a fraction.
+    for (float x : {-0.0f, 0.0f, -0.5f, 0.5f, -3.0f, -2.75f, 7.5000005f, 1e-30f, -1e-30f, 8388607.5f, -8388607.5f,
+                    16777216.0f, -3e9f, 1e30f}) {
+        VRKObject o;
+        o.f3Position = {x, x, 0};
+        const float d = x - std::floor(x), want = d > 0.5f ? d - 1.0f : d;
+        const float got = o.GetOffsetInTileX();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << x << " gives " << got << ", not " << want;
+        EXPECT_EQ(o.GetOffsetInTileY(), got) << x;
     }
     VRKItem item;
     item.iObjectType = kVRKTypePotion;

@@ -9,6 +9,7 @@
 #include "core/zmem.h"
 #include "engine/render/textures.h"
 #include "engine/render/vrk_billboard.h"
+#include "engine/render/vrk_render_state.h"
 #include "engine/render/vrk_sprites.h"
 #include "engine/render/vrk_view.h"
 #include "engine/world/resource_registry.h"
@@ -260,10 +261,11 @@ VRKCreatureView VRK_CreatureView(const VRKCreature* creature, int facing) {
     if (creature->bAttacking != 0 && !single) pair = 3;
     view.iImage = Picture(def->iTextureIds[2 * pair]);
     view.iMask = Picture(def->iTextureIds[2 * pair + 1]);
-    const int width = TextureWidths[view.iImage];
+    const VRKRenderState& render = VRK_Render();
+    const int width = render.TextureWidths[view.iImage];
     if (view.iImage != 0 && width != 0) {
         view.fWidthFactor = static_cast<float>(width) / 256.0f;
-        view.fHeightFactor = static_cast<float>(TextureHeights[view.iImage]) / 256.0f;
+        view.fHeightFactor = static_cast<float>(render.TextureHeights[view.iImage]) / 256.0f;
     }
     return view;
 }

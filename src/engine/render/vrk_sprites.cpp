@@ -33,8 +33,9 @@ int ViewerFacing(const VRKPlayer* viewer) { return ZIsValidPointer(viewer) ? vie
 
 // Picture width and height over 256.
 void PictureFactors(int image, float* w, float* h) {
-    *w = static_cast<float>(TextureWidths[image]) / 256.0f;
-    *h = static_cast<float>(TextureHeights[image]) / 256.0f;
+    const VRKRenderState& render = VRK_Render();
+    *w = static_cast<float>(render.TextureWidths[image]) / 256.0f;
+    *h = static_cast<float>(render.TextureHeights[image]) / 256.0f;
 }
 
 // An id from a definition row: negative ids mean none (texture 0).

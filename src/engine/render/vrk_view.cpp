@@ -76,10 +76,10 @@ struct TilePlace {
     float x = 0, y = 0, z = 0;  // the translation of At (kItem to kExplosion, kParticle)
 };
 
-TilePlace PlaceTileObject(const VRKObject* o, const VRKPlayer* viewer, int c, int r, int squareType) {
+TilePlace PlaceTileObject(const VRKRenderState& state, const VRKObject* o, const VRKPlayer* viewer, int c, int r,
+                          int squareType) {
     TilePlace place;
     if (!Usable(o) || o->bLocked != 0) return place;
-    const VRKRenderState& state = VRK_Render();
     const VRKSpriteHooks& h = state.xSpriteHooks;
     const VRKRenderSwitches& switches = state.xSwitches;
     const VRKVector3 p = o->f3Position;
@@ -152,12 +152,13 @@ struct TileSprite {
 bool TileSprites(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int squareType,
                  std::vector<TileSprite>& sprites) {
     sprites.clear();
-    const VRKSpriteHooks& h = VRK_Render().xSpriteHooks;
+    const VRKRenderState& state = VRK_Render();
+    const VRKSpriteHooks& h = state.xSpriteHooks;
     const bool items = h.DrawItemSprite == DrawItemSprite, creatures = h.DrawCreature == DrawCreature;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
         if (Usable(o) && o->IsWallElement()) return false;
-        const TilePlace place = PlaceTileObject(o, viewer, c, r, squareType);
+        const TilePlace place = PlaceTileObject(state, o, viewer, c, r, squareType);
         if (place.call == TileCall::kNone) continue;
         int kind = -1;
         if (place.call == TileCall::kItem && items && VRK_ItemSpriteOnFloor(o, nullptr))
@@ -264,7 +265,7 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
     VRKCreatureSlotScope slots;
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
-        const TilePlace place = PlaceTileObject(o, viewer, c, r, squareType);
+        const TilePlace place = PlaceTileObject(VRK_Render(), o, viewer, c, r, squareType);
         auto at = [&](auto draw) { At(place.x, place.y, place.z, draw); };
         switch (place.call) {
             case TileCall::kNone:

@@ -312,15 +312,25 @@ bool VRKObject::CopyTransform(const VRKObject* other) {
 int VRKObject::GetTileX() const { return static_cast<int>(f3Position.x + 0.5f); }
 int VRKObject::GetTileY() const { return static_cast<int>(f3Position.y + 0.5f); }
 
-float VRKObject::GetOffsetInTileX() const {
-    const float d = f3Position.x - std::floor(f3Position.x);
+namespace {
+
+// std::floor without a library call where a float can have a fraction
+// (below 2^23 in size), the sign of a zero kept; other values as it gives them.
+float FloorOf(float v) {
+    if (!(std::fabs(v) < 8388608.0f)) return std::floor(v);
+    const float t = static_cast<float>(static_cast<int32_t>(v));
+    return t > v ? t - 1.0f : std::copysign(t, v);
+}
+
+float OffsetInTile(float v) {
+    const float d = v - FloorOf(v);
     return d > 0.5f ? d - 1.0f : d;
 }
 
-float VRKObject::GetOffsetInTileY() const {
-    const float d = f3Position.y - std::floor(f3Position.y);
-    return d > 0.5f ? d - 1.0f : d;
-}
+}  // namespace
+
+float VRKObject::GetOffsetInTileX() const { return OffsetInTile(f3Position.x); }
+float VRKObject::GetOffsetInTileY() const { return OffsetInTile(f3Position.y); }
 
 void VRKObject::GetFacingOffset(int* dx, int* dy) const { Geometry_AngleToOffset(f3HeadRotation.z, dx, dy); }
 
