@@ -236,6 +236,9 @@ void DrawTileSprites(const std::vector<TileSprite>& sprites, VRKPlayer* viewer, 
     if (placing) VRK_BillboardsPlacesEnd();
 }
 
+// The sprites of the tile being drawn; the storage is kept from tile to
+// tile. Only the built-in routines run while it is in use, and they draw no
+// tile of their own.
 std::vector<TileSprite>& TileSpriteScratch() {
     thread_local std::vector<TileSprite> sprites;
     return sprites;
