@@ -198,16 +198,6 @@ bool Inside(const Projected& p, int count) {
 // rounding.
 bool InFront(const Projected& p, int i) { return p.clip[i][3] > 1e-3 + kMargin * p.size[i][3]; }
 
-// Where point i (in front of the eye) lands in the viewport on axis a (0 x,
-// 1 y), and how far GL may place it from there: the rounding of the
-// projection, the divide and GL's snapping to sub-pixels, with room to
-// spare.
-double ScreenAt(const Projected& p, int i, int a, const float viewport[4], double* slack) {
-    const double w = p.clip[i][3], half = viewport[2 + a] / 2.0;
-    *slack = 0.05 + kMargin * (p.size[i][a] + p.size[i][3] * std::fabs(p.clip[i][a] / w)) / w * half;
-    return viewport[a] + (p.clip[i][a] / w + 1.0) * half;
-}
-
 using PairBits = int64_t __attribute__((vector_size(16)));
 
 Pair Magnitude(Pair v) { return Pair(PairBits(v) & ~PairBits{INT64_MIN, INT64_MIN}); }
@@ -238,24 +228,32 @@ int32_t FloorAtMost(double x, int32_t high) {
     return int32_t(double(t) > x ? t - 1 : t);
 }
 
+// Where point i (in front of the eye) lands in the viewport, x and y, and
+// how far GL may place it from there (*slack): the rounding of the
+// projection, the divide and GL's snapping to sub-pixels, with room to
+// spare.
+Pair ScreenAt(const Projected& p, int i, const float viewport[4], Pair* slack) {
+    const Pair origin = {viewport[0], viewport[1]}, half = {viewport[2] / 2.0, viewport[3] / 2.0};
+    const double w = p.clip[i][3];
+    const Pair at = LoadPair(&p.clip[i][0]) / w;
+    *slack = 0.05 + kMargin * (LoadPair(&p.size[i][0]) + p.size[i][3] * Magnitude(at)) / w * half;
+    return origin + (at + 1.0) * half;
+}
+
 // The pixels whose centres the points' hull may cover, within the
 // viewport (x, y, width, height): first and last column, first and last
-// row. The whole viewport when a point lies near or behind the eye. Both
-// axes at once, each lane as ScreenAt places a point.
+// row. The whole viewport when a point lies near or behind the eye.
 void PixelRect(const Projected& p, int count, const float viewport[4], int32_t rect[4]) {
     const int32_t whole[4] = {int32_t(viewport[0]), int32_t(viewport[0] + viewport[2]) - 1, int32_t(viewport[1]),
                               int32_t(viewport[1] + viewport[3]) - 1};
-    const Pair origin = {viewport[0], viewport[1]}, half = {viewport[2] / 2.0, viewport[3] / 2.0};
     Pair lo = {1e300, 1e300}, hi = {-1e300, -1e300};
     for (int i = 0; i < count; ++i) {
         if (!InFront(p, i)) {
             for (int k = 0; k < 4; ++k) rect[k] = whole[k];
             return;
         }
-        const double w = p.clip[i][3];
-        const Pair at = LoadPair(&p.clip[i][0]) / w;
-        const Pair slack = 0.05 + kMargin * (LoadPair(&p.size[i][0]) + p.size[i][3] * Magnitude(at)) / w * half;
-        const Pair screen = origin + (at + 1.0) * half;
+        Pair slack;
+        const Pair screen = ScreenAt(p, i, viewport, &slack);
         lo = Lower(lo, screen - slack);
         hi = Higher(hi, screen + slack);
     }
@@ -859,10 +857,10 @@ void CoreRect(const BillboardQuad& q, const VRKBillboardBatch::Combined& c, cons
         // In front of the eye and between the near and far planes, with room.
         if (!InFront(p, i)) return;
         if (std::fabs(p.clip[i][2]) >= p.clip[i][3] - 2 * kMargin * (p.size[i][2] + p.size[i][3])) return;
-        double slackX, slackY;
-        x[i] = ScreenAt(p, i, 0, viewport, &slackX);
-        y[i] = ScreenAt(p, i, 1, viewport, &slackY);
-        margin = std::max(margin, std::max(slackX, slackY) + 0.1);
+        Pair slack;
+        const Pair screen = ScreenAt(p, i, viewport, &slack);
+        x[i] = screen[0], y[i] = screen[1];
+        margin = std::max(margin, std::max(slack[0], slack[1]) + 0.1);
     }
     double xs[4] = {x[0], x[1], x[2], x[3]}, ys[4] = {y[0], y[1], y[2], y[3]};
     std::sort(xs, xs + 4);

@@ -288,8 +288,6 @@ int VRK_BloodwychLayers(const VRKCreatureTabInfo* info, VRKBodyLayer out[kVRKBod
 
 namespace {
 
-float ViewerYaw(const VRKPlayer* viewer) { return ZIsValidPointer(viewer) ? viewer->GetHeadRotation().z : 0.0f; }
-
 bool DrawsLayers(const VRKPlayer* viewer) {
     const VRKEngine* engine = ZIsValidPointer(viewer) ? viewer->GetEngine() : nullptr;
     return ZIsValidPointer(engine) && engine->GetDataSet() == 5;
@@ -300,7 +298,8 @@ bool DrawsLayers(const VRKPlayer* viewer) {
 bool VRK_CreatureSpriteClassic(const VRKObject* object, const VRKPlayer* viewer, int* image) {
     if (!ZIsValidPointer(object) || !object->IsCreature() || DrawsLayers(viewer)) return false;
     if (image != nullptr)
-        *image = VRK_CreatureView(static_cast<const VRKCreature*>(object), VRK_AngleToFacing(ViewerYaw(viewer))).iImage;
+        *image =
+            VRK_CreatureView(static_cast<const VRKCreature*>(object), VRK_AngleToFacing(VRK_ViewerYaw(viewer))).iImage;
     return true;
 }
 
@@ -318,7 +317,7 @@ bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, fl
     if (!ZIsValidPointer(object) || !object->IsCreature()) return false;
     VRK_CountPrimitive();
     const VRKCreature* creature = static_cast<const VRKCreature*>(object);
-    const float yaw = ViewerYaw(viewer);
+    const float yaw = VRK_ViewerYaw(viewer);
     const int facing = VRK_AngleToFacing(yaw);
     VRKCreatureSlotScope* scope = VRKCreatureSlotScope::Current();
     const VRKCreatureGroupSlot slot =

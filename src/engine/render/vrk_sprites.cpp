@@ -27,8 +27,6 @@ const float* Corner(const VRKLightingState& lighting, int x, int y) {
     return lighting.xCornerLight[x][y];
 }
 
-float ViewerYaw(const VRKPlayer* viewer) { return ZIsValidPointer(viewer) ? viewer->GetHeadRotation().z : 0.0f; }
-
 int ViewerFacing(const VRKPlayer* viewer) { return ZIsValidPointer(viewer) ? viewer->GetFacingDirection() : 0; }
 
 // Picture width and height over 256.
@@ -74,6 +72,8 @@ int DirectionDeltaY(int direction) {
 }
 
 int RelativeDirection(int a, int b) { return ((a - b) % 4 + 4) % 4; }
+
+float VRK_ViewerYaw(const VRKPlayer* viewer) { return ZIsValidPointer(viewer) ? viewer->GetHeadRotation().z : 0.0f; }
 
 void VRK_TileLight(int x, int y, float red, float green, float blue, float out[3]) {
     const VRKLightingState& lighting = VRK_Lighting();
@@ -168,7 +168,7 @@ bool DrawItemSprite(VRKObject* item, VRKPlayer* viewer, int tileX, int tileY, fl
     VRKBillboard b;
     ResetBillboard(&b);
     PictureFactors(image, &b.fWidthFactor1, &b.fHeightFactor1);
-    b.fViewerAngle = ViewerYaw(viewer);
+    b.fViewerAngle = VRK_ViewerYaw(viewer);
 
     Shift shift;
     if (ZIsValidPointer(item) && item->IsItem()) {
@@ -212,7 +212,7 @@ bool DrawMissileSprite(VRKObject* missile, VRKPlayer* viewer, int tileX, int til
     ResetBillboard(&b);
     PictureFactors(image, &b.fWidthFactor1, &b.fHeightFactor1);
     b.fWidthFactor2 = b.fHeightFactor2 = scale;
-    b.fViewerAngle = ViewerYaw(viewer);
+    b.fViewerAngle = VRK_ViewerYaw(viewer);
     float light[3];
     VRK_TileLight(tileX, tileY, red, green, blue, light);
     VRK_DrawMaskedBillboard(b, image, mask, light);
@@ -233,7 +233,7 @@ bool DrawExplosionSprite(VRKObject* explosion, VRKPlayer* viewer) {
     b.iObjectDirection = 2;
     b.abFlip[0] = e->bFlickerA;
     b.abFlip[1] = e->bFlickerB;
-    b.fViewerAngle = ViewerYaw(viewer);
+    b.fViewerAngle = VRK_ViewerYaw(viewer);
     float light[3];
     VRK_TileLight(e->GetTileX(), e->GetTileY(), 1.0f, 1.0f, 1.0f, light);
     VRK_DrawMaskedBillboard(b, 23, 24, light);
@@ -244,7 +244,7 @@ bool DrawExplosionQuad(VRKObject* explosion, VRKPlayer* viewer) {
     if (!ZIsValidPointer(explosion) || explosion->iObjectType != kVRKTypeExplosion) return false;
     VRK_CountPrimitive();
     const float half = 2.0f * static_cast<const VRKExplosion*>(explosion)->fSize;
-    const int facing = VRK_AngleToFacing(ViewerYaw(viewer));
+    const int facing = VRK_AngleToFacing(VRK_ViewerYaw(viewer));
     const VRKGLApi& gl = VRKGL();
     auto vertex = [&](float across, float z) {
         if (facing == 0 || facing == 2)
@@ -398,7 +398,7 @@ bool DrawWallDecoration(VRKObject* decoration, VRKPlayer* viewer, int tileX, int
         b.fViewerAngle = kFrontAngle[s];
         b.fDepth = 3.605f;
     } else {
-        b.fViewerAngle = ViewerYaw(viewer);
+        b.fViewerAngle = VRK_ViewerYaw(viewer);
         b.fWidthFactor2 = 1.25f;
         b.fHeightFactor2 = 1.15f;
         b.fLateral = 0.5f;
@@ -443,7 +443,7 @@ bool DrawOtherParty(VRKObject* party, VRKPlayer* viewer, float red, float green,
         VRKBillboard b;
         ResetBillboard(&b);
         PictureFactors(image, &b.fWidthFactor1, &b.fHeightFactor1);
-        b.fViewerAngle = ViewerYaw(viewer);
+        b.fViewerAngle = VRK_ViewerYaw(viewer);
         b.iObjectDirection = r;
         const float x = static_cast<float>(kColumn[slot]) / 7.0f * kTile;
         const float y = -static_cast<float>(kRow[slot]) / 7.0f * kTile;

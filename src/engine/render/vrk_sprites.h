@@ -32,6 +32,8 @@ class VRKPlayer;
 int DirectionDeltaX(int direction);   // {0, 1, 0, -1}; 0 outside 0..3
 int DirectionDeltaY(int direction);   // {-1, 0, 1, 0}; 0 outside 0..3
 int RelativeDirection(int a, int b);  // (a - b + 4) mod 4, in 0..3 for any a, b
+// The viewer's head yaw in degrees, 0 without a viewer.
+float VRK_ViewerYaw(const VRKPlayer* viewer);
 
 // The mean corner light of tile (x, y) times (red, green, blue); the tile is
 // bounded to the light arrays.

@@ -596,6 +596,16 @@ void ViewMatrices(std::vector<std::vector<float>>& projections, std::vector<std:
     glPopMatrix();
 }
 
+// Whether GL's model-view, as set by the GL calls of load, is ours to the
+// bit.
+template <class Load>
+bool ModelViewIs(Load load, const float ours[16]) {
+    load();
+    float gl[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, gl);
+    return std::memcmp(gl, ours, sizeof gl) == 0;
+}
+
 // The program's vertices carry the product of the projection and the
 // model-view made on the CPU; it must be GL's own to the last bit, or the
 // quads land a shade elsewhere.
@@ -607,12 +617,15 @@ TEST_F(ViewSkipping, MatrixProductIsGLs) {
     int differ = 0;
     for (const auto& p : projections)
         for (const auto& m : modelViews) {
-            glLoadMatrixf(p.data());
-            glMultMatrixf(m.data());
-            float gl[16], ours[16];
-            glGetFloatv(GL_MODELVIEW_MATRIX, gl);
+            float ours[16];
             VRK_GLMatrixProduct(p.data(), m.data(), ours);
-            differ += std::memcmp(gl, ours, sizeof gl) != 0 ? 1 : 0;
+            const bool same = ModelViewIs(
+                [&] {
+                    glLoadMatrixf(p.data());
+                    glMultMatrixf(m.data());
+                },
+                ours);
+            differ += same ? 0 : 1;
         }
     glPopMatrix();
     EXPECT_EQ(differ, 0) << "of " << projections.size() * modelViews.size() << " products";
@@ -631,12 +644,15 @@ TEST_F(ViewSkipping, MatrixTranslateIsGLs) {
     int differ = 0;
     for (const auto& m : modelViews)
         for (const auto& d : moves) {
-            glLoadMatrixf(m.data());
-            glTranslatef(d[0], d[1], d[2]);
-            float gl[16], ours[16];
-            glGetFloatv(GL_MODELVIEW_MATRIX, gl);
+            float ours[16];
             VRK_GLMatrixTranslate(m.data(), d[0], d[1], d[2], ours);
-            differ += std::memcmp(gl, ours, sizeof gl) != 0 ? 1 : 0;
+            const bool same = ModelViewIs(
+                [&] {
+                    glLoadMatrixf(m.data());
+                    glTranslatef(d[0], d[1], d[2]);
+                },
+                ours);
+            differ += same ? 0 : 1;
         }
     glPopMatrix();
     EXPECT_EQ(differ, 0) << "of " << modelViews.size() * std::size(moves) << " moves";
