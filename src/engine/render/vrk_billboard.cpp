@@ -95,6 +95,10 @@ Pair LoadPair(const double* p) {
 
 void StorePair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 
+using PairBits = int64_t __attribute__((vector_size(16)));
+
+Pair Magnitude(Pair v) { return Pair(PairBits(v) & ~PairBits{INT64_MIN, INT64_MIN}); }
+
 // Column j of the product: each row of the projection times the
 // model-view's column j.
 void CombineColumn(const GLfloat mv[16], const GLfloat pr[16], int j, Transform& t) {
@@ -130,37 +134,62 @@ void Project(const float (*points)[3], int count, const Transform& t, Projected*
     }
 }
 
+// One projected point: x and y in clip space, z, w, and the sums of the
+// magnitudes of their terms (which bound the rounding of GL's own float
+// transform).
+struct ClipPoint {
+    Pair xy, sizeXY;
+    double z, w, sizeZ, sizeW;
+};
+
 // The corners of a box whose ends on axis a are ends[a][0] and ends[a][1],
 // projected as Project would project them, x varying fastest, then y, then
 // z; an axis whose ends are equal is not varied, so a flat box has four
 // corners. Each product of a column and an end is made once; the sums are
-// Project's. Their count.
-int ProjectCorners(const float ends[3][2], const Transform& t, Projected* out) {
+// Project's. NX, NY, NZ: how many ends each axis varies over. Calls
+// corner(point) for each.
+template <int NX, int NY, int NZ, class Corner>
+void EachCornerOf(const float ends[3][2], const Transform& t, Corner corner) {
     // [end][half] per axis: the column times the end, and the magnitudes'.
-    Pair x[2][2], y[2][2], z[2][2], ax[2][2], ay[2][2], az[2][2];
-    for (int e = 0; e < 2; ++e)
-        for (int h = 0; h < 2; ++h) {
-            const double vx = ends[0][e], vy = ends[1][e], vz = ends[2][e];
-            x[e][h] = LoadPair(&t.m[0][2 * h]) * vx, ax[e][h] = LoadPair(&t.a[0][2 * h]) * std::fabs(vx);
-            y[e][h] = LoadPair(&t.m[1][2 * h]) * vy, ay[e][h] = LoadPair(&t.a[1][2 * h]) * std::fabs(vy);
-            z[e][h] = LoadPair(&t.m[2][2 * h]) * vz, az[e][h] = LoadPair(&t.a[2][2 * h]) * std::fabs(vz);
+    Pair x[NX][2], y[NY][2], z[NZ][2], ax[NX][2], ay[NY][2], az[NZ][2];
+    auto products = [&](int axis, int n, Pair(*m)[2], Pair(*a)[2]) {
+        for (int e = 0; e < n; ++e) {
+            const double v = ends[axis][e];
+            for (int h = 0; h < 2; ++h)
+                m[e][h] = LoadPair(&t.m[axis][2 * h]) * v, a[e][h] = LoadPair(&t.a[axis][2 * h]) * std::fabs(v);
         }
+    };
+    products(0, NX, x, ax);
+    products(1, NY, y, ay);
+    products(2, NZ, z, az);
     const Pair m3[2] = {LoadPair(&t.m[3][0]), LoadPair(&t.m[3][2])};
     const Pair a3[2] = {LoadPair(&t.a[3][0]), LoadPair(&t.a[3][2])};
-    const int nx = ends[0][0] != ends[0][1] ? 2 : 1, ny = ends[1][0] != ends[1][1] ? 2 : 1;
-    const int nz = ends[2][0] != ends[2][1] ? 2 : 1;
-    int i = 0;
-    for (int ez = 0; ez < nz; ++ez)
-        for (int ey = 0; ey < ny; ++ey)
-            for (int ex = 0; ex < nx; ++ex, ++i) {
-                double* clip = out->clip[i];
-                double* size = out->size[i];
-                StorePair(clip, x[ex][0] + y[ey][0] + z[ez][0] + m3[0]);
-                StorePair(clip + 2, x[ex][1] + y[ey][1] + z[ez][1] + m3[1]);
-                StorePair(size, ax[ex][0] + ay[ey][0] + az[ez][0] + a3[0]);
-                StorePair(size + 2, ax[ex][1] + ay[ey][1] + az[ez][1] + a3[1]);
+    for (int ez = 0; ez < NZ; ++ez)
+        for (int ey = 0; ey < NY; ++ey)
+            for (int ex = 0; ex < NX; ++ex) {
+                const Pair zw = x[ex][1] + y[ey][1] + z[ez][1] + m3[1];
+                const Pair sizeZW = ax[ex][1] + ay[ey][1] + az[ez][1] + a3[1];
+                corner(ClipPoint{x[ex][0] + y[ey][0] + z[ez][0] + m3[0], ax[ex][0] + ay[ey][0] + az[ez][0] + a3[0],
+                                 zw[0], zw[1], sizeZW[0], sizeZW[1]});
             }
-    return i;
+}
+
+// EachCornerOf with the counts of ends of the axes before Axis given (N)
+// and those of the others read off the ends.
+template <int Axis, int... N, class Corner>
+void EachCornerFrom(const float ends[3][2], const Transform& t, Corner corner) {
+    if constexpr (Axis == 3)
+        EachCornerOf<N...>(ends, t, corner);
+    else if (ends[Axis][0] != ends[Axis][1])
+        EachCornerFrom<Axis + 1, N..., 2>(ends, t, corner);
+    else
+        EachCornerFrom<Axis + 1, N..., 1>(ends, t, corner);
+}
+
+// EachCornerOf for the axes the ends vary over.
+template <class Corner>
+void EachCorner(const float ends[3][2], const Transform& t, Corner corner) {
+    EachCornerFrom<0>(ends, t, corner);
 }
 
 void Project(const float (*points)[3], int count, const GLfloat mv[16], const GLfloat pr[16], Projected* out) {
@@ -168,39 +197,6 @@ void Project(const float (*points)[3], int count, const GLfloat mv[16], const GL
 }
 
 constexpr double kMargin = 1e-4;
-
-// False when every point lies beyond one and the same plane of the view
-// volume (left, right, bottom, top, near, far) by a margin far above the
-// rounding of GL's transform: GL clips such a quad away whole.
-bool MayShow(const Projected& p, int count) {
-    for (int axis = 0; axis < 3; ++axis)
-        for (double sign : {1.0, -1.0}) {
-            int beyond = 0;
-            while (beyond < count && sign * p.clip[beyond][axis] - p.clip[beyond][3] >
-                                         kMargin * (p.size[beyond][axis] + p.size[beyond][3]))
-                ++beyond;
-            if (beyond == count) return false;
-        }
-    return true;
-}
-
-// True when every point lies inside the view volume by a margin far above
-// the rounding of GL's transform: GL clips none of them.
-bool Inside(const Projected& p, int count) {
-    for (int i = 0; i < count; ++i)
-        for (int axis = 0; axis < 3; ++axis)
-            if (std::fabs(p.clip[i][axis]) - p.clip[i][3] >= -kMargin * 16 * (p.size[i][axis] + p.size[i][3]))
-                return false;
-    return true;
-}
-
-// Whether point i lies in front of the eye, clear of it by more than the
-// rounding.
-bool InFront(const Projected& p, int i) { return p.clip[i][3] > 1e-3 + kMargin * p.size[i][3]; }
-
-using PairBits = int64_t __attribute__((vector_size(16)));
-
-Pair Magnitude(Pair v) { return Pair(PairBits(v) & ~PairBits{INT64_MIN, INT64_MIN}); }
 
 // Per lane std::min(a, b) and std::max(a, b): b when it compares below
 // (above) a, else a, so a NaN b leaves a.
@@ -228,39 +224,102 @@ int32_t FloorAtMost(double x, int32_t high) {
     return int32_t(double(t) > x ? t - 1 : t);
 }
 
-// Where point i (in front of the eye) lands in the viewport, x and y, and
-// how far GL may place it from there (*slack): the rounding of the
+ClipPoint PointOf(const Projected& p, int i) {
+    return {LoadPair(&p.clip[i][0]), LoadPair(&p.size[i][0]), p.clip[i][2], p.clip[i][3], p.size[i][2], p.size[i][3]};
+}
+
+// Whether the point lies in front of the eye, clear of it by more than the
+// rounding.
+bool InFront(const ClipPoint& c) { return c.w > 1e-3 + kMargin * c.sizeW; }
+
+// Where the point (in front of the eye) lands in the viewport, x and y,
+// and how far GL may place it from there (*slack): the rounding of the
 // projection, the divide and GL's snapping to sub-pixels, with room to
 // spare.
-Pair ScreenAt(const Projected& p, int i, const float viewport[4], Pair* slack) {
+Pair ScreenOf(const ClipPoint& c, const float viewport[4], Pair* slack) {
     const Pair origin = {viewport[0], viewport[1]}, half = {viewport[2] / 2.0, viewport[3] / 2.0};
-    const double w = p.clip[i][3];
-    const Pair at = LoadPair(&p.clip[i][0]) / w;
-    *slack = 0.05 + kMargin * (LoadPair(&p.size[i][0]) + p.size[i][3] * Magnitude(at)) / w * half;
+    const Pair at = c.xy / c.w;
+    *slack = 0.05 + kMargin * (c.sizeXY + c.sizeW * Magnitude(at)) / c.w * half;
     return origin + (at + 1.0) * half;
 }
 
-// The pixels whose centres the points' hull may cover, within the
-// viewport (x, y, width, height): first and last column, first and last
-// row. The whole viewport when a point lies near or behind the eye.
-void PixelRect(const Projected& p, int count, const float viewport[4], int32_t rect[4]) {
-    const int32_t whole[4] = {int32_t(viewport[0]), int32_t(viewport[0] + viewport[2]) - 1, int32_t(viewport[1]),
-                              int32_t(viewport[1] + viewport[3]) - 1};
+// What is found of points taken one by one (AddBeyond, AddInside,
+// AddScreen).
+struct PointTests {
+    // All lie beyond one and the same plane of the view volume (left,
+    // right, bottom, top, near, far) by a margin far above the rounding:
+    // GL clips a quad of them away whole. Per plane, x and y at once.
+    PairBits beyondHighXY = {-1, -1}, beyondLowXY = {-1, -1};
+    bool beyondHighZ = true, beyondLowZ = true;
+    // All lie inside the view volume by a margin far above the rounding:
+    // GL clips none of them.
+    bool inside = true;
+    // All lie in front of the eye, clear of it by more than the rounding;
+    // then the hull of where they land in the viewport, with how far GL may
+    // place them from there.
+    bool front = true;
     Pair lo = {1e300, 1e300}, hi = {-1e300, -1e300};
-    for (int i = 0; i < count; ++i) {
-        if (!InFront(p, i)) {
-            for (int k = 0; k < 4; ++k) rect[k] = whole[k];
+
+    void AddBeyond(const ClipPoint& c) {
+        const Pair bound = kMargin * (c.sizeXY + c.sizeW);
+        beyondHighXY &= c.xy - c.w > bound;
+        beyondLowXY &= -c.xy - c.w > bound;
+        const double boundZ = kMargin * (c.sizeZ + c.sizeW);
+        beyondHighZ = beyondHighZ && c.z - c.w > boundZ;
+        beyondLowZ = beyondLowZ && -c.z - c.w > boundZ;
+    }
+    void AddInside(const ClipPoint& c) {
+        const PairBits out = Magnitude(c.xy) - c.w >= -kMargin * 16 * (c.sizeXY + c.sizeW);
+        inside = inside && (out[0] | out[1]) == 0 && !(std::fabs(c.z) - c.w >= -kMargin * 16 * (c.sizeZ + c.sizeW));
+    }
+    bool MayShow() const {
+        return (beyondHighXY[0] | beyondHighXY[1] | beyondLowXY[0] | beyondLowXY[1]) == 0 && !beyondHighZ &&
+               !beyondLowZ;
+    }
+
+    // Points after one not in front change nothing.
+    void AddScreen(const ClipPoint& c, const float viewport[4]) {
+        if (!front) return;
+        if (!InFront(c)) {
+            front = false;
             return;
         }
         Pair slack;
-        const Pair screen = ScreenAt(p, i, viewport, &slack);
+        const Pair screen = ScreenOf(c, viewport, &slack);
         lo = Lower(lo, screen - slack);
         hi = Higher(hi, screen + slack);
     }
-    for (int a = 0; a < 2; ++a) {
-        rect[2 * a] = CeilAtLeast(lo[a] - 0.5, whole[2 * a]);
-        rect[2 * a + 1] = FloorAtMost(hi[a] - 0.5, whole[2 * a + 1]);
+    // The pixels whose centres the points' hull may cover, within the
+    // viewport (x, y, width, height): first and last column, first and
+    // last row. The whole viewport when a point lies near or behind the eye.
+    void Rect(const float viewport[4], int32_t rect[4]) const {
+        const int32_t whole[4] = {int32_t(viewport[0]), int32_t(viewport[0] + viewport[2]) - 1, int32_t(viewport[1]),
+                                  int32_t(viewport[1] + viewport[3]) - 1};
+        for (int a = 0; a < 2; ++a) {
+            rect[2 * a] = front ? CeilAtLeast(lo[a] - 0.5, whole[2 * a]) : whole[2 * a];
+            rect[2 * a + 1] = front ? FloorAtMost(hi[a] - 0.5, whole[2 * a + 1]) : whole[2 * a + 1];
+        }
     }
+};
+
+// False when the points lie beyond one and the same plane (PointTests).
+bool MayShow(const Projected& p, int count) {
+    PointTests t;
+    for (int i = 0; i < count; ++i) t.AddBeyond(PointOf(p, i));
+    return t.MayShow();
+}
+
+// True when they all lie inside the view volume (PointTests).
+bool Inside(const Projected& p, int count) {
+    PointTests t;
+    for (int i = 0; i < count; ++i) t.AddInside(PointOf(p, i));
+    return t.inside;
+}
+
+bool InFront(const Projected& p, int i) { return InFront(PointOf(p, i)); }
+
+Pair ScreenAt(const Projected& p, int i, const float viewport[4], Pair* slack) {
+    return ScreenOf(PointOf(p, i), viewport, slack);
 }
 
 // An empty rectangle of pixels (first > last).
@@ -578,8 +637,9 @@ int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
         image >= kTextureIdCount)
         return -1;
     const uint64_t key = (uint64_t(uint32_t(mask)) << 32) | uint32_t(image);
-    int32_t index = batch.iLastCombined;
-    if (index < 0 || key != batch.iLastCombinedKey) {
+    const size_t slot = size_t(uint32_t(mask) * 31u + uint32_t(image)) % VRKBillboardBatch::kRecentCombined;
+    int32_t index = batch.aiRecentCombined[slot];
+    if (index < 0 || key != batch.aiRecentKeys[slot]) {
         auto found = batch.xCombinedIndex.find(key);
         if (found == batch.xCombinedIndex.end()) {
             index = int32_t(batch.axCombined.size());
@@ -592,8 +652,8 @@ int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
         } else {
             index = found->second;
         }
-        batch.iLastCombinedKey = key;
-        batch.iLastCombined = index;
+        batch.aiRecentKeys[slot] = key;
+        batch.aiRecentCombined[slot] = index;
     }
     VRKBillboardBatch::Combined& c = batch.axCombined[size_t(index)];
     const TextureSizeTable& uploads = *batch.pUploads;
@@ -684,8 +744,19 @@ int32_t HeldMatrix(VRKBillboardBatch& batch, const GLfloat mv[16]) {
 // once between calls of ForgetProducts.
 const float* HeldProduct(VRKBillboardBatch& batch, size_t m, const GLfloat projection[16]) {
     if (batch.abProductKnown[m] == 0) {
-        VRK_GLMatrixProduct(projection, batch.axMatrices[m].data(), batch.axProducts[m].data());
+        const float* mv = batch.axMatrices[m].data();
+        float* out = batch.axProducts[m].data();
+        // A matrix only moved from the one made last (the pictures placed
+        // on one tile) shares the first three columns of its product.
+        int from = 0;
+        const int64_t last = batch.iLastProduct;
+        if (last >= 0 && std::memcmp(mv, batch.axMatrices[size_t(last)].data(), 12 * sizeof(float)) == 0) {
+            std::memcpy(out, batch.axProducts[size_t(last)].data(), 12 * sizeof(float));
+            from = 3;
+        }
+        VRK_GLMatrixProduct(projection, mv, out, from);
         batch.abProductKnown[m] = 1;
+        batch.iLastProduct = int64_t(m);
     }
     return batch.axProducts[m].data();
 }
@@ -693,6 +764,7 @@ const float* HeldProduct(VRKBillboardBatch& batch, size_t m, const GLfloat proje
 void ForgetProducts(VRKBillboardBatch& batch) {
     batch.abProductKnown.assign(batch.axMatrices.size(), 0);
     batch.axProducts.resize(batch.axMatrices.size());
+    batch.iLastProduct = -1;
 }
 
 // The program's four vertices of a quad: corners, texture points, the
@@ -1270,19 +1342,23 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
     const float ends[3][2] = {{q.afVertex[0][0], q.afVertex[2][0]},
                               {q.afVertex[0][1], q.afVertex[2][1]},
                               {q.afVertex[0][2], q.afVertex[2][2]}};
-    Projected p;
-    const int corners = ProjectCorners(ends, transform, &p);
-    if (!MayShow(p, corners)) return;
+    PointTests tests;
+    EachCorner(ends, transform, [&](const ClipPoint& c) {
+        tests.AddBeyond(c);
+        tests.AddInside(c);
+        tests.AddScreen(c, batch.afViewport);
+    });
+    if (!tests.MayShow()) return;
     VRKBillboardBatch::Picture picture;
     picture.iMatrix = HeldMatrix(batch, mv);
-    PixelRect(p, corners, batch.afViewport, picture.aiRect);
+    tests.Rect(batch.afViewport, picture.aiRect);
     for (int k = 0; k < 4; ++k) {
         for (int a = 0; a < 3; ++a) picture.afVertex[k][a] = q.afVertex[k][a];
         picture.afTexCoord[k][0] = q.afTexCoord[k][0], picture.afTexCoord[k][1] = q.afTexCoord[k][1];
     }
     picture.iMask = mask;
     picture.iImage = image;
-    picture.bAlone = Inside(p, corners) ? 0 : 1;
+    picture.bAlone = tests.inside ? 0 : 1;
     picture.afColour[0] = light[0], picture.afColour[1] = light[1], picture.afColour[2] = light[2];
     picture.iCombined = CombinedFor(batch, mask, image);
     SetEmpty(picture.aiCore);
@@ -1415,12 +1491,32 @@ void VRK_CloseBillboardBatch(VRKEngine& engine) {
 
 namespace {
 
-// The corners of a box (four for a flat one), projected under the batch's
-// matrices; their count.
-int ProjectBox(VRKBillboardBatch& batch, const float (*box)[3], Projected* p) {
+// The tests of the corners of a box (four for a flat one) projected under
+// the batch's matrices: whether they lie beyond one plane, inside the view
+// volume (when inside is set) and where they land (when screen is set).
+PointTests BoxTests(VRKBillboardBatch& batch, const float (*box)[3], bool screen, bool inside = false) {
     const float ends[3][2] = {{box[0][0], box[1][0]}, {box[0][1], box[1][1]}, {box[0][2], box[1][2]}};
     GLfloat mv[16];
-    return ProjectCorners(ends, BatchTransform(batch, mv), p);
+    PointTests tests;
+    EachCorner(ends, BatchTransform(batch, mv), [&](const ClipPoint& c) {
+        tests.AddBeyond(c);
+        if (inside) tests.AddInside(c);
+        if (screen) tests.AddScreen(c, batch.afViewport);
+    });
+    return tests;
+}
+
+// Whether the four points are the corners of the box, flat in z, each once.
+bool CornersOfFlatBox(const float (*points)[3], const float box[2][3]) {
+    if (box[0][2] != box[1][2] || box[0][0] == box[1][0] || box[0][1] == box[1][1]) return false;
+    int seen = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int x = points[i][0] == box[0][0] ? 0 : points[i][0] == box[1][0] ? 1 : -1;
+        const int y = points[i][1] == box[0][1] ? 0 : points[i][1] == box[1][1] ? 1 : -1;
+        if (x < 0 || y < 0 || points[i][2] != box[0][2]) return false;
+        seen |= 1 << (2 * y + x);
+    }
+    return seen == 15;
 }
 
 // Before a draw (face: the faces that may be held), sends what it must.
@@ -1430,6 +1526,7 @@ void BeforeDrawing(const float (*box)[3], bool face) {
     // What is drawn directly may set another projection or state.
     if (box == nullptr) batch->bProjectionKnown = false, batch->iFaceState = 0;
     batch->bHoldFaces = face;
+    batch->iFaceBoxAt = -1;
     if (!face) SendFaces(*batch);
     if (batch->axPictures.empty()) {
         Settle(*batch);
@@ -1437,11 +1534,18 @@ void BeforeDrawing(const float (*box)[3], bool face) {
     }
     bool send = box == nullptr;
     if (!send) {
-        Projected p;
-        const int count = ProjectBox(*batch, box, &p);
-        if (MayShow(p, count)) {
+        // A flat box is the face that follows as a rule (a plain floor or
+        // ceiling): its tests are kept for it.
+        const bool flat = face && box[0][2] == box[1][2];
+        const PointTests tests = BoxTests(*batch, box, true, flat);
+        if (flat) {
+            std::memcpy(batch->afFaceBox, box, sizeof batch->afFaceBox);
+            batch->iFaceBoxAt = batch->iModelViewChanges;
+            batch->bFaceBoxShows = tests.MayShow(), batch->bFaceBoxInside = tests.inside;
+        }
+        if (tests.MayShow()) {
             int32_t rect[4];
-            PixelRect(p, count, batch->afViewport, rect);
+            tests.Rect(batch->afViewport, rect);
             send = Meet(rect, batch->aiUnion) && MeetsAnyHeld(batch->axHeldRects, rect);
         }
     }
@@ -1458,9 +1562,7 @@ void VRK_BillboardsBeforeDraw(const float (*box)[3]) { BeforeDrawing(box, false)
 bool VRK_BillboardsBoxUnseen(const float (*box)[3]) {
     VRKBillboardBatch* batch = OpenBatch();
     if (batch == nullptr) return false;
-    Projected p;
-    const int count = ProjectBox(*batch, box, &p);
-    return !MayShow(p, count);
+    return !BoxTests(*batch, box, false).MayShow();
 }
 
 void VRK_BillboardsSkipped(int pairs, int lastImage) {
@@ -1503,8 +1605,16 @@ bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4]
     }
     GLfloat mv[16];
     const Transform& transform = BatchTransform(*batch, mv);
-    Projected p;
-    Project(vertex, 4, transform, &p);
+    // The tests of the box before, when the face is that box under the same
+    // product; else of its own corners.
+    bool shows = batch->bFaceBoxShows, inside = batch->bFaceBoxInside;
+    if (batch->iFaceBoxAt != batch->iModelViewChanges || !CornersOfFlatBox(vertex, batch->afFaceBox)) {
+        Projected p;
+        Project(vertex, 4, transform, &p);
+        shows = MayShow(p, 4);
+        inside = Inside(p, 4);
+    }
+    batch->iFaceBoxAt = -1;
     gl.Color4f(colour[3][0], colour[3][1], colour[3][2], 1.0f);
     gl.TexCoord2f(texCoord[3][0], texCoord[3][1]);
     VRKBillboardBatch::Face f;
@@ -1515,8 +1625,8 @@ bool VRK_HoldFace(int texture, const float vertex[4][3], const float texCoord[4]
     std::memcpy(f.afVertex, vertex, sizeof f.afVertex);
     std::memcpy(f.afTexCoord, texCoord, sizeof f.afTexCoord);
     std::memcpy(f.afColour, colour, sizeof f.afColour);
-    f.bHidden = MayShow(p, 4) ? 0 : 1;
-    f.bAlone = f.bHidden != 0 || !Inside(p, 4) ? 1 : 0;
+    f.bHidden = shows ? 0 : 1;
+    f.bAlone = f.bHidden != 0 || !inside ? 1 : 0;
     batch->axFaces.push_back(f);
     return true;
 }

@@ -180,10 +180,17 @@ struct VRKBillboardBatch {
     // Array textures of combined pictures of one size and sampling: the
     // quads of several pictures go in one draw from one of them.
     std::vector<VRKPictureLayers> axLayers;
-    // The last mask and image looked up and their entry; the engine's
-    // upload counts (VRKRenderState::TextureUploads), taken when the batch opens.
-    uint64_t iLastCombinedKey = 0;
-    int32_t iLastCombined = -1;
+    // Masks and images looked up lately and their entries (-1 none), by a
+    // hash of the pair; the engine's upload counts
+    // (VRKRenderState::TextureUploads), taken when the batch opens.
+    static constexpr int kRecentCombined = 16;
+    static constexpr std::array<int32_t, kRecentCombined> NoneRecent() {
+        std::array<int32_t, kRecentCombined> none{};
+        for (int32_t& i : none) i = -1;
+        return none;
+    }
+    std::array<uint64_t, kRecentCombined> aiRecentKeys{};
+    std::array<int32_t, kRecentCombined> aiRecentCombined = NoneRecent();
     const TextureSizeTable* pUploads = nullptr;
     // Scratch of the flush.
     struct Group {
@@ -202,6 +209,7 @@ struct VRKBillboardBatch {
     std::vector<VRKPictureVertex> axVertices;
     std::vector<std::array<float, 16>> axProducts;
     std::vector<uint8_t> abProductKnown;
+    int64_t iLastProduct = -1;  // the held matrix whose product was made last, -1 none since ForgetProducts
     // The level's opaque faces (floors, ceilings, walls) held in the order
     // given, each from a layer of an array texture holding its texture's
     // colours: they are sent, in that order, before anything else is drawn
@@ -235,6 +243,13 @@ struct VRKBillboardBatch {
     std::vector<Face> axFaces;
     std::unordered_map<int32_t, FaceLayer> xFaceLayers;
     bool bHoldFaces = false;  // from VRK_BillboardsBeforeFace to the next call before a draw
+    // The flat box VRK_BillboardsBeforeFace tested last, with what its
+    // corners gave under the product made at model-view change
+    // iFaceBoxAt (-1: none): a face held next whose corners are the box's
+    // takes those tests instead of projecting them again.
+    float afFaceBox[2][3] = {};
+    int64_t iFaceBoxAt = -1;
+    bool bFaceBoxShows = false, bFaceBoxInside = false;
     // Pairs given to the batch, held or not: drawn one by one, their state
     // calls would end fixed function's draw of the faces before them.
     int64_t iPairs = 0;

@@ -20,9 +20,10 @@
 #define QDL_NO_CONTRACT
 #endif
 
-QDL_NO_CONTRACT void VRK_GLMatrixProduct(const float projection[16], const float modelView[16], float out[16]) {
+QDL_NO_CONTRACT void VRK_GLMatrixProduct(const float projection[16], const float modelView[16], float out[16],
+                                         int fromColumn) {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
+        for (int c = std::max(0, fromColumn); c < 4; ++c) {
             float sum = projection[r] * modelView[c * 4];
             sum = sum + projection[4 + r] * modelView[c * 4 + 1];
             sum = sum + projection[8 + r] * modelView[c * 4 + 2];

@@ -20,8 +20,10 @@
 
 // The product of a projection and a model-view (sixteen values each, column
 // by column) as GL forms it for its vertices: each entry the sum of four
-// products from left to right, none fused into one rounding.
-void VRK_GLMatrixProduct(const float projection[16], const float modelView[16], float out[16]);
+// products from left to right, none fused into one rounding. Column c of
+// the product is made of the model-view's column c alone; only the columns
+// from fromColumn on are written.
+void VRK_GLMatrixProduct(const float projection[16], const float modelView[16], float out[16], int fromColumn = 0);
 // A matrix moved by (x, y, z) as GL's translate moves its current matrix:
 // the last column becomes the sum, from left to right, of the first three
 // scaled by x, y and z and the last, none fused into one rounding.

@@ -615,20 +615,29 @@ TEST_F(ViewSkipping, MatrixProductIsGLs) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     int differ = 0;
+    auto count = [&](const std::vector<float>& p, const std::vector<float>& m, const float ours[16]) {
+        const bool same = ModelViewIs(
+            [&] {
+                glLoadMatrixf(p.data());
+                glMultMatrixf(m.data());
+            },
+            ours);
+        differ += same ? 0 : 1;
+    };
     for (const auto& p : projections)
         for (const auto& m : modelViews) {
             float ours[16];
             VRK_GLMatrixProduct(p.data(), m.data(), ours);
-            const bool same = ModelViewIs(
-                [&] {
-                    glLoadMatrixf(p.data());
-                    glMultMatrixf(m.data());
-                },
-                ours);
-            differ += same ? 0 : 1;
+            count(p, m, ours);
+            // A model-view moved from m: its product made from the last
+            // column alone, the others kept from m's.
+            std::vector<float> moved = m;
+            for (int r = 0; r < 4; ++r) moved[size_t(12 + r)] = m[size_t(12 + r)] * 0.75f + 1.5f;
+            VRK_GLMatrixProduct(p.data(), moved.data(), ours, 3);
+            count(p, moved, ours);
         }
     glPopMatrix();
-    EXPECT_EQ(differ, 0) << "of " << projections.size() * modelViews.size() << " products";
+    EXPECT_EQ(differ, 0) << "of " << 2 * projections.size() * modelViews.size() << " products";
 }
 
 // Sprites are held under the tile's model-view moved on the CPU, as GL's
