@@ -249,8 +249,12 @@ TEST_F(CreatureGroup, SlotsFromOneWalkOfTheTileEqualEachCreaturesOwn) {
         }
         // Forward and backward: the table is built at whichever member comes
         // first; one scope over every facing, as the table must follow it.
-        for (bool backward : {false, true}) {
+        // Told the tile's list (as the tile walk tells it), a scope finds the
+        // same slots, for the members standing elsewhere or on another map too.
+        for (int pass = 0; pass < 3; ++pass) {
+            const bool backward = pass == 1;
             VRKCreatureSlotScope scope;
+            if (pass == 2) scope.Know(&world_.engine, world_.engine.GetTileList(0, x, y), 0, x, y);
             for (int facing = 0; facing < 4; ++facing)
                 for (size_t k = 0; k < group.size(); ++k) {
                     const size_t i = backward ? group.size() - 1 - k : k;

@@ -237,8 +237,19 @@ VRKCreatureSlotScope::VRKCreatureSlotScope() : xOuter(t_slotScope) { t_slotScope
 VRKCreatureSlotScope::~VRKCreatureSlotScope() { t_slotScope = xOuter; }
 VRKCreatureSlotScope* VRKCreatureSlotScope::Current() { return t_slotScope; }
 
+void VRKCreatureSlotScope::Know(const VRKEngine* engine, const VRKObjectList* list, int map, int x, int y) {
+    pKnownEngine = engine, xKnownList = list;
+    iKnownMap = map, iKnownX = x, iKnownY = y;
+}
+
 VRKCreatureGroupSlot VRKCreatureSlotScope::SlotOf(const VRKCreature* creature, int facing) {
-    const VRKObjectList* list = ZIsValidPointer(creature) ? OwnTileList(creature) : nullptr;
+    const VRKObjectList* list = nullptr;
+    if (ZIsValidPointer(creature)) {
+        const bool known = xKnownList != nullptr && creature->GetEngine() == pKnownEngine &&
+                           creature->iMap == iKnownMap && creature->GetTileX() == iKnownX &&
+                           creature->GetTileY() == iKnownY;
+        list = known ? xKnownList : OwnTileList(creature);
+    }
     if (list == nullptr) return VRK_CreatureGroupSlot(creature, facing);
     if (list != xList || creature->iMap != iMap || facing != iFacing) {
         xSlots = VRK_TileCreatureSlots(list, creature->iMap, facing);
@@ -295,6 +306,8 @@ bool DrawsLayers(const VRKPlayer* viewer) {
 
 }  // namespace
 
+bool VRK_CreaturesClassic(const VRKPlayer* viewer) { return !DrawsLayers(viewer); }
+
 bool VRK_CreatureSpriteClassic(const VRKObject* object, const VRKPlayer* viewer, int* image) {
     if (!ZIsValidPointer(object) || !object->IsCreature() || DrawsLayers(viewer)) return false;
     if (image != nullptr)
@@ -314,11 +327,14 @@ void VRK_CreatureSpriteReach(float box[2][3]) {
 }
 
 bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue) {
+    return VRK_DrawCreatureOn(VRK_SpriteTile(viewer, tileX, tileY, red, green, blue), object);
+}
+
+bool VRK_DrawCreatureOn(const VRKSpriteTile& tile, VRKObject* object) {
     if (!ZIsValidPointer(object) || !object->IsCreature()) return false;
     VRK_CountPrimitive();
     const VRKCreature* creature = static_cast<const VRKCreature*>(object);
-    const float yaw = VRK_ViewerYaw(viewer);
-    const int facing = VRK_AngleToFacing(yaw);
+    const int facing = tile.iFacing;
     VRKCreatureSlotScope* scope = VRKCreatureSlotScope::Current();
     const VRKCreatureGroupSlot slot =
         scope != nullptr ? scope->SlotOf(creature, facing) : VRK_CreatureGroupSlot(creature, facing);
@@ -326,14 +342,12 @@ bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, fl
 
     VRKBillboard b;
     ResetBillboard(&b);
-    b.fViewerAngle = yaw;
+    b.fViewerAngle = tile.fYaw;
     b.iObjectDirection = Bound4(creature->iDirection);
     b.fLateral = place.fLateral;
     b.fDepth = place.fDepth;
-    float light[3];
-    VRK_TileLight(tileX, tileY, red, green, blue, light);
 
-    if (DrawsLayers(viewer)) {
+    if (DrawsLayers(tile.pViewer)) {
         VRKBodyLayer layers[kVRKBodyLayers];
         const int n = VRK_BloodwychLayers(GetCreatureTabInfo(creature->iCreatureType), layers);
         for (int i = 0; i < n; ++i) {
@@ -341,8 +355,8 @@ bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, fl
             b.fWidthFactor1 = width != 0 ? static_cast<float>(width) / 256.0f : 8.0f / 256.0f;
             b.fHeightFactor1 =
                 width != 0 ? static_cast<float>(TextureHeights[layers[i].iImage]) / 256.0f : 8.0f / 256.0f;
-            const float tinted[3] = {light[0] * layers[i].afTint[0], light[1] * layers[i].afTint[1],
-                                     light[2] * layers[i].afTint[2]};
+            const float tinted[3] = {tile.afLight[0] * layers[i].afTint[0], tile.afLight[1] * layers[i].afTint[1],
+                                     tile.afLight[2] * layers[i].afTint[2]};
             VRK_DrawMaskedBillboard(b, layers[i].iImage, layers[i].iMask, tinted);
         }
         return true;
@@ -350,6 +364,6 @@ bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, fl
     const VRKCreatureView view = VRK_CreatureView(creature, facing);
     b.fWidthFactor1 = view.fWidthFactor;
     b.fHeightFactor1 = view.fHeightFactor;
-    VRK_DrawMaskedBillboard(b, view.iImage, view.iMask, light);
+    VRK_DrawBillboardPasses(b, view.iMask, view.iImage, tile.afPassLight);
     return true;
 }

@@ -38,10 +38,12 @@
 #pragma once
 
 class VRKCreature;
+class VRKEngine;
 class VRKObject;
 class VRKObjectList;
 class VRKPlayer;
 struct VRKCreatureTabInfo;
+struct VRKSpriteTile;
 
 struct VRKCreaturePlace {
     float fLateral;  // tiles
@@ -87,12 +89,18 @@ public:
     // The creature's slot: from the table when it is one of the first four
     // members of its tile list, else VRK_CreatureGroupSlot's.
     VRKCreatureGroupSlot SlotOf(const VRKCreature* creature, int facing);
+    // That the list of the engine's tile (x, y) on the map is list (valid),
+    // so that a creature standing there is not looked up.
+    void Know(const VRKEngine* engine, const VRKObjectList* list, int map, int x, int y);
     // The scope open on this thread, null when none.
     static VRKCreatureSlotScope* Current();
 
 private:
     VRKCreatureSlotScope* xOuter;
-    const VRKObjectList* xList = nullptr;  // the table's key: null, none built
+    const VRKObjectList* xList = nullptr;     // the table's key: null, none built
+    const VRKEngine* pKnownEngine = nullptr;  // Know's tile: null list, none
+    const VRKObjectList* xKnownList = nullptr;
+    int iKnownMap = -1, iKnownX = 0, iKnownY = 0;
     int iMap = -1;
     int iFacing = 0;
     VRKTileCreatureSlots xSlots;
@@ -122,6 +130,8 @@ int VRK_BloodwychLayers(const VRKCreatureTabInfo* info, VRKBodyLayer out[kVRKBod
 // picture (not as the Bloodwych data set's layers); its image into *image
 // when that is not null.
 bool VRK_CreatureSpriteClassic(const VRKObject* creature, const VRKPlayer* viewer, int* image);
+// Whether DrawCreature shows the viewer every creature as a classic picture.
+bool VRK_CreaturesClassic(const VRKPlayer* viewer);
 // The box around the place the tile drawer moved to that holds any such
 // picture at any group slot and facing, whatever its size (no picture is
 // larger than the largest uploaded).
@@ -129,3 +139,5 @@ void VRK_CreatureSpriteReach(float box[2][3]);
 
 // False for an invalid object or one that is not a creature.
 bool DrawCreature(VRKObject* creature, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue);
+// DrawCreature on the tile.
+bool VRK_DrawCreatureOn(const VRKSpriteTile& tile, VRKObject* creature);

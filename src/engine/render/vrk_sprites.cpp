@@ -83,9 +83,23 @@ void VRK_TileLight(int x, int y, float red, float green, float blue, float out[3
     for (int k = 0; k < 3; ++k) out[k] = (c[0][k] + c[1][k] + c[2][k] + c[3][k]) / 4.0f * in[k];
 }
 
+namespace {
+const float kWhite[3] = {1.0f, 1.0f, 1.0f};
+}  // namespace
+
 void VRK_DrawMaskedBillboard(VRKBillboard record, int image, int mask, const float light[3]) {
-    static const float kWhite[3] = {1.0f, 1.0f, 1.0f};
     VRK_DrawBillboardPasses(record, mask, image, VRK_Render().bFullBright == 0 ? light : kWhite);
+}
+
+VRKSpriteTile VRK_SpriteTile(VRKPlayer* viewer, int x, int y, float red, float green, float blue) {
+    VRKSpriteTile tile;
+    tile.pViewer = viewer;
+    tile.fYaw = VRK_ViewerYaw(viewer);
+    tile.iFacing = VRK_AngleToFacing(tile.fYaw);
+    VRK_TileLight(x, y, red, green, blue, tile.afLight);
+    const float* pass = VRK_Render().bFullBright == 0 ? tile.afLight : kWhite;
+    for (int k = 0; k < 3; ++k) tile.afPassLight[k] = pass[k];
+    return tile;
 }
 
 int VRK_ItemOrbImage(const VRKObject* object) {
@@ -162,13 +176,17 @@ void VRK_ItemSpriteReach(float box[2][3]) {
 }
 
 bool DrawItemSprite(VRKObject* item, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue) {
+    return VRK_DrawItemSpriteOn(VRK_SpriteTile(viewer, tileX, tileY, red, green, blue), item);
+}
+
+bool VRK_DrawItemSpriteOn(const VRKSpriteTile& tile, VRKObject* item) {
     VRK_CountPrimitive();
     int image = 0, mask = 0;
     ItemPictures(item, &image, &mask);
     VRKBillboard b;
     ResetBillboard(&b);
     PictureFactors(image, &b.fWidthFactor1, &b.fHeightFactor1);
-    b.fViewerAngle = VRK_ViewerYaw(viewer);
+    b.fViewerAngle = tile.fYaw;
 
     Shift shift;
     if (ZIsValidPointer(item) && item->IsItem()) {
@@ -176,16 +194,14 @@ bool DrawItemSprite(VRKObject* item, VRKPlayer* viewer, int tileX, int tileY, fl
         if (it->bItemFlagA != 0) {
             // In the wall on its side s, seen only from the tile beyond s.
             const int s = RelativeDirection(it->iDirection, 0);
-            if ((s + 2) % 4 != ViewerFacing(viewer)) return true;
+            if ((s + 2) % 4 != ViewerFacing(tile.pViewer)) return true;
             b.fBase = it->bItemFlagB != 0 ? 0.52f : 0.35f;
             shift.x = static_cast<float>(DirectionDeltaX(s)) * 0.6f * kTile;
             shift.y = static_cast<float>(-DirectionDeltaY(s)) * 0.6f * kTile;
         }
     }
-    float light[3];
-    VRK_TileLight(tileX, tileY, red, green, blue, light);
     shift.Apply();
-    VRK_DrawMaskedBillboard(b, image, mask, light);
+    VRK_DrawBillboardPasses(b, mask, image, tile.afPassLight);
     shift.Undo();
     return true;
 }

@@ -48,7 +48,21 @@ void VRK_DrawMaskedBillboard(VRKBillboard record, int image, int mask, const flo
 int VRK_ItemOrbImage(const VRKObject* object);
 constexpr int kVRKOrbMask = 70;
 
+// What the pictures of one tile's objects share: the viewer, its yaw and
+// facing, and the light of the image passes (the tile's light times the
+// colour; white while bFullBright is set).
+struct VRKSpriteTile {
+    VRKPlayer* pViewer;
+    float fYaw;
+    int iFacing;
+    float afLight[3];      // VRK_TileLight
+    float afPassLight[3];  // what VRK_DrawMaskedBillboard gives the image pass for afLight
+};
+VRKSpriteTile VRK_SpriteTile(VRKPlayer* viewer, int x, int y, float red, float green, float blue);
+
 bool DrawItemSprite(VRKObject* item, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue);
+// DrawItemSprite on the tile.
+bool VRK_DrawItemSpriteOn(const VRKSpriteTile& tile, VRKObject* item);
 // Whether DrawItemSprite shows the object as one picture on the floor (not
 // in a wall); its image into *image when that is not null.
 bool VRK_ItemSpriteOnFloor(const VRKObject* item, int* image);

@@ -154,7 +154,8 @@ bool TileSprites(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int squar
     sprites.clear();
     const VRKRenderState& state = VRK_Render();
     const VRKSpriteHooks& h = state.xSpriteHooks;
-    const bool items = h.DrawItemSprite == DrawItemSprite, creatures = h.DrawCreature == DrawCreature;
+    const bool items = h.DrawItemSprite == DrawItemSprite;
+    const bool creatures = h.DrawCreature == DrawCreature && VRK_CreaturesClassic(viewer);
     for (int i = 0; i < list->GetSlotCount(); ++i) {
         VRKObject* o = list->GetObjectAt(i);
         if (Usable(o) && o->IsWallElement()) return false;
@@ -163,7 +164,7 @@ bool TileSprites(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int squar
         int kind = -1;
         if (place.call == TileCall::kItem && items && VRK_ItemSpriteOnFloor(o, nullptr))
             kind = 0;
-        else if (place.call == TileCall::kCreature && creatures && VRK_CreatureSpriteClassic(o, viewer, nullptr))
+        else if (place.call == TileCall::kCreature && creatures)  // a valid creature: classic for the viewer
             kind = 1;
         // A place that is not a number moves every corner off any plane.
         if (kind < 0 || !std::isfinite(place.x) || !std::isfinite(place.y) || !std::isfinite(place.z)) return false;
@@ -214,17 +215,21 @@ bool TileSpritesUnseen(const std::vector<TileSprite>& sprites, VRKPlayer* viewer
     return true;
 }
 
-// The tile's sprites drawn by their routines; with a batch open, placed in
-// it without moving GL's model-view (the routines draw nothing directly).
-void DrawTileSprites(const std::vector<TileSprite>& sprites, VRKPlayer* viewer, int c, int r) {
+// The tile's sprites (of list, the engine's tile on the map) drawn by their
+// routines; with a batch open, placed in it without moving GL's model-view
+// (the routines draw nothing directly).
+void DrawTileSprites(const std::vector<TileSprite>& sprites, VRKPlayer* viewer, int c, int r, const VRKEngine* engine,
+                     const VRKObjectList* list, int map) {
     VRKCreatureSlotScope slots;
+    slots.Know(engine, list, map, c, r);
+    const VRKSpriteTile tile = VRK_SpriteTile(viewer, c, r, 1, 1, 1);
     const bool placing = VRK_BillboardsPlacesBegin();
     for (const TileSprite& s : sprites) {
         auto draw = [&] {
             if (s.kind == 0)
-                DrawItemSprite(s.object, viewer, c, r, 1, 1, 1);
+                VRK_DrawItemSpriteOn(tile, s.object);
             else
-                DrawCreature(s.object, viewer, c, r, 1, 1, 1);
+                VRK_DrawCreatureOn(tile, s.object);
         };
         if (placing) {
             VRK_BillboardsPlaceAt(s.place.x, s.place.y, s.place.z);
@@ -259,7 +264,7 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
         if (TileSpritesUnseen(sprites, viewer, &last))
             VRK_BillboardsSkipped(int(sprites.size()), last);
         else
-            DrawTileSprites(sprites, viewer, c, r);
+            DrawTileSprites(sprites, viewer, c, r, engine, list, level->iNumber);
         return;
     }
     engine->SelectLastWallElement(list);  // of the wall elements the last is shown
