@@ -249,8 +249,7 @@ struct PointTests {
     // All lie beyond one and the same plane of the view volume (left,
     // right, bottom, top, near, far) by a margin far above the rounding:
     // GL clips a quad of them away whole. Per plane, x and y at once.
-    PairBits beyondHighXY = {-1, -1}, beyondLowXY = {-1, -1};
-    bool beyondHighZ = true, beyondLowZ = true;
+    PairBits beyondHighXY = {-1, -1}, beyondLowXY = {-1, -1}, beyondZ = {-1, -1};  // z: high, low
     // All lie inside the view volume by a margin far above the rounding:
     // GL clips none of them.
     bool inside = true;
@@ -264,17 +263,16 @@ struct PointTests {
         const Pair bound = kMargin * (c.sizeXY + c.sizeW);
         beyondHighXY &= c.xy - c.w > bound;
         beyondLowXY &= -c.xy - c.w > bound;
-        const double boundZ = kMargin * (c.sizeZ + c.sizeW);
-        beyondHighZ = beyondHighZ && c.z - c.w > boundZ;
-        beyondLowZ = beyondLowZ && -c.z - c.w > boundZ;
+        const Pair z = {c.z, -c.z};
+        beyondZ &= z - c.w > kMargin * (c.sizeZ + c.sizeW);
     }
     void AddInside(const ClipPoint& c) {
         const PairBits out = Magnitude(c.xy) - c.w >= -kMargin * 16 * (c.sizeXY + c.sizeW);
-        inside = inside && (out[0] | out[1]) == 0 && !(std::fabs(c.z) - c.w >= -kMargin * 16 * (c.sizeZ + c.sizeW));
+        const bool outZ = std::fabs(c.z) - c.w >= -kMargin * 16 * (c.sizeZ + c.sizeW);
+        inside &= ((out[0] | out[1]) == 0) & !outZ;
     }
     bool MayShow() const {
-        return (beyondHighXY[0] | beyondHighXY[1] | beyondLowXY[0] | beyondLowXY[1]) == 0 && !beyondHighZ &&
-               !beyondLowZ;
+        return (beyondHighXY[0] | beyondHighXY[1] | beyondLowXY[0] | beyondLowXY[1] | beyondZ[0] | beyondZ[1]) == 0;
     }
 
     // Points after one not in front change nothing.
