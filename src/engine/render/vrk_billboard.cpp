@@ -87,6 +87,10 @@ using Transform = VRKBillboardBatch::Product;
 // Each lane is rounded as the same sum of products in double alone.
 using Pair = double __attribute__((vector_size(16)));
 
+// The tests of a corner are made where the corner is projected, in
+// registers.
+#define QDL_INLINE __attribute__((always_inline))
+
 Pair LoadPair(const double* p) {
     Pair v;
     std::memcpy(&v, p, sizeof v);
@@ -142,6 +146,18 @@ struct ClipPoint {
     double z, w, sizeZ, sizeW;
 };
 
+// Per end of an axis (the first N): the product's column for the axis times
+// the end, and its magnitudes' column times the end's magnitude, two rows
+// at a time.
+template <int N>
+void EndProducts(const float ends[2], const double column[4], const double magnitudes[4], Pair (*m)[2], Pair (*a)[2]) {
+    for (int e = 0; e < N; ++e) {
+        const double v = ends[e], f = std::fabs(v);
+        m[e][0] = LoadPair(column) * v, m[e][1] = LoadPair(column + 2) * v;
+        a[e][0] = LoadPair(magnitudes) * f, a[e][1] = LoadPair(magnitudes + 2) * f;
+    }
+}
+
 // The corners of a box whose ends on axis a are ends[a][0] and ends[a][1],
 // projected as Project would project them, x varying fastest, then y, then
 // z; an axis whose ends are equal is not varied, so a flat box has four
@@ -152,16 +168,9 @@ template <int NX, int NY, int NZ, class Corner>
 void EachCornerOf(const float ends[3][2], const Transform& t, Corner corner) {
     // [end][half] per axis: the column times the end, and the magnitudes'.
     Pair x[NX][2], y[NY][2], z[NZ][2], ax[NX][2], ay[NY][2], az[NZ][2];
-    auto products = [&](int axis, int n, Pair(*m)[2], Pair(*a)[2]) {
-        for (int e = 0; e < n; ++e) {
-            const double v = ends[axis][e];
-            for (int h = 0; h < 2; ++h)
-                m[e][h] = LoadPair(&t.m[axis][2 * h]) * v, a[e][h] = LoadPair(&t.a[axis][2 * h]) * std::fabs(v);
-        }
-    };
-    products(0, NX, x, ax);
-    products(1, NY, y, ay);
-    products(2, NZ, z, az);
+    EndProducts<NX>(ends[0], t.m[0], t.a[0], x, ax);
+    EndProducts<NY>(ends[1], t.m[1], t.a[1], y, ay);
+    EndProducts<NZ>(ends[2], t.m[2], t.a[2], z, az);
     const Pair m3[2] = {LoadPair(&t.m[3][0]), LoadPair(&t.m[3][2])};
     const Pair a3[2] = {LoadPair(&t.a[3][0]), LoadPair(&t.a[3][2])};
     for (int ez = 0; ez < NZ; ++ez)
@@ -1341,7 +1350,7 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
                               {q.afVertex[0][1], q.afVertex[2][1]},
                               {q.afVertex[0][2], q.afVertex[2][2]}};
     PointTests tests;
-    EachCorner(ends, transform, [&](const ClipPoint& c) {
+    EachCorner(ends, transform, [&](const ClipPoint& c) QDL_INLINE {
         tests.AddBeyond(c);
         tests.AddInside(c);
         tests.AddScreen(c, batch.afViewport);
@@ -1496,7 +1505,7 @@ PointTests BoxTests(VRKBillboardBatch& batch, const float (*box)[3], bool screen
     const float ends[3][2] = {{box[0][0], box[1][0]}, {box[0][1], box[1][1]}, {box[0][2], box[1][2]}};
     GLfloat mv[16];
     PointTests tests;
-    EachCorner(ends, BatchTransform(batch, mv), [&](const ClipPoint& c) {
+    EachCorner(ends, BatchTransform(batch, mv), [&](const ClipPoint& c) QDL_INLINE {
         tests.AddBeyond(c);
         if (inside) tests.AddInside(c);
         if (screen) tests.AddScreen(c, batch.afViewport);
