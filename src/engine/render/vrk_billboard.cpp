@@ -309,6 +309,20 @@ struct PointTests {
     }
 };
 
+// The tests of a box's corners (EachCorner) as they are projected: whether
+// they lie beyond one plane, and when asked, inside the view volume and
+// where they land in the viewport.
+template <bool Inside, bool Screen>
+PointTests CornerTests(const float ends[3][2], const Transform& t, const float viewport[4]) {
+    PointTests tests;
+    EachCorner(ends, t, [&](const ClipPoint& c) QDL_INLINE {
+        tests.AddBeyond(c);
+        if constexpr (Inside) tests.AddInside(c);
+        if constexpr (Screen) tests.AddScreen(c, viewport);
+    });
+    return tests;
+}
+
 // False when the points lie beyond one and the same plane (PointTests).
 bool MayShow(const Projected& p, int count) {
     PointTests t;
@@ -1349,12 +1363,7 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
     const float ends[3][2] = {{q.afVertex[0][0], q.afVertex[2][0]},
                               {q.afVertex[0][1], q.afVertex[2][1]},
                               {q.afVertex[0][2], q.afVertex[2][2]}};
-    PointTests tests;
-    EachCorner(ends, transform, [&](const ClipPoint& c) QDL_INLINE {
-        tests.AddBeyond(c);
-        tests.AddInside(c);
-        tests.AddScreen(c, batch.afViewport);
-    });
+    const PointTests tests = CornerTests<true, true>(ends, transform, batch.afViewport);
     if (!tests.MayShow()) return;
     VRKBillboardBatch::Picture picture;
     picture.iMatrix = HeldMatrix(batch, mv);
@@ -1499,18 +1508,16 @@ void VRK_CloseBillboardBatch(VRKEngine& engine) {
 namespace {
 
 // The tests of the corners of a box (four for a flat one) projected under
-// the batch's matrices: whether they lie beyond one plane, inside the view
-// volume (when inside is set) and where they land (when screen is set).
+// the batch's matrices: whether they lie beyond one plane, and when screen
+// is set, where they land and (when inside is set too) whether they lie
+// inside the view volume.
 PointTests BoxTests(VRKBillboardBatch& batch, const float (*box)[3], bool screen, bool inside = false) {
     const float ends[3][2] = {{box[0][0], box[1][0]}, {box[0][1], box[1][1]}, {box[0][2], box[1][2]}};
     GLfloat mv[16];
-    PointTests tests;
-    EachCorner(ends, BatchTransform(batch, mv), [&](const ClipPoint& c) QDL_INLINE {
-        tests.AddBeyond(c);
-        if (inside) tests.AddInside(c);
-        if (screen) tests.AddScreen(c, batch.afViewport);
-    });
-    return tests;
+    const Transform& t = BatchTransform(batch, mv);
+    if (!screen) return CornerTests<false, false>(ends, t, batch.afViewport);
+    return inside ? CornerTests<true, true>(ends, t, batch.afViewport)
+                  : CornerTests<false, true>(ends, t, batch.afViewport);
 }
 
 // Whether the four points are the corners of the box, flat in z, each once.
