@@ -452,10 +452,12 @@ bool ClipPlanesOn(const VRKGLApi& gl) {
 }
 
 // Whether, in the one-pass state, the picture program draws what fixed
-// function would: no user clip plane (which it does not apply) and no 3D
-// or cube map texture taking the 2D one's place.
+// function would: no user clip plane (which it does not apply), no 3D or
+// cube map texture taking the 2D one's place, and one colour for both
+// sides (the program writes no back colour).
 bool ProgramState(const VRKGLApi& gl, bool clipPlanes) {
-    return !clipPlanes && !Enabled(gl, GL_TEXTURE_3D) && !Enabled(gl, GL_TEXTURE_CUBE_MAP);
+    return !clipPlanes && !Enabled(gl, GL_TEXTURE_3D) && !Enabled(gl, GL_TEXTURE_CUBE_MAP) &&
+           !Enabled(gl, GL_VERTEX_PROGRAM_TWO_SIDE);
 }
 
 // ------------------------------------------------------ combined pictures

@@ -49,7 +49,10 @@ namespace {
 // The transform is the one fixed function runs: the product's columns
 // scaled by the point's coordinates and summed in order; the texture point
 // and colour pass through; the fragment is the texel times the colour,
-// the texture point divided by its q as fixed function does.
+// the texture point divided by its q as fixed function does. Only the
+// front colour is written: with two-sided colour off (the only state the
+// program draws in) GL colours back faces with it too, and an output less
+// is less for GL to carry per vertex.
 const char* const kVertexSource =
     "#version 120\n"
     "attribute vec4 aPosition;\n"
@@ -64,7 +67,6 @@ const char* const kVertexSource =
     "                  aColumn3 * aPosition.w;\n"
     "    gl_TexCoord[0] = aTexCoord;\n"
     "    gl_FrontColor = aColour;\n"
-    "    gl_BackColor = aColour;\n"
     "}\n";
 
 const char* const kFragmentSource =

@@ -337,6 +337,17 @@ TEST_F(ViewSkipping, HoledPicturesInLightAreUnchanged) {
     const InState clipped = DrawInState(*window_, level.viewer, before, "a clip plane", ClipPlaneOn, ClipPlaneOff);
     EXPECT_GT(clipped.combined, 0) << "still in one pass";
     EXPECT_EQ(clipped.program, 0);
+    // With two-sided colour on (fixed function draws as before; a program
+    // colours back faces with its back colour, which the picture program
+    // does not write) nothing goes through the program, and the frame is
+    // as it was.
+    const int64_t programs = batch.iProgramDraws, faceDraws = batch.iFaceDraws;
+    glEnable(GL_VERTEX_PROGRAM_TWO_SIDE);
+    const Frame twoSided = Draw(*window_, level.viewer, kSkippingAndGrouping);
+    glDisable(GL_VERTEX_PROGRAM_TWO_SIDE);
+    EXPECT_EQ(Differences(before, twoSided), 0) << "two-sided colour";
+    EXPECT_EQ(batch.iProgramDraws, programs);
+    EXPECT_EQ(batch.iFaceDraws, faceDraws);
     ClearLight();
     ResetAllResourceDefs();
 }
