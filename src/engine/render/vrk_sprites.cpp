@@ -84,11 +84,18 @@ void VRK_TileLight(int x, int y, float red, float green, float blue, float out[3
 }
 
 namespace {
-const float kWhite[3] = {1.0f, 1.0f, 1.0f};
+
+// The light the image pass is drawn in for the given light: white while the
+// renderer draws full bright.
+const float* PassLight(const float light[3]) {
+    static const float kWhite[3] = {1.0f, 1.0f, 1.0f};
+    return VRK_Render().bFullBright == 0 ? light : kWhite;
+}
+
 }  // namespace
 
 void VRK_DrawMaskedBillboard(VRKBillboard record, int image, int mask, const float light[3]) {
-    VRK_DrawBillboardPasses(record, mask, image, VRK_Render().bFullBright == 0 ? light : kWhite);
+    VRK_DrawBillboardPasses(record, mask, image, PassLight(light));
 }
 
 VRKSpriteTile VRK_SpriteTile(VRKPlayer* viewer, int x, int y, float red, float green, float blue) {
@@ -97,7 +104,7 @@ VRKSpriteTile VRK_SpriteTile(VRKPlayer* viewer, int x, int y, float red, float g
     tile.fYaw = VRK_ViewerYaw(viewer);
     tile.iFacing = VRK_AngleToFacing(tile.fYaw);
     VRK_TileLight(x, y, red, green, blue, tile.afLight);
-    const float* pass = VRK_Render().bFullBright == 0 ? tile.afLight : kWhite;
+    const float* pass = PassLight(tile.afLight);
     for (int k = 0; k < 3; ++k) tile.afPassLight[k] = pass[k];
     return tile;
 }
