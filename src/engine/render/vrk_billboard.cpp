@@ -244,11 +244,13 @@ bool InFront(const ClipPoint& c) { return c.w > 1e-3 + kMargin * c.sizeW; }
 // Where the point (in front of the eye) lands in the viewport, x and y,
 // and how far GL may place it from there (*slack): the rounding of the
 // projection, the divide and GL's snapping to sub-pixels, with room to
-// spare.
+// spare. One division: the reciprocal's own rounding is a part in 1e16 of
+// a slack that allows a part in 1e4.
 Pair ScreenOf(const ClipPoint& c, const float viewport[4], Pair* slack) {
     const Pair origin = {viewport[0], viewport[1]}, half = {viewport[2] / 2.0, viewport[3] / 2.0};
-    const Pair at = c.xy / c.w;
-    *slack = 0.05 + kMargin * (c.sizeXY + c.sizeW * Magnitude(at)) / c.w * half;
+    const double inverse = 1.0 / c.w;
+    const Pair at = c.xy * inverse;
+    *slack = 0.05 + kMargin * (c.sizeXY + c.sizeW * Magnitude(at)) * inverse * half;
     return origin + (at + 1.0) * half;
 }
 

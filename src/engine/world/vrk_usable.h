@@ -3,4 +3,6 @@
 #pragma once
 #include "core/zmem.h"
 
-inline bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
+// An ordinary address is taken without a call: the engine asks this of
+// every object it draws or moves.
+inline bool Usable(const void* p) { return p != nullptr && (ZIsPlainPointer(p) || ZIsValidPointer(p)); }

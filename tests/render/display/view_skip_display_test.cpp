@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -59,6 +60,9 @@ const VRKGLApi& CountingGL() {
 struct Frame {
     std::vector<unsigned char> pixels;
     int begins = 0;
+    // GL's colour and texture point after the view: what the last pair sent
+    // leaves for whatever is drawn next.
+    std::array<float, 4> colour{}, texCoord{};
 };
 
 enum Mode { kAsBefore, kSkipping, kSkippingAndGrouping };
@@ -77,6 +81,8 @@ Frame Draw(const glharness::Window& window, VRKPlayer* viewer, Mode mode) {
     VRKGL_Install(previous);
     Frame f;
     f.begins = g_begins;
+    glGetFloatv(GL_CURRENT_COLOR, f.colour.data());
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, f.texCoord.data());
     f.pixels.resize(size_t(window.Width()) * size_t(window.Height()) * 4);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -127,6 +133,10 @@ Compared CompareModes(const glharness::Window& window, VRKPlayer* viewer, const 
     const Frame both = Draw(window, viewer, kSkippingAndGrouping);
     EXPECT_EQ(Differences(before, skipping), 0) << what << ", skipping";
     EXPECT_EQ(Differences(before, both), 0) << what << ", skipping and grouping";
+    // Held, the pairs leave GL as those sent one by one do (a pair left
+    // out sends nothing either way).
+    EXPECT_EQ(both.colour, skipping.colour) << what;
+    EXPECT_EQ(both.texCoord, skipping.texCoord) << what;
     EXPECT_LE(skipping.begins, before.begins) << what;
     return {skipping.begins < before.begins, both.begins < skipping.begins};
 }
