@@ -120,7 +120,7 @@ const char* PatternReason(uintptr_t v) {
 
 }  // namespace
 
-bool ZIsValidPointer(const void* p) {
+bool ZTestPointer(const void* p) {
     uintptr_t v = reinterpret_cast<uintptr_t>(p);
     if (v == 0) return false;
     const char* reason = nullptr;

@@ -41,10 +41,6 @@ bool ZTrackFreeAll();
 // Plain heap free of a pointer that passes the pointer test (not for ZMEM blocks).
 void ZFreeRaw(void* p);
 
-// False for null (silently), low pages, the usual debug fill patterns and
-// addresses at or above 0x0000800000000000; each rejected non-null value is
-// reported as an error line with its reason.
-bool ZIsValidPointer(const void* p);
 // True for an address that plainly passes ZIsValidPointer (an ordinary heap,
 // stack or data address, no fill pattern), without a call; false means only
 // "ask ZIsValidPointer". For the per-byte paths of the streams.
@@ -53,6 +49,14 @@ inline bool ZIsPlainPointer(const void* p) {
     if (v >= 0x100000u && v < 0x3F800000u) return true;
     return v > 0xFFFFFFFFu && v < 0x0000800000000000ull && (v >> 32) != (v & 0xFFFFFFFFu);
 }
+// The whole pointer test (ZIsValidPointer), called for what is not plainly
+// valid.
+bool ZTestPointer(const void* p);
+// False for null (silently), low pages, the usual debug fill patterns and
+// addresses at or above 0x0000800000000000; each rejected non-null value is
+// reported as an error line with its reason. An ordinary address is taken
+// without a call.
+inline bool ZIsValidPointer(const void* p) { return ZIsPlainPointer(p) || ZTestPointer(p); }
 
 // The byte count of a live block (its size field), or -1 when p is not one.
 int ZBlockSize(const void* p);

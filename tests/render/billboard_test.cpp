@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include "support/render/gl_recorder.h"
 
 namespace {
@@ -141,6 +145,75 @@ TEST_F(Billboard, MaskThenImagePasses) {
     EXPECT_EQ(p[1].blendSource, GLenum(GL_ONE));
     EXPECT_EQ(p[1].blendDestination, GLenum(GL_ONE));
     EXPECT_FLOAT_EQ(p[1].vertices[0].colour[3], 0.5f);
+}
+
+// The batch tests a box's corners four at a time; what it finds must be
+// what the corners projected one by one give, to the last bit of the
+// pixels they may cover, for boxes of every shape (one to eight corners)
+// anywhere about the eye: inside the view, across its planes, behind the
+// eye, huge, and not a number.
+TEST(BillboardCornerTests, FourAtATimeAgreeWithOneByOne) {
+    // A perspective projection (near 0.5, far 400, 60 degrees), as the view
+    // sets, and model-views turned and moved about it.
+    const float n = 0.5f, f = 400.0f, fy = 1.0f / std::tan(0.5236f), aspect = 4.0f / 3.0f;
+    const float projection[16] = {fy / aspect,         0, 0, 0, 0, fy, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0,
+                                  2 * f * n / (n - f), 0};
+    const float viewports[2][4] = {{0, 0, 256, 192}, {0, 0, 1024, 768}};
+    std::mt19937 random(63);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const float kNaN = std::numeric_limits<float>::quiet_NaN(), kHuge = 3e38f;
+    int boxes = 0, disagreeing = 0;
+    for (int turn = 0; turn < 24; ++turn) {
+        const float a = unit(random) * 3.1416f, pitch = unit(random) * 0.6f;
+        const float ca = std::cos(a), sa = std::sin(a), cp = std::cos(pitch), sp = std::sin(pitch);
+        // Turned about z, tipped about x, then moved away from the eye.
+        const float modelView[16] = {ca,
+                                     sa * cp,
+                                     -sa * sp,
+                                     0,
+                                     -sa,
+                                     ca * cp,
+                                     -ca * sp,
+                                     0,
+                                     0,
+                                     sp,
+                                     cp,
+                                     0,
+                                     unit(random) * 40,
+                                     unit(random) * 8,
+                                     -unit(random) * 60 - 30,
+                                     1};
+        for (int k = 0; k < 200; ++k) {
+            float box[2][3];
+            const float scale = k % 3 == 0 ? 2.0f : k % 3 == 1 ? 20.0f : 120.0f;
+            for (int axis = 0; axis < 3; ++axis) {
+                box[0][axis] = unit(random) * scale;
+                box[1][axis] = box[0][axis] + (unit(random) + 1.0f) * scale * 0.5f;
+            }
+            // Flat on one or two axes (four and two corners), or a point.
+            const int flat = k % 7;
+            if (flat >= 1 && flat <= 3) box[1][flat - 1] = box[0][flat - 1];
+            if (flat == 4) box[1][0] = box[0][0], box[1][1] = box[0][1];
+            if (flat == 5) box[1][0] = box[0][0], box[1][1] = box[0][1], box[1][2] = box[0][2];
+            if (k % 50 == 7) box[0][k % 3] = kNaN;
+            if (k % 50 == 11) box[1][k % 3] = kHuge;
+            if (k % 50 == 13) box[0][k % 3] = -kHuge;
+            for (const auto& viewport : viewports) {
+                ++boxes;
+                if (!VRK_BillboardCornerTestsAgree(box, modelView, projection, viewport)) ++disagreeing;
+            }
+        }
+    }
+    EXPECT_EQ(disagreeing, 0) << "of " << boxes << " boxes";
+    // A box straddling the eye and one wholly behind it, under no turn.
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float across[2][3] = {{-4, -4, -10}, {4, 4, 10}}, behind[2][3] = {{-4, -4, 5}, {4, 4, 9}};
+    EXPECT_TRUE(VRK_BillboardCornerTestsAgree(across, identity, projection, viewports[0]));
+    EXPECT_TRUE(VRK_BillboardCornerTestsAgree(behind, identity, projection, viewports[0]));
+    // Near corners in front of the eye by less than the rounding allows:
+    // not taken as in front.
+    const float grazing[2][3] = {{-1e-4f, -1e-4f, -1.00005e-3f}, {1e-4f, 1e-4f, -0.5f}};
+    EXPECT_TRUE(VRK_BillboardCornerTestsAgree(grazing, identity, projection, viewports[0]));
 }
 
 }  // namespace

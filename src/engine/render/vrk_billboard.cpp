@@ -146,61 +146,6 @@ struct ClipPoint {
     double z, w, sizeZ, sizeW;
 };
 
-// Per end of an axis (the first N): the product's column for the axis times
-// the end, and its magnitudes' column times the end's magnitude, two rows
-// at a time.
-template <int N>
-void EndProducts(const float ends[2], const double column[4], const double magnitudes[4], Pair (*m)[2], Pair (*a)[2]) {
-    for (int e = 0; e < N; ++e) {
-        const double v = ends[e], f = std::fabs(v);
-        m[e][0] = LoadPair(column) * v, m[e][1] = LoadPair(column + 2) * v;
-        a[e][0] = LoadPair(magnitudes) * f, a[e][1] = LoadPair(magnitudes + 2) * f;
-    }
-}
-
-// The corners of a box whose ends on axis a are ends[a][0] and ends[a][1],
-// projected as Project would project them, x varying fastest, then y, then
-// z; an axis whose ends are equal is not varied, so a flat box has four
-// corners. Each product of a column and an end is made once; the sums are
-// Project's. NX, NY, NZ: how many ends each axis varies over. Calls
-// corner(point) for each.
-template <int NX, int NY, int NZ, class Corner>
-void EachCornerOf(const float ends[3][2], const Transform& t, Corner corner) {
-    // [end][half] per axis: the column times the end, and the magnitudes'.
-    Pair x[NX][2], y[NY][2], z[NZ][2], ax[NX][2], ay[NY][2], az[NZ][2];
-    EndProducts<NX>(ends[0], t.m[0], t.a[0], x, ax);
-    EndProducts<NY>(ends[1], t.m[1], t.a[1], y, ay);
-    EndProducts<NZ>(ends[2], t.m[2], t.a[2], z, az);
-    const Pair m3[2] = {LoadPair(&t.m[3][0]), LoadPair(&t.m[3][2])};
-    const Pair a3[2] = {LoadPair(&t.a[3][0]), LoadPair(&t.a[3][2])};
-    for (int ez = 0; ez < NZ; ++ez)
-        for (int ey = 0; ey < NY; ++ey)
-            for (int ex = 0; ex < NX; ++ex) {
-                const Pair zw = x[ex][1] + y[ey][1] + z[ez][1] + m3[1];
-                const Pair sizeZW = ax[ex][1] + ay[ey][1] + az[ez][1] + a3[1];
-                corner(ClipPoint{x[ex][0] + y[ey][0] + z[ez][0] + m3[0], ax[ex][0] + ay[ey][0] + az[ez][0] + a3[0],
-                                 zw[0], zw[1], sizeZW[0], sizeZW[1]});
-            }
-}
-
-// EachCornerOf with the counts of ends of the axes before Axis given (N)
-// and those of the others read off the ends.
-template <int Axis, int... N, class Corner>
-void EachCornerFrom(const float ends[3][2], const Transform& t, Corner corner) {
-    if constexpr (Axis == 3)
-        EachCornerOf<N...>(ends, t, corner);
-    else if (ends[Axis][0] != ends[Axis][1])
-        EachCornerFrom<Axis + 1, N..., 2>(ends, t, corner);
-    else
-        EachCornerFrom<Axis + 1, N..., 1>(ends, t, corner);
-}
-
-// EachCornerOf for the axes the ends vary over.
-template <class Corner>
-void EachCorner(const float ends[3][2], const Transform& t, Corner corner) {
-    EachCornerFrom<0>(ends, t, corner);
-}
-
 void Project(const float (*points)[3], int count, const GLfloat mv[16], const GLfloat pr[16], Projected* out) {
     Project(points, count, Combine(mv, pr), out);
 }
@@ -311,18 +256,170 @@ struct PointTests {
     }
 };
 
-// The tests of a box's corners (EachCorner) as they are projected: whether
-// they lie beyond one plane, and when asked, inside the view volume and
-// where they land in the viewport.
+// Four corners at once, one to a lane. Each lane is rounded as Project
+// rounds its corner (the same products, summed in the same order), and the
+// tests are PointTests' own per lane, so what is found of the lanes is what
+// PointTests finds of the corners taken one by one.
+using Lanes = double __attribute__((vector_size(32)));
+using LaneBits = int64_t __attribute__((vector_size(32)));
+
+// v's lanes in the order a, b, c, d, into out: Swapped<2, 3, 0, 1> swaps
+// the halves, Swapped<1, 0, 3, 2> the neighbours.
+template <int A, int B, int C, int D, class V>
+QDL_INLINE inline void Swapped(const V& v, V& out) {
+#if defined(__clang__)
+    out = __builtin_shufflevector(v, v, A, B, C, D);
+#else
+    out = __builtin_shuffle(v, LaneBits{A, B, C, D});
+#endif
+}
+
+// Magnitude, Lower and Higher per lane, in place (no vector crosses a call).
+QDL_INLINE inline void LaneMagnitude(Lanes& v) {
+    v = Lanes(LaneBits(v) & ~LaneBits{INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN});
+}
+QDL_INLINE inline void LaneLower(Lanes& a, const Lanes& b) {
+    const LaneBits below = b < a;
+    a = Lanes((LaneBits(b) & below) | (LaneBits(a) & ~below));
+}
+QDL_INLINE inline void LaneHigher(Lanes& a, const Lanes& b) {
+    const LaneBits above = a < b;
+    a = Lanes((LaneBits(b) & above) | (LaneBits(a) & ~above));
+}
+// Whether every lane is set.
+QDL_INLINE inline bool AllLanes(const LaneBits& m) {
+    LaneBits swapped, both;
+    Swapped<2, 3, 0, 1>(m, swapped);
+    both = m & swapped;
+    Swapped<1, 0, 3, 2>(both, swapped);
+    both &= swapped;
+    return both[0] != 0;
+}
+// The lowest (or highest) of the lanes, in lane 0.
+template <bool Highest>
+QDL_INLINE inline void ExtremeAcross(Lanes& v) {
+    Lanes swapped;
+    Swapped<2, 3, 0, 1>(v, swapped);
+    Highest ? LaneHigher(v, swapped) : LaneLower(v, swapped);
+    Swapped<1, 0, 3, 2>(v, swapped);
+    Highest ? LaneHigher(v, swapped) : LaneLower(v, swapped);
+}
+
+// What the tests have found of the corners so far, per lane.
+struct LaneFindings {
+    static constexpr int64_t kAll = -1;
+    LaneBits highX = {kAll, kAll, kAll, kAll}, highY = highX, lowX = highX, lowY = highX, highZ = highX, lowZ = highX,
+             front = highX, out = {0, 0, 0, 0};
+    // The hull's lanes never take a NaN (Lower and Higher keep the old
+    // value), so they meet in any order as the corners one by one do.
+    Lanes loX = {1e300, 1e300, 1e300, 1e300}, loY = loX, hiX = -loX, hiY = -loX;
+};
+
+// The tests of four corners (x, y, z per lane) added to the findings.
+template <bool Inside, bool Screen>
+QDL_INLINE inline void AddLanes(const Lanes& x, const Lanes& y, const Lanes& z, const Transform& t,
+                                const float viewport[4], LaneFindings& f) {
+    Lanes fx = x, fy = y, fz = z;
+    LaneMagnitude(fx), LaneMagnitude(fy), LaneMagnitude(fz);
+    Lanes clip[4], size[4];
+    for (int r = 0; r < 4; ++r) {
+        clip[r] = t.m[0][r] * x + t.m[1][r] * y + t.m[2][r] * z + t.m[3][r];
+        size[r] = t.a[0][r] * fx + t.a[1][r] * fy + t.a[2][r] * fz + t.a[3][r];
+    }
+    const Lanes w = clip[3], sizeW = size[3];
+    const Lanes boundX = kMargin * (size[0] + sizeW), boundY = kMargin * (size[1] + sizeW),
+                boundZ = kMargin * (size[2] + sizeW);
+    f.highX &= clip[0] - w > boundX, f.highY &= clip[1] - w > boundY;
+    f.lowX &= -clip[0] - w > boundX, f.lowY &= -clip[1] - w > boundY;
+    f.highZ &= clip[2] - w > boundZ, f.lowZ &= -clip[2] - w > boundZ;
+    if constexpr (Inside) {
+        for (int r = 0; r < 3; ++r) {
+            Lanes m = clip[r];
+            LaneMagnitude(m);
+            f.out |= m - w >= -kMargin * 16 * (size[r] + sizeW);
+        }
+    }
+    if constexpr (Screen) {
+        const double originX = viewport[0], originY = viewport[1], halfX = viewport[2] / 2.0, halfY = viewport[3] / 2.0;
+        f.front &= w > 1e-3 + kMargin * sizeW;
+        const Lanes inverse = 1.0 / w;
+        const Lanes atX = clip[0] * inverse, atY = clip[1] * inverse;
+        Lanes fatX = atX, fatY = atY;
+        LaneMagnitude(fatX), LaneMagnitude(fatY);
+        const Lanes slackX = 0.05 + kMargin * (size[0] + sizeW * fatX) * inverse * halfX;
+        const Lanes slackY = 0.05 + kMargin * (size[1] + sizeW * fatY) * inverse * halfY;
+        const Lanes screenX = originX + (atX + 1.0) * halfX, screenY = originY + (atY + 1.0) * halfY;
+        LaneLower(f.loX, screenX - slackX), LaneLower(f.loY, screenY - slackY);
+        LaneHigher(f.hiX, screenX + slackX), LaneHigher(f.hiY, screenY + slackY);
+    }
+}
+
+// The tests of a box's corners as they are projected: whether they lie
+// beyond one plane, and when asked, inside the view volume and where they
+// land in the viewport (PointTests' AddBeyond, AddInside and AddScreen).
+// The box's ends on axis a are ends[a][0] and ends[a][1]; an axis whose ends
+// are equal is not varied, so a flat box has four corners. Lanes not filled
+// (a box of one or two corners) repeat the first corner, which changes no
+// test.
+template <bool Inside, bool Screen>
+QDL_INLINE inline PointTests LaneTests(const float ends[3][2], const Transform& t, const float viewport[4]) {
+    const double x0 = ends[0][0], x1 = ends[0][1], y0 = ends[1][0], y1 = ends[1][1], z0 = ends[2][0], z1 = ends[2][1];
+    const bool vx = ends[0][0] != ends[0][1], vy = ends[1][0] != ends[1][1], vz = ends[2][0] != ends[2][1];
+    Lanes x = {x0, x0, x0, x0}, y = {y0, y0, y0, y0}, z = {z0, z0, z0, z0};
+    LaneFindings f;
+    if (vx && vy) {
+        x = Lanes{x0, x1, x0, x1}, y = Lanes{y0, y0, y1, y1};
+        AddLanes<Inside, Screen>(x, y, z, t, viewport, f);
+        if (vz) AddLanes<Inside, Screen>(x, y, Lanes{z1, z1, z1, z1}, t, viewport, f);
+    } else {
+        if (vx && vz)
+            x = Lanes{x0, x1, x0, x1}, z = Lanes{z0, z0, z1, z1};
+        else if (vy && vz)
+            y = Lanes{y0, y1, y0, y1}, z = Lanes{z0, z0, z1, z1};
+        else if (vx)
+            x = Lanes{x0, x1, x0, x0};
+        else if (vy)
+            y = Lanes{y0, y1, y0, y0};
+        else if (vz)
+            z = Lanes{z0, z1, z0, z0};
+        AddLanes<Inside, Screen>(x, y, z, t, viewport, f);
+    }
+    constexpr int64_t kAll = LaneFindings::kAll;
+    PointTests tests;
+    tests.beyondHighXY = PairBits{AllLanes(f.highX) ? kAll : 0, AllLanes(f.highY) ? kAll : 0};
+    tests.beyondLowXY = PairBits{AllLanes(f.lowX) ? kAll : 0, AllLanes(f.lowY) ? kAll : 0};
+    tests.beyondZ = PairBits{AllLanes(f.highZ) ? kAll : 0, AllLanes(f.lowZ) ? kAll : 0};
+    if constexpr (Inside) tests.inside = AllLanes(~f.out);  // no lane out
+    if constexpr (Screen) {
+        tests.front = AllLanes(f.front);
+        ExtremeAcross<false>(f.loX), ExtremeAcross<false>(f.loY), ExtremeAcross<true>(f.hiX),
+            ExtremeAcross<true>(f.hiY);
+        tests.lo = Lower(tests.lo, Pair{f.loX[0], f.loY[0]});
+        tests.hi = Higher(tests.hi, Pair{f.hiX[0], f.hiY[0]});
+    }
+    return tests;
+}
+
+// LaneTests for the processor at hand: in the wide registers where it has
+// them (the same operations, so the same results, without fused
+// multiply-adds), else in pairs.
+template <bool Inside, bool Screen>
+__attribute__((target("avx2"))) PointTests WideLaneTests(const float ends[3][2], const Transform& t,
+                                                         const float viewport[4]) {
+    return LaneTests<Inside, Screen>(ends, t, viewport);
+}
+template <bool Inside, bool Screen>
+PointTests NarrowLaneTests(const float ends[3][2], const Transform& t, const float viewport[4]) {
+    return LaneTests<Inside, Screen>(ends, t, viewport);
+}
+bool WideLanesAvailable() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
 template <bool Inside, bool Screen>
 PointTests CornerTests(const float ends[3][2], const Transform& t, const float viewport[4]) {
-    PointTests tests;
-    EachCorner(ends, t, [&](const ClipPoint& c) QDL_INLINE {
-        tests.AddBeyond(c);
-        if constexpr (Inside) tests.AddInside(c);
-        if constexpr (Screen) tests.AddScreen(c, viewport);
-    });
-    return tests;
+    return WideLanesAvailable() ? WideLaneTests<Inside, Screen>(ends, t, viewport)
+                                : NarrowLaneTests<Inside, Screen>(ends, t, viewport);
 }
 
 // False when the points lie beyond one and the same plane (PointTests).
@@ -1422,6 +1519,54 @@ void DrawPass(const VRKBillboard& b, const BillboardQuad& q, bool send) {
 }
 
 }  // namespace
+
+namespace {
+
+// What is found of the box's corners taken one by one: each projected
+// (Project) and given to PointTests.
+template <bool Inside, bool Screen>
+PointTests OneByOne(const float ends[3][2], const Transform& t, const float viewport[4]) {
+    float points[8][3];
+    int n = 0;
+    const int nx = ends[0][0] != ends[0][1] ? 2 : 1, ny = ends[1][0] != ends[1][1] ? 2 : 1,
+              nz = ends[2][0] != ends[2][1] ? 2 : 1;
+    for (int ez = 0; ez < nz; ++ez)
+        for (int ey = 0; ey < ny; ++ey)
+            for (int ex = 0; ex < nx; ++ex, ++n)
+                points[n][0] = ends[0][ex], points[n][1] = ends[1][ey], points[n][2] = ends[2][ez];
+    Projected p;
+    Project(points, n, t, &p);
+    PointTests tests;
+    for (int i = 0; i < n; ++i) {
+        tests.AddBeyond(PointOf(p, i));
+        if constexpr (Inside) tests.AddInside(PointOf(p, i));
+        if constexpr (Screen) tests.AddScreen(PointOf(p, i), viewport);
+    }
+    return tests;
+}
+
+bool SameTests(const PointTests& a, const PointTests& b) {
+    if (a.MayShow() != b.MayShow() || a.inside != b.inside || a.front != b.front) return false;
+    if (!a.front) return true;  // the hull is not used then
+    return std::memcmp(&a.lo, &b.lo, sizeof a.lo) == 0 && std::memcmp(&a.hi, &b.hi, sizeof a.hi) == 0;
+}
+
+template <bool Inside, bool Screen>
+bool LanesAgree(const float ends[3][2], const Transform& t, const float viewport[4]) {
+    const PointTests reference = OneByOne<Inside, Screen>(ends, t, viewport);
+    if (!SameTests(NarrowLaneTests<Inside, Screen>(ends, t, viewport), reference)) return false;
+    return !WideLanesAvailable() || SameTests(WideLaneTests<Inside, Screen>(ends, t, viewport), reference);
+}
+
+}  // namespace
+
+bool VRK_BillboardCornerTestsAgree(const float box[2][3], const float modelView[16], const float projection[16],
+                                   const float viewport[4]) {
+    const float ends[3][2] = {{box[0][0], box[1][0]}, {box[0][1], box[1][1]}, {box[0][2], box[1][2]}};
+    const Transform t = Combine(modelView, projection);
+    return LanesAgree<false, false>(ends, t, viewport) && LanesAgree<false, true>(ends, t, viewport) &&
+           LanesAgree<true, true>(ends, t, viewport);
+}
 
 void VRK_BillboardReach(const VRKBillboard& b, float box[2][3]) {
     // BuildQuad's corners: one axis across (lateral -/+ half), the other

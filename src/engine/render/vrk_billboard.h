@@ -56,6 +56,15 @@ bool DrawBillboard(VRKBillboard record);
 // of the viewer and any direction of the object.
 void VRK_BillboardReach(const VRKBillboard& record, float box[2][3]);
 
+// Whether the batch's tests of a box's corners (beyond a plane, inside the
+// view volume, the pixels they may cover), made four corners at once,
+// find what the corners projected one by one find, under the model-view
+// and projection and in the viewport (x, y, width, height), with each
+// routine this processor runs (in pairs, and in wide registers where it
+// has them).
+bool VRK_BillboardCornerTestsAgree(const float box[2][3], const float modelView[16], const float projection[16],
+                                   const float viewport[4]);
+
 // Both passes of a masked picture with one placement: the mask in white,
 // then the image in the colour given. The quad is tested once for the two.
 // True when the quad may show (sent, or held in the open batch).

@@ -3,6 +3,4 @@
 #pragma once
 #include "core/zmem.h"
 
-// An ordinary address is taken without a call: the engine asks this of
-// every object it draws or moves.
-inline bool Usable(const void* p) { return p != nullptr && (ZIsPlainPointer(p) || ZIsValidPointer(p)); }
+inline bool Usable(const void* p) { return p != nullptr && ZIsValidPointer(p); }
