@@ -786,6 +786,7 @@ int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
 // ------------------------------------------------------------------ faces
 
 void SendFaces(VRKBillboardBatch& batch);
+void ClearHeld(VRKBillboardBatch& batch);
 
 // Copies a face texture's colours into a layer (alpha 0: opaque, as a
 // combined picture whose mask is 0 everywhere). The texture bound before is
@@ -1371,7 +1372,7 @@ void Flush(VRKBillboardBatch& batch) {
         if (blend == 0) gl.Disable(GL_BLEND);
     }
     batch.axPictures.clear();
-    batch.axHeldRects.clear();
+    ClearHeld(batch);
     batch.axMatrices.clear();
     SetEmpty(batch.aiUnion);
     batch.bPairsSinceSync = batch.bSentSinceSync = false;
@@ -1435,19 +1436,59 @@ void TakePair(VRKBillboardBatch& batch, int image) {
     batch.iLastImage = image;
 }
 
-// A held picture's rectangle for the scan: an empty one lies beyond every
-// pixel, so that no rectangle meets it.
-std::array<int32_t, 4> HeldRect(const int32_t r[4]) {
-    constexpr int32_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
-    if (Empty(r)) return {kHigh, kLow, kHigh, kLow};
-    return {r[0], r[1], r[2], r[3]};
+// Calls f(word, bits) for each word of the held pixels that the rectangle
+// (not empty, within the viewport) touches, with the bits of its pixels,
+// row by row, until f returns true; true then. False when the batch keeps
+// no pixels.
+template <class F>
+bool EachHeldWord(VRKBillboardBatch& batch, const int32_t r[4], F f) {
+    if (batch.iHeldWords <= 0) return false;
+    const int32_t x0 = int32_t(batch.afViewport[0]), y0 = int32_t(batch.afViewport[1]);
+    const int32_t lastColumn = batch.iHeldWords * 64 - 1, lastRow = batch.iHeldRows - 1;
+    const int32_t c0 = std::clamp(r[0] - x0, 0, lastColumn), c1 = std::clamp(r[1] - x0, 0, lastColumn);
+    const int32_t r0 = std::clamp(r[2] - y0, 0, lastRow), r1 = std::clamp(r[3] - y0, 0, lastRow);
+    const int32_t w0 = c0 >> 6, w1 = c1 >> 6;
+    const uint64_t first = ~uint64_t(0) << (c0 & 63), last = ~uint64_t(0) >> (63 - (c1 & 63));
+    for (int32_t row = r0; row <= r1; ++row) {
+        uint64_t* words = batch.aiHeldPixels.data() + size_t(row) * size_t(batch.iHeldWords);
+        for (int32_t w = w0; w <= w1; ++w)
+            if (f(words[w], (w == w0 ? first : ~uint64_t(0)) & (w == w1 ? last : ~uint64_t(0)))) return true;
+    }
+    return false;
 }
 
-// Whether a rectangle that is not empty meets any of the held ones.
-bool MeetsAnyHeld(const std::vector<std::array<int32_t, 4>>& held, const int32_t r[4]) {
-    for (const std::array<int32_t, 4>& h : held)
+// Whether a rectangle that is not empty meets any of the held ones: two
+// rectangles of pixels meet when they share one, so the held pixels tell
+// (the rectangles are scanned where the batch keeps no pixels).
+bool MeetsAnyHeld(VRKBillboardBatch& batch, const int32_t r[4]) {
+    if (batch.iHeldWords > 0)
+        return EachHeldWord(batch, r, [](uint64_t word, uint64_t bits) { return (word & bits) != 0; });
+    for (const std::array<int32_t, 4>& h : batch.axHeldRects)
         if (h[0] <= r[1] && r[0] <= h[1] && h[2] <= r[3] && r[2] <= h[3]) return true;
     return false;
+}
+
+// A picture's rectangle (not empty) is held.
+void HoldRect(VRKBillboardBatch& batch, const int32_t r[4]) {
+    if (batch.iHeldWords <= 0) {
+        batch.axHeldRects.push_back({r[0], r[1], r[2], r[3]});
+        return;
+    }
+    EachHeldWord(batch, r, [](uint64_t& word, uint64_t bits) {
+        word |= bits;
+        return false;
+    });
+}
+
+// No rectangle is held.
+void ClearHeld(VRKBillboardBatch& batch) {
+    batch.axHeldRects.clear();
+    // Every held pixel lies in the union.
+    if (!Empty(batch.aiUnion))
+        EachHeldWord(batch, batch.aiUnion, [](uint64_t& word, uint64_t bits) {
+            word &= ~bits;
+            return false;
+        });
 }
 
 // A picture whose rectangle is narrower or lower than this many pixels gets
@@ -1466,7 +1507,8 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
                               {q.afVertex[0][2], q.afVertex[2][2]}};
     const PointTests tests = CornerTests<true, true>(ends, transform, batch.afViewport);
     if (!tests.MayShow()) return;
-    VRKBillboardBatch::Picture picture;
+    // Made in place: the picture is kept whatever it holds.
+    VRKBillboardBatch::Picture& picture = batch.axPictures.emplace_back();
     picture.iMatrix = HeldMatrix(batch, mv);
     tests.Rect(batch.afViewport, picture.aiRect);
     for (int k = 0; k < 4; ++k) {
@@ -1482,8 +1524,7 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
     const int32_t* rect = picture.aiRect;
     if (picture.iCombined >= 0 && rect[1] - rect[0] + 1 >= kCoreSide && rect[3] - rect[2] + 1 >= kCoreSide)
         CoreRect(q, batch.axCombined[size_t(picture.iCombined)], transform, batch.afViewport, picture.aiCore);
-    batch.axPictures.push_back(picture);
-    batch.axHeldRects.push_back(HeldRect(picture.aiRect));
+    if (!Empty(picture.aiRect)) HoldRect(batch, picture.aiRect);
     Grow(batch.aiUnion, picture.aiRect);
     batch.bSentSinceSync = true;
     batch.afLastColour[0] = light[0], batch.afLastColour[1] = light[1], batch.afLastColour[2] = light[2];
@@ -1626,6 +1667,12 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
     batch.bProjectionKnown = false;
     batch.pUploads = &VRK_Render().TextureUploads;
     batch.axPictures.clear();
+    // A viewport of a sane size gets its held pixels; any other goes without.
+    const float width = batch.afViewport[2], height = batch.afViewport[3];
+    const bool pixels = width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
+    batch.iHeldWords = pixels ? (int32_t(width) + 63) / 64 : 0;
+    batch.iHeldRows = pixels ? int32_t(height) : 0;
+    batch.aiHeldPixels.assign(size_t(batch.iHeldWords) * size_t(batch.iHeldRows), 0);
     batch.axHeldRects.clear();
     batch.axMatrices.clear();
     SetEmpty(batch.aiUnion);
@@ -1709,7 +1756,7 @@ void BeforeDrawing(const float (*box)[3], bool face) {
         if (tests.MayShow()) {
             int32_t rect[4];
             tests.Rect(batch->afViewport, rect);
-            send = Meet(rect, batch->aiUnion) && MeetsAnyHeld(batch->axHeldRects, rect);
+            send = Meet(rect, batch->aiUnion) && MeetsAnyHeld(*batch, rect);
         }
     }
     if (send)
