@@ -894,14 +894,16 @@ void ForgetProducts(VRKBillboardBatch& batch) {
 // layer (0 for a 2D texture), a colour per corner and the product.
 void PushQuadVertices(std::vector<VRKPictureVertex>& out, const float (*xyz)[3], const float (*st)[2], float layer,
                       const float (*colour)[4], const float columns[16]) {
-    VRKPictureVertex v;
-    std::memcpy(v.afColumns, columns, sizeof v.afColumns);
-    v.afTexCoord[2] = layer;
+    // Written where they are kept: a vertex made aside and copied in would
+    // be read back before its stores are done.
+    const size_t at = out.size();
+    out.resize(at + 4);
     for (int k = 0; k < 4; ++k) {
+        VRKPictureVertex& v = out[at + size_t(k)];
         std::memcpy(v.afPosition, xyz[k], sizeof v.afPosition);
-        v.afTexCoord[0] = st[k][0], v.afTexCoord[1] = st[k][1];
+        v.afTexCoord[0] = st[k][0], v.afTexCoord[1] = st[k][1], v.afTexCoord[2] = layer;
         std::memcpy(v.afColour, colour[k], sizeof v.afColour);
-        out.push_back(v);
+        std::memcpy(v.afColumns, columns, sizeof v.afColumns);
     }
 }
 
