@@ -215,6 +215,26 @@ bool TileSpritesUnseen(const std::vector<TileSprite>& sprites, VRKPlayer* viewer
     return true;
 }
 
+// The count of primitives of the TallyScope open on this thread, if any
+// (VRK_CountPrimitive adds to it).
+thread_local int* t_tally = nullptr;
+
+// Counts the primitives drawn while it lives and adds them to the
+// renderer's count when it ends: one atomic addition for a tile's sprites.
+struct TallyScope {
+    int count = 0;
+    int* outer = t_tally;
+    TallyScope() { t_tally = &count; }
+    ~TallyScope() {
+        t_tally = outer;
+        if (count == 0) return;
+        if (outer != nullptr)
+            *outer += count;
+        else
+            VRKRenderer().renderObjects += count;
+    }
+};
+
 // The tile's sprites (of list, the engine's tile on the map) drawn by their
 // routines; with a batch open, placed in it without moving GL's model-view
 // (the routines draw nothing directly).
@@ -222,6 +242,7 @@ void DrawTileSprites(const std::vector<TileSprite>& sprites, VRKPlayer* viewer, 
                      const VRKObjectList* list, int map) {
     VRKCreatureSlotScope slots;
     slots.Know(engine, list, map, c, r);
+    TallyScope tally;
     const VRKSpriteTile tile = VRK_SpriteTile(viewer, c, r, 1, 1, 1);
     const bool placing = VRK_BillboardsPlacesBegin();
     for (const TileSprite& s : sprites) {
@@ -693,6 +714,11 @@ VRKMap* VRK_GetDrawnMap() {
     VRKMap* map = VRK_Render().xDrawnMap;
     return Usable(map) ? map : nullptr;
 }
-void VRK_CountPrimitive() { ++VRKRenderer().renderObjects; }
+void VRK_CountPrimitive() {
+    if (t_tally != nullptr)
+        ++*t_tally;
+    else
+        ++VRKRenderer().renderObjects;
+}
 int VRK_TakePrimitiveCount() { return VRKRenderer().renderObjects.exchange(0); }
 int VRK_GetPrimitiveCount() { return VRKRenderer().renderObjects.load(); }

@@ -460,6 +460,33 @@ TEST_F(ViewSkipping, FacesThatFixedFunctionDrawsTogetherStayTogether) {
               0);
 }
 
+// A tile's sprites drawn together count as one primitive each, as drawn
+// one by one: an item and four creatures in view add five to the frame's
+// count.
+TEST_F(ViewSkipping, SpritesOfATileCountOneEach) {
+    SetUpHoledCrowd();
+    viewworld::OpenLevel level(kSide, kSide);
+    level.View(15, 30, 0.0f);
+    auto frameCount = [&] {
+        VRK_TakePrimitiveCount();
+        Draw(*window_, level.viewer, kSkippingAndGrouping);
+        return VRK_TakePrimitiveCount();
+    };
+    const int bare = frameCount();
+    auto* item = new VRKItem();
+    item->iObjectType = kVRKTypeWeapon;
+    item->iDMNativeSubType = 1;
+    level.Place(item, 15, 24);
+    for (int cell = 0; cell < 4; ++cell) {
+        auto* c = new VRKCreature();
+        c->iObjectType = kVRKTypeCreature;
+        c->iCreatureType = 6;
+        c->iCellIndex = cell;
+        level.Place(c, 15, 24);
+    }
+    EXPECT_EQ(frameCount() - bare, 5);
+}
+
 // A tile whose objects all lie outside the view is left out whole, and
 // leaves GL as its pictures drawn one by one would: the last one's image
 // bound. Here the first floor texture's name holds a cube map, so binding it
