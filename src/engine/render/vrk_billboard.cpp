@@ -890,19 +890,18 @@ void ForgetProducts(VRKBillboardBatch& batch) {
     batch.iLastProduct = -1;
 }
 
-// The program's four vertices of a quad: corners, texture points, the
-// layer (0 for a 2D texture), a colour per corner and the product.
-void PushQuadVertices(std::vector<VRKPictureVertex>& out, const float (*xyz)[3], const float (*st)[2], float layer,
-                      const float (*colour)[4], const float columns[16]) {
-    // Written where they are kept: a vertex made aside and copied in would
-    // be read back before its stores are done.
-    const size_t at = out.size();
-    out.resize(at + 4);
+// The program's four vertices of a quad, written from out on: corners,
+// texture points, the layer (0 for a 2D texture), the colour of each
+// corner (colour[k * step]: step 0 for one colour) and the product. Written
+// where they are kept: a vertex made aside and copied in would be read
+// back before its stores are done.
+void PutQuadVertices(VRKPictureVertex* out, const float (*xyz)[3], const float (*st)[2], float layer,
+                     const float (*colour)[4], int step, const float columns[16]) {
     for (int k = 0; k < 4; ++k) {
-        VRKPictureVertex& v = out[at + size_t(k)];
+        VRKPictureVertex& v = out[k];
         std::memcpy(v.afPosition, xyz[k], sizeof v.afPosition);
         v.afTexCoord[0] = st[k][0], v.afTexCoord[1] = st[k][1], v.afTexCoord[2] = layer;
-        std::memcpy(v.afColour, colour[k], sizeof v.afColour);
+        std::memcpy(v.afColour, colour[k * step], sizeof v.afColour);
         std::memcpy(v.afColumns, columns, sizeof v.afColumns);
     }
 }
@@ -946,7 +945,9 @@ void SendFaces(VRKBillboardBatch& batch) {
         gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
         ForgetProducts(batch);
         std::vector<VRKPictureVertex>& vertices = batch.axFaceVertices;
-        vertices.clear();
+        // Grown, never shrunk: only the quads written are loaded.
+        if (vertices.size() < 4 * faces.size()) vertices.resize(4 * faces.size());
+        size_t quads = 0;
         for (const Join& j : joins) {
             if (!j.shown) continue;
             for (size_t i = j.start; i < j.end; ++i) {
@@ -957,11 +958,11 @@ void SendFaces(VRKBillboardBatch& batch) {
                     std::memcpy(colour[k], f.afColour[k], sizeof f.afColour[k]);
                     colour[k][3] = 1.0f;
                 }
-                PushQuadVertices(vertices, f.afVertex, f.afTexCoord, float(f.iLayer), colour,
-                                 HeldProduct(batch, size_t(f.iMatrix), projection));
+                PutQuadVertices(&vertices[4 * quads++], f.afVertex, f.afTexCoord, float(f.iLayer), colour, 1,
+                                HeldProduct(batch, size_t(f.iMatrix), projection));
             }
         }
-        VRK_LoadPictureVertices(batch.xProgram, vertices);
+        VRK_LoadPictureVertices(batch.xProgram, vertices.data(), 4 * quads);
         VRK_BeginPictureVertices(batch.xProgram);
         // Runs of faces from one array; a clipped draw of fixed function alone.
         int32_t first = 0, next = 0, bound = -1, layers = -1;
@@ -1174,20 +1175,22 @@ void EmitQuad(const VRKGLApi& gl, const VRKBillboardBatch::Picture& p, const flo
 // they are sent, loaded at once (one upload per flush).
 void GatherForProgram(VRKBillboardBatch& batch, size_t used, const GLfloat projection[16]) {
     auto& vertices = batch.axVertices;
-    vertices.clear();
+    size_t passes = 0;
+    for (size_t n = 0; n < used; ++n) passes += batch.axGroups[n].aiPasses.size();
+    if (vertices.size() < 4 * passes) vertices.resize(4 * passes);  // grown, never shrunk
+    size_t quads = 0;
     ForgetProducts(batch);
     for (size_t n = 0; n < used; ++n)
         for (int32_t i : batch.axGroups[n].aiPasses) {
             const VRKBillboardBatch::Pass& pass = batch.axPasses[size_t(i)];
             const VRKBillboardBatch::Picture& p = batch.axPictures[size_t(pass.iPicture)];
-            float colour[4][4];
+            float colour[1][4];
             PassColour(pass, p, colour[0]);
-            for (int k = 1; k < 4; ++k) std::memcpy(colour[k], colour[0], sizeof colour[k]);
             const float layer = pass.iKind == 3 ? float(batch.axCombined[size_t(p.iCombined)].iLayer) : 0.0f;
-            PushQuadVertices(vertices, p.afVertex, p.afTexCoord, layer, colour,
-                             HeldProduct(batch, size_t(p.iMatrix), projection));
+            PutQuadVertices(&vertices[4 * quads++], p.afVertex, p.afTexCoord, layer, colour, 0,
+                            HeldProduct(batch, size_t(p.iMatrix), projection));
         }
-    VRK_LoadPictureVertices(batch.xProgram, vertices);
+    VRK_LoadPictureVertices(batch.xProgram, vertices.data(), 4 * quads);
 }
 
 // Sends a group through the program: each run of its quads in one draw

@@ -266,17 +266,17 @@ int32_t VRK_PutPictureLayer(const VRKPictureProgram& program, VRKPictureLayers& 
     return layer;
 }
 
-void VRK_LoadPictureVertices(VRKPictureProgram& program, const std::vector<VRKPictureVertex>& vertices) {
-    if (program.iState <= 0 || vertices.empty()) return;
+void VRK_LoadPictureVertices(VRKPictureProgram& program, const VRKPictureVertex* vertices, size_t count) {
+    if (program.iState <= 0 || count == 0) return;
     const Entries& e = *ProcessEntries();
     if (program.iBuffer == 0) e.GenBuffers(1, &program.iBuffer);
     e.BindBuffer(GL_ARRAY_BUFFER, program.iBuffer);
-    const size_t bytes = vertices.size() * sizeof(VRKPictureVertex);
+    const size_t bytes = count * sizeof(VRKPictureVertex);
     if (bytes > program.iBufferBytes) {
         program.iBufferBytes = std::max(bytes, program.iBufferBytes * 2);
         e.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(program.iBufferBytes), nullptr, GL_STREAM_DRAW);
     }
-    e.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+    e.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices);
     e.BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

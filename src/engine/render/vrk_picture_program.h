@@ -53,8 +53,8 @@ struct VRKPictureProgram {
 // is ready.
 bool VRK_PictureProgramReady(VRKPictureProgram& program);
 
-// Puts the vertices into the program's vertex buffer (made on first use).
-void VRK_LoadPictureVertices(VRKPictureProgram& program, const std::vector<VRKPictureVertex>& vertices);
+// Puts count vertices into the program's vertex buffer (made on first use).
+void VRK_LoadPictureVertices(VRKPictureProgram& program, const VRKPictureVertex* vertices, size_t count);
 
 // Between Begin and End a program is in use with the loaded vertices as
 // its arrays; Draw draws count of them from first on, four per quad, as
