@@ -365,12 +365,12 @@ void DrawSideFaces(VRKMap* level, VRKPlayer* viewer, int c, int r) {
     }
 }
 
-// Asks the cache for the objects of a line of tiles before it is drawn:
-// the tile lists, then their arrays, then the objects' first lines, each
-// step for the whole line at once, so that the line's misses overlap
-// instead of following one another tile by tile. Hidden tiles are left
-// out, as they are not drawn. Only reads; a prefetch never faults.
-void PrefetchTileObjects(VRKMap* level, const VRKEngine* engine, int c, int r, int dc, int dr, int count) {
+// Asks the cache for the tile lists of a line of tiles before it is
+// drawn, then their arrays, each step for the whole line at once, so that
+// the line's misses overlap instead of following one another tile by tile.
+// Hidden tiles are left out, as they are not drawn. Only reads; a prefetch
+// never faults.
+void PrefetchTileLists(VRKMap* level, const VRKEngine* engine, int c, int r, int dc, int dr, int count) {
     constexpr int kBlock = 64;
     for (int start = 0; start < count; start += kBlock) {
         const VRKObjectList* lists[kBlock];
@@ -382,31 +382,44 @@ void PrefetchTileObjects(VRKMap* level, const VRKEngine* engine, int c, int r, i
         }
         for (int k = 0; k < n; ++k)
             if (lists[k] != nullptr) __builtin_prefetch(lists[k]->GetObjectsList());
-        for (int k = 0; k < n; ++k) {
-            VRKObject* const* objects = lists[k] != nullptr ? lists[k]->GetObjectsList() : nullptr;
-            for (int o = 0; objects != nullptr && o < lists[k]->GetSlotCount(); ++o) {
-                const char* bytes = reinterpret_cast<const char*>(objects[o]);
-                if (bytes == nullptr) continue;
-                for (int at = 0; at < kObjectBytes; at += kCacheLine) __builtin_prefetch(bytes + at);
-                __builtin_prefetch(bytes + kObjectBytes - 1);  // an object need not start a line
-            }
-        }
+    }
+}
+
+// The same for the objects of one tile, a tile ahead of its drawing: their
+// bytes are too many to ask for a whole line at once.
+void PrefetchTileObjects(VRKMap* level, const VRKEngine* engine, int c, int r) {
+    if (IsTileHidden(level, c, r)) return;
+    const VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
+    VRKObject* const* objects = list != nullptr ? list->GetObjectsList() : nullptr;
+    for (int o = 0; objects != nullptr && o < list->GetSlotCount(); ++o) {
+        const char* bytes = reinterpret_cast<const char*>(objects[o]);
+        if (bytes == nullptr) continue;
+        for (int at = 0; at < kObjectBytes; at += kCacheLine) __builtin_prefetch(bytes + at);
+        __builtin_prefetch(bytes + kObjectBytes - 1);  // an object need not start a line
     }
 }
 
 // One row (or column) of the traversal: the low part from its start up to
 // centre - 1, the high part from its end down to centre + 1, then the
 // centre; shift moves both outer ends by one. Ahead is given the first and
-// last index before anything is drawn.
-template <class Ahead, class Draw>
-void DrawSpan(int centre, int d, int limit, int shift, Ahead ahead, Draw draw) {
+// last index before anything is drawn, and soon each index one tile before
+// it is drawn.
+template <class Ahead, class Soon, class Draw>
+void DrawSpan(int centre, int d, int limit, int shift, Ahead ahead, Soon soon, Draw draw) {
     const int low = std::clamp(std::max(0, centre - d) + shift, 0, limit);
     const int high = std::clamp(std::min(limit, centre + d) + shift, 0, limit);
     const int first = std::clamp(std::min(low, centre), 0, limit), last = std::clamp(std::max(high, centre), 0, limit);
     if (first <= last) ahead(first, last);
-    for (int i = low; i <= centre - 1 && i <= limit; ++i) draw(i);
-    for (int i = high; i >= centre + 1 && i >= 0; --i) draw(i);
-    if (centre >= 0 && centre <= limit) draw(centre);
+    int pending = -1;
+    auto visit = [&](int i) {
+        soon(i);
+        if (pending >= 0) draw(pending);
+        pending = i;
+    };
+    for (int i = low; i <= centre - 1 && i <= limit; ++i) visit(i);
+    for (int i = high; i >= centre + 1 && i >= 0; --i) visit(i);
+    if (centre >= 0 && centre <= limit) visit(centre);
+    if (pending >= 0) draw(pending);
 }
 
 // The map mode's overhead map of the level: one cell per square, in a
@@ -575,17 +588,21 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
     if (!Usable(engine)) engine = viewer->GetEngine();
     if (!Usable(engine)) engine = nullptr;
     if (engine != nullptr) VRK_OpenBillboardBatch(*engine);
-    // The objects of a row (or column) of tiles, from first to last.
+    // The tile lists of a row (or column) of tiles, from first to last, and
+    // the objects of each tile soon to be drawn.
     const bool objects = engine != nullptr && VRK_RenderSwitches().bRenderObjects != 0;
     auto row = [&](int r) {
         return [&, r](int first, int last) {
-            if (objects) PrefetchTileObjects(level, engine, first, r, 1, 0, last - first + 1);
+            if (objects) PrefetchTileLists(level, engine, first, r, 1, 0, last - first + 1);
         };
     };
     auto column = [&](int c) {
         return [&, c](int first, int last) {
-            if (objects) PrefetchTileObjects(level, engine, c, first, 0, 1, last - first + 1);
+            if (objects) PrefetchTileLists(level, engine, c, first, 0, 1, last - first + 1);
         };
+    };
+    auto soon = [&](int c, int r) {
+        if (objects) PrefetchTileObjects(level, engine, c, r);
     };
 
     if (VRK_InViewSector(h, 0)) {
@@ -594,21 +611,27 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         const int shift = (h >= 15 && h <= 45) ? 1 : (h >= 315 && h <= 345) ? -1 : 0;
         const int last = std::min(H - 1, int(std::ceil(y)));
         for (int r = T0; r <= last; ++r)
-            DrawSpan(xi, int(std::ceil(y)) - r + 1, W - 1, shift, row(r), [&](int c) { tile(c, r); });
+            DrawSpan(
+                xi, int(std::ceil(y)) - r + 1, W - 1, shift, row(r), [&](int c) { soon(c, r); },
+                [&](int c) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 1)) {
         VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 1, 0.9f * x + 32, 0.9f * y);
         const int shift = h <= 75 ? -1 : h >= 105 ? 1 : 0;
         for (int c = W - 1; c >= std::max(0, int(std::floor(x))); --c)
-            DrawSpan(yi, c - int(std::floor(x)) + 1, H - 1, shift, column(c), [&](int r) { tile(c, r); });
+            DrawSpan(
+                yi, c - int(std::floor(x)) + 1, H - 1, shift, column(c), [&](int r) { soon(c, r); },
+                [&](int r) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 2)) {
         VRK_BillboardsBeforeDraw(nullptr);
         DrawSky(level, viewer, 2, 0.9f * x, 0.9f * y + 32);
         const int shift = h <= 165 ? 1 : h >= 195 ? -1 : 0;
         for (int r = H - 1; r >= std::max(0, int(std::floor(y))); --r)
-            DrawSpan(xi, r - int(std::floor(y)) + 1, W - 1, shift, row(r), [&](int c) { tile(c, r); });
+            DrawSpan(
+                xi, r - int(std::floor(y)) + 1, W - 1, shift, row(r), [&](int c) { soon(c, r); },
+                [&](int c) { tile(c, r); });
     }
     if (VRK_InViewSector(h, 3)) {
         VRK_BillboardsBeforeDraw(nullptr);
@@ -616,7 +639,9 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         const int shift = h <= 255 ? 1 : h >= 285 ? -1 : 0;
         const int last = std::min(W - 1, int(std::ceil(x)));
         for (int c = L0; c <= last; ++c)
-            DrawSpan(yi, int(std::ceil(x)) - c + 1, H - 1, shift, column(c), [&](int r) { tile(c, r); });
+            DrawSpan(
+                yi, int(std::ceil(x)) - c + 1, H - 1, shift, column(c), [&](int r) { soon(c, r); },
+                [&](int r) { tile(c, r); });
     }
     if (engine != nullptr) VRK_CloseBillboardBatch(*engine);
 }
