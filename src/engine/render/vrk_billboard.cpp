@@ -759,7 +759,9 @@ int32_t CombinedFor(VRKBillboardBatch& batch, int mask, int image) {
         image >= kTextureIdCount)
         return -1;
     const uint64_t key = (uint64_t(uint32_t(mask)) << 32) | uint32_t(image);
-    const size_t slot = size_t(uint32_t(mask) * 31u + uint32_t(image)) % VRKBillboardBatch::kRecentCombined;
+    // The key's bits mixed, so that pairs of neighbouring names (a mask and
+    // its image, picture after picture) take different slots.
+    const size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 59) % VRKBillboardBatch::kRecentCombined;
     int32_t index = batch.aiRecentCombined[slot];
     if (index < 0 || key != batch.aiRecentKeys[slot]) {
         auto found = batch.xCombinedIndex.find(key);
