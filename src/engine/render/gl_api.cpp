@@ -17,6 +17,11 @@ void* RealGetProcAddress(const char* name) {
     return reinterpret_cast<void*>(glutGetProcAddress(name));
 }
 
+// The matrix changes made through the real table on this thread (the GL
+// context is the thread's).
+thread_local uint64_t t_matrixChanges = 0;
+void Changed() { ++t_matrixChanges; }
+
 const VRKGLApi kReal = {
     [](GLenum t, GLuint id) { glBindTexture(t, id); },
     [](GLsizei n, GLuint* ids) { glGenTextures(n, ids); },
@@ -35,17 +40,19 @@ const VRKGLApi kReal = {
     [](GLbitfield m) { glClear(m); },
     []() { glFlush(); },
     [](GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* p) { glReadPixels(x, y, w, h, f, t, p); },
-    [](GLenum m) { glMatrixMode(m); },
-    []() { glLoadIdentity(); },
-    []() { glPushMatrix(); },
-    []() { glPopMatrix(); },
-    [](GLfloat x, GLfloat y, GLfloat z) { glTranslatef(x, y, z); },
-    [](GLfloat a, GLfloat x, GLfloat y, GLfloat z) { glRotatef(a, x, y, z); },
-    [](GLfloat x, GLfloat y, GLfloat z) { glScalef(x, y, z); },
-    [](GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) { glOrtho(l, r, b, t, n, f); },
-    [](GLdouble fov, GLdouble a, GLdouble n, GLdouble f) { gluPerspective(fov, a, n, f); },
+    [](GLenum m) { Changed(), glMatrixMode(m); },
+    []() { Changed(), glLoadIdentity(); },
+    []() { Changed(), glPushMatrix(); },
+    []() { Changed(), glPopMatrix(); },
+    [](GLfloat x, GLfloat y, GLfloat z) { Changed(), glTranslatef(x, y, z); },
+    [](GLfloat a, GLfloat x, GLfloat y, GLfloat z) { Changed(), glRotatef(a, x, y, z); },
+    [](GLfloat x, GLfloat y, GLfloat z) { Changed(), glScalef(x, y, z); },
+    [](GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+        Changed(), glOrtho(l, r, b, t, n, f);
+    },
+    [](GLdouble fov, GLdouble a, GLdouble n, GLdouble f) { Changed(), gluPerspective(fov, a, n, f); },
     [](GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux, GLdouble uy,
-       GLdouble uz) { gluLookAt(ex, ey, ez, cx, cy, cz, ux, uy, uz); },
+       GLdouble uz) { Changed(), gluLookAt(ex, ey, ez, cx, cy, cz, ux, uy, uz); },
     [](GLenum m) { glBegin(m); },
     []() { glEnd(); },
     [](GLfloat x, GLfloat y) { glVertex2f(x, y); },
@@ -58,12 +65,13 @@ const VRKGLApi kReal = {
     [](GLenum t, GLenum n, GLint v) { glTexEnvi(t, n, v); },
     [](GLenum l, GLenum n, const GLfloat* v) { glLightfv(l, n, v); },
     [](GLenum n, GLfloat* v) { glGetFloatv(n, v); },
-    [](const GLfloat* v) { glLoadMatrixf(v); },
+    [](const GLfloat* v) { Changed(), glLoadMatrixf(v); },
     [](GLenum t, GLint l, GLenum n, GLint* v) { glGetTexLevelParameteriv(t, l, n, v); },
     [](GLenum t, GLenum n, GLint* v) { glGetTexParameteriv(t, n, v); },
     [](GLenum t, GLint l, GLenum f, GLenum ty, void* p) { glGetTexImage(t, l, f, ty, p); },
     [](GLuint id) { return glIsTexture(id); },
     [](GLenum t, GLenum n, GLint* v) { glGetTexEnviv(t, n, v); },
+    []() { return t_matrixChanges; },
 };
 
 // The table every GL call of the process goes through: process-wide, as

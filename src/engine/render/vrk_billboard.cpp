@@ -1404,6 +1404,23 @@ VRKBillboardBatch* OpenBatch() {
     return t_traversal != nullptr && t_traversal->xBillboards.bOpen ? &t_traversal->xBillboards : nullptr;
 }
 
+// GL's model-view into mv: read again only when a matrix may have changed
+// since the last read (a table that counts no changes is read each time).
+void ReadModelView(VRKBillboardBatch& batch, GLfloat mv[16]) {
+    const VRKGLApi& gl = VRKGL();
+    if (gl.MatrixChanges == nullptr) {
+        gl.GetFloatv(GL_MODELVIEW_MATRIX, mv);
+        return;
+    }
+    const uint64_t now = gl.MatrixChanges();
+    if (batch.pModelViewReadFrom != &gl || batch.iModelViewReadAt != now) {
+        gl.GetFloatv(GL_MODELVIEW_MATRIX, batch.afModelViewRead);
+        batch.pModelViewReadFrom = &gl;
+        batch.iModelViewReadAt = now;
+    }
+    std::memcpy(mv, batch.afModelViewRead, sizeof batch.afModelViewRead);
+}
+
 // The current model-view (into mv) and its product with the projection,
 // which the batch reads once until something is drawn directly; the product
 // is made again only when the model-view changed: pictures placed under one
@@ -1413,7 +1430,7 @@ const Transform& BatchTransform(VRKBillboardBatch& batch, GLfloat mv[16]) {
     if (batch.bPlacing)
         std::memcpy(mv, batch.afPlaced, sizeof batch.afPlaced);
     else
-        gl.GetFloatv(GL_MODELVIEW_MATRIX, mv);
+        ReadModelView(batch, mv);
     if (!batch.bProjectionKnown) {
         gl.GetFloatv(GL_PROJECTION_MATRIX, batch.afProjection);
         batch.bProjectionKnown = true;
@@ -1672,6 +1689,7 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
         return;
     gl.GetFloatv(GL_VIEWPORT, batch.afViewport);
     batch.bProjectionKnown = false;
+    batch.pModelViewReadFrom = nullptr;  // read anew in each frame
     batch.pUploads = &VRK_Render().TextureUploads;
     batch.axPictures.clear();
     // A viewport of a sane size gets its held pixels; any other goes without.
@@ -1795,7 +1813,7 @@ void VRK_BillboardsBeforeFace(const float (*box)[3]) { BeforeDrawing(box, true);
 bool VRK_BillboardsPlacesBegin() {
     VRKBillboardBatch* batch = OpenBatch();
     if (batch == nullptr) return false;
-    VRKGL().GetFloatv(GL_MODELVIEW_MATRIX, batch->afPlaceBase);
+    ReadModelView(*batch, batch->afPlaceBase);
     std::memcpy(batch->afPlaced, batch->afPlaceBase, sizeof batch->afPlaced);
     batch->bPlacing = true;
     return true;

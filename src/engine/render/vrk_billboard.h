@@ -156,6 +156,11 @@ struct VRKBillboardBatch {
         alignas(16) double m[4][4];
         alignas(16) double a[4][4];
     };
+    // The model-view as last read from GL, by which table and at which of
+    // its counts of matrix changes (VRKGLApi::MatrixChanges).
+    float afModelViewRead[16] = {};
+    const void* pModelViewReadFrom = nullptr;
+    uint64_t iModelViewReadAt = 0;
     float afLastModelView[16] = {};
     Product xLastProduct = {};
     bool bLastProductKnown = false;

@@ -104,6 +104,7 @@ const VRKGLApi kRecording = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,  // no matrix reads to keep
 };
 
 }  // namespace
