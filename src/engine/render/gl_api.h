@@ -71,9 +71,10 @@ struct VRKGLApi {
     void (*GetTexImage)(GLenum target, GLint level, GLenum format, GLenum type, void* pixels);
     GLboolean (*IsTexture)(GLuint id);
     void (*GetTexEnviv)(GLenum target, GLenum name, GLint* values);
-    // How many times this thread changed a matrix or the matrix stack
-    // through the table: while the count stays, a matrix read stays what it
-    // was. Null in a table that does not count (callers then read again).
+    // How many matrix calls (of the matrices, their stacks, or which one is
+    // current) this thread made through the table: while the count stays, a
+    // matrix read stays what it was. Null in a table that does not count
+    // (callers then read again).
     uint64_t (*MatrixChanges)();
 };
 

@@ -101,7 +101,25 @@ void StorePair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 
 using PairBits = int64_t __attribute__((vector_size(16)));
 
-Pair Magnitude(Pair v) { return Pair(PairBits(v) & ~PairBits{INT64_MIN, INT64_MIN}); }
+// Per lane, in place, of two lanes (Pair) or four: the magnitude of v;
+// std::min(a, b) and std::max(a, b) into a (b when it compares below
+// (above) a, else a, so a NaN b leaves a). Vectors go by reference: a wide
+// one would cross a call in no register.
+template <class V>
+QDL_INLINE inline void Magnitude(V& v) {
+    using Bits = decltype(v < v);
+    v = V(Bits(v) & ~(Bits{} + INT64_MIN));
+}
+template <class V>
+QDL_INLINE inline void Lower(V& a, const V& b) {
+    const auto below = b < a;
+    a = V((decltype(below)(b) & below) | (decltype(below)(a) & ~below));
+}
+template <class V>
+QDL_INLINE inline void Higher(V& a, const V& b) {
+    const auto above = a < b;
+    a = V((decltype(above)(b) & above) | (decltype(above)(a) & ~above));
+}
 
 // Column j of the product: each row of the projection times the
 // model-view's column j.
@@ -152,17 +170,6 @@ void Project(const float (*points)[3], int count, const GLfloat mv[16], const GL
 
 constexpr double kMargin = 1e-4;
 
-// Per lane std::min(a, b) and std::max(a, b): b when it compares below
-// (above) a, else a, so a NaN b leaves a.
-Pair Lower(Pair a, Pair b) {
-    const PairBits below = b < a;
-    return Pair((PairBits(b) & below) | (PairBits(a) & ~below));
-}
-Pair Higher(Pair a, Pair b) {
-    const PairBits above = a < b;
-    return Pair((PairBits(b) & above) | (PairBits(a) & ~above));
-}
-
 // std::max(low, std::ceil(x)) and std::min(high, std::floor(x)) as pixel
 // indexes: NaN gives the bound, a value beyond every index the farthest.
 int32_t CeilAtLeast(double x, int32_t low) {
@@ -195,7 +202,9 @@ Pair ScreenOf(const ClipPoint& c, const float viewport[4], Pair* slack) {
     const Pair origin = {viewport[0], viewport[1]}, half = {viewport[2] / 2.0, viewport[3] / 2.0};
     const double inverse = 1.0 / c.w;
     const Pair at = c.xy * inverse;
-    *slack = 0.05 + kMargin * (c.sizeXY + c.sizeW * Magnitude(at)) * inverse * half;
+    Pair size = at;
+    Magnitude(size);
+    *slack = 0.05 + kMargin * (c.sizeXY + c.sizeW * size) * inverse * half;
     return origin + (at + 1.0) * half;
 }
 
@@ -223,7 +232,9 @@ struct PointTests {
         beyondZ &= z - c.w > kMargin * (c.sizeZ + c.sizeW);
     }
     void AddInside(const ClipPoint& c) {
-        const PairBits out = Magnitude(c.xy) - c.w >= -kMargin * 16 * (c.sizeXY + c.sizeW);
+        Pair xy = c.xy;
+        Magnitude(xy);
+        const PairBits out = xy - c.w >= -kMargin * 16 * (c.sizeXY + c.sizeW);
         const bool outZ = std::fabs(c.z) - c.w >= -kMargin * 16 * (c.sizeZ + c.sizeW);
         inside &= ((out[0] | out[1]) == 0) & !outZ;
     }
@@ -240,8 +251,8 @@ struct PointTests {
         }
         Pair slack;
         const Pair screen = ScreenOf(c, viewport, &slack);
-        lo = Lower(lo, screen - slack);
-        hi = Higher(hi, screen + slack);
+        Lower(lo, screen - slack);
+        Higher(hi, screen + slack);
     }
     // The pixels whose centres the points' hull may cover, within the
     // viewport (x, y, width, height): first and last column, first and
@@ -274,18 +285,6 @@ QDL_INLINE inline void Swapped(const V& v, V& out) {
 #endif
 }
 
-// Magnitude, Lower and Higher per lane, in place (no vector crosses a call).
-QDL_INLINE inline void LaneMagnitude(Lanes& v) {
-    v = Lanes(LaneBits(v) & ~LaneBits{INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN});
-}
-QDL_INLINE inline void LaneLower(Lanes& a, const Lanes& b) {
-    const LaneBits below = b < a;
-    a = Lanes((LaneBits(b) & below) | (LaneBits(a) & ~below));
-}
-QDL_INLINE inline void LaneHigher(Lanes& a, const Lanes& b) {
-    const LaneBits above = a < b;
-    a = Lanes((LaneBits(b) & above) | (LaneBits(a) & ~above));
-}
 // Whether every lane is set.
 QDL_INLINE inline bool AllLanes(const LaneBits& m) {
     LaneBits swapped, both;
@@ -300,9 +299,9 @@ template <bool Highest>
 QDL_INLINE inline void ExtremeAcross(Lanes& v) {
     Lanes swapped;
     Swapped<2, 3, 0, 1>(v, swapped);
-    Highest ? LaneHigher(v, swapped) : LaneLower(v, swapped);
+    Highest ? Higher(v, swapped) : Lower(v, swapped);
     Swapped<1, 0, 3, 2>(v, swapped);
-    Highest ? LaneHigher(v, swapped) : LaneLower(v, swapped);
+    Highest ? Higher(v, swapped) : Lower(v, swapped);
 }
 
 // What the tests have found of the corners so far, per lane.
@@ -320,7 +319,7 @@ template <bool Inside, bool Screen>
 QDL_INLINE inline void AddLanes(const Lanes& x, const Lanes& y, const Lanes& z, const Transform& t,
                                 const float viewport[4], LaneFindings& f) {
     Lanes fx = x, fy = y, fz = z;
-    LaneMagnitude(fx), LaneMagnitude(fy), LaneMagnitude(fz);
+    Magnitude(fx), Magnitude(fy), Magnitude(fz);
     Lanes clip[4], size[4];
     for (int r = 0; r < 4; ++r) {
         clip[r] = t.m[0][r] * x + t.m[1][r] * y + t.m[2][r] * z + t.m[3][r];
@@ -335,7 +334,7 @@ QDL_INLINE inline void AddLanes(const Lanes& x, const Lanes& y, const Lanes& z, 
     if constexpr (Inside) {
         for (int r = 0; r < 3; ++r) {
             Lanes m = clip[r];
-            LaneMagnitude(m);
+            Magnitude(m);
             f.out |= m - w >= -kMargin * 16 * (size[r] + sizeW);
         }
     }
@@ -345,12 +344,12 @@ QDL_INLINE inline void AddLanes(const Lanes& x, const Lanes& y, const Lanes& z, 
         const Lanes inverse = 1.0 / w;
         const Lanes atX = clip[0] * inverse, atY = clip[1] * inverse;
         Lanes fatX = atX, fatY = atY;
-        LaneMagnitude(fatX), LaneMagnitude(fatY);
+        Magnitude(fatX), Magnitude(fatY);
         const Lanes slackX = 0.05 + kMargin * (size[0] + sizeW * fatX) * inverse * halfX;
         const Lanes slackY = 0.05 + kMargin * (size[1] + sizeW * fatY) * inverse * halfY;
         const Lanes screenX = originX + (atX + 1.0) * halfX, screenY = originY + (atY + 1.0) * halfY;
-        LaneLower(f.loX, screenX - slackX), LaneLower(f.loY, screenY - slackY);
-        LaneHigher(f.hiX, screenX + slackX), LaneHigher(f.hiY, screenY + slackY);
+        Lower(f.loX, screenX - slackX), Lower(f.loY, screenY - slackY);
+        Higher(f.hiX, screenX + slackX), Higher(f.hiY, screenY + slackY);
     }
 }
 
@@ -394,8 +393,8 @@ QDL_INLINE inline PointTests LaneTests(const float ends[3][2], const Transform& 
         tests.front = AllLanes(f.front);
         ExtremeAcross<false>(f.loX), ExtremeAcross<false>(f.loY), ExtremeAcross<true>(f.hiX),
             ExtremeAcross<true>(f.hiY);
-        tests.lo = Lower(tests.lo, Pair{f.loX[0], f.loY[0]});
-        tests.hi = Higher(tests.hi, Pair{f.hiX[0], f.hiY[0]});
+        Lower(tests.lo, Pair{f.loX[0], f.loY[0]});
+        Higher(tests.hi, Pair{f.hiX[0], f.hiY[0]});
     }
     return tests;
 }
@@ -1095,29 +1094,36 @@ void CoreRect(const BillboardQuad& q, const VRKBillboardBatch::Combined& c, cons
 struct Coverage {
     int x0, y0, width, height, words;
     uint64_t* bits;
-    // Calls f(word, bits) for each word of each row the rectangle touches,
-    // with the rectangle's bits of that word, until f returns false; false
-    // then.
+    // Calls f(word, bits) for each word of each row the rectangle (not
+    // empty, within the viewport) touches, with the rectangle's bits of
+    // that word, until f returns false; false then.
     template <class F>
     bool EachWord(const int32_t r[4], F f) const {
+        const int c0 = r[0] - x0, c1 = r[1] - x0, w0 = c0 >> 6, w1 = c1 >> 6;
+        const uint64_t first = ~uint64_t(0) << (c0 & 63), last = ~uint64_t(0) >> (63 - (c1 & 63));
         for (int y = r[2]; y <= r[3]; ++y) {
             uint64_t* row = bits + size_t(y - y0) * size_t(words);
-            for (int x = r[0] - x0, last = r[1] - x0; x <= last;) {
-                const int from = x & 63, to = std::min(63, from + (last - x));
-                const uint64_t want =
-                    (to == 63 ? ~uint64_t(0) : ((uint64_t(1) << (to + 1)) - 1)) & (~uint64_t(0) << from);
-                if (!f(row[x >> 6], want)) return false;
-                x += to - from + 1;
-            }
+            for (int w = w0; w <= w1; ++w)
+                if (!f(row[w], (w == w0 ? first : ~uint64_t(0)) & (w == w1 ? last : ~uint64_t(0)))) return false;
         }
         return true;
     }
     bool Covers(const int32_t r[4]) const {
         return EachWord(r, [](uint64_t word, uint64_t want) { return (word & want) == want; });
     }
+    // Whether any pixel of the rectangle is marked.
+    bool Meets(const int32_t r[4]) const {
+        return !EachWord(r, [](uint64_t word, uint64_t want) { return (word & want) == 0; });
+    }
     void Mark(const int32_t r[4]) {
         EachWord(r, [](uint64_t& word, uint64_t want) {
             word |= want;
+            return true;
+        });
+    }
+    void Clear(const int32_t r[4]) {
+        EachWord(r, [](uint64_t& word, uint64_t want) {
+            word &= ~want;
             return true;
         });
     }
@@ -1460,33 +1466,24 @@ void TakePair(VRKBillboardBatch& batch, int image) {
     batch.iLastImage = image;
 }
 
-// Calls f(word, bits) for each word of the held pixels that the rectangle
-// (not empty, within the viewport) touches, with the bits of its pixels,
-// row by row, until f returns true; true then. False when the batch keeps
-// no pixels.
-template <class F>
-bool EachHeldWord(VRKBillboardBatch& batch, const int32_t r[4], F f) {
-    if (batch.iHeldWords <= 0) return false;
-    const int32_t x0 = int32_t(batch.afViewport[0]), y0 = int32_t(batch.afViewport[1]);
-    const int32_t lastColumn = batch.iHeldWords * 64 - 1, lastRow = batch.iHeldRows - 1;
-    const int32_t c0 = std::clamp(r[0] - x0, 0, lastColumn), c1 = std::clamp(r[1] - x0, 0, lastColumn);
-    const int32_t r0 = std::clamp(r[2] - y0, 0, lastRow), r1 = std::clamp(r[3] - y0, 0, lastRow);
-    const int32_t w0 = c0 >> 6, w1 = c1 >> 6;
-    const uint64_t first = ~uint64_t(0) << (c0 & 63), last = ~uint64_t(0) >> (63 - (c1 & 63));
-    for (int32_t row = r0; row <= r1; ++row) {
-        uint64_t* words = batch.aiHeldPixels.data() + size_t(row) * size_t(batch.iHeldWords);
-        for (int32_t w = w0; w <= w1; ++w)
-            if (f(words[w], (w == w0 ? first : ~uint64_t(0)) & (w == w1 ? last : ~uint64_t(0)))) return true;
-    }
-    return false;
+// The pixels the held pictures' rectangles cover (aiHeldPixels); no bits
+// where the viewport keeps none.
+Coverage HeldPixels(VRKBillboardBatch& batch) {
+    const int width = int(batch.afViewport[2]);
+    return {int(batch.afViewport[0]),
+            int(batch.afViewport[1]),
+            width,
+            int(batch.afViewport[3]),
+            (width + 63) / 64,
+            batch.aiHeldPixels.empty() ? nullptr : batch.aiHeldPixels.data()};
 }
 
 // Whether a rectangle that is not empty meets any of the held ones: two
 // rectangles of pixels meet when they share one, so the held pixels tell
 // (the rectangles are scanned where the batch keeps no pixels).
 bool MeetsAnyHeld(VRKBillboardBatch& batch, const int32_t r[4]) {
-    if (batch.iHeldWords > 0)
-        return EachHeldWord(batch, r, [](uint64_t word, uint64_t bits) { return (word & bits) != 0; });
+    const Coverage held = HeldPixels(batch);
+    if (held.bits != nullptr) return held.Meets(r);
     for (const std::array<int32_t, 4>& h : batch.axHeldRects)
         if (h[0] <= r[1] && r[0] <= h[1] && h[2] <= r[3] && r[2] <= h[3]) return true;
     return false;
@@ -1494,25 +1491,18 @@ bool MeetsAnyHeld(VRKBillboardBatch& batch, const int32_t r[4]) {
 
 // A picture's rectangle (not empty) is held.
 void HoldRect(VRKBillboardBatch& batch, const int32_t r[4]) {
-    if (batch.iHeldWords <= 0) {
+    Coverage held = HeldPixels(batch);
+    if (held.bits != nullptr)
+        held.Mark(r);
+    else
         batch.axHeldRects.push_back({r[0], r[1], r[2], r[3]});
-        return;
-    }
-    EachHeldWord(batch, r, [](uint64_t& word, uint64_t bits) {
-        word |= bits;
-        return false;
-    });
 }
 
 // No rectangle is held.
 void ClearHeld(VRKBillboardBatch& batch) {
     batch.axHeldRects.clear();
-    // Every held pixel lies in the union.
-    if (!Empty(batch.aiUnion))
-        EachHeldWord(batch, batch.aiUnion, [](uint64_t& word, uint64_t bits) {
-            word &= ~bits;
-            return false;
-        });
+    Coverage held = HeldPixels(batch);
+    if (held.bits != nullptr && !Empty(batch.aiUnion)) held.Clear(batch.aiUnion);  // every held pixel lies in it
 }
 
 // A picture whose rectangle is narrower or lower than this many pixels gets
@@ -1695,9 +1685,7 @@ void VRK_OpenBillboardBatch(VRKEngine& engine) {
     // A viewport of a sane size gets its held pixels; any other goes without.
     const float width = batch.afViewport[2], height = batch.afViewport[3];
     const bool pixels = width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
-    batch.iHeldWords = pixels ? (int32_t(width) + 63) / 64 : 0;
-    batch.iHeldRows = pixels ? int32_t(height) : 0;
-    batch.aiHeldPixels.assign(size_t(batch.iHeldWords) * size_t(batch.iHeldRows), 0);
+    batch.aiHeldPixels.assign(pixels ? size_t((int(width) + 63) / 64) * size_t(int(height)) : 0, 0);
     batch.axHeldRects.clear();
     batch.axMatrices.clear();
     SetEmpty(batch.aiUnion);

@@ -176,11 +176,10 @@ struct VRKBillboardBatch {
     float afPlaced[16] = {};
     std::vector<Picture> axPictures;
     // The pixels of the viewport that a held picture's rectangle covers, a
-    // bit each, iHeldWords words a row: what a draw must not meet before
-    // the held pictures are sent. Where the viewport gets none (iHeldWords
-    // 0), the rectangles themselves, for a scan.
+    // bit each, in rows of 64-bit words: what a draw must not meet before
+    // the held pictures are sent. Where the viewport gets none (empty), the
+    // rectangles themselves, for a scan.
     std::vector<uint64_t> aiHeldPixels;
-    int32_t iHeldWords = 0, iHeldRows = 0;
     std::vector<std::array<int32_t, 4>> axHeldRects;
     std::vector<std::array<float, 16>> axMatrices;
     int32_t aiUnion[4] = {0, -1, 0, -1};
