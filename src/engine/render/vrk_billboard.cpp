@@ -14,14 +14,7 @@
 
 namespace {
 
-// The quad of a billboard in the current model-view's units: corners top
-// left, top right, bottom right, bottom left, each with its texture point.
-struct BillboardQuad {
-    float afVertex[4][3];
-    float afTexCoord[4][2];
-};
-
-BillboardQuad BuildQuad(const VRKBillboard& b) {
+VRKBillboardQuad BuildQuad(const VRKBillboard& b) {
     const float width = b.fWidthFactor1 * b.fWidthFactor2;
     const float height = 2.0f * b.fHeightFactor1 * b.fHeightFactor2;
     const float half = width / 2.0f;
@@ -49,7 +42,7 @@ BillboardQuad BuildQuad(const VRKBillboard& b) {
     const float bottom = base + lift;
     const float left = lateral - half;
     const float right = lateral + half;
-    BillboardQuad q;
+    VRKBillboardQuad q;
     const float across[4] = {left, right, right, left};
     const float z[4] = {top, top, bottom, bottom};
     const float s[4] = {sLeft, sRight, sRight, sLeft};
@@ -474,7 +467,7 @@ bool GetMatrices(GLfloat mv[16], GLfloat pr[16]) {
 
 // False when every corner of the quad lies beyond one and the same plane
 // of the view volume under the current matrices: it draws no pixel.
-bool QuadMayShow(const BillboardQuad& q) {
+bool QuadMayShow(const VRKBillboardQuad& q) {
     GLfloat mv[16], pr[16];
     if (!GetMatrices(mv, pr)) return true;
     Projected p;
@@ -1025,7 +1018,7 @@ void SendFaces(VRKBillboardBatch& batch) {
 // filtering samples a point's two neighbouring texels per axis, so the
 // point's texture coordinate must lie between the rectangle's first and
 // last texel centres.
-void CoreRect(const BillboardQuad& q, const VRKBillboardBatch::Combined& c, const Transform& transform,
+void CoreRect(const VRKBillboardQuad& q, const VRKBillboardBatch::Combined& c, const Transform& transform,
               const float viewport[4], int32_t core[4]) {
     SetEmpty(core);
     const int32_t* o = c.aiOpaque;
@@ -1511,7 +1504,7 @@ void ClearHeld(VRKBillboardBatch& batch) {
 constexpr int kCoreSide = 16;
 
 // Holds a pair in the open batch.
-void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image, const float light[3]) {
+void Hold(VRKBillboardBatch& batch, const VRKBillboardQuad& q, int mask, int image, const float light[3]) {
     TakePair(batch, image);
     GLfloat mv[16];
     const Transform& transform = BatchTransform(batch, mv);
@@ -1549,7 +1542,7 @@ void Hold(VRKBillboardBatch& batch, const BillboardQuad& q, int mask, int image,
 // One pass of the billboard: the pass's blend state and texture, then its
 // quad unless it is known to draw nothing. The state calls are made either
 // way, so GL is left as the full pass leaves it.
-void DrawPass(const VRKBillboard& b, const BillboardQuad& q, bool send) {
+void DrawPass(const VRKBillboard& b, const VRKBillboardQuad& q, bool send) {
     const VRKGLApi& gl = VRKGL();
     const bool mask = b.iPass == 1;
     float alpha = 0.5f;
@@ -1644,18 +1637,26 @@ void ResetBillboard(VRKBillboard* record) {
 
 bool DrawBillboard(VRKBillboard b) {
     VRK_BillboardsBeforeDraw(nullptr);
-    const BillboardQuad q = BuildQuad(b);
+    const VRKBillboardQuad q = BuildQuad(b);
     DrawPass(b, q, !SkippingOn() || QuadMayShow(q));
     return true;
 }
 
+VRKBillboardQuad VRK_BillboardQuad(const VRKBillboard& record) { return BuildQuad(record); }
+
+bool VRK_BillboardsHoldQuad(const VRKBillboardQuad& q, int mask, int image, const float light[3], bool* held) {
+    VRKBillboardBatch* batch = OpenBatch();
+    if (batch == nullptr) return false;
+    const size_t before = batch->axPictures.size();
+    Hold(*batch, q, mask, image, light);
+    if (held != nullptr) *held = batch->axPictures.size() != before;
+    return true;
+}
+
 bool VRK_DrawBillboardPasses(VRKBillboard b, int mask, int image, const float light[3]) {
-    const BillboardQuad q = BuildQuad(b);
-    if (VRKBillboardBatch* batch = OpenBatch()) {
-        const size_t held = batch->axPictures.size();
-        Hold(*batch, q, mask, image, light);
-        return batch->axPictures.size() != held;
-    }
+    const VRKBillboardQuad q = BuildQuad(b);
+    bool held = false;
+    if (VRK_BillboardsHoldQuad(q, mask, image, light, &held)) return held;
     const bool send = !SkippingOn() || QuadMayShow(q);
     b.iPass = 1;
     b.iTexture = mask;

@@ -65,10 +65,25 @@ void VRK_BillboardReach(const VRKBillboard& record, float box[2][3]);
 bool VRK_BillboardCornerTestsAgree(const float box[2][3], const float modelView[16], const float projection[16],
                                    const float viewport[4]);
 
+// The quad of a billboard in the current model-view's units: corners top
+// left, top right, bottom right, bottom left, each with its texture point.
+struct VRKBillboardQuad {
+    float afVertex[4][3];
+    float afTexCoord[4][2];
+};
+// The record's quad, which VRK_DrawBillboardPasses draws: made from the
+// record alone (no GL, any thread).
+VRKBillboardQuad VRK_BillboardQuad(const VRKBillboard& record);
+
 // Both passes of a masked picture with one placement: the mask in white,
 // then the image in the colour given. The quad is tested once for the two.
 // True when the quad may show (sent, or held in the open batch).
 bool VRK_DrawBillboardPasses(VRKBillboard record, int mask, int image, const float colour[3]);
+// What VRK_DrawBillboardPasses does with the record's quad (made
+// beforehand) while a batch is open: the pair held as it holds it, *held
+// (when not null) set when the quad may show. False, and nothing done, with
+// no batch open.
+bool VRK_BillboardsHoldQuad(const VRKBillboardQuad& quad, int mask, int image, const float colour[3], bool* held);
 
 // The masked pictures of one traversal of the 3D view, held back and sent
 // to GL grouped by texture (one bind and blend change per group, one

@@ -330,23 +330,50 @@ bool DrawCreature(VRKObject* object, VRKPlayer* viewer, int tileX, int tileY, fl
     return VRK_DrawCreatureOn(VRK_SpriteTile(viewer, tileX, tileY, red, green, blue), object);
 }
 
-bool VRK_DrawCreatureOn(const VRKSpriteTile& tile, VRKObject* object) {
-    if (!ZIsValidPointer(object) || !object->IsCreature()) return false;
-    VRK_CountPrimitive();
-    const VRKCreature* creature = static_cast<const VRKCreature*>(object);
+namespace {
+
+// The record of a creature's pictures on the tile: placed by its group slot
+// (the open slot scope's when there is one), facing its direction.
+VRKBillboard CreatureRecord(const VRKSpriteTile& tile, const VRKCreature* creature) {
     const int facing = tile.iFacing;
     VRKCreatureSlotScope* scope = VRKCreatureSlotScope::Current();
     const VRKCreatureGroupSlot slot =
         scope != nullptr ? scope->SlotOf(creature, facing) : VRK_CreatureGroupSlot(creature, facing);
     const VRKCreaturePlace place = VRK_CreaturePlace(slot.iGroupSize, slot.iCell, facing);
-
     VRKBillboard b;
     ResetBillboard(&b);
     b.fViewerAngle = tile.fYaw;
     b.iObjectDirection = Bound4(creature->iDirection);
     b.fLateral = place.fLateral;
     b.fDepth = place.fDepth;
+    return b;
+}
 
+// The classic picture of the creature: its view's mask and image, sized.
+void ClassicPicture(const VRKSpriteTile& tile, const VRKCreature* creature, VRKBillboard* b, int* mask, int* image) {
+    const VRKCreatureView view = VRK_CreatureView(creature, tile.iFacing);
+    b->fWidthFactor1 = view.fWidthFactor;
+    b->fHeightFactor1 = view.fHeightFactor;
+    *mask = view.iMask, *image = view.iImage;
+}
+
+}  // namespace
+
+bool VRK_CreatureSpritePicture(const VRKSpriteTile& tile, const VRKObject* object, VRKSpritePicture* out) {
+    if (!ZIsValidPointer(object) || !object->IsCreature() || DrawsLayers(tile.pViewer)) return false;
+    const VRKCreature* creature = static_cast<const VRKCreature*>(object);
+    VRKBillboard b = CreatureRecord(tile, creature);
+    ClassicPicture(tile, creature, &b, &out->iMask, &out->iImage);
+    out->xQuad = VRK_BillboardQuad(b);
+    for (int k = 0; k < 3; ++k) out->afLight[k] = tile.afPassLight[k];
+    return true;
+}
+
+bool VRK_DrawCreatureOn(const VRKSpriteTile& tile, VRKObject* object) {
+    if (!ZIsValidPointer(object) || !object->IsCreature()) return false;
+    VRK_CountPrimitive();
+    const VRKCreature* creature = static_cast<const VRKCreature*>(object);
+    VRKBillboard b = CreatureRecord(tile, creature);
     if (DrawsLayers(tile.pViewer)) {
         VRKBodyLayer layers[kVRKBodyLayers];
         const int n = VRK_BloodwychLayers(GetCreatureTabInfo(creature->iCreatureType), layers);
@@ -361,9 +388,8 @@ bool VRK_DrawCreatureOn(const VRKSpriteTile& tile, VRKObject* object) {
         }
         return true;
     }
-    const VRKCreatureView view = VRK_CreatureView(creature, facing);
-    b.fWidthFactor1 = view.fWidthFactor;
-    b.fHeightFactor1 = view.fHeightFactor;
-    VRK_DrawBillboardPasses(b, view.iMask, view.iImage, tile.afPassLight);
+    int mask = 0, image = 0;
+    ClassicPicture(tile, creature, &b, &mask, &image);
+    VRK_DrawBillboardPasses(b, mask, image, tile.afPassLight);
     return true;
 }

@@ -44,6 +44,7 @@ class VRKObjectList;
 class VRKPlayer;
 struct VRKCreatureTabInfo;
 struct VRKSpriteTile;
+struct VRKSpritePicture;
 
 struct VRKCreaturePlace {
     float fLateral;  // tiles
@@ -141,3 +142,8 @@ void VRK_CreatureSpriteReach(float box[2][3]);
 bool DrawCreature(VRKObject* creature, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue);
 // DrawCreature on the tile.
 bool VRK_DrawCreatureOn(const VRKSpriteTile& tile, VRKObject* creature);
+// The one picture VRK_DrawCreatureOn gives the batch for a creature drawn
+// classic (VRK_CreatureSpriteClassic), placed by the slot scope open on
+// this thread as it places it; false for any other object or viewer. Reads
+// only (no GL): any thread may make it.
+bool VRK_CreatureSpritePicture(const VRKSpriteTile& tile, const VRKObject* creature, VRKSpritePicture* out);

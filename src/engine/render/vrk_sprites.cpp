@@ -186,30 +186,51 @@ bool DrawItemSprite(VRKObject* item, VRKPlayer* viewer, int tileX, int tileY, fl
     return VRK_DrawItemSpriteOn(VRK_SpriteTile(viewer, tileX, tileY, red, green, blue), item);
 }
 
-bool VRK_DrawItemSpriteOn(const VRKSpriteTile& tile, VRKObject* item) {
-    VRK_CountPrimitive();
-    int image = 0, mask = 0;
-    ItemPictures(item, &image, &mask);
-    VRKBillboard b;
-    ResetBillboard(&b);
-    PictureFactors(image, &b.fWidthFactor1, &b.fHeightFactor1);
-    b.fViewerAngle = tile.fYaw;
+namespace {
 
-    Shift shift;
+// The record, mask and image DrawItemSprite draws for the item on the tile,
+// and how far it moves the model-view first; false when it draws nothing.
+// Reads only.
+bool ItemSprite(const VRKSpriteTile& tile, const VRKObject* item, VRKBillboard* b, int* mask, int* image,
+                Shift* shift) {
+    ItemPictures(item, image, mask);
+    ResetBillboard(b);
+    PictureFactors(*image, &b->fWidthFactor1, &b->fHeightFactor1);
+    b->fViewerAngle = tile.fYaw;
     if (ZIsValidPointer(item) && item->IsItem()) {
         const VRKItem* it = static_cast<const VRKItem*>(item);
         if (it->bItemFlagA != 0) {
             // In the wall on its side s, seen only from the tile beyond s.
             const int s = RelativeDirection(it->iDirection, 0);
-            if ((s + 2) % 4 != ViewerFacing(tile.pViewer)) return true;
-            b.fBase = it->bItemFlagB != 0 ? 0.52f : 0.35f;
-            shift.x = static_cast<float>(DirectionDeltaX(s)) * 0.6f * kTile;
-            shift.y = static_cast<float>(-DirectionDeltaY(s)) * 0.6f * kTile;
+            if ((s + 2) % 4 != ViewerFacing(tile.pViewer)) return false;
+            b->fBase = it->bItemFlagB != 0 ? 0.52f : 0.35f;
+            shift->x = static_cast<float>(DirectionDeltaX(s)) * 0.6f * kTile;
+            shift->y = static_cast<float>(-DirectionDeltaY(s)) * 0.6f * kTile;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool VRK_DrawItemSpriteOn(const VRKSpriteTile& tile, VRKObject* item) {
+    VRK_CountPrimitive();
+    VRKBillboard b;
+    int mask = 0, image = 0;
+    Shift shift;
+    if (!ItemSprite(tile, item, &b, &mask, &image, &shift)) return true;
     shift.Apply();
     VRK_DrawBillboardPasses(b, mask, image, tile.afPassLight);
     shift.Undo();
+    return true;
+}
+
+bool VRK_ItemSpritePicture(const VRKSpriteTile& tile, const VRKObject* item, VRKSpritePicture* out) {
+    VRKBillboard b;
+    Shift shift;
+    if (!ItemSprite(tile, item, &b, &out->iMask, &out->iImage, &shift) || shift.x != 0 || shift.y != 0) return false;
+    out->xQuad = VRK_BillboardQuad(b);
+    for (int k = 0; k < 3; ++k) out->afLight[k] = tile.afPassLight[k];
     return true;
 }
 

@@ -60,9 +60,22 @@ struct VRKSpriteTile {
 };
 VRKSpriteTile VRK_SpriteTile(VRKPlayer* viewer, int x, int y, float red, float green, float blue);
 
+// A picture a sprite routine gives the open batch, made beforehand: its
+// quad (at the place the tile drawer moves the model-view to), mask, image
+// and the image pass's light (VRK_BillboardsHoldQuad).
+struct VRKSpritePicture {
+    VRKBillboardQuad xQuad;
+    int iMask, iImage;
+    float afLight[3];
+};
+
 bool DrawItemSprite(VRKObject* item, VRKPlayer* viewer, int tileX, int tileY, float red, float green, float blue);
 // DrawItemSprite on the tile.
 bool VRK_DrawItemSpriteOn(const VRKSpriteTile& tile, VRKObject* item);
+// The one picture VRK_DrawItemSpriteOn gives the batch for the item, which
+// is drawn where the model-view is (an item on the floor); false for any
+// other. Reads only (no GL): any thread may make it.
+bool VRK_ItemSpritePicture(const VRKSpriteTile& tile, const VRKObject* item, VRKSpritePicture* out);
 // Whether DrawItemSprite shows the object as one picture on the floor (not
 // in a wall); its image into *image when that is not null.
 bool VRK_ItemSpriteOnFloor(const VRKObject* item, int* image);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/zmem.h"
@@ -29,6 +32,7 @@
 #include "engine/world/vrk_usable.h"
 #include "engine/world/vrk_view_switches.h"
 #include "engine/world/vrk_world.h"
+#include "platform/thread.h"
 
 namespace {
 
@@ -175,8 +179,8 @@ bool TileSprites(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int squar
 
 // Whether the open batch would hold every picture of the tile's sprites as
 // unseen: the reach of those pictures at their places lies in a box wholly
-// outside the view volume. Then *last is the image of the last.
-bool TileSpritesUnseen(const std::vector<TileSprite>& sprites, VRKPlayer* viewer, int* last) {
+// outside the view volume.
+bool TileSpritesUnseen(const std::vector<TileSprite>& sprites) {
     // Per kind (0 items, 1 creatures): how many, and the lowest and highest
     // place the model-view is moved to.
     int count[2] = {0, 0};
@@ -206,13 +210,18 @@ bool TileSpritesUnseen(const std::vector<TileSprite>& sprites, VRKPlayer* viewer
         }
         first = false;
     }
-    if (!VRK_BillboardsBoxUnseen(box)) return false;
+    return VRK_BillboardsBoxUnseen(box);
+}
+
+// The image of the last of the tile's sprites.
+int LastSpriteImage(const std::vector<TileSprite>& sprites, VRKPlayer* viewer) {
+    int last = 0;
     const TileSprite& end = sprites.back();
     if (end.kind == 0)
-        VRK_ItemSpriteOnFloor(end.object, last);
+        VRK_ItemSpriteOnFloor(end.object, &last);
     else
-        VRK_CreatureSpriteClassic(end.object, viewer, last);
-    return true;
+        VRK_CreatureSpriteClassic(end.object, viewer, &last);
+    return last;
 }
 
 // The count of primitives of the TallyScope open on this thread, if any
@@ -262,29 +271,89 @@ void DrawTileSprites(const std::vector<TileSprite>& sprites, VRKPlayer* viewer, 
     if (placing) VRK_BillboardsPlacesEnd();
 }
 
-// The sprites of the tile being drawn; the storage is kept from tile to
-// tile. Only the built-in routines run while it is in use, and they draw no
-// tile of their own.
-std::vector<TileSprite>& TileSpriteScratch() {
-    thread_local std::vector<TileSprite> sprites;
-    return sprites;
+// A tile's sprites (TileSprites) and, once made, the pictures the sprite
+// routines give the batch for them, one to a sprite.
+struct PreparedTile {
+    bool simple = false;  // TileSprites' answer
+    bool pictures = false;
+    std::vector<TileSprite> sprites;
+    std::vector<VRKSpritePicture> made;
+};
+
+// The pictures of the tile's sprites (of list, the engine's tile on the
+// map), the creatures placed by the tile's group slots. Reads only.
+void MakePictures(const VRKEngine* engine, const VRKObjectList* list, int map, VRKPlayer* viewer, int c, int r,
+                  PreparedTile& t) {
+    t.pictures = false;
+    t.made.resize(t.sprites.size());
+    VRKCreatureSlotScope slots;
+    slots.Know(engine, list, map, c, r);
+    const VRKSpriteTile tile = VRK_SpriteTile(viewer, c, r, 1, 1, 1);
+    for (size_t i = 0; i < t.sprites.size(); ++i) {
+        const TileSprite& s = t.sprites[i];
+        if (!(s.kind == 0 ? VRK_ItemSpritePicture(tile, s.object, &t.made[i])
+                          : VRK_CreatureSpritePicture(tile, s.object, &t.made[i])))
+            return;
+    }
+    t.pictures = true;
 }
+
+// Gives the open batch the tile's pictures at their places, as
+// DrawTileSprites has the sprite routines give them; false (nothing done)
+// when the batch does not place pictures.
+bool HoldTilePictures(const PreparedTile& t) {
+    if (!VRK_BillboardsPlacesBegin()) return false;
+    TallyScope tally;
+    for (size_t i = 0; i < t.sprites.size(); ++i) {
+        const TilePlace& at = t.sprites[i].place;
+        const VRKSpritePicture& p = t.made[i];
+        VRK_BillboardsPlaceAt(at.x, at.y, at.z);
+        VRK_BillboardsHoldQuad(p.xQuad, p.iMask, p.iImage, p.afLight, nullptr);
+    }
+    tally.count += int(t.sprites.size());  // each routine counts its sprite
+    VRK_BillboardsPlacesEnd();
+    return true;
+}
+
+// The tile being drawn when no walk ahead made it; the storage is kept from
+// tile to tile. Only the built-in routines run while it is in use, and they
+// draw no tile of their own.
+PreparedTile& PreparedScratch() {
+    thread_local PreparedTile tile;
+    return tile;
+}
+
+// The tile (c, r) as the walk ahead of the traversal on this thread made
+// it, with its list; null when it made none for it.
+const PreparedTile* MadeAhead(int c, int r, VRKObjectList** list);
 
 void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareType) {
     VRKEngine* engine = level->xEngine;
     if (!Usable(engine)) engine = viewer->GetEngine();
     if (!Usable(engine)) return;
-    VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
+    VRKObjectList* list = nullptr;
+    const PreparedTile* ready = MadeAhead(c, r, &list);
+    if (ready == nullptr) list = engine->GetTileList(level->iNumber, c, r);
     if (!Usable(list)) return;
     // A tile of sprites alone is walked once; one whose pictures all lie
     // outside the view is not drawn.
-    std::vector<TileSprite>& sprites = TileSpriteScratch();
-    if (TileSprites(list, viewer, c, r, squareType, sprites)) {
+    if (ready == nullptr) {
+        PreparedTile& scratch = PreparedScratch();
+        scratch.simple = TileSprites(list, viewer, c, r, squareType, scratch.sprites);
+        scratch.pictures = false;
+        ready = &scratch;
+    }
+    if (ready->simple) {
+        const std::vector<TileSprite>& sprites = ready->sprites;
         if (sprites.empty()) return;
-        int last = 0;
-        if (TileSpritesUnseen(sprites, viewer, &last))
+        if (TileSpritesUnseen(sprites)) {
+            const int last = ready->pictures ? ready->made.back().iImage : LastSpriteImage(sprites, viewer);
             VRK_BillboardsSkipped(int(sprites.size()), last);
-        else
+            return;
+        }
+        if (!ready->pictures && ready == &PreparedScratch())
+            MakePictures(engine, list, level->iNumber, viewer, c, r, PreparedScratch());
+        if (!ready->pictures || !HoldTilePictures(*ready))
             DrawTileSprites(sprites, viewer, c, r, engine, list, level->iNumber);
         return;
     }
@@ -387,9 +456,7 @@ void PrefetchTileLists(VRKMap* level, const VRKEngine* engine, int c, int r, int
 
 // The same for the objects of one tile, a tile ahead of its drawing: their
 // bytes are too many to ask for a whole line at once.
-void PrefetchTileObjects(VRKMap* level, const VRKEngine* engine, int c, int r) {
-    if (IsTileHidden(level, c, r)) return;
-    const VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
+void PrefetchListObjects(const VRKObjectList* list) {
     VRKObject* const* objects = list != nullptr ? list->GetObjectsList() : nullptr;
     for (int o = 0; objects != nullptr && o < list->GetSlotCount(); ++o) {
         const char* bytes = reinterpret_cast<const char*>(objects[o]);
@@ -397,6 +464,10 @@ void PrefetchTileObjects(VRKMap* level, const VRKEngine* engine, int c, int r) {
         for (int at = 0; at < kObjectBytes; at += kCacheLine) __builtin_prefetch(bytes + at);
         __builtin_prefetch(bytes + kObjectBytes - 1);  // an object need not start a line
     }
+}
+
+void PrefetchTileObjects(VRKMap* level, const VRKEngine* engine, int c, int r) {
+    if (!IsTileHidden(level, c, r)) PrefetchListObjects(engine->GetTileList(level->iNumber, c, r));
 }
 
 // One row (or column) of the traversal: the low part from its start up to
@@ -420,6 +491,234 @@ void DrawSpan(int centre, int d, int limit, int shift, Ahead ahead, Soon soon, D
     for (int i = high; i >= centre + 1 && i >= 0; --i) visit(i);
     if (centre >= 0 && centre <= limit) visit(centre);
     if (pending >= 0) draw(pending);
+}
+
+// The traversal's tiles in the order they are drawn: for each sector in
+// view, sector(s) first, then its lines of tiles (DrawSpan), each given to
+// line(c, r, dc, dr, count) (its first tile, step and length) before it is
+// drawn, and each tile to soon(c, r) one tile before visit(c, r).
+template <class Sector, class Line, class Soon, class Visit>
+void Traverse(VRKMap* level, VRKPlayer* viewer, Sector sector, Line line, Soon soon, Visit visit) {
+    const float x = viewer->f3Position.x, y = viewer->f3Position.y, h = viewer->f3HeadRotation.z;
+    const int W = level->GetWidth(), H = level->GetHeight();
+    const int xi = int(x), yi = int(y);
+    const int L0 = std::max(0, int(x + 1 - 32)), T0 = std::max(0, int(y + 1 - 32));
+    auto row = [&](int r) { return [&, r](int first, int last) { line(first, r, 1, 0, last - first + 1); }; };
+    auto column = [&](int c) { return [&, c](int first, int last) { line(c, first, 0, 1, last - first + 1); }; };
+    if (VRK_InViewSector(h, 0)) {
+        sector(0);
+        const int shift = (h >= 15 && h <= 45) ? 1 : (h >= 315 && h <= 345) ? -1 : 0;
+        const int last = std::min(H - 1, int(std::ceil(y)));
+        for (int r = T0; r <= last; ++r)
+            DrawSpan(
+                xi, int(std::ceil(y)) - r + 1, W - 1, shift, row(r), [&](int c) { soon(c, r); },
+                [&](int c) { visit(c, r); });
+    }
+    if (VRK_InViewSector(h, 1)) {
+        sector(1);
+        const int shift = h <= 75 ? -1 : h >= 105 ? 1 : 0;
+        for (int c = W - 1; c >= std::max(0, int(std::floor(x))); --c)
+            DrawSpan(
+                yi, c - int(std::floor(x)) + 1, H - 1, shift, column(c), [&](int r) { soon(c, r); },
+                [&](int r) { visit(c, r); });
+    }
+    if (VRK_InViewSector(h, 2)) {
+        sector(2);
+        const int shift = h <= 165 ? 1 : h >= 195 ? -1 : 0;
+        for (int r = H - 1; r >= std::max(0, int(std::floor(y))); --r)
+            DrawSpan(
+                xi, r - int(std::floor(y)) + 1, W - 1, shift, row(r), [&](int c) { soon(c, r); },
+                [&](int c) { visit(c, r); });
+    }
+    if (VRK_InViewSector(h, 3)) {
+        sector(3);
+        const int shift = h <= 255 ? 1 : h >= 285 ? -1 : 0;
+        const int last = std::min(W - 1, int(std::ceil(x)));
+        for (int c = L0; c <= last; ++c)
+            DrawSpan(
+                yi, int(std::ceil(x)) - c + 1, H - 1, shift, column(c), [&](int r) { soon(c, r); },
+                [&](int r) { visit(c, r); });
+    }
+}
+
+// The walk ahead: while a traversal draws its tiles, a helper thread makes
+// the sprites and pictures of the tiles with objects it is about to draw
+// (PreparedTile), in the order they are drawn, so that the drawing only
+// gives the batch what was made. Each tile is made by whichever thread takes
+// it first: the drawing makes a tile itself when it gets there before the
+// helper. Making a tile only reads the world, and the traversal waits for
+// the helper to be done with it before it ends.
+
+// Fewer tiles with objects than this are not worth the helper.
+constexpr size_t kAheadTiles = 64;
+
+struct AheadTile {
+    int c, r, type;
+    VRKObjectList* list;
+};
+
+// What a drawing thread and its helper share (each holds it).
+struct AheadState {
+    // The walk, written by the drawing thread before it asks the helper.
+    VRKMap* level = nullptr;
+    VRKPlayer* viewer = nullptr;
+    const VRKEngine* engine = nullptr;
+    std::vector<AheadTile> tiles;
+    std::vector<PreparedTile> made;
+    std::unique_ptr<std::atomic<uint8_t>[]> done;  // per tile: made
+    size_t doneCapacity = 0;
+    int count = 0;
+    std::atomic<int> next{0};  // the first tile not taken
+    // 0 idle, 1 asked, 2 walking; -1: the helper is to end.
+    std::atomic<int> state{0};
+    std::atomic<uint32_t> asks{0};  // raised at each ask (the helper waits on it)
+    std::atomic<int> helped{0};     // tiles the helper made
+
+    void Make(int i) {
+        const AheadTile& t = tiles[size_t(i)];
+        PreparedTile& p = made[size_t(i)];
+        if (i + 1 < count) PrefetchListObjects(tiles[size_t(i) + 1].list);
+        p.simple = TileSprites(t.list, viewer, t.c, t.r, t.type, p.sprites);
+        p.pictures = false;
+        if (p.simple && !p.sprites.empty()) MakePictures(engine, t.list, level->iNumber, viewer, t.c, t.r, p);
+    }
+    // Makes the first tile not taken; false when none is left.
+    bool TakeOne() {
+        const int i = next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= count) return false;
+        Make(i);
+        done[size_t(i)].store(1, std::memory_order_release);
+        return true;
+    }
+};
+
+// A moment of waiting for the other thread: a pause at first, the
+// processor given up after a while (the other thread may not be running).
+void Pause(int& spins) {
+    if (++spins < 2048) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        return;
+    }
+    std::this_thread::yield();
+}
+
+void AheadHelper(void* parameter) {
+    const std::shared_ptr<AheadState> s = *static_cast<std::shared_ptr<AheadState>*>(parameter);
+    delete static_cast<std::shared_ptr<AheadState>*>(parameter);
+    uint32_t seen = 0;
+    for (;;) {
+        s->asks.wait(seen, std::memory_order_acquire);
+        seen = s->asks.load(std::memory_order_acquire);
+        int asked = 1;
+        if (s->state.load(std::memory_order_acquire) < 0) return;
+        if (!s->state.compare_exchange_strong(asked, 2, std::memory_order_acq_rel)) continue;  // called off
+        int made = 0;
+        while (s->TakeOne()) ++made;
+        s->helped.fetch_add(made, std::memory_order_relaxed);
+        s->state.store(0, std::memory_order_release);
+    }
+}
+
+// The walk ahead of the traversals of one drawing thread, with its helper.
+class AheadWalk {
+public:
+    ~AheadWalk() {
+        if (!started_) return;
+        state_->state.store(-1, std::memory_order_release);
+        state_->asks.fetch_add(1, std::memory_order_release);
+        state_->asks.notify_one();
+    }
+    // The tiles of the traversal to come, visited in order: those to make.
+    void Clear() {
+        state_->tiles.clear();
+        visits_.clear();
+    }
+    void Visit(VRKMap* level, const VRKEngine* engine, int c, int r) {
+        if (level->IsInside(c, r) && !IsTileHidden(level, c, r)) {
+            VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
+            if (list != nullptr && list->GetSlotCount() > 0) {
+                visits_.push_back(int(state_->tiles.size()));
+                state_->tiles.push_back({c, r, level->GetSquareType(c, r), list});
+                return;
+            }
+        }
+        visits_.push_back(-1);
+    }
+    // Asks the helper to make the tiles visited; false (no walk) when they
+    // are too few or no helper runs.
+    bool Start(VRKMap* level, VRKPlayer* viewer, const VRKEngine* engine) {
+        AheadState& s = *state_;
+        if (s.tiles.size() < kAheadTiles || !StartHelper()) return false;
+        s.level = level, s.viewer = viewer, s.engine = engine;
+        s.count = int(s.tiles.size());
+        if (s.made.size() < s.tiles.size()) s.made.resize(s.tiles.size());
+        if (s.doneCapacity < s.tiles.size()) {
+            s.doneCapacity = s.tiles.size() * 2;
+            s.done.reset(new std::atomic<uint8_t>[s.doneCapacity]);
+        }
+        for (size_t i = 0; i < s.tiles.size(); ++i) s.done[i].store(0, std::memory_order_relaxed);
+        s.next.store(0, std::memory_order_relaxed);
+        cursor_ = -1;
+        s.state.store(1, std::memory_order_release);
+        s.asks.fetch_add(1, std::memory_order_release);
+        s.asks.notify_one();
+        return true;
+    }
+    // The traversal goes on to its next tile.
+    void Next() {
+        ++cursor_;
+        const int k = Current();
+        if (k >= 0 && size_t(k) + 1 < state_->tiles.size()) __builtin_prefetch(&state_->made[size_t(k) + 1]);
+    }
+    // The tile (c, r) made, when it is the one being drawn.
+    const PreparedTile* Made(int c, int r, VRKObjectList** list) {
+        const int k = Current();
+        AheadState& s = *state_;
+        if (k < 0 || s.tiles[size_t(k)].c != c || s.tiles[size_t(k)].r != r) return nullptr;
+        if (s.done[size_t(k)].load(std::memory_order_acquire) == 0) {
+            while (s.next.load(std::memory_order_relaxed) <= k && s.TakeOne()) {}
+            int spins = 0;
+            while (s.done[size_t(k)].load(std::memory_order_acquire) == 0) Pause(spins);
+        }
+        *list = s.tiles[size_t(k)].list;
+        return &s.made[size_t(k)];
+    }
+    // The walk is over: no tile is taken any more, and the helper is done.
+    // The tiles the helper made.
+    int End() {
+        AheadState& s = *state_;
+        s.next.exchange(s.count, std::memory_order_acq_rel);
+        int asked = 1;
+        int spins = 0;
+        if (!s.state.compare_exchange_strong(asked, 0, std::memory_order_acq_rel))
+            while (s.state.load(std::memory_order_acquire) == 2) Pause(spins);
+        return s.helped.exchange(0, std::memory_order_acquire);
+    }
+
+private:
+    int Current() const { return cursor_ >= 0 && size_t(cursor_) < visits_.size() ? visits_[size_t(cursor_)] : -1; }
+    bool StartHelper() {
+        if (started_) return true;
+        if (tried_) return false;
+        tried_ = true;
+        auto* held = new std::shared_ptr<AheadState>(state_);
+        started_ = PlatformStartThread(AheadHelper, held, "view-ahead");
+        if (!started_) delete held;
+        return started_;
+    }
+    std::shared_ptr<AheadState> state_ = std::make_shared<AheadState>();
+    std::vector<int> visits_;  // per visit of the traversal: its tile, or -1
+    int cursor_ = -1;
+    bool started_ = false, tried_ = false;
+};
+
+// The walk of the traversal drawing on this thread, null when none.
+thread_local AheadWalk* t_ahead = nullptr;
+
+const PreparedTile* MadeAhead(int c, int r, VRKObjectList** list) {
+    return t_ahead != nullptr ? t_ahead->Made(c, r, list) : nullptr;
 }
 
 // The map mode's overhead map of the level: one cell per square, in a
@@ -576,73 +875,59 @@ int DrawView(VRKPlayer* viewer, int slot) {
 
 void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
     if (!Usable(level) || !Usable(viewer)) return;
-    const float x = viewer->f3Position.x, y = viewer->f3Position.y, h = viewer->f3HeadRotation.z;
-    const int W = level->GetWidth(), H = level->GetHeight();
-    const int xi = int(x), yi = int(y);
-    const int L0 = std::max(0, int(x + 1 - 32)), T0 = std::max(0, int(y + 1 - 32));
+    const float x = viewer->f3Position.x, y = viewer->f3Position.y;
     const float ox = useLevelOffsets ? float(level->iXOffset) : 0.0f;
     const float oy = useLevelOffsets ? float(level->iYOffset) : 0.0f;
-    auto tile = [&](int c, int r) { DrawTile(level, viewer, c, r, ox, oy, level->GetSquareType(c, r), 0, true); };
     // The masked pictures of the traversal are held and sent grouped.
     VRKEngine* engine = level->xEngine;
     if (!Usable(engine)) engine = viewer->GetEngine();
     if (!Usable(engine)) engine = nullptr;
     if (engine != nullptr) VRK_OpenBillboardBatch(*engine);
-    // The tile lists of a row (or column) of tiles, from first to last, and
-    // the objects of each tile soon to be drawn.
     const bool objects = engine != nullptr && VRK_RenderSwitches().bRenderObjects != 0;
-    auto row = [&](int r) {
-        return [&, r](int first, int last) {
-            if (objects) PrefetchTileLists(level, engine, first, r, 1, 0, last - first + 1);
-        };
-    };
-    auto column = [&](int c) {
-        return [&, c](int first, int last) {
-            if (objects) PrefetchTileLists(level, engine, c, first, 0, 1, last - first + 1);
-        };
-    };
-    auto soon = [&](int c, int r) {
-        if (objects) PrefetchTileObjects(level, engine, c, r);
-    };
-
-    if (VRK_InViewSector(h, 0)) {
-        VRK_BillboardsBeforeDraw(nullptr);
-        DrawSky(level, viewer, 0, 0.9f * x, 0.9f * y - 32);
-        const int shift = (h >= 15 && h <= 45) ? 1 : (h >= 315 && h <= 345) ? -1 : 0;
-        const int last = std::min(H - 1, int(std::ceil(y)));
-        for (int r = T0; r <= last; ++r)
-            DrawSpan(
-                xi, int(std::ceil(y)) - r + 1, W - 1, shift, row(r), [&](int c) { soon(c, r); },
-                [&](int c) { tile(c, r); });
+    // The tiles' sprites made ahead, where the batch groups their pictures
+    // (not for a traversal within another's tile: the thread's walk is the
+    // outer one's).
+    AheadWalk* const outer = t_ahead;
+    AheadWalk* ahead = nullptr;
+    if (objects && outer == nullptr) {
+        const VRKVisibility& tables = VRK_Visibility(*engine);
+        if (tables.bWalkAhead != 0 && tables.bGroupBillboards != 0 && tables.bSkipUnseenBillboards != 0) {
+            thread_local AheadWalk walk;
+            walk.Clear();
+            Traverse(
+                level, viewer, [](int) {}, [](int, int, int, int, int) {}, [](int, int) {},
+                [&](int c, int r) { walk.Visit(level, engine, c, r); });
+            if (walk.Start(level, viewer, engine)) ahead = &walk;
+        }
     }
-    if (VRK_InViewSector(h, 1)) {
-        VRK_BillboardsBeforeDraw(nullptr);
-        DrawSky(level, viewer, 1, 0.9f * x + 32, 0.9f * y);
-        const int shift = h <= 75 ? -1 : h >= 105 ? 1 : 0;
-        for (int c = W - 1; c >= std::max(0, int(std::floor(x))); --c)
-            DrawSpan(
-                yi, c - int(std::floor(x)) + 1, H - 1, shift, column(c), [&](int r) { soon(c, r); },
-                [&](int r) { tile(c, r); });
-    }
-    if (VRK_InViewSector(h, 2)) {
-        VRK_BillboardsBeforeDraw(nullptr);
-        DrawSky(level, viewer, 2, 0.9f * x, 0.9f * y + 32);
-        const int shift = h <= 165 ? 1 : h >= 195 ? -1 : 0;
-        for (int r = H - 1; r >= std::max(0, int(std::floor(y))); --r)
-            DrawSpan(
-                xi, r - int(std::floor(y)) + 1, W - 1, shift, row(r), [&](int c) { soon(c, r); },
-                [&](int c) { tile(c, r); });
-    }
-    if (VRK_InViewSector(h, 3)) {
-        VRK_BillboardsBeforeDraw(nullptr);
-        DrawSky(level, viewer, 3, 0.9f * x - 32, 0.9f * y);
-        const int shift = h <= 255 ? 1 : h >= 285 ? -1 : 0;
-        const int last = std::min(W - 1, int(std::ceil(x)));
-        for (int c = L0; c <= last; ++c)
-            DrawSpan(
-                yi, int(std::ceil(x)) - c + 1, H - 1, shift, column(c), [&](int r) { soon(c, r); },
-                [&](int r) { tile(c, r); });
-    }
+    t_ahead = ahead;
+    // Without it, the tile lists of a line of tiles are asked for at once,
+    // and each tile's objects a tile before it is drawn.
+    Traverse(
+        level, viewer,
+        [&](int sector) {
+            VRK_BillboardsBeforeDraw(nullptr);
+            if (sector == 0)
+                DrawSky(level, viewer, 0, 0.9f * x, 0.9f * y - 32);
+            else if (sector == 1)
+                DrawSky(level, viewer, 1, 0.9f * x + 32, 0.9f * y);
+            else if (sector == 2)
+                DrawSky(level, viewer, 2, 0.9f * x, 0.9f * y + 32);
+            else
+                DrawSky(level, viewer, 3, 0.9f * x - 32, 0.9f * y);
+        },
+        [&](int c, int r, int dc, int dr, int count) {
+            if (objects && ahead == nullptr) PrefetchTileLists(level, engine, c, r, dc, dr, count);
+        },
+        [&](int c, int r) {
+            if (objects && ahead == nullptr) PrefetchTileObjects(level, engine, c, r);
+        },
+        [&](int c, int r) {
+            if (ahead != nullptr) ahead->Next();
+            DrawTile(level, viewer, c, r, ox, oy, level->GetSquareType(c, r), 0, true);
+        });
+    if (ahead != nullptr) VRK_Visibility(*engine).iTilesMadeAhead += ahead->End();
+    t_ahead = outer;
     if (engine != nullptr) VRK_CloseBillboardBatch(*engine);
 }
 

@@ -65,13 +65,14 @@ struct Frame {
     std::array<float, 4> colour{}, texCoord{};
 };
 
-enum Mode { kAsBefore, kSkipping, kSkippingAndGrouping };
+enum Mode { kAsBefore, kSkipping, kSkippingAndGrouping, kWalkingAhead };
 
 // The whole window after one frame of the viewer's view.
 Frame Draw(const glharness::Window& window, VRKPlayer* viewer, Mode mode) {
     VRKVisibility& tables = VRK_Visibility(*viewer->GetEngine());
     tables.bSkipUnseenBillboards = mode != kAsBefore ? 1 : 0;
-    tables.bGroupBillboards = mode == kSkippingAndGrouping ? 1 : 0;
+    tables.bGroupBillboards = mode == kSkippingAndGrouping || mode == kWalkingAhead ? 1 : 0;
+    tables.bWalkAhead = mode == kWalkingAhead ? 1 : 0;
     const VRKGLApi* previous = VRKGL_Install(&CountingGL());
     g_begins = 0;
     glClearColor(0.1f, 0.2f, 0.3f, 1);
@@ -87,7 +88,7 @@ Frame Draw(const glharness::Window& window, VRKPlayer* viewer, Mode mode) {
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, window.Width(), window.Height(), GL_RGBA, GL_UNSIGNED_BYTE, f.pixels.data());
-    tables.bSkipUnseenBillboards = tables.bGroupBillboards = 1;
+    tables.bSkipUnseenBillboards = tables.bGroupBillboards = tables.bWalkAhead = 1;
     return f;
 }
 
@@ -131,12 +132,17 @@ Compared CompareModes(const glharness::Window& window, VRKPlayer* viewer, const 
     const Frame before = Draw(window, viewer, kAsBefore);
     const Frame skipping = Draw(window, viewer, kSkipping);
     const Frame both = Draw(window, viewer, kSkippingAndGrouping);
+    const Frame ahead = Draw(window, viewer, kWalkingAhead);
     EXPECT_EQ(Differences(before, skipping), 0) << what << ", skipping";
     EXPECT_EQ(Differences(before, both), 0) << what << ", skipping and grouping";
+    EXPECT_EQ(Differences(before, ahead), 0) << what << ", with the walk ahead";
     // Held, the pairs leave GL as those sent one by one do (a pair left
-    // out sends nothing either way).
+    // out sends nothing either way), and so do those made ahead.
     EXPECT_EQ(both.colour, skipping.colour) << what;
     EXPECT_EQ(both.texCoord, skipping.texCoord) << what;
+    EXPECT_EQ(ahead.colour, both.colour) << what;
+    EXPECT_EQ(ahead.texCoord, both.texCoord) << what;
+    EXPECT_EQ(ahead.begins, both.begins) << what;
     EXPECT_LE(skipping.begins, before.begins) << what;
     return {skipping.begins < before.begins, both.begins < skipping.begins};
 }
@@ -187,6 +193,8 @@ TEST_F(ViewSkipping, CrowdedLevelFramesAreUnchanged) {
         EXPECT_GE(grouped, 8) << walls;
         // Tiles whose pictures all lie outside the view were left out whole.
         EXPECT_GT(batch.iPairsSkipped, 0) << walls;
+        // The helper made tiles' sprites ahead of their drawing.
+        EXPECT_GT(VRK_Visibility(level.engine).iTilesMadeAhead, 0) << walls;
         // The floors, ceilings and walls were held and went in fewer draws.
         EXPECT_GT(batch.iFacesSent, 0) << walls;
         EXPECT_LT(batch.iFaceDraws * 3, batch.iFacesSent) << walls;
