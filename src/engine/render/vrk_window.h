@@ -27,10 +27,12 @@ struct VRKRendererState {
     std::atomic<uint8_t> fullScreen{0};
     // Frames drawn and elements drawn since the frame-counter thread last
     // reset them; every sprite and 3D-view element adds to renderObjects.
-    std::atomic<int> frameCounter{0};
+    // In a cache line of their own: the drawing changes them while other
+    // threads read the state around them.
+    alignas(64) std::atomic<int> frameCounter{0};
     std::atomic<int> renderObjects{0};
     // Written once a second by the frame-counter thread.
-    std::atomic<int> framesPerSecond{0};
+    alignas(64) std::atomic<int> framesPerSecond{0};
     std::atomic<int> framesPerSecondMaximum{0};
     std::atomic<float> framesPerSecondAverage{0.0f};
     std::atomic<int> renderObjectsPerFrame{0};
@@ -43,7 +45,7 @@ struct VRKRendererState {
     std::atomic<uint8_t> firstIdle{0};       // set by the first game idle
     std::atomic<int> idleCounter{0};
     std::atomic<uint8_t> screenIdlePause{1};  // the other screens' idle sleeps 1 ms
-    std::atomic<int> bandHeight{0};  // the top band's height
+    std::atomic<int> bandHeight{0};           // the top band's height
     // Last valid world pointer (the frame-counter thread's repair).
     std::atomic<VRKWorld*> savedWorld{nullptr};
 };
