@@ -1503,40 +1503,53 @@ void ClearHeld(VRKBillboardBatch& batch) {
 // cost GL less to draw than the core costs to find.
 constexpr int kCoreSide = 16;
 
-// Holds a pair in the open batch.
-void Hold(VRKBillboardBatch& batch, const VRKBillboardQuad& q, int mask, int image, const float light[3]) {
-    TakePair(batch, image);
-    GLfloat mv[16];
-    const Transform& transform = BatchTransform(batch, mv);
-    // The quad's corners are those of a flat box: across and up (BuildQuad).
-    const float ends[3][2] = {{q.afVertex[0][0], q.afVertex[2][0]},
-                              {q.afVertex[0][1], q.afVertex[2][1]},
-                              {q.afVertex[0][2], q.afVertex[2][2]}};
-    const PointTests tests = CornerTests<true, true>(ends, transform, batch.afViewport);
-    if (!tests.MayShow()) return;
+// The quad's corners are those of a flat box: across and up (BuildQuad).
+void QuadEnds(const VRKBillboardQuad& q, float ends[3][2]) {
+    for (int a = 0; a < 3; ++a) ends[a][0] = q.afVertex[0][a], ends[a][1] = q.afVertex[2][a];
+}
+
+// Holds a pair that may show, under model-view mv, with what its tests
+// found (GL clips none of it when inside; the pixels it may cover); the
+// transform of mv is asked for only where a core is looked for.
+template <class TransformOf>
+void HoldShown(VRKBillboardBatch& batch, const VRKBillboardQuad& q, int mask, int image, const float light[3],
+               const GLfloat mv[16], bool inside, const int32_t rect[4], TransformOf transform) {
     // Made in place: the picture is kept whatever it holds.
     VRKBillboardBatch::Picture& picture = batch.axPictures.emplace_back();
     picture.iMatrix = HeldMatrix(batch, mv);
-    tests.Rect(batch.afViewport, picture.aiRect);
+    for (int k = 0; k < 4; ++k) picture.aiRect[k] = rect[k];
     for (int k = 0; k < 4; ++k) {
         for (int a = 0; a < 3; ++a) picture.afVertex[k][a] = q.afVertex[k][a];
         picture.afTexCoord[k][0] = q.afTexCoord[k][0], picture.afTexCoord[k][1] = q.afTexCoord[k][1];
     }
     picture.iMask = mask;
     picture.iImage = image;
-    picture.bAlone = tests.inside ? 0 : 1;
+    picture.bAlone = inside ? 0 : 1;
     picture.afColour[0] = light[0], picture.afColour[1] = light[1], picture.afColour[2] = light[2];
     picture.iCombined = CombinedFor(batch, mask, image);
     SetEmpty(picture.aiCore);
-    const int32_t* rect = picture.aiRect;
     if (picture.iCombined >= 0 && rect[1] - rect[0] + 1 >= kCoreSide && rect[3] - rect[2] + 1 >= kCoreSide)
-        CoreRect(q, batch.axCombined[size_t(picture.iCombined)], transform, batch.afViewport, picture.aiCore);
+        CoreRect(q, batch.axCombined[size_t(picture.iCombined)], transform(), batch.afViewport, picture.aiCore);
     if (!Empty(picture.aiRect)) HoldRect(batch, picture.aiRect);
     Grow(batch.aiUnion, picture.aiRect);
     batch.bSentSinceSync = true;
     batch.afLastColour[0] = light[0], batch.afLastColour[1] = light[1], batch.afLastColour[2] = light[2];
     batch.afLastColour[3] = 0.5f;
     batch.afLastTexCoord[0] = q.afTexCoord[3][0], batch.afLastTexCoord[1] = q.afTexCoord[3][1];
+}
+
+// Holds a pair in the open batch.
+void Hold(VRKBillboardBatch& batch, const VRKBillboardQuad& q, int mask, int image, const float light[3]) {
+    TakePair(batch, image);
+    GLfloat mv[16];
+    const Transform& transform = BatchTransform(batch, mv);
+    float ends[3][2];
+    QuadEnds(q, ends);
+    const PointTests tests = CornerTests<true, true>(ends, transform, batch.afViewport);
+    if (!tests.MayShow()) return;
+    int32_t rect[4];
+    tests.Rect(batch.afViewport, rect);
+    HoldShown(batch, q, mask, image, light, mv, tests.inside, rect, [&]() -> const Transform& { return transform; });
 }
 
 // One pass of the billboard: the pass's blend state and texture, then its
@@ -1650,6 +1663,44 @@ bool VRK_BillboardsHoldQuad(const VRKBillboardQuad& q, int mask, int image, cons
     const size_t before = batch->axPictures.size();
     Hold(*batch, q, mask, image, light);
     if (held != nullptr) *held = batch->axPictures.size() != before;
+    return true;
+}
+
+void VRK_BillboardQuadTests(const VRKBillboardQuad& quad, const float modelView[16], const float projection[16],
+                            const float viewport[4], VRKQuadTests* out) {
+    const Transform t = Combine(modelView, projection);
+    float ends[3][2];
+    QuadEnds(quad, ends);
+    const PointTests tests = CornerTests<true, true>(ends, t, viewport);
+    out->bMayShow = tests.MayShow();
+    out->bInside = tests.inside;
+    if (out->bMayShow) tests.Rect(viewport, out->aiRect);
+}
+
+bool VRK_BillboardsHoldTested(const VRKBillboardQuad& quad, int mask, int image, const float light[3],
+                              const VRKQuadTests& tests) {
+    VRKBillboardBatch* batch = OpenBatch();
+    if (batch == nullptr || !batch->bPlacing || !batch->bProjectionKnown) return false;
+    TakePair(*batch, image);
+    if (!tests.bMayShow) return true;
+    // Held without the batch's transform: its last matrix held is compared
+    // with, not taken for, the next.
+    batch->iLastHeldAt = -1;
+    const float* mv = batch->afPlaced;
+    HoldShown(*batch, quad, mask, image, light, mv, tests.bInside, tests.aiRect,
+              [&] { return Combine(mv, batch->afProjection); });
+    batch->iLastHeldAt = -1;
+    return true;
+}
+
+bool VRK_BillboardsFrame(float modelView[16], float projection[16], float viewport[4]) {
+    VRKBillboardBatch* batch = OpenBatch();
+    if (batch == nullptr) return false;
+    GLfloat mv[16];
+    BatchTransform(*batch, mv);  // reads the projection where it is not known
+    if (modelView != nullptr) std::memcpy(modelView, mv, sizeof mv);
+    if (projection != nullptr) std::memcpy(projection, batch->afProjection, sizeof batch->afProjection);
+    if (viewport != nullptr) std::memcpy(viewport, batch->afViewport, sizeof batch->afViewport);
     return true;
 }
 
@@ -1787,6 +1838,12 @@ bool VRK_BillboardsBoxUnseen(const float (*box)[3]) {
     VRKBillboardBatch* batch = OpenBatch();
     if (batch == nullptr) return false;
     return !BoxTests(*batch, box, false).MayShow();
+}
+
+bool VRK_BillboardBoxUnseenUnder(const float (*box)[3], const float modelView[16], const float projection[16],
+                                 const float viewport[4]) {
+    const float ends[3][2] = {{box[0][0], box[1][0]}, {box[0][1], box[1][1]}, {box[0][2], box[1][2]}};
+    return !CornerTests<false, false>(ends, Combine(modelView, projection), viewport).MayShow();
 }
 
 void VRK_BillboardsSkipped(int pairs, int lastImage) {

@@ -85,6 +85,27 @@ bool VRK_DrawBillboardPasses(VRKBillboard record, int mask, int image, const flo
 // no batch open.
 bool VRK_BillboardsHoldQuad(const VRKBillboardQuad& quad, int mask, int image, const float colour[3], bool* held);
 
+// What the open batch's tests find of a quad held under the model-view,
+// projection and viewport (those VRK_BillboardsFrame gives, the model-view
+// moved as VRK_BillboardsPlaceAt moves it): whether it may show, whether GL
+// clips none of it, and (when it may show) the pixels it may cover. Made
+// from what is given alone (no GL, any thread).
+struct VRKQuadTests {
+    bool bMayShow = false, bInside = false;
+    int32_t aiRect[4] = {0, -1, 0, -1};
+};
+void VRK_BillboardQuadTests(const VRKBillboardQuad& quad, const float modelView[16], const float projection[16],
+                            const float viewport[4], VRKQuadTests* out);
+// VRK_BillboardsHoldQuad of a placed quad with its tests made (for the
+// batch's placed model-view, projection and viewport): held as it is held
+// (the pair taken, the picture kept when it may show). False, and nothing
+// done, unless the batch places pictures.
+bool VRK_BillboardsHoldTested(const VRKBillboardQuad& quad, int mask, int image, const float colour[3],
+                              const VRKQuadTests& tests);
+// The open batch's model-view (as it reads GL's), projection and viewport,
+// as its tests take them (any may be null); false with no batch open.
+bool VRK_BillboardsFrame(float modelView[16], float projection[16], float viewport[4]);
+
 // The masked pictures of one traversal of the 3D view, held back and sent
 // to GL grouped by texture (one bind and blend change per group, one
 // Begin/End per run of quads under the same matrix) instead of two state
@@ -322,6 +343,10 @@ void VRK_BillboardsBeforeDraw(const float (*box)[3]);
 // batch: each pair whose quad lies inside it would be held as unseen.
 // False with no batch open.
 bool VRK_BillboardsBoxUnseen(const float (*box)[3]);
+// The same under the model-view, projection and viewport given (those
+// VRK_BillboardsFrame gives): made from them alone (no GL, any thread).
+bool VRK_BillboardBoxUnseenUnder(const float (*box)[3], const float modelView[16], const float projection[16],
+                                 const float viewport[4]);
 // Pairs that were not given to the open batch because their quads lie in a
 // box VRK_BillboardsBoxUnseen found unseen (the objects of a tile): the
 // batch takes them as it takes unseen pairs (counted, GL's state left as

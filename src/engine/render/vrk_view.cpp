@@ -557,26 +557,34 @@ struct AheadTile {
     VRKObjectList* list;
 };
 
-// What a drawing thread and its helper share (each holds it).
+// A tile made ahead, in a cache line of its own: the thread that reads it
+// is not the one that wrote it, and its neighbours are still being written.
+struct alignas(64) AheadSlot {
+    std::atomic<uint8_t> done{0};  // made
+    PreparedTile tile;
+};
+
+// What a drawing thread and its helper share (each holds it). The counters
+// either thread changes while the other reads the walk have lines of their
+// own.
 struct AheadState {
     // The walk, written by the drawing thread before it asks the helper.
     VRKMap* level = nullptr;
     VRKPlayer* viewer = nullptr;
     const VRKEngine* engine = nullptr;
     std::vector<AheadTile> tiles;
-    std::vector<PreparedTile> made;
-    std::unique_ptr<std::atomic<uint8_t>[]> done;  // per tile: made
-    size_t doneCapacity = 0;
+    std::unique_ptr<AheadSlot[]> slots;  // one per tile
+    size_t capacity = 0;
     int count = 0;
-    std::atomic<int> next{0};  // the first tile not taken
+    alignas(64) std::atomic<int> next{0};  // the first tile not taken
     // 0 idle, 1 asked, 2 walking; -1: the helper is to end.
-    std::atomic<int> state{0};
+    alignas(64) std::atomic<int> state{0};
     std::atomic<uint32_t> asks{0};  // raised at each ask (the helper waits on it)
     std::atomic<int> helped{0};     // tiles the helper made
 
     void Make(int i) {
         const AheadTile& t = tiles[size_t(i)];
-        PreparedTile& p = made[size_t(i)];
+        PreparedTile& p = slots[size_t(i)].tile;
         if (i + 1 < count) PrefetchListObjects(tiles[size_t(i) + 1].list);
         p.simple = TileSprites(t.list, viewer, t.c, t.r, t.type, p.sprites);
         p.pictures = false;
@@ -587,7 +595,7 @@ struct AheadState {
         const int i = next.fetch_add(1, std::memory_order_relaxed);
         if (i >= count) return false;
         Make(i);
-        done[size_t(i)].store(1, std::memory_order_release);
+        slots[size_t(i)].done.store(1, std::memory_order_release);
         return true;
     }
 };
@@ -653,12 +661,11 @@ public:
         if (s.tiles.size() < kAheadTiles || !StartHelper()) return false;
         s.level = level, s.viewer = viewer, s.engine = engine;
         s.count = int(s.tiles.size());
-        if (s.made.size() < s.tiles.size()) s.made.resize(s.tiles.size());
-        if (s.doneCapacity < s.tiles.size()) {
-            s.doneCapacity = s.tiles.size() * 2;
-            s.done.reset(new std::atomic<uint8_t>[s.doneCapacity]);
+        if (s.capacity < s.tiles.size()) {
+            s.capacity = s.tiles.size() * 2;
+            s.slots.reset(new AheadSlot[s.capacity]);
         }
-        for (size_t i = 0; i < s.tiles.size(); ++i) s.done[i].store(0, std::memory_order_relaxed);
+        for (size_t i = 0; i < s.tiles.size(); ++i) s.slots[i].done.store(0, std::memory_order_relaxed);
         s.next.store(0, std::memory_order_relaxed);
         cursor_ = -1;
         s.state.store(1, std::memory_order_release);
@@ -666,24 +673,35 @@ public:
         s.asks.notify_one();
         return true;
     }
-    // The traversal goes on to its next tile.
+    // The traversal goes on to its next tile: what the helper made of the
+    // tile after it is asked for.
     void Next() {
         ++cursor_;
         const int k = Current();
-        if (k >= 0 && size_t(k) + 1 < state_->tiles.size()) __builtin_prefetch(&state_->made[size_t(k) + 1]);
+        const AheadState& s = *state_;
+        if (k < 0 || k + 1 >= s.count) return;
+        const AheadSlot& soon = s.slots[size_t(k) + 1];
+        __builtin_prefetch(&soon);
+        if (soon.done.load(std::memory_order_acquire) != 0) {
+            __builtin_prefetch(soon.tile.sprites.data());
+            const char* made = reinterpret_cast<const char*>(soon.tile.made.data());
+            for (size_t at = 0; at < soon.tile.made.size() * sizeof(VRKSpritePicture); at += kCacheLine)
+                __builtin_prefetch(made + at);
+        }
     }
     // The tile (c, r) made, when it is the one being drawn.
     const PreparedTile* Made(int c, int r, VRKObjectList** list) {
         const int k = Current();
         AheadState& s = *state_;
         if (k < 0 || s.tiles[size_t(k)].c != c || s.tiles[size_t(k)].r != r) return nullptr;
-        if (s.done[size_t(k)].load(std::memory_order_acquire) == 0) {
+        AheadSlot& slot = s.slots[size_t(k)];
+        if (slot.done.load(std::memory_order_acquire) == 0) {
             while (s.next.load(std::memory_order_relaxed) <= k && s.TakeOne()) {}
             int spins = 0;
-            while (s.done[size_t(k)].load(std::memory_order_acquire) == 0) Pause(spins);
+            while (slot.done.load(std::memory_order_acquire) == 0) Pause(spins);
         }
         *list = s.tiles[size_t(k)].list;
-        return &s.made[size_t(k)];
+        return &slot.tile;
     }
     // The walk is over: no tile is taken any more, and the helper is done.
     // The tiles the helper made.
