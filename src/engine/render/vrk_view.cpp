@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -177,10 +178,9 @@ bool TileSprites(VRKObjectList* list, VRKPlayer* viewer, int c, int r, int squar
     return true;
 }
 
-// Whether the open batch would hold every picture of the tile's sprites as
-// unseen: the reach of those pictures at their places lies in a box wholly
-// outside the view volume.
-bool TileSpritesUnseen(const std::vector<TileSprite>& sprites) {
+// The box holding the reach of the pictures of the tile's sprites at their
+// places.
+void TileSpritesBox(const std::vector<TileSprite>& sprites, float box[2][3]) {
     // Per kind (0 items, 1 creatures): how many, and the lowest and highest
     // place the model-view is moved to.
     int count[2] = {0, 0};
@@ -194,7 +194,6 @@ bool TileSpritesUnseen(const std::vector<TileSprite>& sprites) {
         }
         ++count[s.kind];
     }
-    float box[2][3];
     bool first = true;
     for (int kind = 0; kind < 2; ++kind) {
         if (count[kind] == 0) continue;
@@ -210,6 +209,13 @@ bool TileSpritesUnseen(const std::vector<TileSprite>& sprites) {
         }
         first = false;
     }
+}
+
+// Whether the open batch would hold every picture of the tile's sprites as
+// unseen: their box lies wholly outside the view volume.
+bool TileSpritesUnseen(const std::vector<TileSprite>& sprites) {
+    float box[2][3];
+    TileSpritesBox(sprites, box);
     return VRK_BillboardsBoxUnseen(box);
 }
 
@@ -278,6 +284,13 @@ struct PreparedTile {
     bool pictures = false;
     std::vector<TileSprite> sprites;
     std::vector<VRKSpritePicture> made;
+    // Made by the helper, which knew the model-view the tile is drawn
+    // under (when GL's is that one): whether the batch finds the sprites'
+    // box unseen, and its tests of each picture's quad.
+    bool tested = false;
+    bool unseen = false;
+    float afModelView[16];
+    std::vector<VRKQuadTests> tests;
 };
 
 // The pictures of the tile's sprites (of list, the engine's tile on the
@@ -301,14 +314,15 @@ void MakePictures(const VRKEngine* engine, const VRKObjectList* list, int map, V
 // Gives the open batch the tile's pictures at their places, as
 // DrawTileSprites has the sprite routines give them; false (nothing done)
 // when the batch does not place pictures.
-bool HoldTilePictures(const PreparedTile& t) {
+bool HoldTilePictures(const PreparedTile& t, bool tested) {
     if (!VRK_BillboardsPlacesBegin()) return false;
     TallyScope tally;
     for (size_t i = 0; i < t.sprites.size(); ++i) {
         const TilePlace& at = t.sprites[i].place;
         const VRKSpritePicture& p = t.made[i];
         VRK_BillboardsPlaceAt(at.x, at.y, at.z);
-        VRK_BillboardsHoldQuad(p.xQuad, p.iMask, p.iImage, p.afLight, nullptr);
+        if (!tested || !VRK_BillboardsHoldTested(p.xQuad, p.iMask, p.iImage, p.afLight, t.tests[i]))
+            VRK_BillboardsHoldQuad(p.xQuad, p.iMask, p.iImage, p.afLight, nullptr);
     }
     tally.count += int(t.sprites.size());  // each routine counts its sprite
     VRK_BillboardsPlacesEnd();
@@ -326,6 +340,10 @@ PreparedTile& PreparedScratch() {
 // The tile (c, r) as the walk ahead of the traversal on this thread made
 // it, with its list; null when it made none for it.
 const PreparedTile* MadeAhead(int c, int r, VRKObjectList** list);
+// Whether the open batch tests what is held of the tile under what the
+// helper made its tests for: its model-view, and the walk's projection and
+// viewport.
+bool TestedAsMade(const PreparedTile& t);
 
 void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareType) {
     VRKEngine* engine = level->xEngine;
@@ -346,14 +364,15 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
     if (ready->simple) {
         const std::vector<TileSprite>& sprites = ready->sprites;
         if (sprites.empty()) return;
-        if (TileSpritesUnseen(sprites)) {
+        const bool tested = ready->tested && TestedAsMade(*ready);
+        if (tested ? ready->unseen : TileSpritesUnseen(sprites)) {
             const int last = ready->pictures ? ready->made.back().iImage : LastSpriteImage(sprites, viewer);
             VRK_BillboardsSkipped(int(sprites.size()), last);
             return;
         }
         if (!ready->pictures && ready == &PreparedScratch())
             MakePictures(engine, list, level->iNumber, viewer, c, r, PreparedScratch());
-        if (!ready->pictures || !HoldTilePictures(*ready))
+        if (!ready->pictures || !HoldTilePictures(*ready, tested))
             DrawTileSprites(sprites, viewer, c, r, engine, list, level->iNumber);
         return;
     }
@@ -555,6 +574,13 @@ constexpr size_t kAheadTiles = 64;
 struct AheadTile {
     int c, r, type;
     VRKObjectList* list;
+    int move;  // the traversal's move it is drawn under
+};
+
+// A move of GL's model-view that the traversal makes and undoes (a
+// translation by x, y and back: the sky of a sector, each tile drawn).
+struct AheadMove {
+    float x, y;
 };
 
 // A tile made ahead, in a cache line of its own: the thread that reads it
@@ -573,28 +599,62 @@ struct AheadState {
     VRKPlayer* viewer = nullptr;
     const VRKEngine* engine = nullptr;
     std::vector<AheadTile> tiles;
+    std::vector<AheadMove> moves;
     std::unique_ptr<AheadSlot[]> slots;  // one per tile
     size_t capacity = 0;
     int count = 0;
+    // The batch's model-view as the traversal begins, its projection and
+    // viewport; without them (no batch open) no tests are made.
+    bool framed = false;
+    float afModelView[16], afProjection[16], afViewport[4];
+    // The helper's own: the model-view after the moves it went through.
+    float afMoved[16];
+    size_t iMoved = 0;
     alignas(64) std::atomic<int> next{0};  // the first tile not taken
     // 0 idle, 1 asked, 2 walking; -1: the helper is to end.
     alignas(64) std::atomic<int> state{0};
     std::atomic<uint32_t> asks{0};  // raised at each ask (the helper waits on it)
     std::atomic<int> helped{0};     // tiles the helper made
 
-    void Make(int i) {
+    void Make(int i, bool helper) {
         const AheadTile& t = tiles[size_t(i)];
         PreparedTile& p = slots[size_t(i)].tile;
         if (i + 1 < count) PrefetchListObjects(tiles[size_t(i) + 1].list);
         p.simple = TileSprites(t.list, viewer, t.c, t.r, t.type, p.sprites);
-        p.pictures = false;
-        if (p.simple && !p.sprites.empty()) MakePictures(engine, t.list, level->iNumber, viewer, t.c, t.r, p);
+        p.pictures = p.tested = false;
+        if (!p.simple || p.sprites.empty()) return;
+        MakePictures(engine, t.list, level->iNumber, viewer, t.c, t.r, p);
+        if (helper && framed && p.pictures) Test(t, p);
+    }
+    // The model-view the tile is drawn under, as GL makes it when nothing
+    // but the traversal's moves changed it; the tests of the tile's box and
+    // of its pictures' quads under it. The helper's tiles come in order, so
+    // its moves only go forward.
+    void Test(const AheadTile& t, PreparedTile& p) {
+        for (; iMoved < size_t(t.move); ++iMoved) {
+            const AheadMove& m = moves[iMoved];
+            float there[16];
+            VRK_GLMatrixTranslate(afMoved, m.x, m.y, 0, there);
+            VRK_GLMatrixTranslate(there, -m.x, -m.y, 0, afMoved);
+        }
+        VRK_GLMatrixTranslate(afMoved, moves[iMoved].x, moves[iMoved].y, 0, p.afModelView);
+        float box[2][3];
+        TileSpritesBox(p.sprites, box);
+        p.unseen = VRK_BillboardBoxUnseenUnder(box, p.afModelView, afProjection, afViewport);
+        p.tests.resize(p.sprites.size());
+        for (size_t k = 0; k < p.sprites.size() && !p.unseen; ++k) {
+            const TilePlace& at = p.sprites[k].place;
+            float placed[16];
+            VRK_GLMatrixTranslate(p.afModelView, at.x, at.y, at.z, placed);
+            VRK_BillboardQuadTests(p.made[k].xQuad, placed, afProjection, afViewport, &p.tests[k]);
+        }
+        p.tested = true;
     }
     // Makes the first tile not taken; false when none is left.
-    bool TakeOne() {
+    bool TakeOne(bool helper) {
         const int i = next.fetch_add(1, std::memory_order_relaxed);
         if (i >= count) return false;
-        Make(i);
+        Make(i, helper);
         slots[size_t(i)].done.store(1, std::memory_order_release);
         return true;
     }
@@ -623,7 +683,7 @@ void AheadHelper(void* parameter) {
         if (s->state.load(std::memory_order_acquire) < 0) return;
         if (!s->state.compare_exchange_strong(asked, 2, std::memory_order_acq_rel)) continue;  // called off
         int made = 0;
-        while (s->TakeOne()) ++made;
+        while (s->TakeOne(true)) ++made;
         s->helped.fetch_add(made, std::memory_order_relaxed);
         s->state.store(0, std::memory_order_release);
     }
@@ -641,14 +701,21 @@ public:
     // The tiles of the traversal to come, visited in order: those to make.
     void Clear() {
         state_->tiles.clear();
+        state_->moves.clear();
         visits_.clear();
     }
-    void Visit(VRKMap* level, const VRKEngine* engine, int c, int r) {
+    // The sky of a sector, drawn at (x, y) (DrawSky).
+    void Sky(float x, float y) {
+        if (VRK_RenderSwitches().bRenderSky != 0) state_->moves.push_back({x * 8.0f, -y * 8.0f});
+    }
+    void Visit(VRKMap* level, const VRKEngine* engine, int c, int r, float offsetX, float offsetY) {
         if (level->IsInside(c, r) && !IsTileHidden(level, c, r)) {
+            // DrawTile's move.
+            state_->moves.push_back({(float(c) + offsetX) * 8.0f, (-float(r) - offsetY) * 8.0f});
             VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
             if (list != nullptr && list->GetSlotCount() > 0) {
                 visits_.push_back(int(state_->tiles.size()));
-                state_->tiles.push_back({c, r, level->GetSquareType(c, r), list});
+                state_->tiles.push_back({c, r, level->GetSquareType(c, r), list, int(state_->moves.size()) - 1});
                 return;
             }
         }
@@ -661,6 +728,9 @@ public:
         if (s.tiles.size() < kAheadTiles || !StartHelper()) return false;
         s.level = level, s.viewer = viewer, s.engine = engine;
         s.count = int(s.tiles.size());
+        s.framed = VRK_BillboardsFrame(s.afModelView, s.afProjection, s.afViewport);
+        std::memcpy(s.afMoved, s.afModelView, sizeof s.afMoved);
+        s.iMoved = 0;
         if (s.capacity < s.tiles.size()) {
             s.capacity = s.tiles.size() * 2;
             s.slots.reset(new AheadSlot[s.capacity]);
@@ -696,23 +766,38 @@ public:
         if (k < 0 || s.tiles[size_t(k)].c != c || s.tiles[size_t(k)].r != r) return nullptr;
         AheadSlot& slot = s.slots[size_t(k)];
         if (slot.done.load(std::memory_order_acquire) == 0) {
-            while (s.next.load(std::memory_order_relaxed) <= k && s.TakeOne()) {}
+            while (s.next.load(std::memory_order_relaxed) <= k && s.TakeOne(false)) {}
             int spins = 0;
             while (slot.done.load(std::memory_order_acquire) == 0) Pause(spins);
         }
         *list = s.tiles[size_t(k)].list;
         return &slot.tile;
     }
+    // Whether the batch tests the tile under what the helper made its tests
+    // for (counted when it does).
+    bool TestedAsMade(const PreparedTile& t) {
+        const AheadState& s = *state_;
+        float mv[16], projection[16], viewport[4];
+        const bool same = VRK_BillboardsFrame(mv, projection, viewport) &&
+                          std::memcmp(mv, t.afModelView, sizeof mv) == 0 &&
+                          std::memcmp(projection, s.afProjection, sizeof projection) == 0 &&
+                          std::memcmp(viewport, s.afViewport, sizeof viewport) == 0;
+        taken_ += same ? 1 : 0;
+        return same;
+    }
     // The walk is over: no tile is taken any more, and the helper is done.
-    // The tiles the helper made.
-    int End() {
+    // The tables count the tiles the helper made, and those whose tests
+    // the batch took.
+    void End(VRKVisibility& tables) {
         AheadState& s = *state_;
         s.next.exchange(s.count, std::memory_order_acq_rel);
         int asked = 1;
         int spins = 0;
         if (!s.state.compare_exchange_strong(asked, 0, std::memory_order_acq_rel))
             while (s.state.load(std::memory_order_acquire) == 2) Pause(spins);
-        return s.helped.exchange(0, std::memory_order_acquire);
+        tables.iTilesMadeAhead += s.helped.exchange(0, std::memory_order_acquire);
+        tables.iTestsTakenAhead += taken_;
+        taken_ = 0;
     }
 
 private:
@@ -729,6 +814,7 @@ private:
     std::shared_ptr<AheadState> state_ = std::make_shared<AheadState>();
     std::vector<int> visits_;  // per visit of the traversal: its tile, or -1
     int cursor_ = -1;
+    int64_t taken_ = 0;
     bool started_ = false, tried_ = false;
 };
 
@@ -738,6 +824,8 @@ thread_local AheadWalk* t_ahead = nullptr;
 const PreparedTile* MadeAhead(int c, int r, VRKObjectList** list) {
     return t_ahead != nullptr ? t_ahead->Made(c, r, list) : nullptr;
 }
+
+bool TestedAsMade(const PreparedTile& t) { return t_ahead != nullptr && t_ahead->TestedAsMade(t); }
 
 // The map mode's overhead map of the level: one cell per square, in a
 // colour by square type, with creatures and missiles as smaller squares.
@@ -912,9 +1000,15 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         if (tables.bWalkAhead != 0 && tables.bGroupBillboards != 0 && tables.bSkipUnseenBillboards != 0) {
             thread_local AheadWalk walk;
             walk.Clear();
+            // The sky's places, as the drawing below gives them.
+            const float sky[4][2] = {{0.9f * x, 0.9f * y - 32},
+                                     {0.9f * x + 32, 0.9f * y},
+                                     {0.9f * x, 0.9f * y + 32},
+                                     {0.9f * x - 32, 0.9f * y}};
             Traverse(
-                level, viewer, [](int) {}, [](int, int, int, int, int) {}, [](int, int) {},
-                [&](int c, int r) { walk.Visit(level, engine, c, r); });
+                level, viewer, [&](int sector) { walk.Sky(sky[sector][0], sky[sector][1]); },
+                [](int, int, int, int, int) {}, [](int, int) {},
+                [&](int c, int r) { walk.Visit(level, engine, c, r, ox, oy); });
             if (walk.Start(level, viewer, engine)) ahead = &walk;
         }
     }
@@ -944,7 +1038,7 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
             if (ahead != nullptr) ahead->Next();
             DrawTile(level, viewer, c, r, ox, oy, level->GetSquareType(c, r), 0, true);
         });
-    if (ahead != nullptr) VRK_Visibility(*engine).iTilesMadeAhead += ahead->End();
+    if (ahead != nullptr) ahead->End(VRK_Visibility(*engine));
     t_ahead = outer;
     if (engine != nullptr) VRK_CloseBillboardBatch(*engine);
 }

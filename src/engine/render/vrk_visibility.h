@@ -54,8 +54,10 @@ struct VRKVisibility : VRKEngineComponent {
     // makes the sprites of the tiles with objects before they are drawn
     // (on); clear, the traversal makes each when it gets there.
     uint8_t bWalkAhead = 1;
-    // The tiles whose sprites the helper made (counted, never reset).
+    // The tiles whose sprites the helper made, and those whose tests of
+    // the pictures the batch took from it (counted, never reset).
     int64_t iTilesMadeAhead = 0;
+    int64_t iTestsTakenAhead = 0;
     VRKBillboardBatch xBillboards;
 };
 
