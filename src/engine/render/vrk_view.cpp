@@ -713,7 +713,7 @@ public:
             // DrawTile's move.
             state_->moves.push_back({(float(c) + offsetX) * 8.0f, (-float(r) - offsetY) * 8.0f});
             VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
-            if (list != nullptr && list->GetSlotCount() > 0) {
+            if (list != nullptr && list->GetUseCount() > 0) {
                 visits_.push_back(int(state_->tiles.size()));
                 state_->tiles.push_back({c, r, level->GetSquareType(c, r), list, int(state_->moves.size()) - 1});
                 return;
@@ -996,8 +996,11 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
     AheadWalk* const outer = t_ahead;
     AheadWalk* ahead = nullptr;
     if (objects && outer == nullptr) {
+        // A level with fewer objects than the tiles worth it is not walked.
         const VRKVisibility& tables = VRK_Visibility(*engine);
-        if (tables.bWalkAhead != 0 && tables.bGroupBillboards != 0 && tables.bSkipUnseenBillboards != 0) {
+        const VRKObjectList* objectsOfLevel = engine->GetMapList(level->iNumber);
+        if (tables.bWalkAhead != 0 && tables.bGroupBillboards != 0 && tables.bSkipUnseenBillboards != 0 &&
+            (objectsOfLevel == nullptr || size_t(objectsOfLevel->GetUseCount()) >= kAheadTiles)) {
             thread_local AheadWalk walk;
             walk.Clear();
             // The sky's places, as the drawing below gives them.
