@@ -568,8 +568,11 @@ void Traverse(VRKMap* level, VRKPlayer* viewer, Sector sector, Line line, Soon s
 // helper. Making a tile only reads the world, and the traversal waits for
 // the helper to be done with it before it ends.
 
-// Fewer tiles with objects than this are not worth the helper.
+// Fewer tiles with objects than this are not worth the helpers.
 constexpr size_t kAheadTiles = 64;
+// The helpers of a drawing thread: one alone falls behind the drawing
+// where the tiles are crowded.
+constexpr int kAheadHelpers = 2;
 
 struct AheadTile {
     int c, r, type;
@@ -607,16 +610,22 @@ struct AheadState {
     // viewport; without them (no batch open) no tests are made.
     bool framed = false;
     float afModelView[16], afProjection[16], afViewport[4];
-    // The helper's own: the model-view after the moves it went through.
-    float afMoved[16];
-    size_t iMoved = 0;
-    alignas(64) std::atomic<int> next{0};  // the first tile not taken
-    // 0 idle, 1 asked, 2 walking; -1: the helper is to end.
-    alignas(64) std::atomic<int> state{0};
-    std::atomic<uint32_t> asks{0};  // raised at each ask (the helper waits on it)
-    std::atomic<int> helped{0};     // tiles the helper made
 
-    void Make(int i, bool helper) {
+    alignas(64) std::atomic<int> next{0};  // the first tile not taken
+    // 1 while a walk is open; -1: the helpers are to end.
+    alignas(64) std::atomic<int> state{0};
+    std::atomic<int> active{0};     // helpers in the open walk
+    std::atomic<uint32_t> asks{0};  // raised at each ask (the helpers wait on it)
+    std::atomic<int> helped{0};     // tiles the helpers made
+
+    // A helper's own: the model-view after the moves it went through (its
+    // tiles come in order, so its moves only go forward).
+    struct Chain {
+        float afMoved[16];
+        size_t iMoved = 0;
+    };
+
+    void Make(int i, Chain* chain) {
         const AheadTile& t = tiles[size_t(i)];
         PreparedTile& p = slots[size_t(i)].tile;
         if (i + 1 < count) PrefetchListObjects(tiles[size_t(i) + 1].list);
@@ -624,20 +633,19 @@ struct AheadState {
         p.pictures = p.tested = false;
         if (!p.simple || p.sprites.empty()) return;
         MakePictures(engine, t.list, level->iNumber, viewer, t.c, t.r, p);
-        if (helper && framed && p.pictures) Test(t, p);
+        if (chain != nullptr && framed && p.pictures) Test(t, p, *chain);
     }
     // The model-view the tile is drawn under, as GL makes it when nothing
     // but the traversal's moves changed it; the tests of the tile's box and
-    // of its pictures' quads under it. The helper's tiles come in order, so
-    // its moves only go forward.
-    void Test(const AheadTile& t, PreparedTile& p) {
-        for (; iMoved < size_t(t.move); ++iMoved) {
-            const AheadMove& m = moves[iMoved];
+    // of its pictures' quads under it.
+    void Test(const AheadTile& t, PreparedTile& p, Chain& chain) {
+        for (; chain.iMoved < size_t(t.move); ++chain.iMoved) {
+            const AheadMove& m = moves[chain.iMoved];
             float there[16];
-            VRK_GLMatrixTranslate(afMoved, m.x, m.y, 0, there);
-            VRK_GLMatrixTranslate(there, -m.x, -m.y, 0, afMoved);
+            VRK_GLMatrixTranslate(chain.afMoved, m.x, m.y, 0, there);
+            VRK_GLMatrixTranslate(there, -m.x, -m.y, 0, chain.afMoved);
         }
-        VRK_GLMatrixTranslate(afMoved, moves[iMoved].x, moves[iMoved].y, 0, p.afModelView);
+        VRK_GLMatrixTranslate(chain.afMoved, moves[chain.iMoved].x, moves[chain.iMoved].y, 0, p.afModelView);
         float box[2][3];
         TileSpritesBox(p.sprites, box);
         p.unseen = VRK_BillboardBoxUnseenUnder(box, p.afModelView, afProjection, afViewport);
@@ -651,10 +659,10 @@ struct AheadState {
         p.tested = true;
     }
     // Makes the first tile not taken; false when none is left.
-    bool TakeOne(bool helper) {
+    bool TakeOne(Chain* chain) {
         const int i = next.fetch_add(1, std::memory_order_relaxed);
         if (i >= count) return false;
-        Make(i, helper);
+        Make(i, chain);
         slots[size_t(i)].done.store(1, std::memory_order_release);
         return true;
     }
@@ -672,6 +680,9 @@ void Pause(int& spins) {
     std::this_thread::yield();
 }
 
+// How long a warned helper waits for the ask (pauses, some 100 microseconds).
+constexpr int kWarnedSpins = 8192;
+
 void AheadHelper(void* parameter) {
     const std::shared_ptr<AheadState> s = *static_cast<std::shared_ptr<AheadState>*>(parameter);
     delete static_cast<std::shared_ptr<AheadState>*>(parameter);
@@ -679,24 +690,44 @@ void AheadHelper(void* parameter) {
     for (;;) {
         s->asks.wait(seen, std::memory_order_acquire);
         seen = s->asks.load(std::memory_order_acquire);
-        int asked = 1;
-        if (s->state.load(std::memory_order_acquire) < 0) return;
-        if (!s->state.compare_exchange_strong(asked, 2, std::memory_order_acq_rel)) continue;  // called off
-        int made = 0;
-        while (s->TakeOne(true)) ++made;
-        s->helped.fetch_add(made, std::memory_order_relaxed);
-        s->state.store(0, std::memory_order_release);
+        // Woken before the ask (Warn): the ask follows within the traversal's
+        // first steps, if at all.
+        for (int spins = 0; spins < kWarnedSpins && s->state.load(std::memory_order_acquire) == 0; ++spins) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        const int state = s->state.load(std::memory_order_acquire);
+        if (state < 0) return;
+        if (state != 1) continue;
+        // Joined only while the walk is still open: the drawing thread closes
+        // it, then waits for the helpers in it.
+        s->active.fetch_add(1, std::memory_order_seq_cst);
+        if (s->state.load(std::memory_order_seq_cst) == 1) {
+            AheadState::Chain chain;
+            std::memcpy(chain.afMoved, s->afModelView, sizeof chain.afMoved);
+            int made = 0;
+            while (s->TakeOne(&chain)) ++made;
+            s->helped.fetch_add(made, std::memory_order_relaxed);
+        }
+        s->active.fetch_sub(1, std::memory_order_release);
     }
 }
 
-// The walk ahead of the traversals of one drawing thread, with its helper.
+// The walk ahead of the traversals of one drawing thread, with its helpers.
 class AheadWalk {
 public:
     ~AheadWalk() {
         if (!started_) return;
         state_->state.store(-1, std::memory_order_release);
         state_->asks.fetch_add(1, std::memory_order_release);
-        state_->asks.notify_one();
+        state_->asks.notify_all();
+    }
+    // Wakes the helper, if it runs, for an ask that may follow.
+    void Warn() {
+        if (!started_) return;
+        state_->asks.fetch_add(1, std::memory_order_release);
+        state_->asks.notify_all();
     }
     // The tiles of the traversal to come, visited in order: those to make.
     void Clear() {
@@ -729,8 +760,6 @@ public:
         s.level = level, s.viewer = viewer, s.engine = engine;
         s.count = int(s.tiles.size());
         s.framed = VRK_BillboardsFrame(s.afModelView, s.afProjection, s.afViewport);
-        std::memcpy(s.afMoved, s.afModelView, sizeof s.afMoved);
-        s.iMoved = 0;
         if (s.capacity < s.tiles.size()) {
             s.capacity = s.tiles.size() * 2;
             s.slots.reset(new AheadSlot[s.capacity]);
@@ -738,9 +767,9 @@ public:
         for (size_t i = 0; i < s.tiles.size(); ++i) s.slots[i].done.store(0, std::memory_order_relaxed);
         s.next.store(0, std::memory_order_relaxed);
         cursor_ = -1;
-        s.state.store(1, std::memory_order_release);
+        s.state.store(1, std::memory_order_seq_cst);
         s.asks.fetch_add(1, std::memory_order_release);
-        s.asks.notify_one();
+        s.asks.notify_all();
         return true;
     }
     // The traversal goes on to its next tile: what the helper made of the
@@ -766,7 +795,7 @@ public:
         if (k < 0 || s.tiles[size_t(k)].c != c || s.tiles[size_t(k)].r != r) return nullptr;
         AheadSlot& slot = s.slots[size_t(k)];
         if (slot.done.load(std::memory_order_acquire) == 0) {
-            while (s.next.load(std::memory_order_relaxed) <= k && s.TakeOne(false)) {}
+            while (s.next.load(std::memory_order_relaxed) <= k && s.TakeOne(nullptr)) {}
             int spins = 0;
             while (slot.done.load(std::memory_order_acquire) == 0) Pause(spins);
         }
@@ -790,11 +819,10 @@ public:
     // the batch took.
     void End(VRKVisibility& tables) {
         AheadState& s = *state_;
+        s.state.store(0, std::memory_order_seq_cst);
         s.next.exchange(s.count, std::memory_order_acq_rel);
-        int asked = 1;
         int spins = 0;
-        if (!s.state.compare_exchange_strong(asked, 0, std::memory_order_acq_rel))
-            while (s.state.load(std::memory_order_acquire) == 2) Pause(spins);
+        while (s.active.load(std::memory_order_seq_cst) != 0) Pause(spins);
         tables.iTilesMadeAhead += s.helped.exchange(0, std::memory_order_acquire);
         tables.iTestsTakenAhead += taken_;
         taken_ = 0;
@@ -806,9 +834,13 @@ private:
         if (started_) return true;
         if (tried_) return false;
         tried_ = true;
-        auto* held = new std::shared_ptr<AheadState>(state_);
-        started_ = PlatformStartThread(AheadHelper, held, "view-ahead");
-        if (!started_) delete held;
+        for (int n = 0; n < kAheadHelpers; ++n) {
+            auto* held = new std::shared_ptr<AheadState>(state_);
+            if (PlatformStartThread(AheadHelper, held, "view-ahead"))
+                started_ = true;
+            else
+                delete held;
+        }
         return started_;
     }
     std::shared_ptr<AheadState> state_ = std::make_shared<AheadState>();
@@ -1002,6 +1034,7 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         if (tables.bWalkAhead != 0 && tables.bGroupBillboards != 0 && tables.bSkipUnseenBillboards != 0 &&
             (objectsOfLevel == nullptr || size_t(objectsOfLevel->GetUseCount()) >= kAheadTiles)) {
             thread_local AheadWalk walk;
+            walk.Warn();
             walk.Clear();
             // The sky's places, as the drawing below gives them.
             const float sky[4][2] = {{0.9f * x, 0.9f * y - 32},
