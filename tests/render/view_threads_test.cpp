@@ -95,7 +95,7 @@ TEST(ViewThreads, FramesWhileTheTickMovesAndDeletesCreatures) {
 }
 
 // The same with the built-in sprite routines over a floor of items: the
-// view's helper thread makes the sprites of the tiles ahead of the drawing
+// view's helper threads make the sprites of the tiles ahead of the drawing
 // while the tick moves and deletes the creatures among them.
 TEST(ViewThreads, TheWalkAheadReadsTheTilesWhileTheTickMovesCreatures) {
     ViewWorld w;

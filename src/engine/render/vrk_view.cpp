@@ -284,7 +284,7 @@ struct PreparedTile {
     bool pictures = false;
     std::vector<TileSprite> sprites;
     std::vector<VRKSpritePicture> made;
-    // Made by the helper, which knew the model-view the tile is drawn
+    // Made by a helper, which knew the model-view the tile is drawn
     // under (when GL's is that one): whether the batch finds the sprites'
     // box unseen, and its tests of each picture's quad.
     bool tested = false;
@@ -341,7 +341,7 @@ PreparedTile& PreparedScratch() {
 // it, with its list; null when it made none for it.
 const PreparedTile* MadeAhead(int c, int r, VRKObjectList** list);
 // Whether the open batch tests what is held of the tile under what the
-// helper made its tests for: its model-view, and the walk's projection and
+// helpers made its tests for: its model-view, and the walk's projection and
 // viewport.
 bool TestedAsMade(const PreparedTile& t);
 
@@ -560,13 +560,13 @@ void Traverse(VRKMap* level, VRKPlayer* viewer, Sector sector, Line line, Soon s
     }
 }
 
-// The walk ahead: while a traversal draws its tiles, a helper thread makes
+// The walk ahead: while a traversal draws its tiles, helper threads make
 // the sprites and pictures of the tiles with objects it is about to draw
 // (PreparedTile), in the order they are drawn, so that the drawing only
 // gives the batch what was made. Each tile is made by whichever thread takes
 // it first: the drawing makes a tile itself when it gets there before the
-// helper. Making a tile only reads the world, and the traversal waits for
-// the helper to be done with it before it ends.
+// helpers. Making a tile only reads the world, and the traversal waits for
+// the helpers to be done with it before it ends.
 
 // Fewer tiles with objects than this are not worth the helpers.
 constexpr size_t kAheadTiles = 64;
@@ -593,11 +593,11 @@ struct alignas(64) AheadSlot {
     PreparedTile tile;
 };
 
-// What a drawing thread and its helper share (each holds it). The counters
-// either thread changes while the other reads the walk have lines of their
-// own.
+// What a drawing thread and its helpers share (each holds it). The counters
+// that one thread changes while the others read the walk have lines of
+// their own.
 struct AheadState {
-    // The walk, written by the drawing thread before it asks the helper.
+    // The walk, written by the drawing thread before it asks the helpers.
     VRKMap* level = nullptr;
     VRKPlayer* viewer = nullptr;
     const VRKEngine* engine = nullptr;
@@ -628,7 +628,7 @@ struct AheadState {
     void Make(int i, Chain* chain) {
         const AheadTile& t = tiles[size_t(i)];
         PreparedTile& p = slots[size_t(i)].tile;
-        if (i + 1 < count) PrefetchListObjects(tiles[size_t(i) + 1].list);
+        if (i + kAheadHelpers < count) PrefetchListObjects(tiles[size_t(i + kAheadHelpers)].list);
         p.simple = TileSprites(t.list, viewer, t.c, t.r, t.type, p.sprites);
         p.pictures = p.tested = false;
         if (!p.simple || p.sprites.empty()) return;
@@ -723,7 +723,7 @@ public:
         state_->asks.fetch_add(1, std::memory_order_release);
         state_->asks.notify_all();
     }
-    // Wakes the helper, if it runs, for an ask that may follow.
+    // Wakes the helpers, if they run, for an ask that may follow.
     void Warn() {
         if (!started_) return;
         state_->asks.fetch_add(1, std::memory_order_release);
@@ -752,7 +752,7 @@ public:
         }
         visits_.push_back(-1);
     }
-    // Asks the helper to make the tiles visited; false (no walk) when they
+    // Asks the helpers to make the tiles visited; false (no walk) when they
     // are too few or no helper runs.
     bool Start(VRKMap* level, VRKPlayer* viewer, const VRKEngine* engine) {
         AheadState& s = *state_;
@@ -772,7 +772,7 @@ public:
         s.asks.notify_all();
         return true;
     }
-    // The traversal goes on to its next tile: what the helper made of the
+    // The traversal goes on to its next tile: what the helpers made of the
     // tile after it is asked for.
     void Next() {
         ++cursor_;
@@ -802,7 +802,7 @@ public:
         *list = s.tiles[size_t(k)].list;
         return &slot.tile;
     }
-    // Whether the batch tests the tile under what the helper made its tests
+    // Whether the batch tests the tile under what a helper made its tests
     // for (counted when it does).
     bool TestedAsMade(const PreparedTile& t) {
         const AheadState& s = *state_;
@@ -814,8 +814,8 @@ public:
         taken_ += same ? 1 : 0;
         return same;
     }
-    // The walk is over: no tile is taken any more, and the helper is done.
-    // The tables count the tiles the helper made, and those whose tests
+    // The walk is over: no tile is taken any more, and the helpers are done.
+    // The tables count the tiles the helpers made, and those whose tests
     // the batch took.
     void End(VRKVisibility& tables) {
         AheadState& s = *state_;

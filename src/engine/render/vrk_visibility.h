@@ -50,12 +50,12 @@ struct VRKVisibility : VRKEngineComponent {
     // The masked pictures of a traversal are held and sent grouped (on,
     // with the skipping); clear, each is drawn when the traversal reaches it.
     uint8_t bGroupBillboards = 1;
-    // While a traversal with the grouping draws its tiles, a helper thread
-    // makes the sprites of the tiles with objects before they are drawn
+    // While a traversal with the grouping draws its tiles, helper threads
+    // make the sprites of the tiles with objects before they are drawn
     // (on); clear, the traversal makes each when it gets there.
     uint8_t bWalkAhead = 1;
-    // The tiles whose sprites the helper made, and those whose tests of
-    // the pictures the batch took from it (counted, never reset).
+    // The tiles whose sprites the helpers made, and those whose tests of
+    // the pictures the batch took from them (counted, never reset).
     int64_t iTilesMadeAhead = 0;
     int64_t iTestsTakenAhead = 0;
     VRKBillboardBatch xBillboards;

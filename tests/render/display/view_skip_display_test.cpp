@@ -193,7 +193,7 @@ TEST_F(ViewSkipping, CrowdedLevelFramesAreUnchanged) {
         EXPECT_GE(grouped, 8) << walls;
         // Tiles whose pictures all lie outside the view were left out whole.
         EXPECT_GT(batch.iPairsSkipped, 0) << walls;
-        // The helper made tiles' sprites ahead of their drawing, and the
+        // The helpers made tiles' sprites ahead of their drawing, and the
         // batch took its tests of their pictures.
         EXPECT_GT(VRK_Visibility(level.engine).iTilesMadeAhead, 0) << walls;
         EXPECT_GT(VRK_Visibility(level.engine).iTestsTakenAhead, 0) << walls;
