@@ -615,6 +615,7 @@ struct AheadState {
     // 1 while a walk is open; -1: the helpers are to end.
     alignas(64) std::atomic<int> state{0};
     std::atomic<int> active{0};     // helpers in the open walk
+    std::atomic<int> warned{0};     // an ask may follow (Warn)
     std::atomic<uint32_t> asks{0};  // raised at each ask (the helpers wait on it)
     std::atomic<int> helped{0};     // tiles the helpers made
 
@@ -691,8 +692,10 @@ void AheadHelper(void* parameter) {
         s->asks.wait(seen, std::memory_order_acquire);
         seen = s->asks.load(std::memory_order_acquire);
         // Woken before the ask (Warn): the ask follows within the traversal's
-        // first steps, if at all.
-        for (int spins = 0; spins < kWarnedSpins && s->state.load(std::memory_order_acquire) == 0; ++spins) {
+        // first steps, unless the traversal calls it off.
+        for (int spins = 0; spins < kWarnedSpins && s->state.load(std::memory_order_acquire) == 0 &&
+                            s->warned.load(std::memory_order_relaxed) != 0;
+             ++spins) {
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
 #endif
@@ -726,6 +729,7 @@ public:
     // Wakes the helpers, if they run, for an ask that may follow.
     void Warn() {
         if (!started_) return;
+        state_->warned.store(1, std::memory_order_relaxed);
         state_->asks.fetch_add(1, std::memory_order_release);
         state_->asks.notify_all();
     }
@@ -756,7 +760,10 @@ public:
     // are too few or no helper runs.
     bool Start(VRKMap* level, VRKPlayer* viewer, const VRKEngine* engine) {
         AheadState& s = *state_;
-        if (s.tiles.size() < kAheadTiles || !StartHelper()) return false;
+        if (s.tiles.size() < kAheadTiles || !StartHelper()) {
+            s.warned.store(0, std::memory_order_relaxed);  // no ask follows
+            return false;
+        }
         s.level = level, s.viewer = viewer, s.engine = engine;
         s.count = int(s.tiles.size());
         s.framed = VRK_BillboardsFrame(s.afModelView, s.afProjection, s.afViewport);
@@ -768,6 +775,7 @@ public:
         s.next.store(0, std::memory_order_relaxed);
         cursor_ = -1;
         s.state.store(1, std::memory_order_seq_cst);
+        s.warned.store(0, std::memory_order_relaxed);
         s.asks.fetch_add(1, std::memory_order_release);
         s.asks.notify_all();
         return true;
