@@ -49,6 +49,15 @@ bool IsFloorItemType(int type) {
            type == kVRKTypeMiscellaneous || type == kVRKTypeScroll;
 }
 
+// How DrawTile moves GL's model-view to tile (c, r) of a level placed at
+// the offsets (and back after the tile).
+struct TileMove {
+    float x, y;
+};
+TileMove TileMoveOf(int c, int r, float offsetX, float offsetY) {
+    return {(float(c) + offsetX) * 8.0f, (-float(r) - offsetY) * 8.0f};
+}
+
 // Calls a sprite routine with the model-view moved to (x, y, z).
 template <class Draw>
 void At(float x, float y, float z, Draw draw) {
@@ -355,11 +364,11 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
     if (!Usable(list)) return;
     // A tile of sprites alone is walked once; one whose pictures all lie
     // outside the view is not drawn.
-    if (ready == nullptr) {
-        PreparedTile& scratch = PreparedScratch();
-        scratch.simple = TileSprites(list, viewer, c, r, squareType, scratch.sprites);
-        scratch.pictures = false;
-        ready = &scratch;
+    PreparedTile* const own = ready == nullptr ? &PreparedScratch() : nullptr;
+    if (own != nullptr) {
+        own->simple = TileSprites(list, viewer, c, r, squareType, own->sprites);
+        own->pictures = own->tested = false;
+        ready = own;
     }
     if (ready->simple) {
         const std::vector<TileSprite>& sprites = ready->sprites;
@@ -370,8 +379,7 @@ void DrawTileObjects(VRKMap* level, VRKPlayer* viewer, int c, int r, int squareT
             VRK_BillboardsSkipped(int(sprites.size()), last);
             return;
         }
-        if (!ready->pictures && ready == &PreparedScratch())
-            MakePictures(engine, list, level->iNumber, viewer, c, r, PreparedScratch());
+        if (own != nullptr) MakePictures(engine, list, level->iNumber, viewer, c, r, *own);
         if (!ready->pictures || !HoldTilePictures(*ready, tested))
             DrawTileSprites(sprites, viewer, c, r, engine, list, level->iNumber);
         return;
@@ -580,11 +588,9 @@ struct AheadTile {
     int move;  // the traversal's move it is drawn under
 };
 
-// A move of GL's model-view that the traversal makes and undoes (a
-// translation by x, y and back: the sky of a sector, each tile drawn).
-struct AheadMove {
-    float x, y;
-};
+// The moves of GL's model-view that the traversal makes and undoes (a
+// translation by x, y and back): the sky of a sector, each tile drawn.
+using AheadMove = TileMove;
 
 // A tile made ahead, in a cache line of its own: the thread that reads it
 // is not the one that wrote it, and its neighbours are still being written.
@@ -669,16 +675,20 @@ struct AheadState {
     }
 };
 
+// The processor's hint that this thread spins waiting for another.
+void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // A moment of waiting for the other thread: a pause at first, the
 // processor given up after a while (the other thread may not be running).
 void Pause(int& spins) {
-    if (++spins < 2048) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-        return;
-    }
-    std::this_thread::yield();
+    if (++spins < 2048)
+        SpinPause();
+    else
+        std::this_thread::yield();
 }
 
 // How long a warned helper waits for the ask (pauses, some 100 microseconds).
@@ -695,11 +705,8 @@ void AheadHelper(void* parameter) {
         // first steps, unless the traversal calls it off.
         for (int spins = 0; spins < kWarnedSpins && s->state.load(std::memory_order_acquire) == 0 &&
                             s->warned.load(std::memory_order_relaxed) != 0;
-             ++spins) {
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        }
+             ++spins)
+            SpinPause();
         const int state = s->state.load(std::memory_order_acquire);
         if (state < 0) return;
         if (state != 1) continue;
@@ -745,8 +752,7 @@ public:
     }
     void Visit(VRKMap* level, const VRKEngine* engine, int c, int r, float offsetX, float offsetY) {
         if (level->IsInside(c, r) && !IsTileHidden(level, c, r)) {
-            // DrawTile's move.
-            state_->moves.push_back({(float(c) + offsetX) * 8.0f, (-float(r) - offsetY) * 8.0f});
+            state_->moves.push_back(TileMoveOf(c, r, offsetX, offsetY));
             VRKObjectList* list = engine->GetTileList(level->iNumber, c, r);
             if (list != nullptr && list->GetUseCount() > 0) {
                 visits_.push_back(int(state_->tiles.size()));
@@ -1030,6 +1036,9 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
     if (!Usable(engine)) engine = nullptr;
     if (engine != nullptr) VRK_OpenBillboardBatch(*engine);
     const bool objects = engine != nullptr && VRK_RenderSwitches().bRenderObjects != 0;
+    // Where each sector's sky is drawn.
+    const float sky[4][2] = {
+        {0.9f * x, 0.9f * y - 32}, {0.9f * x + 32, 0.9f * y}, {0.9f * x, 0.9f * y + 32}, {0.9f * x - 32, 0.9f * y}};
     // The tiles' sprites made ahead, where the batch groups their pictures
     // (not for a traversal within another's tile: the thread's walk is the
     // outer one's).
@@ -1044,11 +1053,6 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
             thread_local AheadWalk walk;
             walk.Warn();
             walk.Clear();
-            // The sky's places, as the drawing below gives them.
-            const float sky[4][2] = {{0.9f * x, 0.9f * y - 32},
-                                     {0.9f * x + 32, 0.9f * y},
-                                     {0.9f * x, 0.9f * y + 32},
-                                     {0.9f * x - 32, 0.9f * y}};
             Traverse(
                 level, viewer, [&](int sector) { walk.Sky(sky[sector][0], sky[sector][1]); },
                 [](int, int, int, int, int) {}, [](int, int) {},
@@ -1063,14 +1067,7 @@ void DrawLevel(VRKMap* level, VRKPlayer* viewer, bool useLevelOffsets) {
         level, viewer,
         [&](int sector) {
             VRK_BillboardsBeforeDraw(nullptr);
-            if (sector == 0)
-                DrawSky(level, viewer, 0, 0.9f * x, 0.9f * y - 32);
-            else if (sector == 1)
-                DrawSky(level, viewer, 1, 0.9f * x + 32, 0.9f * y);
-            else if (sector == 2)
-                DrawSky(level, viewer, 2, 0.9f * x, 0.9f * y + 32);
-            else
-                DrawSky(level, viewer, 3, 0.9f * x - 32, 0.9f * y);
+            DrawSky(level, viewer, sector, sky[sector][0], sky[sector][1]);
         },
         [&](int c, int r, int dc, int dr, int count) {
             if (objects && ahead == nullptr) PrefetchTileLists(level, engine, c, r, dc, dr, count);
@@ -1093,7 +1090,8 @@ bool DrawTile(VRKMap* level, VRKPlayer* viewer, int c, int r, float offsetX, flo
     if (IsTileHidden(level, c, r)) return true;
     const VRKGLApi& gl = VRKGL();
     const VRKRenderSwitches& switches = VRK_RenderSwitches();
-    const float tx = (float(c) + offsetX) * 8.0f, ty = (-float(r) - offsetY) * 8.0f;
+    const TileMove move = TileMoveOf(c, r, offsetX, offsetY);
+    const float tx = move.x, ty = move.y;
     gl.Translatef(tx, ty, 0);
     // Held pictures that the tile's own faces may cover are sent first: a
     // plain floor's floor and ceiling are flat squares at heights 0 and 8;
